@@ -1,0 +1,48 @@
+# Helpers that turn a folder into a library, a test program or a benchmark program.
+# Sources are found by glob so that adding a file never means editing a list.
+
+# vantiro_module(NAME [DIRECTORY dir] [DEPENDS targets...] [LIBRARIES libs...])
+# A static library from every .cpp under the directory (recursively); headers sit beside their sources
+# and are included by their path from the repository root, e.g. "DrawGeometry/Rect.hpp".
+function(vantiro_module name)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES" ${ARGN})
+    if(NOT ARG_DIRECTORY)
+        set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.hpp)
+    if(sources)
+        add_library(${name} STATIC ${sources} ${headers})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBRARIES})
+    else()
+        add_library(${name} INTERFACE ${headers})
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${ARG_LIBRARIES})
+    endif()
+endfunction()
+
+# vantiro_test_program(NAME DIRECTORY dir DEPENDS targets...)
+# One GoogleTest executable per folder of tests, registered with CTest as one test.
+function(vantiro_test_program name)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE VANTIRO_TEST_FIXTURES="${ARG_DIRECTORY}/fixtures")
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ARG_DIRECTORY})
+endfunction()
+
+# vantiro_benchmark_program(NAME DIRECTORY dir DEPENDS targets...)
+function(vantiro_benchmark_program name)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,8 @@
+#include "DrawGeometry/GeometryModule.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(GeometryModule, NamesItselfAndDependsOnNothing) {
+    EXPECT_EQ(GeometryModule::name, "DrawGeometry");
+    EXPECT_TRUE(GeometryModule::dependencies().empty());
+}
