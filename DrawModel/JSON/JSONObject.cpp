@@ -4,52 +4,111 @@
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
 
 using Member = JSONObject::Member;
+using JSONStorage::Header;
 
-bool keyLess(const Member& a, const Member& b) {
-    return Unicode::canonicalCompare(a.key, b.key) < 0;
+Member* membersOf(Header* header) {
+    return std::launder(reinterpret_cast<Member*>(JSONStorage::payload(header)));
 }
 
-// Stable, so that among repeated keys the one given last ends up last.
-void sortStable(std::vector<Member>& members) {
-    if (std::is_sorted(members.begin(), members.end(), keyLess))
-        return;
-    if (members.size() <= 32) {
-        for (std::size_t i = 1; i < members.size(); ++i) {
-            Member moving = std::move(members[i]);
-            std::size_t j = i;
-            for (; j > 0 && keyLess(moving, members[j - 1]); --j)
-                members[j] = std::move(members[j - 1]);
-            members[j] = std::move(moving);
+// Builds a member block from `count` members given in ascending key order without repeats;
+// `make(i)` gives the i-th member.
+template <typename Make> JSONStorage::Handle block(std::size_t count, bool asciiKeys, Make make) {
+    if (count == 0)
+        return JSONStorage::Handle();
+    Header* header = JSONStorage::allocate(JSONStorage::BlockKind::object, count * sizeof(Member));
+    header->asciiKeys = asciiKeys;
+    JSONStorage::Handle owner(header); // frees the members built so far should a copy throw
+    Member* members = membersOf(header);
+    for (std::size_t i = 0; i < count; ++i) {
+        new (&members[i]) Member(make(i));
+        header->count = i + 1;
+    }
+    return owner;
+}
+
+bool allAscii(std::span<const Member> members) {
+    return std::all_of(members.begin(), members.end(),
+                       [](const Member& m) { return Unicode::isAscii(m.key); });
+}
+
+JSONStorage::Handle blockOfSorted(std::vector<Member>&& members) {
+    const bool ascii = allAscii(members);
+    return block(members.size(), ascii, [&](std::size_t i) { return std::move(members[i]); });
+}
+
+// The first eight bytes of an ASCII key, big-endian and zero-padded: prefixes that differ order their
+// keys the same way the whole keys do, so most comparisons never look further.
+std::uint64_t prefixOf(std::string_view key) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
+    std::uint64_t prefix = 0;
+    for (unsigned char byte : bytes)
+        prefix = (prefix << 8) | byte;
+    return prefix;
+}
+
+struct SortKey {
+    std::uint64_t prefix;
+    std::uint32_t index;
+};
+
+// Puts the positions of the keys into ascending key order, keeping only the last position of each
+// repeated key, and returns how many remain. `keyAt(i)` gives the i-th key.
+template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, bool asciiKeys, KeyAt keyAt) {
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = SortKey{asciiKeys ? prefixOf(keyAt(i)) : 0, static_cast<std::uint32_t>(i)};
+    const auto compareKeys = [&](const SortKey& a, const SortKey& b) -> std::weak_ordering {
+        if (asciiKeys) {
+            if (a.prefix != b.prefix)
+                return a.prefix <=> b.prefix;
+            return keyAt(a.index) <=> keyAt(b.index);
         }
-        return;
-    }
-    std::stable_sort(members.begin(), members.end(), keyLess);
-}
-
-// Keeps the last of each run of canonically equal keys.
-void keepLastOfEachKey(std::vector<Member>& members) {
-    if (members.size() < 2)
-        return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const bool repeatedNext =
-            i + 1 < members.size() && Unicode::canonicalCompare(members[i].key, members[i + 1].key) == 0;
-        if (repeatedNext)
+        return Unicode::canonicalCompare(keyAt(a.index), keyAt(b.index));
+    };
+    // Ties broken by position make the order stable, so the last of a repeated key comes last.
+    const auto less = [&](const SortKey& a, const SortKey& b) {
+        const std::weak_ordering order = compareKeys(a, b);
+        return order != 0 ? order < 0 : a.index < b.index;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::sort(order.begin(), order.end(), less);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + 1 < order.size() && compareKeys(order[i], order[i + 1]) == 0)
             continue;
-        if (out != i)
-            members[out] = std::move(members[i]);
-        ++out;
+        order[kept++] = order[i];
     }
-    members.erase(members.begin() + static_cast<std::ptrdiff_t>(out), members.end());
+    return kept;
 }
 
-// Merges two sorted member lists; on a shared key `combine(mine, theirs)` gives the member kept.
+// Sorts any members into a block; `keyAt(i)` views the i-th key, `take(i)` moves the i-th member out.
+template <typename KeyAt, typename Take>
+JSONStorage::Handle sortedBlock(std::size_t count, KeyAt keyAt, Take take) {
+    bool asciiKeys = true;
+    for (std::size_t i = 0; i < count && asciiKeys; ++i)
+        asciiKeys = Unicode::isAscii(keyAt(i));
+    std::array<SortKey, 64> local;
+    std::vector<SortKey> heap;
+    std::span<SortKey> order(local.data(), count);
+    if (count > local.size()) {
+        heap.resize(count);
+        order = heap;
+    }
+    const std::size_t kept = ascendingUnique(order, asciiKeys, keyAt);
+    return block(kept, asciiKeys, [&](std::size_t i) { return take(order[i].index); });
+}
+
+// Merges two member lists in ascending key order; on a shared key `combine(mine, theirs)` gives the
+// member kept.
 template <typename Combine>
 std::vector<Member> mergeSorted(std::span<const Member> mine, std::span<const Member> theirs,
                                 Combine combine) {
@@ -76,41 +135,44 @@ std::vector<Member> mergeSorted(std::span<const Member> mine, std::span<const Me
 
 } // namespace
 
-JSONObject JSONObject::shared(std::vector<Member> members) {
-    if (members.empty())
-        return JSONObject();
-    return JSONObject(
-        std::shared_ptr<const void>(std::make_shared<const std::vector<Member>>(std::move(members))));
-}
-
-JSONObject::JSONObject(std::vector<Member> members) : JSONObject(sortedUnique(std::move(members))) {}
+JSONObject::JSONObject(std::vector<Member> members)
+    : storage_(sortedBlock(
+          members.size(), [&](std::size_t i) -> std::string_view { return members[i].key; },
+          [&](std::size_t i) { return std::move(members[i]); })) {}
 
 JSONObject::JSONObject(std::initializer_list<Member> members)
     : JSONObject(std::vector<Member>(members.begin(), members.end())) {}
 
-JSONObject JSONObject::sortedUnique(std::vector<Member> members) {
-    sortStable(members);
-    keepLastOfEachKey(members);
-    return shared(std::move(members));
+JSONObject JSONObject::fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values) {
+    const std::size_t count = std::min(keys.size(), values.size());
+    return JSONObject(sortedBlock(
+        count, [&](std::size_t i) -> std::string_view { return keys[i]; },
+        [&](std::size_t i) {
+            return Member{std::move(keys[i]), std::move(values[i])};
+        }));
 }
 
 std::span<const Member> JSONObject::members() const {
     if (!storage_)
         return {};
-    return *static_cast<const std::vector<Member>*>(storage_.get());
+    return std::span<const Member>(membersOf(storage_.get()), storage_.get()->count);
 }
 
 std::size_t JSONObject::size() const {
-    return members().size();
+    return storage_ ? storage_.get()->count : 0;
 }
 
 const JSONValue* JSONObject::operator[](std::string_view key) const {
     const std::span<const Member> all = members();
+    const bool bytewise = storage_ && storage_.get()->asciiKeys && Unicode::isAscii(key);
+    const auto compare = [bytewise](std::string_view a, std::string_view b) {
+        return bytewise ? std::weak_ordering(a <=> b) : Unicode::canonicalCompare(a, b);
+    };
     const auto found =
-        std::lower_bound(all.begin(), all.end(), key, [](const Member& member, std::string_view k) {
-            return Unicode::canonicalCompare(member.key, k) < 0;
+        std::lower_bound(all.begin(), all.end(), key, [&](const Member& member, std::string_view k) {
+            return compare(member.key, k) < 0;
         });
-    if (found == all.end() || Unicode::canonicalCompare(found->key, key) != 0)
+    if (found == all.end() || compare(found->key, key) != 0)
         return nullptr;
     return &found->value;
 }
@@ -141,7 +203,7 @@ void JSONObject::setValue(std::optional<JSONValue> value, std::string_view key) 
     }
     if (!placed && value)
         next.push_back(Member{std::string(key), std::move(*value)});
-    *this = shared(std::move(next));
+    storage_ = blockOfSorted(std::move(next));
 }
 
 std::vector<std::string> JSONObject::sortedKeys() const {
@@ -157,9 +219,8 @@ JSONObject JSONObject::merging(const JSONObject& other) const {
         return *this;
     if (empty())
         return other;
-    std::vector<Member> merged =
-        mergeSorted(members(), other.members(), [](const Member&, const Member& theirs) { return theirs; });
-    return shared(std::move(merged));
+    return JSONObject(blockOfSorted(
+        mergeSorted(members(), other.members(), [](const Member&, const Member& theirs) { return theirs; })));
 }
 
 JSONObject JSONObject::deepMerging(const JSONObject& other) const {
@@ -167,15 +228,14 @@ JSONObject JSONObject::deepMerging(const JSONObject& other) const {
         return *this;
     if (empty())
         return other;
-    std::vector<Member> merged =
-        mergeSorted(members(), other.members(), [](const Member& mine, const Member& theirs) {
+    return JSONObject(
+        blockOfSorted(mergeSorted(members(), other.members(), [](const Member& mine, const Member& theirs) {
             const JSONObject* mineObject = mine.value.asObject();
             const JSONObject* theirObject = theirs.value.asObject();
             if (mineObject == nullptr || theirObject == nullptr)
                 return theirs;
             return Member{theirs.key, JSONValue::object(mineObject->deepMerging(*theirObject))};
-        });
-    return shared(std::move(merged));
+        })));
 }
 
 bool operator==(const JSONObject& a, const JSONObject& b) {

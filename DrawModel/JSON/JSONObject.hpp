@@ -8,10 +8,11 @@
 // not part of the value.
 #pragma once
 
+#include "DrawModel/JSON/JSONStorage.hpp"
+
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,16 +58,17 @@ public:
     // Same number of members and, for every key of one, the other has the key with an equal value.
     friend bool operator==(const JSONObject& a, const JSONObject& b);
 
+    // Moves the members out of the two lists (one value per key, in the same order); where keys repeat
+    // (canonically), the last one survives. The fast way to build an object from parsed parts.
+    static JSONObject fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values);
+
 private:
     friend class JSONValue;
-    explicit JSONObject(std::shared_ptr<const void> storage) : storage_(std::move(storage)) {}
-    static JSONObject sortedUnique(std::vector<Member> members);
-    static JSONObject shared(std::vector<Member> members);
+    explicit JSONObject(JSONStorage::Handle storage) : storage_(std::move(storage)) {}
 
-    // The member list (a std::vector<Member>), null when empty. Type-erased so that JSONValue can keep
-    // the shared text and elements of its other cases in the same slot; only an object's slot is ever
-    // read as members.
-    std::shared_ptr<const void> storage_;
+    // The member block, empty when there are no members. JSONValue keeps the blocks of its strings and
+    // arrays in the same slot; only an object's slot is ever read as members.
+    JSONStorage::Handle storage_;
 };
 
 template <> struct std::hash<JSONObject> {

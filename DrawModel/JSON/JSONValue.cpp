@@ -3,14 +3,19 @@
 #include "DrawModel/Values/ValueHash.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
+#include <new>
 #include <utility>
 
-JSONValue JSONValue::string(std::string text) {
-    return JSONValue(Kind::string, 0.0, JSONObject(std::make_shared<const std::string>(std::move(text))));
+JSONValue JSONValue::string(std::string_view text) {
+    return JSONValue(Kind::string, 0.0, JSONObject(JSONStorage::makeString(text)));
 }
 
 JSONValue JSONValue::array(Array elements) {
-    return JSONValue(Kind::array, 0.0, JSONObject(std::make_shared<const Array>(std::move(elements))));
+    if (elements.empty())
+        return JSONValue(Kind::array, 0.0, JSONObject());
+    JSONStorage::Header* header = JSONStorage::allocate(JSONStorage::BlockKind::array, sizeof(Array));
+    new (JSONStorage::payload(header)) Array(std::move(elements));
+    return JSONValue(Kind::array, 0.0, JSONObject(JSONStorage::Handle(header)));
 }
 
 std::optional<bool> JSONValue::asBoolean() const {
@@ -28,13 +33,17 @@ std::optional<JSONNumber> JSONValue::asNumber() const {
 std::optional<std::string_view> JSONValue::asString() const {
     if (kind_ != Kind::string)
         return std::nullopt;
-    return std::string_view(*static_cast<const std::string*>(shared_.storage_.get()));
+    return JSONStorage::stringOf(shared_.storage_.get());
 }
 
 const JSONValue::Array* JSONValue::asArray() const {
     if (kind_ != Kind::array)
         return nullptr;
-    return static_cast<const Array*>(shared_.storage_.get());
+    if (!shared_.storage_) {
+        static const Array none;
+        return &none;
+    }
+    return std::launder(reinterpret_cast<const Array*>(JSONStorage::payload(shared_.storage_.get())));
 }
 
 const JSONObject* JSONValue::asObject() const {

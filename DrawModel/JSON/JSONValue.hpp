@@ -53,7 +53,7 @@ public:
     static JSONValue null() { return JSONValue(); }
     static JSONValue boolean(bool value) { return JSONValue(Kind::boolean, value ? 1.0 : 0.0, JSONObject()); }
     static JSONValue number(JSONNumber value) { return JSONValue(Kind::number, value.value(), JSONObject()); }
-    static JSONValue string(std::string text);
+    static JSONValue string(std::string_view text);
     static JSONValue array(Array elements);
     static JSONValue object(JSONObject object) { return JSONValue(Kind::object, 0.0, std::move(object)); }
 

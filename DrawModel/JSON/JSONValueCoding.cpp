@@ -28,16 +28,13 @@ public:
     }
     bool beginObject() override { return true; }
     bool endObject(std::size_t count) override {
-        const auto firstValue = values_.end() - static_cast<std::ptrdiff_t>(count);
-        const auto firstKey = keys_.end() - static_cast<std::ptrdiff_t>(count);
-        std::vector<JSONObject::Member> members;
-        members.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            members.push_back(JSONObject::Member{std::move(firstKey[static_cast<std::ptrdiff_t>(i)]),
-                                                 std::move(firstValue[static_cast<std::ptrdiff_t>(i)])});
-        values_.erase(firstValue, values_.end());
-        keys_.erase(firstKey, keys_.end());
-        values_.push_back(JSONValue::object(JSONObject(std::move(members))));
+        const std::size_t firstValue = values_.size() - count;
+        const std::size_t firstKey = keys_.size() - count;
+        JSONObject object = JSONObject::fromKeysAndValues(std::span(keys_).subspan(firstKey),
+                                                          std::span(values_).subspan(firstValue));
+        values_.resize(firstValue);
+        keys_.resize(firstKey);
+        values_.push_back(JSONValue::object(std::move(object)));
         return true;
     }
     bool key(std::string_view key) override {
@@ -45,7 +42,7 @@ public:
         return true;
     }
     bool string(std::string_view text) override {
-        values_.push_back(JSONValue::string(std::string(text)));
+        values_.push_back(JSONValue::string(text));
         return true;
     }
     bool number(double value) override {

@@ -12,6 +12,12 @@
 
 namespace {
 
+// Builds prefix + number by appending; g++ 12 misreports the prefix-insert form under -O2 (-Wrestrict).
+std::string numbered(std::string prefix, int i) {
+    prefix += std::to_string(i);
+    return prefix;
+}
+
 Scalar scalar(double value) {
     return *Scalar::make(value);
 }
@@ -21,7 +27,7 @@ Point point(double x, double y) {
 }
 
 JSONObject extras(int i) {
-    return JSONObject{{"frameName", JSONValue::string("frame " + std::to_string(i))},
+    return JSONObject{{"frameName", JSONValue::string(numbered("frame ", i))},
                       {"legacyFlag", JSONValue::boolean(i % 2 == 0)},
                       {"weight", JSONValue::number(*JSONNumber::from(i * 0.25))}};
 }
@@ -31,11 +37,11 @@ ElementKind kindFor(int i) {
     case 0:
         return ElementKind::rectangle();
     case 1:
-        return ElementKind::text(
-            *TextElement::make("A label with some words in it, number " + std::to_string(i),
-                               "A label with some words in it", scalar(20), OpenInteger{5},
-                               TextAlign(TextAlign::Kind::left), VerticalAlign(VerticalAlign::Kind::top),
-                               scalar(1.25), std::nullopt, scalar(18), true, extras(i)));
+        return ElementKind::text(*TextElement::make(numbered("A label with some words in it, number ", i),
+                                                    "A label with some words in it", scalar(20),
+                                                    OpenInteger{5}, TextAlign(TextAlign::Kind::left),
+                                                    VerticalAlign(VerticalAlign::Kind::top), scalar(1.25),
+                                                    std::nullopt, scalar(18), true, extras(i)));
     case 2: {
         std::vector<InkSample> samples;
         for (int s = 0; s < 100; ++s)
@@ -56,8 +62,8 @@ std::vector<Element> makeElements(int count) {
     elements.reserve(count);
     for (int i = 0; i < count; ++i) {
         ElementCommon common{
-            .id = *ElementID::fromRawValue("element-" + std::to_string(i)),
-            .index = FractionalIndex::make("a" + std::to_string(i)),
+            .id = *ElementID::fromRawValue(numbered("element-", i)),
+            .index = FractionalIndex::make(numbered("a", i)),
             .geometry = ElementGeometry{*Rect::make(i, i, 80, 10), Angle::zero()},
             .style = ElementStyle::defaults(),
             .seed = i,

@@ -67,6 +67,23 @@ TEST(JSONObject, LooksUpKeysByCanonicalEquivalence) {
     EXPECT_FALSE(members.contains("A"));
     EXPECT_EQ(members["b"], nullptr);
     EXPECT_FALSE(JSONObject().contains(""));
+    // The Kelvin sign is canonically the letter K, so it finds an all-ASCII key.
+    EXPECT_EQ(*object(R"({"K":1,"L":2})")["\u212a"], number(1));
+}
+
+TEST(JSONObject, BuildsLargeObjectsFromPartsInKeyOrder) {
+    std::vector<std::string> keys;
+    std::vector<JSONValue> values;
+    for (int i = 199; i >= 0; --i) {
+        keys.push_back("key" + std::to_string(i % 100)); // every key twice; the later one is i < 100
+        values.push_back(number(i));
+    }
+    const JSONObject built = JSONObject::fromKeysAndValues(keys, values);
+    ASSERT_EQ(built.size(), 100u);
+    const std::vector<std::string> sorted = built.sortedKeys();
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    EXPECT_EQ(*built["key7"], number(7));
+    EXPECT_EQ(*built["key99"], number(99));
 }
 
 TEST(JSONObject, SortsKeysByScalarValues) {

@@ -1,0 +1,38 @@
+// The system's one description of a shape outline: element outlines, arrowheads, freehand strokes and
+// render primitives are all lists of path commands. A path need not begin with a move.
+#pragma once
+
+#include "DrawGeometry/AffineTransform2D.hpp"
+#include "DrawGeometry/PathCommand.hpp"
+#include "DrawGeometry/Point.hpp"
+#include "DrawGeometry/Rect.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct GeometryPath {
+    std::vector<PathCommand> commands;
+
+    bool isEmpty() const { return commands.empty(); }
+
+    // The box of every point the commands name. It holds the curves but may be larger than the drawn
+    // shape; flatten first for a tight box.
+    std::optional<Rect> controlPointBounds() const;
+    // Maps every point; one point that cannot be mapped leaves no path at all.
+    std::optional<GeometryPath> applying(const AffineTransform2D& transform) const;
+    // An even polyline through the whole path, sub-paths run together: for drawing, not hit testing.
+    std::vector<Point> sampledPoints(int segmentsPerCurve) const;
+
+    bool operator==(const GeometryPath&) const = default;
+};
+
+template <> struct std::hash<GeometryPath> {
+    std::size_t operator()(const GeometryPath& path) const {
+        std::size_t seed = path.commands.size();
+        for (const PathCommand& command : path.commands)
+            GeometryHash::combine(seed, std::hash<PathCommand>{}(command));
+        return seed;
+    }
+};

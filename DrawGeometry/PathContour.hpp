@@ -1,0 +1,14 @@
+// One flattened sub-path: the polyline that hit and region tests work on. A closed contour never repeats
+// its first point at its end; the closing edge is implied.
+#pragma once
+
+#include "DrawGeometry/Point.hpp"
+
+#include <vector>
+
+struct PathContour {
+    std::vector<Point> points;
+    bool isClosed = false;
+
+    bool operator==(const PathContour&) const = default;
+};

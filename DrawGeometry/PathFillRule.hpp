@@ -1,0 +1,4 @@
+// Which points count as inside a filled shape.
+#pragma once
+
+enum class PathFillRule { nonZero, evenOdd };

@@ -1,0 +1,4 @@
+// What a marquee asks of a shape: to lie wholly inside the rectangle, or merely to touch it.
+#pragma once
+
+enum class PathRegionMode { containment, intersection };
