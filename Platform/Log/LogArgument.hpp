@@ -40,7 +40,8 @@ class Argument {
 public:
     Argument(Word word) : value_(word) {}
     template <std::size_t N> consteval Argument(const char (&text)[N]) : value_(Word(text)) {}
-    Argument(bool flag) : value_(flag) {}
+    // A template so that nothing converts into a flag (a pointer would, silently).
+    template <std::same_as<bool> T> Argument(T flag) : value_(flag) {}
     template <std::signed_integral T>
     requires(!std::same_as<T, char> && !std::same_as<T, signed char>) Argument(T value)
         : value_(static_cast<std::int64_t>(value)) {}
@@ -49,7 +50,7 @@ public:
              !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
         Argument(T value)
         : value_(static_cast<std::uint64_t>(value)) {}
-    Argument(double value) : value_(value) {}
+    template <std::floating_point T> Argument(T value) : value_(static_cast<double>(value)) {}
 
     using Value = std::variant<Word, bool, std::int64_t, std::uint64_t, double>;
     const Value& value() const { return value_; }
