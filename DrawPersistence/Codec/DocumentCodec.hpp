@@ -1,0 +1,30 @@
+// How the application loads and saves a drawing without knowing the file format: bytes in, a restored
+// scene and its repairs out; a snapshot in, bytes out. The application holds its codec through this
+// interface.
+#pragma once
+
+#include "DrawModel/Values/ElementProviders.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
+#include "DrawPersistence/Codec/RestoreCancellation.hpp"
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+struct SceneSnapshot;
+// The restored scene and the repairs of a load, in the order they were found (envelope, elements in
+// array order, then the scene restore's). Defined beside the scene restore, whose scene it carries.
+struct DocumentRestoreResult;
+
+class DocumentCodec {
+public:
+    virtual ~DocumentCodec() = default;
+
+    // The providers mint identifiers, times and random seeds for repairs; the cancellation is polled
+    // along the way.
+    virtual std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+    decode(std::string_view bytes, const ElementProviders& providers,
+           const RestoreCancellation& cancellation) const = 0;
+
+    virtual std::expected<std::string, ExcalidrawCodecError> encode(const SceneSnapshot& snapshot) const = 0;
+};
