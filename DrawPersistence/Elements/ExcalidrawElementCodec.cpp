@@ -11,12 +11,31 @@
 
 namespace {
 
-// The kind's part of a written element: its stored type, its keys over the kept base, and where the
-// element stands.
+// What the kind decides of a written element besides its keys: the stored type and the position written
+// as "x" and "y".
 struct KindPart {
     std::string_view type;
     Point position;
 };
+
+// How many members the layers can add at most, so that the member list is allocated once and no larger
+// than it needs to be.
+std::size_t writtenMemberBound(const Element& element) {
+    constexpr std::size_t commonKeys = 27;
+    const ElementKind& kind = element.kind();
+    if (const UnsupportedElement* unsupported = kind.asUnsupported())
+        return unsupported->rawObject.size() + commonKeys;
+    std::size_t bound = element.extraProperties().size() + commonKeys;
+    if (const LinearElement* linear = kind.asLinear())
+        bound += linear->extraProperties().size() + 6;
+    else if (const TextElement* text = kind.asText())
+        bound += text->extraProperties().size() + 10;
+    else if (const FreeDrawElement* freeDraw = kind.asFreeDraw())
+        bound += freeDraw->extraProperties().size() + 4;
+    else if (kind.which() == ElementKind::Case::triangle)
+        bound += 6;
+    return bound;
+}
 
 } // namespace
 
@@ -24,9 +43,11 @@ std::expected<Element, ExcalidrawCodecError>
 ExcalidrawElementCodec::decodeElement(const JSONObject& object, std::size_t index,
                                       const ElementProviders& providers,
                                       std::vector<DocumentDiagnostic>& diagnostics) const {
-    const DocumentLocation location{DocumentLocation::Component::field("elements"),
-                                    DocumentLocation::Component::index(index)};
-    const ExcalidrawFieldReader element(object, location, diagnostics);
+    const LocationPath root;
+    const LocationPath elements = root.field("elements");
+    const LocationPath location = elements.index(index);
+    const ElementKeys::StoredElementFields fields(object);
+    const ExcalidrawFieldReader element(object, location, diagnostics, &fields);
     StoredCommonFields common = ElementCommonFieldsReader::read(element, limits, providers);
     KindDispatch dispatch = ElementKindDispatch::dispatch(common, element, limits);
     std::expected<Element, ElementRestoreError> restored = ElementRestore::restoring(ElementRestoreFields{
@@ -58,7 +79,7 @@ ExcalidrawElementCodec::encodeElement(const Element& element, std::size_t index)
     const ElementKind& kind = element.kind();
     const Rect& frame = element.common().geometry.frame;
     StoredJSON::Members members;
-    members.reserve(element.extraProperties().size() + 48);
+    members.reserve(writtenMemberBound(element));
 
     // Lowest layer: the kept unknown keys, the payload's over the element's; an unsupported element's
     // whole stored object instead.
