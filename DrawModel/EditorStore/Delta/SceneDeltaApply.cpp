@@ -4,6 +4,7 @@
 
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
 #include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 
 #include <cstddef>
@@ -30,6 +31,35 @@ std::vector<SceneOrdering::RekeyedElement> repairKeys(std::vector<Element>& list
         assigned ? std::move(*assigned) : SceneOrdering::reassignAllIndices(list, clock, random);
     list = std::move(assignment.elements);
     return std::move(assignment.report);
+}
+
+// The position of the delta's only change when it replaces one element where it stands and touches no
+// file or setting.
+std::optional<std::size_t> singleInPlaceChange(const SceneDelta& delta) {
+    if (delta.elementChanges().size() != 1 || !delta.fileChanges().empty() || delta.settingsChange())
+        return std::nullopt;
+    const ElementChange& change = delta.elementChanges().front();
+    if (!change.before() || !change.after() || change.before()->position != change.after()->position)
+        return std::nullopt;
+    return static_cast<std::size_t>(change.after()->position);
+}
+
+// Whether the element's key is valid and lies strictly between the keys of the elements around the position.
+bool fitsBetweenNeighbours(const Element& element, const ElementList& elements, std::size_t position) {
+    const std::optional<FractionalIndex>& key = element.common().index;
+    if (!key || !FractionalIndexAlgebra::isValidOrderKey(key->rawValue()))
+        return false;
+    if (position > 0) {
+        const std::optional<FractionalIndex>& lower = elements[position - 1].common().index;
+        if (!lower || !(*lower < *key))
+            return false;
+    }
+    if (position + 1 < elements.size()) {
+        const std::optional<FractionalIndex>& upper = elements[position + 1].common().index;
+        if (!upper || !(*key < *upper))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -74,9 +104,9 @@ SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode, const Elem
             ++placedCount;
     const std::size_t count = keptCount + placedCount;
 
-    // Slot i holds installed[slotOf[i]], or a kept element when slotOf[i] is empty.
-    constexpr std::size_t emptySlot = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> slotOf(count, emptySlot);
+    // The slot each installed element takes; the kept elements fill the others.
+    std::unordered_map<std::size_t, std::size_t> placed;
+    placed.reserve(placedCount);
     std::vector<Element> installed;
     installed.reserve(placedCount);
     for (const ElementChange& change : elementChanges_) {
@@ -87,7 +117,7 @@ SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode, const Elem
         if (position >= count)
             return std::unexpected(SceneDeltaError::targetPositionOutOfRange(change.id(), after.position,
                                                                              static_cast<std::int64_t>(count)));
-        if (slotOf[position] != emptySlot)
+        if (placed.contains(position))
             return std::unexpected(SceneDeltaError::targetPositionCollision(after.position));
         if (mode == SceneDeltaApplicationMode::original) {
             installed.push_back(after.element);
@@ -99,42 +129,57 @@ SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode, const Elem
                 return std::unexpected(stamped.error());
             installed.push_back(std::move(*stamped));
         }
-        slotOf[position] = installed.size() - 1;
-    }
-
-    std::vector<bool> changedAt(elements.size(), false);
-    for (const auto& [id, state] : recorded)
-        changedAt[static_cast<std::size_t>(state.position)] = true;
-    std::vector<Element> list;
-    list.reserve(count);
-    std::size_t nextKept = 0;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        if (slotOf[slot] != emptySlot) {
-            list.push_back(std::move(installed[slotOf[slot]]));
-            continue;
-        }
-        while (nextKept < elements.size() && changedAt[nextKept])
-            ++nextKept;
-        if (nextKept == elements.size())
-            return std::unexpected(SceneDeltaError::invalidResultingOrder());
-        list.push_back(elements[nextKept++]);
+        placed.emplace(position, installed.size() - 1);
     }
 
     std::vector<SceneOrdering::RekeyedElement> rekeyed;
-    if (mode == SceneDeltaApplicationMode::original)
-        rekeyed = repairKeys(list, providers.clock, providers.random);
-
-    JSONObject files = snapshot.files;
-    for (const SceneFileChange& change : fileChanges_)
-        files.setValue(change.change().after, change.id());
-    DocumentSettings settings = settingsChange_ ? settingsChange_->after : snapshot.settings;
-
-    // The scene checks the keys (valid, strictly increasing) and the identifiers as it installs the list.
     Scene result = scene;
-    if (auto replaced = result.replaceContents(std::move(list), std::move(settings), std::move(files)); !replaced) {
-        if (const auto* duplicate = std::get_if<SceneMutationError::DuplicateID>(&replaced.error().value))
-            return std::unexpected(SceneDeltaError::targetDuplicateID(duplicate->id));
-        return std::unexpected(SceneDeltaError::invalidResultingOrder());
+    if (const std::optional<std::size_t> inPlace = singleInPlaceChange(*this);
+        inPlace && fitsBetweenNeighbours(installed.front(), elements, *inPlace)) {
+        // One element replaced where it stands: with the scene's keys valid (every scene's are) and the new
+        // key fitting its neighbours, the resulting list is valid and needs no repair, and the scene's own
+        // replacement installs it without building the whole list again.
+        if (!result.replace(std::move(installed.front()), providers))
+            return std::unexpected(SceneDeltaError::invalidResultingOrder());
+    } else {
+        // Slot i holds installed[slotOf[i]], or the next kept element when it is empty.
+        constexpr std::size_t emptySlot = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> slotOf(count, emptySlot);
+        for (const auto& [slot, index] : placed)
+            slotOf[slot] = index;
+        std::vector<bool> changedAt(elements.size(), false);
+        for (const auto& [id, state] : recorded)
+            changedAt[static_cast<std::size_t>(state.position)] = true;
+        std::vector<Element> list;
+        list.reserve(count);
+        std::size_t nextKept = 0;
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            if (slotOf[slot] != emptySlot) {
+                list.push_back(std::move(installed[slotOf[slot]]));
+                continue;
+            }
+            while (nextKept < elements.size() && changedAt[nextKept])
+                ++nextKept;
+            if (nextKept == elements.size())
+                return std::unexpected(SceneDeltaError::invalidResultingOrder());
+            list.push_back(elements[nextKept++]);
+        }
+
+        if (mode == SceneDeltaApplicationMode::original)
+            rekeyed = repairKeys(list, providers.clock, providers.random);
+
+        JSONObject files = snapshot.files;
+        for (const SceneFileChange& change : fileChanges_)
+            files.setValue(change.change().after, change.id());
+        DocumentSettings settings = settingsChange_ ? settingsChange_->after : snapshot.settings;
+
+        // The scene checks the keys (valid, strictly increasing) and the identifiers as it installs the list.
+        if (auto replaced = result.replaceContents(std::move(list), std::move(settings), std::move(files));
+            !replaced) {
+            if (const auto* duplicate = std::get_if<SceneMutationError::DuplicateID>(&replaced.error().value))
+                return std::unexpected(SceneDeltaError::targetDuplicateID(duplicate->id));
+            return std::unexpected(SceneDeltaError::invalidResultingOrder());
+        }
     }
 
     std::vector<ElementChange> applied;
