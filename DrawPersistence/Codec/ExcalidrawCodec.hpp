@@ -6,7 +6,6 @@
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawPersistence/Codec/DocumentCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
-#include "DrawPersistence/Document/DocumentRestoreResult.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 
 #include <string>
@@ -27,11 +26,8 @@ struct ExcalidrawCodec final : DocumentCodec {
     std::expected<DocumentRestoreResult, ExcalidrawCodecError>
     decode(std::string_view bytes, const ElementProviders& providers,
            const RestoreCancellation& cancellation) const override;
-    // As above, never cancelled: how the application reads a file.
-    std::expected<DocumentRestoreResult, ExcalidrawCodecError>
-    decode(std::string_view bytes, const ElementProviders& providers) const {
-        return decode(bytes, providers, RestoreCancellation::never());
-    }
+    // The load that is never cancelled, as the application's file reading does it.
+    using DocumentCodec::decode;
 
     // Keys sorted, pretty-printed, ending in exactly one line feed.
     std::expected<std::string, ExcalidrawCodecError> encode(const SceneSnapshot& snapshot) const override;

@@ -1,7 +1,7 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 
+#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
-#include "DrawPersistence/Document/Interim/SceneRestore.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"

@@ -5,10 +5,10 @@
 
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "DrawPersistence/Codec/DocumentRestoreResult.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
-#include "DrawPersistence/Document/DocumentRestoreResult.hpp"
 
 #include <expected>
 #include <string_view>

@@ -2,8 +2,8 @@
 // ["elements", position, "id"], a replaced order key at ["elements", position, "index"].
 #pragma once
 
+#include "DrawModel/EditorStore/Restore/SceneRestoreDiagnostic.hpp"
 #include "DrawPersistence/Codec/DocumentDiagnostic.hpp"
-#include "DrawPersistence/Document/Interim/SceneRestoreDiagnostic.hpp"
 
 #include <span>
 #include <vector>

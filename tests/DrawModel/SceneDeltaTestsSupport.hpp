@@ -23,7 +23,9 @@ using ElementTestValues::elementID;
 using ElementTestValues::groupID;
 using ElementTestValues::rect;
 
-inline FractionalIndex key(const std::string& text) { return *FractionalIndex::make(text); }
+inline FractionalIndex key(const std::string& text) {
+    return *FractionalIndex::make(text);
+}
 
 // A rectangle with the key, at (x, y), 10 by 10, version 1.
 inline Element shape(const std::string& id, const std::string& orderKey, double x = 0, double y = 0) {
@@ -59,7 +61,8 @@ inline Element rekeyed(const Element& element, const std::string& orderKey) {
     return withCommon(element, [&](ElementCommon& common) { common.index = key(orderKey); });
 }
 
-inline Element stamped(const Element& element, std::int64_t version, std::int64_t nonce, std::int64_t updated) {
+inline Element stamped(const Element& element, std::int64_t version, std::int64_t nonce,
+                       std::int64_t updated) {
     return withCommon(element, [&](ElementCommon& common) {
         common.version = version;
         common.versionNonce = nonce;
@@ -68,8 +71,8 @@ inline Element stamped(const Element& element, std::int64_t version, std::int64_
 }
 
 inline Scene sceneOf(std::vector<Element> elements) {
-    return *Scene::fromSnapshot(
-        SceneSnapshot{ElementList(std::move(elements)), DocumentSettings::defaults(), JSONObject(), JSONObject()});
+    return *Scene::fromSnapshot(SceneSnapshot{ElementList(std::move(elements)), DocumentSettings::defaults(),
+                                              JSONObject(), JSONObject()});
 }
 
 inline std::vector<std::string> idsOf(const Scene& scene) {

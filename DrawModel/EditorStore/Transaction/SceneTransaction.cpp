@@ -29,8 +29,8 @@ const FractionalIndex* keyAt(const ElementList& elements, std::optional<std::siz
 // version as the scene holds it just before the assignment.
 bool keyAssignmentStaysLocal(const FractionalIndex* lower, const FractionalIndex* upper,
                              const std::optional<FractionalIndex>& key, std::int64_t version) {
-    if (key && FractionalIndexAlgebra::isValidOrderKey(key->rawValue()) && (lower == nullptr || *lower < *key) &&
-        (upper == nullptr || *key < *upper))
+    if (key && FractionalIndexAlgebra::isValidOrderKey(key->rawValue()) &&
+        (lower == nullptr || *lower < *key) && (upper == nullptr || *key < *upper))
         return true;
     return version < largestVersion && FractionalIndex::between(lower, upper).has_value();
 }
@@ -43,8 +43,8 @@ bool staysLocalInPlace(const Scene& scene, const Element& element, std::int64_t 
     const ElementList& elements = scene.snapshot().elements;
     const std::optional<std::size_t> below =
         *position > 0 ? std::optional<std::size_t>(*position - 1) : std::nullopt;
-    return keyAssignmentStaysLocal(keyAt(elements, below), keyAt(elements, *position + 1), element.common().index,
-                                   version);
+    return keyAssignmentStaysLocal(keyAt(elements, below), keyAt(elements, *position + 1),
+                                   element.common().index, version);
 }
 
 bool carriesNoGroup(const std::optional<Element>& element) {
@@ -131,10 +131,10 @@ SceneTransaction::Outcome SceneTransaction::deleteElement(const ElementID& id) {
     captureBefore(id);
     const std::optional<Element> current = working_.element(id);
     // The deletion edit raises the version before the key is assigned.
-    const bool local =
-        !current || staysLocalInPlace(working_, *current,
-                                      current->common().version == largestVersion ? largestVersion
-                                                                                  : current->common().version + 1);
+    const bool local = !current || staysLocalInPlace(working_, *current,
+                                                     current->common().version == largestVersion
+                                                         ? largestVersion
+                                                         : current->common().version + 1);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     if (auto deleted = working_.setDeleted(id, true, providers_); !deleted)
         return std::unexpected(SceneTransactionError(deleted.error()));
@@ -146,10 +146,10 @@ SceneTransaction::Outcome SceneTransaction::deleteElement(const ElementID& id) {
 SceneTransaction::Outcome SceneTransaction::undeleteElement(const ElementID& id) {
     captureBefore(id);
     const std::optional<Element> current = working_.element(id);
-    const bool local =
-        !current || staysLocalInPlace(working_, *current,
-                                      current->common().version == largestVersion ? largestVersion
-                                                                                  : current->common().version + 1);
+    const bool local = !current || staysLocalInPlace(working_, *current,
+                                                     current->common().version == largestVersion
+                                                         ? largestVersion
+                                                         : current->common().version + 1);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     if (auto undeleted = working_.setDeleted(id, false, providers_); !undeleted)
         return std::unexpected(SceneTransactionError(undeleted.error()));
@@ -195,10 +195,18 @@ SceneTransaction::Outcome SceneTransaction::reorder(const IDSet& ids, SceneMove 
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::bringForward(const IDSet& ids) { return reorder(ids, &Scene::bringForward); }
-SceneTransaction::Outcome SceneTransaction::sendBackward(const IDSet& ids) { return reorder(ids, &Scene::sendBackward); }
-SceneTransaction::Outcome SceneTransaction::bringToFront(const IDSet& ids) { return reorder(ids, &Scene::bringToFront); }
-SceneTransaction::Outcome SceneTransaction::sendToBack(const IDSet& ids) { return reorder(ids, &Scene::sendToBack); }
+SceneTransaction::Outcome SceneTransaction::bringForward(const IDSet& ids) {
+    return reorder(ids, &Scene::bringForward);
+}
+SceneTransaction::Outcome SceneTransaction::sendBackward(const IDSet& ids) {
+    return reorder(ids, &Scene::sendBackward);
+}
+SceneTransaction::Outcome SceneTransaction::bringToFront(const IDSet& ids) {
+    return reorder(ids, &Scene::bringToFront);
+}
+SceneTransaction::Outcome SceneTransaction::sendToBack(const IDSet& ids) {
+    return reorder(ids, &Scene::sendToBack);
+}
 
 std::expected<std::optional<GroupID>, SceneTransactionError>
 SceneTransaction::group(const IDSet& ids, const std::optional<GroupID>& focusedGroup) {
@@ -288,12 +296,14 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
         // Neither state lists a group, so neither can have entered or left one.
         if (carriesNoGroup(before) && carriesNoGroup(after))
             continue;
-        candidates.merge(GroupRepair::touchedGroups(before, baseline_.snapshot(), after, working_.snapshot()));
+        candidates.merge(
+            GroupRepair::touchedGroups(before, baseline_.snapshot(), after, working_.snapshot()));
     }
     if (candidates.empty())
         return {};
     for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
-        auto stripped = GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
+        auto stripped =
+            GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
         if (!stripped)
             return std::unexpected(stripped.error());
         for (Element& element : *stripped) {
@@ -346,7 +356,8 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     if (settingsBefore_)
         settingsChange = SettingsChange{*settingsBefore_, working_.snapshot().settings};
 
-    auto delta = SceneDelta::make(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
+    auto delta =
+        SceneDelta::make(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
     if (!delta)
         return std::unexpected(delta.error());
     if (delta->isEmpty())

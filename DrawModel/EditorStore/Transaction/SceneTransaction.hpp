@@ -84,11 +84,11 @@ public:
     Outcome sendToBack(const IDSet& ids);
 
     // The new group, or none when nothing was grouped; every element that changed is recorded.
-    std::expected<std::optional<GroupID>, SceneTransactionError> group(const IDSet& ids,
-                                                                      const std::optional<GroupID>& focusedGroup);
+    std::expected<std::optional<GroupID>, SceneTransactionError>
+    group(const IDSet& ids, const std::optional<GroupID>& focusedGroup);
     // The dissolved group, or none; every element that changed is recorded.
-    std::expected<std::optional<GroupID>, SceneTransactionError> ungroup(const IDSet& ids,
-                                                                        const std::optional<GroupID>& focusedGroup);
+    std::expected<std::optional<GroupID>, SceneTransactionError>
+    ungroup(const IDSet& ids, const std::optional<GroupID>& focusedGroup);
 
     // Runs the arrow-binding, bound-label and stale-group repairs, then builds the delta. The scene is the
     // baseline itself when the delta is empty, else the working scene. Only the store commits, once.
@@ -99,7 +99,8 @@ private:
     void captureChangedElements();
     Outcome replaceUpdated(const ElementID& id, Element element);
     Outcome replaceInWorking(Element element);
-    using SceneMove = std::expected<void, SceneMutationError> (Scene::*)(const IDSet&, const ElementProviders&);
+    using SceneMove = std::expected<void, SceneMutationError> (Scene::*)(const IDSet&,
+                                                                         const ElementProviders&);
     Outcome reorder(const IDSet& ids, SceneMove move);
     // Records the elements, other than the named ones, that differ between the scene before an edit and
     // the working scene after it: the elements the scene's key repair re-keyed.
