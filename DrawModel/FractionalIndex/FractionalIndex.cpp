@@ -1,8 +1,8 @@
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
-#include "DrawModel/FractionalIndex/OrderKeyText.hpp"
 #include "Platform/Expected.hpp"
+#include "Platform/Unicode/Unicode.hpp"
 
 #include <string_view>
 #include <utility>
@@ -51,13 +51,13 @@ FractionalIndex::keys(const FractionalIndex* lower, const FractionalIndex* upper
 }
 
 bool operator==(const FractionalIndex& lhs, const FractionalIndex& rhs) {
-    return OrderKeyText::equal(lhs.rawValue_, rhs.rawValue_);
+    return Unicode::canonicallyEqual(lhs.rawValue_, rhs.rawValue_);
 }
 
 std::weak_ordering operator<=>(const FractionalIndex& lhs, const FractionalIndex& rhs) {
-    return OrderKeyText::compare(lhs.rawValue_, rhs.rawValue_);
+    return Unicode::canonicalCompare(lhs.rawValue_, rhs.rawValue_);
 }
 
 std::size_t std::hash<FractionalIndex>::operator()(const FractionalIndex& index) const {
-    return OrderKeyText::hash(index.rawValue());
+    return Unicode::canonicalHash(index.rawValue());
 }

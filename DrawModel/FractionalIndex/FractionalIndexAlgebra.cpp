@@ -1,7 +1,7 @@
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 
-#include "DrawModel/FractionalIndex/OrderKeyText.hpp"
 #include "Platform/Expected.hpp"
+#include "Platform/Unicode/Unicode.hpp"
 
 #include <algorithm>
 #include <array>
@@ -50,7 +50,7 @@ std::string_view firstCharacter(std::string_view text) {
 }
 
 bool isBelow(std::string_view lhs, std::string_view rhs) {
-    return OrderKeyText::compare(lhs, rhs) < 0;
+    return Unicode::canonicalCompare(lhs, rhs) < 0;
 }
 
 struct KeyParts {

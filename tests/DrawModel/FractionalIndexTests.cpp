@@ -175,3 +175,12 @@ TEST(FractionalIndexError, EqualOnlyForTheSameCaseAndPayload) {
     EXPECT_NE(Error::invalidCount(-1), Error::invalidCount(-2));
     EXPECT_NE(Error::invalidOrderKey(""), Error::invalidBoundOrder("", ""));
 }
+
+TEST(FractionalIndex, ComposedAndDecomposedSpellingsAreOneKey) {
+    const auto composed = FractionalIndex::make("a\xC3\xA9");    // a, e with acute
+    const auto decomposed = FractionalIndex::make("ae\xCC\x81"); // a, e, combining acute
+    ASSERT_TRUE(composed && decomposed);
+    EXPECT_EQ(*composed, *decomposed);
+    EXPECT_FALSE(*composed < *decomposed || *decomposed < *composed);
+    EXPECT_EQ(std::hash<FractionalIndex>{}(*composed), std::hash<FractionalIndex>{}(*decomposed));
+}
