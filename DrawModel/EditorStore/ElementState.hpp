@@ -1,0 +1,14 @@
+// One element together with its position in the scene's element list: the unit of scene deltas, drafts
+// and gesture previews. The position is signed so that a bad one can be reported rather than wrap.
+#pragma once
+
+#include "DrawModel/Element/Element.hpp"
+
+#include <cstdint>
+
+struct ElementState {
+    Element element;
+    std::int64_t position = 0;
+
+    bool operator==(const ElementState&) const = default;
+};

@@ -1,0 +1,18 @@
+#include "DrawModel/Element/ElementCommon.hpp"
+
+#include "Platform/Unicode/Unicode.hpp"
+
+namespace {
+bool equalText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || Unicode::canonicallyEqual(*a, *b);
+}
+} // namespace
+
+bool operator==(const ElementCommon& a, const ElementCommon& b) {
+    return a.id == b.id && a.index == b.index && a.geometry == b.geometry && a.style == b.style &&
+           a.seed == b.seed && a.version == b.version && a.versionNonce == b.versionNonce &&
+           a.updated == b.updated && a.relationships == b.relationships && a.customData == b.customData &&
+           equalText(a.link, b.link) && a.locked == b.locked && a.isDeleted == b.isDeleted;
+}

@@ -1,0 +1,36 @@
+// One sampled position of a freehand stroke, with the pen pressure (0 to 1) when the device gave one.
+// In scene coordinates while drawing, relative to the frame origin inside a stored stroke.
+#pragma once
+
+#include "DrawGeometry/Point.hpp"
+#include "DrawGeometry/Scalar.hpp"
+#include "DrawModel/Element/ModelHash.hpp"
+
+#include <optional>
+
+class InkSample {
+public:
+    // Both ends of the pressure range are valid; no pressure is always valid.
+    static std::optional<InkSample> make(Point point, std::optional<Scalar> pressure) {
+        if (pressure && (pressure->value() < 0.0 || pressure->value() > 1.0))
+            return std::nullopt;
+        return InkSample(point, pressure);
+    }
+
+    Point point() const { return point_; }
+    std::optional<Scalar> pressure() const { return pressure_; }
+
+    bool operator==(const InkSample&) const = default;
+
+private:
+    InkSample(Point point, std::optional<Scalar> pressure) : point_(point), pressure_(pressure) {}
+
+    Point point_;
+    std::optional<Scalar> pressure_;
+};
+
+template <> struct std::hash<InkSample> {
+    std::size_t operator()(const InkSample& sample) const {
+        return ModelHash::of(sample.point(), sample.pressure());
+    }
+};

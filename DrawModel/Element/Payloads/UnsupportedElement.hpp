@@ -1,0 +1,29 @@
+// An element of a type the system does not model, kept whole as the stored object so that it survives a
+// load and save untouched. The bounds are the frame as far as one could be read from the object.
+#pragma once
+
+#include "DrawGeometry/Rect.hpp"
+#include "DrawModel/Element/ModelHash.hpp"
+#include "DrawModel/JSON/JSONObject.hpp"
+#include "Platform/Unicode/Unicode.hpp"
+
+#include <optional>
+#include <string>
+
+struct UnsupportedElement {
+    // Never empty in an element; the builders refuse an empty type.
+    std::string type;
+    JSONObject rawObject;
+    std::optional<Rect> bestEffortBounds;
+
+    friend bool operator==(const UnsupportedElement& a, const UnsupportedElement& b) {
+        return Unicode::canonicallyEqual(a.type, b.type) && a.rawObject == b.rawObject &&
+               a.bestEffortBounds == b.bestEffortBounds;
+    }
+};
+
+template <> struct std::hash<UnsupportedElement> {
+    std::size_t operator()(const UnsupportedElement& unsupported) const {
+        return ModelHash::of(unsupported.type, unsupported.rawObject, unsupported.bestEffortBounds);
+    }
+};

@@ -1,0 +1,22 @@
+// A back-reference from a shape or arrow to an element bound to it: an arrow attached to it or its text
+// label. The type is kept as stored; the system writes "arrow" and "text".
+#pragma once
+
+#include "DrawModel/Element/ModelHash.hpp"
+#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/Values/ElementID.hpp"
+#include "DrawModel/Values/OpenString.hpp"
+
+struct BoundElement {
+    ElementID id;
+    OpenString type;
+    JSONObject extraProperties;
+
+    bool operator==(const BoundElement&) const = default;
+};
+
+template <> struct std::hash<BoundElement> {
+    std::size_t operator()(const BoundElement& bound) const {
+        return ModelHash::of(bound.id, bound.type, bound.extraProperties);
+    }
+};

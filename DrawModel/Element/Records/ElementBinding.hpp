@@ -1,0 +1,30 @@
+// One end of a line or arrow attached to a shape. Focus, gap and mode are carried as stored; the fixed
+// point is the bound position as a ratio of the target's frame.
+#pragma once
+
+#include "DrawGeometry/Point.hpp"
+#include "DrawGeometry/Scalar.hpp"
+#include "DrawModel/Element/ModelHash.hpp"
+#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/Values/ElementID.hpp"
+#include "DrawModel/Values/OpenString.hpp"
+
+#include <optional>
+
+struct ElementBinding {
+    ElementID elementID;
+    std::optional<Scalar> focus;
+    std::optional<Scalar> gap;
+    std::optional<Point> fixedPoint;
+    std::optional<OpenString> mode;
+    JSONObject extraProperties;
+
+    bool operator==(const ElementBinding&) const = default;
+};
+
+template <> struct std::hash<ElementBinding> {
+    std::size_t operator()(const ElementBinding& binding) const {
+        return ModelHash::of(binding.elementID, binding.focus, binding.gap, binding.fixedPoint, binding.mode,
+                             binding.extraProperties);
+    }
+};

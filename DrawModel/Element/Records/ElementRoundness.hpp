@@ -1,0 +1,24 @@
+// How an element's corners are rounded, exactly as stored: the type number, an optional value and the
+// keys of the stored roundness object that the system does not model.
+#pragma once
+
+#include "DrawGeometry/Scalar.hpp"
+#include "DrawModel/Element/ModelHash.hpp"
+#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/Values/OpenInteger.hpp"
+
+#include <optional>
+
+struct ElementRoundness {
+    OpenInteger type;
+    std::optional<Scalar> value;
+    JSONObject extraProperties;
+
+    bool operator==(const ElementRoundness&) const = default;
+};
+
+template <> struct std::hash<ElementRoundness> {
+    std::size_t operator()(const ElementRoundness& roundness) const {
+        return ModelHash::of(roundness.type, roundness.value, roundness.extraProperties);
+    }
+};

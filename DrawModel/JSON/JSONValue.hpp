@@ -1,0 +1,103 @@
+// An open JSON value: carries the parts of a document that the model does not understand through a load
+// and a save unchanged. Read under a nesting limit, written with sorted keys; strings, arrays and objects
+// are immutable and shared, so copying a value never copies its contents.
+//
+// Equality: same case and equal payloads; numbers as doubles (1 equals 1.0, 0 equals -0), strings by
+// canonical equivalence, arrays in order, objects regardless of member order. A number never equals a
+// string or a boolean. Hashes agree with equality.
+#pragma once
+
+#include "DrawModel/JSON/JSONNumber.hpp"
+#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValueError.hpp"
+
+#include <cstddef>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JSONValue {
+public:
+    enum class Kind { boolean, number, string, array, object, null };
+    using Array = std::vector<JSONValue>;
+
+    // Reading and writing limits.
+    class Limits {
+    public:
+        // No value when the depth is below 1.
+        static std::optional<Limits> fromMaximumDepth(int maximumDepth) {
+            if (maximumDepth < 1)
+                return std::nullopt;
+            return Limits(maximumDepth);
+        }
+        // maximumDepth 64.
+        static Limits defaults() { return Limits(64); }
+        // The deepest value allowed: the top value is at depth 1, each array element and member value
+        // one deeper than its container; scalars count (5 in [[5]] is at depth 3).
+        int maximumDepth() const { return maximumDepth_; }
+        bool operator==(const Limits&) const = default;
+
+    private:
+        explicit Limits(int maximumDepth) : maximumDepth_(maximumDepth) {}
+        int maximumDepth_;
+    };
+
+    enum class Formatting { compact, prettyPrinted };
+
+    // null.
+    JSONValue() = default;
+    static JSONValue null() { return JSONValue(); }
+    static JSONValue boolean(bool value) { return JSONValue(Kind::boolean, value ? 1.0 : 0.0, JSONObject()); }
+    static JSONValue number(JSONNumber value) { return JSONValue(Kind::number, value.value(), JSONObject()); }
+    static JSONValue string(std::string_view text);
+    static JSONValue array(Array elements);
+    static JSONValue object(JSONObject object) { return JSONValue(Kind::object, 0.0, std::move(object)); }
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind() == Kind::null; }
+    std::optional<bool> asBoolean() const;
+    std::optional<JSONNumber> asNumber() const;
+    // A view into the shared text; valid while any copy of this value lives.
+    std::optional<std::string_view> asString() const;
+    // The shared elements or object; valid while any copy of this value lives. Null for other cases.
+    const Array* asArray() const;
+    const JSONObject* asObject() const;
+
+    // Reads one whole JSON text (standard JSON only, UTF-8). Depth is limited while reading, so nothing
+    // deeper than the limit is ever built. Malformed text, invalid UTF-8 (including escaped lone
+    // surrogates), empty input and trailing data give invalidData; a number that is not a finite double
+    // gives nonFiniteNumber; no partial tree is returned.
+    static std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const Limits& limits);
+
+    // Writes the value as UTF-8 JSON after checking its depth (nothing is written when it is too deep).
+    // Members are always written in ascending key order, so `sortedKeys` changes nothing; a string that
+    // is not well-formed UTF-8 gives invalidData.
+    std::expected<std::string, JSONValueError> encode(bool sortedKeys, Formatting formatting,
+                                                      const Limits& limits) const;
+
+    // Fails with nestingLimitExceeded(limit) when any value lies deeper than the limit. Iterative, so an
+    // arbitrarily deep tree is checked without deep recursion.
+    static std::expected<void, JSONValueError> validateDepth(const JSONValue& value, const Limits& limits);
+
+    friend bool operator==(const JSONValue& a, const JSONValue& b);
+
+private:
+    JSONValue(Kind kind, double scalar, JSONObject shared)
+        : kind_(kind), scalar_(scalar), shared_(std::move(shared)) {}
+
+    // Every field is always set (no union), which keeps copies and moves plain member-wise operations.
+    Kind kind_ = Kind::null;
+    double scalar_ = 0.0; // the number, or 1 and 0 for true and false
+    JSONObject shared_;   // an object's members; the shared text of a string or elements of an array
+};
+
+struct JSONObject::Member {
+    std::string key;
+    JSONValue value;
+};
+
+template <> struct std::hash<JSONValue> { std::size_t operator()(const JSONValue& value) const; };

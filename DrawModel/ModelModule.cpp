@@ -1,0 +1,12 @@
+#include "DrawModel/ModelModule.hpp"
+
+#include "DrawGeometry/GeometryModule.hpp"
+
+#include <array>
+
+namespace ModelModule {
+std::span<const std::string_view> dependencies() {
+    static constexpr std::array<std::string_view, 1> modules{GeometryModule::name};
+    return modules;
+}
+} // namespace ModelModule

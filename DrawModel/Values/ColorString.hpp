@@ -1,0 +1,32 @@
+// A colour exactly as stored: "transparent", "#" with hex digits, or any other text. Interpreting it is
+// the renderer's business; the model only carries it.
+#pragma once
+
+#include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Values/StoredValueError.hpp"
+#include "DrawModel/Values/ValueHash.hpp"
+
+#include <expected>
+#include <functional>
+#include <string>
+
+struct ColorString {
+    std::string rawValue;
+
+    // Stored as a JSON string (any text); another kind of value is typeMismatch.
+    static std::expected<ColorString, StoredValueError> read(const JSONValue& stored) {
+        const std::optional<std::string_view> text = stored.asString();
+        if (!text)
+            return std::unexpected(StoredValueError::typeMismatch);
+        return ColorString{std::string(*text)};
+    }
+    JSONValue stored() const { return JSONValue::string(rawValue); }
+
+    friend bool operator==(const ColorString& a, const ColorString& b) {
+        return Unicode::canonicallyEqual(a.rawValue, b.rawValue);
+    }
+};
+
+template <> struct std::hash<ColorString> {
+    std::size_t operator()(const ColorString& color) const { return ValueHash::ofText(color.rawValue); }
+};

@@ -1,0 +1,140 @@
+#include "Platform/Json/JsonReader.hpp"
+
+#include <boost/json/basic_parser_impl.hpp>
+
+#include <optional>
+#include <string>
+
+namespace Json {
+namespace {
+
+namespace bj = boost::json;
+
+// Adapts Boost's event interface to ours: joins string pieces, turns every number into a double and
+// applies the depth rule to scalars (Boost's max_depth limits arrays and objects only).
+class Adapter {
+public:
+    static constexpr std::size_t max_array_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_object_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
+
+    Adapter(ReadHandler& handler, std::size_t maximumDepth)
+        : handler_(handler), maximumDepth_(maximumDepth) {}
+
+    std::optional<ReadError> failure() const { return failure_; }
+
+    bool on_document_begin(bj::error_code&) { return true; }
+    bool on_document_end(bj::error_code&) { return true; }
+
+    bool on_array_begin(bj::error_code& ec) {
+        ++depth_;
+        return deliver(handler_.beginArray(), ec);
+    }
+    bool on_array_end(std::size_t count, bj::error_code& ec) {
+        --depth_;
+        return deliver(handler_.endArray(count), ec);
+    }
+    bool on_object_begin(bj::error_code& ec) {
+        ++depth_;
+        return deliver(handler_.beginObject(), ec);
+    }
+    bool on_object_end(std::size_t count, bj::error_code& ec) {
+        --depth_;
+        return deliver(handler_.endObject(count), ec);
+    }
+
+    bool on_string_part(bj::string_view part, std::size_t, bj::error_code&) {
+        pending_.append(part.data(), part.size());
+        return true;
+    }
+    bool on_string(bj::string_view last, std::size_t, bj::error_code& ec) {
+        if (!scalarFits(ec))
+            return false;
+        return deliver(handler_.string(joined(last)), ec);
+    }
+    bool on_key_part(bj::string_view part, std::size_t, bj::error_code&) {
+        pending_.append(part.data(), part.size());
+        return true;
+    }
+    bool on_key(bj::string_view last, std::size_t, bj::error_code& ec) {
+        return deliver(handler_.key(joined(last)), ec);
+    }
+
+    bool on_number_part(bj::string_view, bj::error_code&) { return true; }
+    bool on_int64(std::int64_t value, bj::string_view text, bj::error_code& ec) {
+        // Keep the sign of a written "-0", which the integer path would lose.
+        const double number =
+            value == 0 && !text.empty() && text.front() == '-' ? -0.0 : static_cast<double>(value);
+        return scalarFits(ec) && deliver(handler_.number(number), ec);
+    }
+    bool on_uint64(std::uint64_t value, bj::string_view, bj::error_code& ec) {
+        return scalarFits(ec) && deliver(handler_.number(static_cast<double>(value)), ec);
+    }
+    bool on_double(double value, bj::string_view, bj::error_code& ec) {
+        return scalarFits(ec) && deliver(handler_.number(value), ec);
+    }
+    bool on_bool(bool value, bj::error_code& ec) {
+        return scalarFits(ec) && deliver(handler_.boolean(value), ec);
+    }
+    bool on_null(bj::error_code& ec) { return scalarFits(ec) && deliver(handler_.null(), ec); }
+
+    bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
+    bool on_comment(bj::string_view, bj::error_code&) { return true; }
+
+private:
+    bool deliver(bool accepted, bj::error_code& ec) {
+        if (accepted)
+            return true;
+        failure_ = ReadError::stoppedByHandler;
+        ec = bj::error::syntax;
+        return false;
+    }
+
+    bool scalarFits(bj::error_code& ec) {
+        if (depth_ < maximumDepth_)
+            return true;
+        failure_ = ReadError::tooDeep;
+        ec = bj::error::too_deep;
+        return false;
+    }
+
+    std::string_view joined(bj::string_view last) {
+        if (pending_.empty())
+            return std::string_view(last.data(), last.size());
+        pending_.append(last.data(), last.size());
+        joinedBuffer_.swap(pending_);
+        pending_.clear();
+        return joinedBuffer_;
+    }
+
+    ReadHandler& handler_;
+    std::size_t maximumDepth_;
+    std::size_t depth_ = 0; // arrays and objects open around the next value
+    std::string pending_;
+    std::string joinedBuffer_;
+    std::optional<ReadError> failure_;
+};
+
+} // namespace
+
+std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler) {
+    bj::parse_options parseOptions;
+    parseOptions.max_depth = options.maximumDepth; // containers; the adapter counts scalars
+    parseOptions.allow_comments = false;
+    parseOptions.allow_trailing_commas = false;
+    parseOptions.allow_invalid_utf8 = false;
+
+    bj::basic_parser<Adapter> parser(parseOptions, handler, options.maximumDepth);
+    bj::error_code ec;
+    const std::size_t consumed = parser.write_some(false, text.data(), text.size(), ec);
+    if (const std::optional<ReadError> failure = parser.handler().failure())
+        return std::unexpected(*failure);
+    if (ec == bj::error::too_deep)
+        return std::unexpected(ReadError::tooDeep);
+    if (ec || consumed != text.size())
+        return std::unexpected(ReadError::invalid);
+    return {};
+}
+
+} // namespace Json

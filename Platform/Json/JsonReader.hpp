@@ -1,0 +1,43 @@
+// The JSON text reader: standard JSON only (no comments, no trailing commas), UTF-8 checked, streamed as
+// events into a handler so that callers build their own values straight from the text, without an
+// intermediate document tree. Nesting is limited while reading, so deep input cannot exhaust the stack.
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <string_view>
+
+namespace Json {
+
+// Receives the values of one JSON text in document order. Strings and keys arrive whole and unescaped;
+// every number arrives as a double (integers beyond 64 bits too), which may be infinite when a literal
+// overflows. A handler returns false to stop the read, keeping its own reason.
+class ReadHandler {
+public:
+    virtual ~ReadHandler() = default;
+    virtual bool beginArray() = 0;
+    virtual bool endArray(std::size_t count) = 0;
+    virtual bool beginObject() = 0;
+    virtual bool endObject(std::size_t count) = 0;
+    virtual bool key(std::string_view key) = 0;
+    virtual bool string(std::string_view text) = 0;
+    virtual bool number(double value) = 0;
+    virtual bool boolean(bool value) = 0;
+    virtual bool null() = 0;
+};
+
+struct ReadOptions {
+    // The deepest value accepted: the top value is at depth 1, each array element and member value is
+    // one deeper than its container, and scalars count (5 in [[5]] is at depth 3).
+    std::size_t maximumDepth = 64;
+};
+
+enum class ReadError {
+    invalid,          // not one well-formed JSON text in UTF-8: syntax, encoding, empty input, extra data
+    tooDeep,          // a value lies deeper than ReadOptions::maximumDepth
+    stoppedByHandler, // the handler returned false
+};
+
+std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler);
+
+} // namespace Json

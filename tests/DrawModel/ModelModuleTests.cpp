@@ -1,0 +1,9 @@
+#include "DrawModel/ModelModule.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(ModelModule, NamesItselfAndDependsOnGeometry) {
+    EXPECT_EQ(ModelModule::name, "DrawModel");
+    ASSERT_EQ(ModelModule::dependencies().size(), 1u);
+    EXPECT_EQ(ModelModule::dependencies()[0], "DrawGeometry");
+}

@@ -1,0 +1,144 @@
+#include "Platform/Json/JsonReader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Records the events as a compact trace, e.g. "[ 1 \"a\" ]".
+class Trace final : public Json::ReadHandler {
+public:
+    std::string text;
+    bool stopAtNumbers = false;
+
+    bool beginArray() override { return add("["); }
+    bool endArray(std::size_t count) override { return add("]" + std::to_string(count)); }
+    bool beginObject() override { return add("{"); }
+    bool endObject(std::size_t count) override { return add("}" + std::to_string(count)); }
+    bool key(std::string_view key) override { return add("k:" + std::string(key)); }
+    bool string(std::string_view value) override { return add("s:" + std::string(value)); }
+    bool number(double value) override {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "n:%g", value);
+        add(buffer);
+        return !stopAtNumbers;
+    }
+    bool boolean(bool value) override { return add(value ? "true" : "false"); }
+    bool null() override { return add("null"); }
+
+private:
+    bool add(const std::string& event) {
+        if (!text.empty())
+            text += ' ';
+        text += event;
+        return true;
+    }
+};
+
+std::expected<std::string, Json::ReadError> trace(std::string_view input, std::size_t depth = 64) {
+    Trace handler;
+    if (const auto result = Json::read(input, Json::ReadOptions{depth}, handler); !result)
+        return std::unexpected(result.error());
+    return handler.text;
+}
+
+std::string nested(std::size_t levels, std::string_view inner) {
+    return std::string(levels, '[') + std::string(inner) + std::string(levels, ']');
+}
+
+TEST(JsonReader, StreamsValuesInDocumentOrder) {
+    struct Case {
+        const char* label;
+        std::string input;
+        std::string events;
+    };
+    const Case cases[] = {
+        {"scalars", R"([true,false,null,-2.5,"x"])", "[ true false null n:-2.5 s:x ]5"},
+        {"object", R"({"a":{"b":[]}})", "{ k:a { k:b [ ]0 }1 }1"},
+        {"escapes joined", R"("a\nb\u00e9\ud83d\ude00")", "s:a\nb\u00e9\U0001F600"},
+        {"big integer read as double", "123456789012345678901234567890", "n:1.23457e+29"},
+        {"surrounding whitespace", " \n 7 \t", "n:7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(trace(c.input), c.events);
+    }
+}
+
+TEST(JsonReader, RejectsAnythingButOneStandardJsonText) {
+    struct Case {
+        const char* label;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"whitespace only", "  "},
+        {"trailing garbage", "{} x"},
+        {"two values", "1 2"},
+        {"trailing comma", "[1,]"},
+        {"comment", "[1] // note"},
+        {"single quotes", "['a']"},
+        {"NaN", "NaN"},
+        {"Infinity", "[Infinity]"},
+        {"hexadecimal", "0x10"},
+        {"invalid UTF-8", "\"\xff\""},
+        {"encoded surrogate in raw UTF-8", "\"\xed\xa0\x80\""},
+        {"escaped lone high surrogate", R"("\ud800")"},
+        {"escaped lone low surrogate", R"("\udc00")"},
+        {"high surrogate then letter", R"("\ud800x")"},
+        {"unterminated", "[1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(trace(c.input), std::unexpected(Json::ReadError::invalid));
+    }
+}
+
+TEST(JsonReader, LimitsDepthCountingScalars) {
+    struct Case {
+        const char* label;
+        std::string input;
+        std::size_t limit;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"scalar at limit 1", "5", 1, true},
+        {"empty array at limit 1", "[]", 1, true},
+        {"scalar inside array at limit 1", "[5]", 1, false},
+        {"empty object key does not count", R"({"a":[]})", 2, true},
+        {"member value counts", R"({"a":[1]})", 2, false},
+        {"64 arrays", nested(64, ""), 64, true},
+        {"65 arrays", nested(65, ""), 64, false},
+        {"63 arrays around a number", nested(63, "1"), 64, true},
+        {"64 arrays around a number", nested(64, "1"), 64, false},
+        {"very deep input", nested(100000, ""), 64, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = trace(c.input, c.limit);
+        if (c.accepted)
+            EXPECT_TRUE(result.has_value());
+        else
+            EXPECT_EQ(result, std::unexpected(Json::ReadError::tooDeep));
+    }
+}
+
+TEST(JsonReader, HandlerCanStopTheRead) {
+    Trace handler;
+    handler.stopAtNumbers = true;
+    EXPECT_EQ(Json::read("[1,2]", Json::ReadOptions{}, handler),
+              std::unexpected(Json::ReadError::stoppedByHandler));
+    EXPECT_EQ(handler.text, "[ n:1");
+}
+
+TEST(JsonReader, OverflowingLiteralIsInfiniteOrRejected) {
+    // Either answer ends a decode; the model turns infinity into its own error.
+    const auto result = trace("1e400");
+    if (result)
+        EXPECT_EQ(*result, "n:inf");
+    else
+        EXPECT_EQ(result.error(), Json::ReadError::invalid);
+}
+
+} // namespace

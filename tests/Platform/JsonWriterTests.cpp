@@ -1,0 +1,83 @@
+#include "Platform/Json/JsonWriter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string numberText(double value) {
+    Json::Writer writer(Json::Layout::compact);
+    EXPECT_TRUE(writer.number(value));
+    return writer.take();
+}
+
+TEST(JsonWriter, WritesNumbersShortestAndIntegralWithoutFraction) {
+    struct Case {
+        const char* label;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"integral", 2.0, "2"},
+        {"negative integral", -17.0, "-17"},
+        {"negative zero keeps its sign", -0.0, "-0"},
+        {"fraction", 0.1, "0.1"},
+        {"shortest round trip", 1.0 / 3.0, "0.3333333333333333"},
+        {"2^53", 9007199254740992.0, "9007199254740992"},
+        {"below 2^63 as integer", 1e18, "1000000000000000000"},
+        {"large integral", 1e21, "1e+21"},
+        {"tiny", 5e-324, "5e-324"},
+        {"largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string text = numberText(c.value);
+        EXPECT_EQ(text, c.text);
+        double back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, c.value);
+    }
+    Json::Writer writer(Json::Layout::compact);
+    EXPECT_FALSE(writer.number(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(writer.number(std::nan("")));
+    EXPECT_EQ(writer.take(), "");
+}
+
+TEST(JsonWriter, EscapesStringsAndRefusesIllFormedUtf8) {
+    Json::Writer writer(Json::Layout::compact);
+    writer.beginArray();
+    EXPECT_TRUE(writer.string("q\"b\\s/\n\t\x01\u00e9"));
+    EXPECT_FALSE(writer.string("bad\xff"));
+    EXPECT_FALSE(writer.string("\xed\xa0\x80"));
+    EXPECT_TRUE(writer.string("next"));
+    writer.endArray();
+    EXPECT_EQ(writer.take(), "[\"q\\\"b\\\\s/\\n\\t\\u0001\u00e9\",\"next\"]");
+}
+
+TEST(JsonWriter, LaysOutCompactOrPretty) {
+    const auto document = [](Json::Writer& writer) {
+        writer.beginObject();
+        writer.key("a");
+        writer.beginArray();
+        writer.number(1);
+        writer.boolean(true);
+        writer.endArray();
+        writer.key("b");
+        writer.beginObject();
+        writer.endObject();
+        writer.key("c");
+        writer.null();
+        writer.endObject();
+    };
+    Json::Writer compact(Json::Layout::compact);
+    document(compact);
+    EXPECT_EQ(compact.take(), R"({"a":[1,true],"b":{},"c":null})");
+    Json::Writer pretty(Json::Layout::pretty);
+    document(pretty);
+    EXPECT_EQ(pretty.take(), "{\n  \"a\": [\n    1,\n    true\n  ],\n  \"b\": {},\n  \"c\": null\n}");
+}
+
+} // namespace
