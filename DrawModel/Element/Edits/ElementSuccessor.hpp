@@ -1,0 +1,23 @@
+// Metadata refresh and equivalence for the scene delta: installing a recorded state always raises the
+// version above the element in place, and a recorded state still matches when only version, nonce and
+// time differ.
+#pragma once
+
+#include "DrawModel/EditorStore/SceneDeltaError.hpp"
+#include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Values/ElementProviders.hpp"
+
+#include <expected>
+
+namespace ElementEdits {
+
+// `toInstall` carrying the version of `inPlace` + 1, a fresh nonce and the time (nonce first). There is no
+// no-op test: the version always rises. An unsupported element to install comes back unchanged.
+std::expected<Element, SceneDeltaError> successor(const Element& inPlace, const Element& toInstall,
+                                                  const ElementProviders& providers);
+std::expected<Element, SceneDeltaError> successor(const Element& element, const ElementProviders& providers);
+
+// Equal in every field except version, versionNonce and updated.
+bool isEquivalent(const Element& element, const Element& to);
+
+} // namespace ElementEdits

@@ -1,0 +1,28 @@
+// An ink stroke split into a frame and a path relative to its origin: the frame is the axis-aligned
+// bounds of the sample points as given, and the angle is stored without being applied to any point.
+// New strokes, restored strokes and edited strokes all pass through it.
+#pragma once
+
+#include "DrawGeometry/Angle.hpp"
+#include "DrawModel/Element/Factory/ElementFactoryError.hpp"
+#include "DrawModel/Element/Ink/InkPath.hpp"
+#include "DrawModel/Element/ModelHash.hpp"
+#include "DrawModel/Element/Records/ElementGeometry.hpp"
+
+#include <expected>
+
+struct NormalizedFreeDrawGeometry {
+    ElementGeometry geometry;
+    InkPath relativePath;
+
+    static std::expected<NormalizedFreeDrawGeometry, ElementFactoryError> make(const InkPath& absolutePath,
+                                                                               Angle angle);
+
+    bool operator==(const NormalizedFreeDrawGeometry&) const = default;
+};
+
+template <> struct std::hash<NormalizedFreeDrawGeometry> {
+    std::size_t operator()(const NormalizedFreeDrawGeometry& normalized) const {
+        return ModelHash::of(normalized.geometry, normalized.relativePath);
+    }
+};
