@@ -1,15 +1,13 @@
-// Small builders for the relationship tests: elements of every kind with just the fields the binding and
-// label rules read, bindings and back-references, counting providers, and linkages over a list.
+// Small builders for the relationship tests: elements of every kind with just
+// the fields the binding and label rules read, bindings and back-references,
+// and counting providers.
 #pragma once
 
 #include "DrawGeometry/Angle.hpp"
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Rect.hpp"
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
@@ -88,7 +86,8 @@ inline Element rectangle(const std::string& id, double x, double y, double w, do
     return shape(ElementKind::rectangle(), id, rect(x, y, w, h), 0, std::move(boundElements));
 }
 
-// A two-point line or arrow through the given scene points, unrotated, with its frame the points' bounds.
+// A two-point line or arrow through the given scene points, unrotated, with its
+// frame the points' bounds.
 inline Element linear(LinearElementType type, const std::string& id, std::vector<Point> scenePoints,
                       std::optional<ElementBinding> start = std::nullopt,
                       std::optional<ElementBinding> end = std::nullopt) {
@@ -138,7 +137,8 @@ inline Element unsupported(const std::string& id) {
                    ElementKind::unsupported(UnsupportedElement{"frame", {}, std::nullopt}), {});
 }
 
-// The element with a change made to its common fields, as a test sets up a state.
+// The element with a change made to its common fields, as a test sets up a
+// state.
 template <class Change> Element changed(const Element& element, Change change) {
     ElementCommon next = element.common();
     change(next);
@@ -155,7 +155,8 @@ inline Element movedTo(const Element& element, double x, double y) {
     });
 }
 
-// Providers that count their calls: the clock and the random source each count up from their start.
+// Providers that count their calls: the clock and the random source each count
+// up from their start.
 struct CountingProviders {
     std::shared_ptr<std::int64_t> clockCalls = std::make_shared<std::int64_t>(0);
     std::shared_ptr<std::int64_t> randomCalls = std::make_shared<std::int64_t>(0);
