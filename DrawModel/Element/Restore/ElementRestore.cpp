@@ -76,11 +76,12 @@ std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields field
         return std::unexpected(ElementRestoreError::invalidVersion);
     ElementGeometry geometry = fields.geometry;
     std::optional<ElementKind> kind;
-    std::optional<JSONObject> customData = std::move(fields.customData);
     switch (fields.kind.which()) {
-    case ElementKind::Case::triangle:
-        customData = customData.value_or(JSONObject()).deepMerging(ElementFactory::triangleMarker());
+    case ElementKind::Case::triangle: {
+        const JSONObject given = fields.customData ? *fields.customData : JSONObject();
+        fields.customData = given.deepMerging(ElementFactory::triangleMarker());
         break;
+    }
     case ElementKind::Case::unsupported:
         if (fields.kind.asUnsupported()->type.empty())
             return std::unexpected(ElementRestoreError::emptyUnsupportedType);
@@ -120,7 +121,7 @@ std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields field
         .updated = fields.updated,
         .relationships = ElementRelationships{std::move(fields.groupIDs), std::move(fields.frameID),
                                               std::move(fields.boundElements)},
-        .customData = std::move(customData),
+        .customData = std::move(fields.customData),
         .link = std::move(fields.link),
         .locked = fields.locked,
         .isDeleted = fields.isDeleted,

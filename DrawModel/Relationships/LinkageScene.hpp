@@ -1,0 +1,28 @@
+// The three questions the relationship rules ask of a scene: which element has this identifier, which
+// elements have these identifiers, and which elements name a given arrow among their back-references.
+// Every rule is written once against this concept and instantiated for SnapshotLinkage (linear scans of a
+// snapshot, for computations that run once per committed change) and SceneLinkage (a hash index with
+// the uncommitted states of a live gesture laid over it). None of the answers leaves out deleted
+// elements; callers test isDeleted themselves.
+#pragma once
+
+#include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Values/ElementID.hpp"
+
+#include <concepts>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+template <class Linkage>
+concept LinkageScene = requires(const Linkage& linkage, const ElementID& id,
+                                const std::unordered_set<ElementID>& ids) {
+    // The element with that identifier, or no value.
+    { linkage.element(id) } -> std::same_as<std::optional<Element>>;
+    // Each element whose identifier is in the set, once; identifiers that match nothing are skipped. The
+    // order differs between implementations: callers must not depend on it.
+    { linkage.elements(ids) } -> std::same_as<std::vector<Element>>;
+    // Every element whose back-references hold an entry with the arrow's identifier and the type "arrow"
+    // exactly, listed once however many such entries it holds.
+    { linkage.namers(id) } -> std::same_as<std::vector<Element>>;
+};

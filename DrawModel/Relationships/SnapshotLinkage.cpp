@@ -1,0 +1,28 @@
+#include "DrawModel/Relationships/SnapshotLinkage.hpp"
+
+#include "DrawModel/Relationships/ArrowNamers.hpp"
+
+std::optional<Element> SnapshotLinkage::element(const ElementID& id) const {
+    for (const Element& element : snapshot_.elements)
+        if (element.id() == id)
+            return element;
+    return std::nullopt;
+}
+
+std::vector<Element> SnapshotLinkage::elements(const std::unordered_set<ElementID>& ids) const {
+    std::vector<Element> found;
+    if (ids.empty())
+        return found;
+    for (const Element& element : snapshot_.elements)
+        if (ids.contains(element.id()))
+            found.push_back(element);
+    return found;
+}
+
+std::vector<Element> SnapshotLinkage::namers(const ElementID& arrow) const {
+    std::vector<Element> found;
+    for (const Element& element : snapshot_.elements)
+        if (ArrowNamers::names(element, arrow))
+            found.push_back(element);
+    return found;
+}

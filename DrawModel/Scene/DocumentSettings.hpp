@@ -1,0 +1,30 @@
+// The document's own settings: the canvas background colour and the grid spacing, with the unknown keys
+// of the stored settings object carried so that a load and save preserves them.
+#pragma once
+
+#include "DrawGeometry/Scalar.hpp"
+#include "DrawModel/Element/ModelHash.hpp"
+#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/Values/ColorString.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+struct DocumentSettings {
+    ColorString viewBackgroundColor;
+    // Absent when the document has none.
+    std::optional<Scalar> gridSize;
+    JSONObject extraProperties;
+
+    // Background "#ffffff", grid size 20, no extra keys: what a new document starts from.
+    static const DocumentSettings& defaults();
+
+    bool operator==(const DocumentSettings&) const = default;
+};
+
+template <> struct std::hash<DocumentSettings> {
+    std::size_t operator()(const DocumentSettings& settings) const {
+        return ModelHash::of(settings.viewBackgroundColor, settings.gridSize, settings.extraProperties);
+    }
+};
