@@ -69,13 +69,15 @@ public:
 
     // Reads one whole JSON text (standard JSON only, UTF-8). Depth is limited while reading, so nothing
     // deeper than the limit is ever built. Malformed text, invalid UTF-8 (including escaped lone
-    // surrogates), empty input and trailing data give invalidData; a number that is not a finite double
-    // gives nonFiniteNumber; no partial tree is returned.
+    // surrogates), empty input, trailing data and arrays or objects nested beyond the reader's own
+    // ceiling of 512 levels (which only a limit above 512 lets through) give invalidData; a number that
+    // is not a finite double gives nonFiniteNumber; no partial tree is returned.
     static std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const Limits& limits);
 
     // Writes the value as UTF-8 JSON after checking its depth (nothing is written when it is too deep).
-    // Members are always written in ascending key order, so `sortedKeys` changes nothing; a string that
-    // is not well-formed UTF-8 gives invalidData.
+    // Members are always written in ascending key order, so `sortedKeys` changes nothing. A string that
+    // is not well-formed UTF-8, or arrays and objects nested beyond the writer's ceiling of 512 levels,
+    // give invalidData.
     std::expected<std::string, JSONValueError> encode(bool sortedKeys, Formatting formatting,
                                                       const Limits& limits) const;
 

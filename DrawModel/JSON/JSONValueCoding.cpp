@@ -2,6 +2,7 @@
 // intermediate document), encode walks the tree into the writer.
 #include "DrawModel/JSON/JSONValue.hpp"
 
+#include "Platform/Json/JsonLimits.hpp"
 #include "Platform/Json/JsonReader.hpp"
 #include "Platform/Json/JsonWriter.hpp"
 
@@ -71,7 +72,36 @@ private:
     bool sawNonFiniteNumber_ = false;
 };
 
-// Recursion is bounded by the depth limit, which encode checks first.
+// Whether arrays and objects nest no deeper than the ceiling (the top value at depth 1). Iterative.
+bool containersWithin(const JSONValue& value, std::size_t ceiling) {
+    struct Pending {
+        const JSONValue* value;
+        std::size_t depth;
+    };
+    std::vector<Pending> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const auto visit = [&](const JSONValue& child) {
+            if (child.kind() == JSONValue::Kind::array || child.kind() == JSONValue::Kind::object)
+                pending.push_back({&child, next.depth + 1});
+        };
+        if (const JSONValue::Array* elements = next.value->asArray()) {
+            if (next.depth > ceiling)
+                return false;
+            for (const JSONValue& element : *elements)
+                visit(element);
+        } else if (const JSONObject* object = next.value->asObject()) {
+            if (next.depth > ceiling)
+                return false;
+            for (const JSONObject::Member& member : object->members())
+                visit(member.value);
+        }
+    }
+    return true;
+}
+
+// Recursion is bounded by the nesting ceiling, which encode checks first.
 bool write(const JSONValue& value, Json::Writer& writer) {
     switch (value.kind()) {
     case JSONValue::Kind::boolean:
@@ -124,6 +154,10 @@ std::expected<std::string, JSONValueError> JSONValue::encode(bool sortedKeys, Fo
     (void)sortedKeys;
     if (const std::expected<void, JSONValueError> depth = validateDepth(*this, limits); !depth)
         return std::unexpected(depth.error());
+    // A limit above the writer's own ceiling lets through trees it will not descend into.
+    if (static_cast<std::size_t>(limits.maximumDepth()) > Json::nestingCeiling &&
+        !containersWithin(*this, Json::nestingCeiling))
+        return std::unexpected(JSONValueError::invalidData());
     Json::Writer writer(formatting == Formatting::prettyPrinted ? Json::Layout::pretty
                                                                 : Json::Layout::compact);
     if (!write(*this, writer))

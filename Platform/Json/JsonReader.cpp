@@ -2,6 +2,7 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -120,7 +121,8 @@ private:
 
 std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler) {
     bj::parse_options parseOptions;
-    parseOptions.max_depth = options.maximumDepth; // containers; the adapter counts scalars
+    // Containers only; the adapter counts scalars.
+    parseOptions.max_depth = std::min(options.maximumDepth, nestingCeiling);
     parseOptions.allow_comments = false;
     parseOptions.allow_trailing_commas = false;
     parseOptions.allow_invalid_utf8 = false;
@@ -131,7 +133,8 @@ std::expected<void, ReadError> read(std::string_view text, const ReadOptions& op
     if (const std::optional<ReadError> failure = parser.handler().failure())
         return std::unexpected(*failure);
     if (ec == bj::error::too_deep)
-        return std::unexpected(ReadError::tooDeep);
+        return std::unexpected(options.maximumDepth <= nestingCeiling ? ReadError::tooDeep
+                                                                      : ReadError::invalid);
     if (ec || consumed != text.size())
         return std::unexpected(ReadError::invalid);
     return {};

@@ -3,6 +3,8 @@
 // intermediate document tree. Nesting is limited while reading, so deep input cannot exhaust the stack.
 #pragma once
 
+#include "Platform/Json/JsonLimits.hpp"
+
 #include <cstddef>
 #include <expected>
 #include <string_view>
@@ -33,7 +35,8 @@ struct ReadOptions {
 };
 
 enum class ReadError {
-    invalid,          // not one well-formed JSON text in UTF-8: syntax, encoding, empty input, extra data
+    invalid,          // not one well-formed JSON text in UTF-8 (syntax, encoding, empty input, extra data),
+                      // or arrays and objects nested deeper than nestingCeiling
     tooDeep,          // a value lies deeper than ReadOptions::maximumDepth
     stoppedByHandler, // the handler returned false
 };

@@ -1,5 +1,6 @@
 #include "Platform/Json/JsonWriter.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -126,6 +127,15 @@ void Writer::endObject() {
     closeContainer('}');
 }
 
+// Bytes that cannot be copied as they stand: quote, backslash, controls, and the start of any
+// multi-byte sequence (checked for well-formed UTF-8).
+constexpr std::array<bool, 256> needsAttention = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < 256; ++c)
+        table[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+    return table;
+}();
+
 bool Writer::quoted(std::string_view text) {
     const std::size_t mark = out_.size();
     out_.push_back('"');
@@ -134,6 +144,10 @@ bool Writer::quoted(std::string_view text) {
     char scratch[6];
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (!needsAttention[c]) {
+            ++i;
+            continue;
+        }
         if (c >= 0x80) {
             const std::size_t length = sequenceLength(text, i);
             if (length == 0) {
@@ -143,13 +157,8 @@ bool Writer::quoted(std::string_view text) {
             i += length;
             continue;
         }
-        const std::string_view escape = escapeOf(c, scratch);
-        if (escape.empty()) {
-            ++i;
-            continue;
-        }
         out_.append(text.data() + runStart, i - runStart);
-        out_.append(escape);
+        out_.append(escapeOf(c, scratch));
         ++i;
         runStart = i;
     }

@@ -124,6 +124,22 @@ TEST(JSONValue, EncodingATooDeepTreeFailsBeforeWriting) {
               std::unexpected(JSONValueError::nestingLimitExceeded(64)));
 }
 
+TEST(JSONValue, NestingBeyondTheReadersCeilingIsInvalidWhateverTheLimit) {
+    const JSONValue::Limits generous = *JSONValue::Limits::fromMaximumDepth(100'000);
+    EXPECT_TRUE(JSONValue::decode(nested(512, "1"), generous).has_value());
+    EXPECT_EQ(JSONValue::decode(nested(513, ""), generous), std::unexpected(JSONValueError::invalidData()));
+    EXPECT_EQ(JSONValue::decode(nested(100'000, ""), generous),
+              std::unexpected(JSONValueError::invalidData()));
+
+    JSONValue deep = JSONValue::number(JSONNumber::integer(1));
+    for (int level = 0; level < 512; ++level)
+        deep = JSONValue::array({deep});
+    EXPECT_TRUE(deep.encode(true, JSONValue::Formatting::compact, generous).has_value());
+    deep = JSONValue::array({deep});
+    EXPECT_EQ(deep.encode(true, JSONValue::Formatting::compact, generous),
+              std::unexpected(JSONValueError::invalidData()));
+}
+
 TEST(JSONValue, EqualityFollowsTheCaseAndValue) {
     struct Case {
         const char* label;

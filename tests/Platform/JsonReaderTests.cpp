@@ -124,6 +124,13 @@ TEST(JsonReader, LimitsDepthCountingScalars) {
     }
 }
 
+TEST(JsonReader, NeverNestsBeyondItsCeiling) {
+    const std::size_t ceiling = Json::nestingCeiling;
+    EXPECT_TRUE(trace(nested(ceiling, ""), 1'000'000).has_value());
+    EXPECT_EQ(trace(nested(ceiling + 1, ""), 1'000'000), std::unexpected(Json::ReadError::invalid));
+    EXPECT_EQ(trace(nested(1'000'000, ""), 1'000'000), std::unexpected(Json::ReadError::invalid));
+}
+
 TEST(JsonReader, HandlerCanStopTheRead) {
     Trace handler;
     handler.stopAtNumbers = true;

@@ -1,0 +1,5 @@
+// The one way bounds and arrowhead geometry fail: some derived coordinate, size or transform left the
+// finite range. A degenerate arrowhead is no failure; it is simply absent.
+#pragma once
+
+enum class ElementBoundsError { invalidDerivedGeometry };
