@@ -30,9 +30,13 @@ std::string numbered(std::string prefix, int i) {
     return prefix;
 }
 
-ElementID idOf(int i) { return *ElementID::fromRawValue(numbered("element-", i)); }
+ElementID idOf(int i) {
+    return *ElementID::fromRawValue(numbered("element-", i));
+}
 
-bool isArrow(int i) { return i % 10 == 5; }
+bool isArrow(int i) {
+    return i % 10 == 5;
+}
 
 ElementCommon commonFor(int i, const FractionalIndex& key) {
     ElementCommon common{
@@ -60,15 +64,15 @@ Element arrowFor(int i, const FractionalIndex& key) {
     const Rect& frame = common.geometry.frame;
     common.geometry.frame = *Rect::make(frame.minX().value() - 34, frame.minY().value() + 30, 148, 0);
     auto binding = [](int target) {
-        return ElementBinding{idOf(target), std::nullopt, std::nullopt, *Point::make(0.5, 0.5), std::nullopt,
-                              JSONObject()};
+        return ElementBinding{idOf(target),           std::nullopt, std::nullopt,
+                              *Point::make(0.5, 0.5), std::nullopt, JSONObject()};
     };
-    return Element(common,
-                   ElementKind::linear(*LinearElement::make(LinearElementType::arrow,
-                                                            {*Point::make(0, 0), *Point::make(148, 0)}, std::nullopt,
-                                                            Arrowhead(Arrowhead::Kind::arrow), binding(i - 1),
-                                                            binding(i + 1), std::nullopt, JSONObject())),
-                   JSONObject());
+    return Element(
+        common,
+        ElementKind::linear(*LinearElement::make(
+            LinearElementType::arrow, {*Point::make(0, 0), *Point::make(148, 0)}, std::nullopt,
+            Arrowhead(Arrowhead::Kind::arrow), binding(i - 1), binding(i + 1), std::nullopt, JSONObject())),
+        JSONObject());
 }
 
 Scene makeScene(int count) {
@@ -91,7 +95,9 @@ Scene makeScene(int count) {
 }
 
 // A rectangle in the middle of the drawing that no arrow is bound to.
-ElementID middleShape(int count) { return idOf(count / 2 / 10 * 10 + 1); }
+ElementID middleShape(int count) {
+    return idOf(count / 2 / 10 * 10 + 1);
+}
 
 auto translation(double dx) {
     return [dx](const Element& element, const ElementProviders& providers) {
@@ -99,7 +105,8 @@ auto translation(double dx) {
     };
 }
 
-SceneTransactionResult commitMove(const Scene& scene, const ElementID& id, const ElementProviders& providers) {
+SceneTransactionResult commitMove(const Scene& scene, const ElementID& id,
+                                  const ElementProviders& providers) {
     SceneTransaction transaction(scene, providers);
     if (!transaction.updateElement(id, translation(10)))
         std::abort();
@@ -209,10 +216,22 @@ void ratio(benchmark::State& state, const Preparation& prepare) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(run, OneElementCommit, oneElementCommit)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(run, OneElementUndo, oneElementUndo)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(run, OneElementRedo, oneElementRedo)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(run, SelectAllNudge, selectAllNudge)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(run, OneElementCommit, oneElementCommit)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(run, OneElementUndo, oneElementUndo)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(run, OneElementRedo, oneElementRedo)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(run, SelectAllNudge, selectAllNudge)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(ratio, OneElementCommit, oneElementCommit)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ratio, OneElementUndo, oneElementUndo)->Iterations(1)->Unit(benchmark::kMillisecond);

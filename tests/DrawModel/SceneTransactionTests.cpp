@@ -14,7 +14,9 @@ namespace {
 using Outcome = SceneTransaction::Outcome;
 using IDSet = SceneTransaction::IDSet;
 
-JSONValue number(double value) { return JSONValue::number(*JSONNumber::from(value)); }
+JSONValue number(double value) {
+    return JSONValue::number(*JSONNumber::from(value));
+}
 
 IDSet ids(std::initializer_list<const char*> raw) {
     IDSet set;
@@ -70,9 +72,10 @@ TEST(SceneTransaction, BodiesCommitIntoCanonicalDeltas) {
         {"replace", [](auto& t) { return t.replace(movedTo(shape("A", "a0"), 5, 5)); }, {"A"}},
         {"update",
          [](auto& t) {
-             return t.updateElement(elementID("A"), [](const Element& element, const ElementProviders& providers) {
-                 return ElementEdits::translated(element, *Vector::make(0, 7), providers);
-             });
+             return t.updateElement(
+                 elementID("A"), [](const Element& element, const ElementProviders& providers) {
+                     return ElementEdits::translated(element, *Vector::make(0, 7), providers);
+                 });
          },
          {"A"}},
         {"delete one of two grouped shapes ungroups the other",
@@ -85,8 +88,16 @@ TEST(SceneTransaction, BodiesCommitIntoCanonicalDeltas) {
         {"send backward", [](auto& t) { return t.sendBackward(ids({"C"})); }, {"C"}},
         {"bring to front", [](auto& t) { return t.bringToFront(ids({"A"})); }, {"A"}},
         {"send to back", [](auto& t) { return t.sendToBack(ids({"C"})); }, {"C"}},
-        {"group", [](auto& t) { return ignore(t.group(ids({"A", "B"}), std::nullopt)); }, {"A", "B"}},
-        {"ungroup", [](auto& t) { return ignore(t.ungroup(ids({"B", "C"}), std::nullopt)); }, {"B", "C"}},
+        {"group",
+         [](auto& t) {
+             return ignore(t.group(ids({"A", "B"}), std::nullopt));
+         },
+         {"A", "B"}},
+        {"ungroup",
+         [](auto& t) {
+             return ignore(t.ungroup(ids({"B", "C"}), std::nullopt));
+         },
+         {"B", "C"}},
         {"two edits of one element give one change",
          [](auto& t) {
              if (auto moved = t.replace(movedTo(shape("A", "a0"), 5, 5)); !moved)
@@ -105,8 +116,8 @@ TEST(SceneTransaction, BodiesCommitIntoCanonicalDeltas) {
         EXPECT_GT(result->scene.revision(), scene.revision());
 
         // The delta takes the committed scene to the result, and back.
-        const auto forward = result->delta.apply(scene, SceneDeltaApplicationMode::original,
-                                                 FixedProviders::deterministic());
+        const auto forward =
+            result->delta.apply(scene, SceneDeltaApplicationMode::original, FixedProviders::deterministic());
         ASSERT_TRUE(forward.has_value());
         EXPECT_EQ(forward->scene.snapshot(), result->scene.snapshot());
         const auto back = result->delta.inverted().apply(result->scene, SceneDeltaApplicationMode::original,
@@ -192,7 +203,10 @@ TEST(SceneTransaction, OperationsFailWithTheirOwnErrors) {
          SceneMutationError::emptyFileKey()},
         {"a different value under a present key", [](auto& t) { return t.insertFile(number(2), "f"); },
          SceneMutationError::conflictingFileValue("f")},
-        {"a move naming an unknown element", [](auto& t) { return t.sendToBack(ids({"A", "X"})); },
+        {"a move naming an unknown element",
+         [](auto& t) {
+             return t.sendToBack(ids({"A", "X"}));
+         },
          SceneMutationError::unknownID(elementID("X"))},
     };
     for (const Case& c : cases) {
@@ -205,10 +219,11 @@ TEST(SceneTransaction, OperationsFailWithTheirOwnErrors) {
     // The transform is not run for an element the scene lacks; the draft it left fails the commit.
     SceneTransaction transaction(scene, FixedProviders::deterministic());
     bool ran = false;
-    const auto updated = transaction.updateElement(elementID("X"), [&ran](const Element& element, const ElementProviders&) {
-        ran = true;
-        return std::expected<Element, ElementMutationError>(element);
-    });
+    const auto updated =
+        transaction.updateElement(elementID("X"), [&ran](const Element& element, const ElementProviders&) {
+            ran = true;
+            return std::expected<Element, ElementMutationError>(element);
+        });
     EXPECT_EQ(updated.error(), SceneTransactionError(SceneMutationError::unknownID(elementID("X"))));
     EXPECT_FALSE(ran);
     const auto committed = transaction.commit();

@@ -29,26 +29,41 @@ const FractionalIndex* keyAt(const ElementList& elements, std::optional<std::siz
 // version as the scene holds it just before the assignment.
 bool keyAssignmentStaysLocal(const FractionalIndex* lower, const FractionalIndex* upper,
                              const std::optional<FractionalIndex>& key, std::int64_t version) {
-    if (key && FractionalIndexAlgebra::isValidOrderKey(key->rawValue()) && (lower == nullptr || *lower < *key) &&
-        (upper == nullptr || *key < *upper))
+    if (key && FractionalIndexAlgebra::isValidOrderKey(key->rawValue()) &&
+        (lower == nullptr || *lower < *key) && (upper == nullptr || *key < *upper))
         return true;
     return version < largestVersion && FractionalIndex::between(lower, upper).has_value();
 }
 
 // The same for an element that stays at its position (a replacement or a change of its deleted flag).
-bool staysLocalInPlace(const Scene& scene, const Element& element, std::int64_t version) {
-    const std::optional<std::size_t> position = scene.position(element.id());
+bool staysLocalInPlace(const Scene& scene, const Element& element, std::int64_t version,
+                       std::optional<std::size_t> position = std::nullopt) {
+    if (!position)
+        position = scene.position(element.id());
     if (!position)
         return true; // the edit fails before it changes anything
     const ElementList& elements = scene.snapshot().elements;
     const std::optional<std::size_t> below =
         *position > 0 ? std::optional<std::size_t>(*position - 1) : std::nullopt;
-    return keyAssignmentStaysLocal(keyAt(elements, below), keyAt(elements, *position + 1), element.common().index,
-                                   version);
+    return keyAssignmentStaysLocal(keyAt(elements, below), keyAt(elements, *position + 1),
+                                   element.common().index, version);
 }
 
 bool carriesNoGroup(const std::optional<Element>& element) {
     return !element || element->common().relationships.groupIDs.empty();
+}
+
+// Whether the element certainly entered and left no group: neither state lists one, or both are live
+// elements other than texts (so neither is a bound label) listing the same groups.
+bool keepsItsGroups(const std::optional<Element>& before, const std::optional<Element>& after) {
+    if (carriesNoGroup(before) && carriesNoGroup(after))
+        return true;
+    if (!before || !after)
+        return false;
+    const ElementCommon& old = before->common();
+    const ElementCommon& now = after->common();
+    return !old.isDeleted && !now.isDeleted && !before->kind().asText() && !after->kind().asText() &&
+           old.relationships.groupIDs == now.relationships.groupIDs;
 }
 
 } // namespace
@@ -57,9 +72,9 @@ SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
     : baseline_(scene), providers_(std::move(providers)), working_(std::move(scene)) {}
 
 void SceneTransaction::captureBefore(const ElementID& id) {
-    if (drafts_.contains(id))
-        return;
-    drafts_.emplace(id, Draft{stateIn(baseline_, id)});
+    const auto [draft, inserted] = drafts_.try_emplace(id);
+    if (inserted)
+        draft->second.before = stateIn(baseline_, id);
 }
 
 std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id) const {
@@ -110,14 +125,16 @@ SceneTransaction::Outcome SceneTransaction::replace(Element element) {
     return replaceInWorking(std::move(element));
 }
 
-SceneTransaction::Outcome SceneTransaction::replaceUpdated(const ElementID& id, Element element) {
+SceneTransaction::Outcome SceneTransaction::replaceUpdated(const ElementID& id, Element element,
+                                                           std::size_t position) {
     if (!(element.id() == id))
         return std::unexpected(SceneMutationError::replacementIDMismatch(id, element.id()));
-    return replaceInWorking(std::move(element));
+    return replaceInWorking(std::move(element), position);
 }
 
-SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element) {
-    const bool local = staysLocalInPlace(working_, element, element.common().version);
+SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element,
+                                                             std::optional<std::size_t> position) {
+    const bool local = staysLocalInPlace(working_, element, element.common().version, position);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     const ElementID id = element.id();
     if (auto replaced = working_.replace(std::move(element), providers_); !replaced)
@@ -131,10 +148,10 @@ SceneTransaction::Outcome SceneTransaction::deleteElement(const ElementID& id) {
     captureBefore(id);
     const std::optional<Element> current = working_.element(id);
     // The deletion edit raises the version before the key is assigned.
-    const bool local =
-        !current || staysLocalInPlace(working_, *current,
-                                      current->common().version == largestVersion ? largestVersion
-                                                                                  : current->common().version + 1);
+    const bool local = !current || staysLocalInPlace(working_, *current,
+                                                     current->common().version == largestVersion
+                                                         ? largestVersion
+                                                         : current->common().version + 1);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     if (auto deleted = working_.setDeleted(id, true, providers_); !deleted)
         return std::unexpected(SceneTransactionError(deleted.error()));
@@ -146,10 +163,10 @@ SceneTransaction::Outcome SceneTransaction::deleteElement(const ElementID& id) {
 SceneTransaction::Outcome SceneTransaction::undeleteElement(const ElementID& id) {
     captureBefore(id);
     const std::optional<Element> current = working_.element(id);
-    const bool local =
-        !current || staysLocalInPlace(working_, *current,
-                                      current->common().version == largestVersion ? largestVersion
-                                                                                  : current->common().version + 1);
+    const bool local = !current || staysLocalInPlace(working_, *current,
+                                                     current->common().version == largestVersion
+                                                         ? largestVersion
+                                                         : current->common().version + 1);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     if (auto undeleted = working_.setDeleted(id, false, providers_); !undeleted)
         return std::unexpected(SceneTransactionError(undeleted.error()));
@@ -195,10 +212,18 @@ SceneTransaction::Outcome SceneTransaction::reorder(const IDSet& ids, SceneMove 
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::bringForward(const IDSet& ids) { return reorder(ids, &Scene::bringForward); }
-SceneTransaction::Outcome SceneTransaction::sendBackward(const IDSet& ids) { return reorder(ids, &Scene::sendBackward); }
-SceneTransaction::Outcome SceneTransaction::bringToFront(const IDSet& ids) { return reorder(ids, &Scene::bringToFront); }
-SceneTransaction::Outcome SceneTransaction::sendToBack(const IDSet& ids) { return reorder(ids, &Scene::sendToBack); }
+SceneTransaction::Outcome SceneTransaction::bringForward(const IDSet& ids) {
+    return reorder(ids, &Scene::bringForward);
+}
+SceneTransaction::Outcome SceneTransaction::sendBackward(const IDSet& ids) {
+    return reorder(ids, &Scene::sendBackward);
+}
+SceneTransaction::Outcome SceneTransaction::bringToFront(const IDSet& ids) {
+    return reorder(ids, &Scene::bringToFront);
+}
+SceneTransaction::Outcome SceneTransaction::sendToBack(const IDSet& ids) {
+    return reorder(ids, &Scene::sendToBack);
+}
 
 std::expected<std::optional<GroupID>, SceneTransactionError>
 SceneTransaction::group(const IDSet& ids, const std::optional<GroupID>& focusedGroup) {
@@ -245,8 +270,7 @@ SceneTransaction::IDSet SceneTransaction::draftIDs() const {
     return ids;
 }
 
-SceneTransaction::Outcome SceneTransaction::repairArrowBindings() {
-    const IDSet touched = draftIDs();
+SceneTransaction::Outcome SceneTransaction::repairArrowBindings(IDSet& touched) {
     const std::vector<ArrowTerminalRepair> repairs =
         ArrowBindingRepair::terminalRepairs(touched, SceneElementLinkage(working_));
     for (const ArrowTerminalRepair& repair : repairs) {
@@ -256,14 +280,14 @@ SceneTransaction::Outcome SceneTransaction::repairArrowBindings() {
         if (!*arrow)
             continue;
         captureBefore((*arrow)->id());
+        touched.insert((*arrow)->id());
         if (auto replaced = replaceInWorking(std::move(**arrow)); !replaced)
             return replaced;
     }
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::repairBoundLabels() {
-    const IDSet touched = draftIDs();
+SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touched) {
     const auto pairs = BoundTextRepair::affectedLabels(touched, SceneElementLinkage(working_));
     for (const auto& pair : pairs) {
         auto label = BoundTextRepair::placeLabel(pair, providers_.clock, providers_.random);
@@ -285,15 +309,16 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
         if (draft.before)
             before = draft.before->element;
         const std::optional<Element> after = working_.element(id);
-        // Neither state lists a group, so neither can have entered or left one.
-        if (carriesNoGroup(before) && carriesNoGroup(after))
+        if (keepsItsGroups(before, after))
             continue;
-        candidates.merge(GroupRepair::touchedGroups(before, baseline_.snapshot(), after, working_.snapshot()));
+        candidates.merge(
+            GroupRepair::touchedGroups(before, baseline_.snapshot(), after, working_.snapshot()));
     }
     if (candidates.empty())
         return {};
     for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
-        auto stripped = GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
+        auto stripped =
+            GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
         if (!stripped)
             return std::unexpected(stripped.error());
         for (Element& element : *stripped) {
@@ -306,9 +331,11 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
 }
 
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() {
-    if (auto repaired = repairArrowBindings(); !repaired)
+    // The identifiers of every draft; the arrow pass adds the arrows it repairs.
+    IDSet touched = draftIDs();
+    if (auto repaired = repairArrowBindings(touched); !repaired)
         return std::unexpected(repaired.error());
-    if (auto repaired = repairBoundLabels(); !repaired)
+    if (auto repaired = repairBoundLabels(touched); !repaired)
         return std::unexpected(repaired.error());
     if (auto repaired = repairStaleGroups(); !repaired)
         return std::unexpected(repaired.error());
@@ -346,7 +373,8 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     if (settingsBefore_)
         settingsChange = SettingsChange{*settingsBefore_, working_.snapshot().settings};
 
-    auto delta = SceneDelta::make(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
+    auto delta =
+        SceneDelta::make(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
     if (!delta)
         return std::unexpected(delta.error());
     if (delta->isEmpty())

@@ -20,7 +20,8 @@ struct SceneTransactionError {
     // The alternatives of the scene's and the group mutation's own error unions.
     template <class... Alternatives>
     SceneTransactionError(std::variant<Alternatives...> error)
-        : value(std::visit([](auto&& alternative) -> Case { return std::move(alternative); }, std::move(error))) {}
+        : value(std::visit([](auto&& alternative) -> Case { return std::move(alternative); },
+                           std::move(error))) {}
 
     Case value;
 
