@@ -118,7 +118,9 @@ struct SceneDeltaError {
     static SceneDeltaError currentMembershipMismatch(ElementID id) {
         return {CurrentMembershipMismatch{std::move(id)}};
     }
-    static SceneDeltaError currentValueMismatch(ElementID id) { return {CurrentValueMismatch{std::move(id)}}; }
+    static SceneDeltaError currentValueMismatch(ElementID id) {
+        return {CurrentValueMismatch{std::move(id)}};
+    }
     static SceneDeltaError currentPositionMismatch(ElementID id, std::int64_t expected, std::int64_t actual) {
         return {CurrentPositionMismatch{std::move(id), expected, actual}};
     }
@@ -131,7 +133,9 @@ struct SceneDeltaError {
     static SceneDeltaError targetDuplicateID(ElementID id) { return {TargetDuplicateID{std::move(id)}}; }
     static SceneDeltaError metadataOverflow(ElementID id) { return {MetadataOverflow{std::move(id)}}; }
     static SceneDeltaError noOpFileChange(std::string key) { return {NoOpFileChange{std::move(key)}}; }
-    static SceneDeltaError duplicateFileChange(std::string key) { return {DuplicateFileChange{std::move(key)}}; }
+    static SceneDeltaError duplicateFileChange(std::string key) {
+        return {DuplicateFileChange{std::move(key)}};
+    }
     static SceneDeltaError currentFileValueMismatch(std::string key) {
         return {CurrentFileValueMismatch{std::move(key)}};
     }

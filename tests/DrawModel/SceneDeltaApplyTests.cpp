@@ -16,10 +16,12 @@ constexpr std::int64_t largestVersion = std::numeric_limits<std::int64_t>::max()
 constexpr auto original = SceneDeltaApplicationMode::original;
 constexpr auto historyReplay = SceneDeltaApplicationMode::historyReplay;
 
-ElementState state(const Element& element, std::int64_t position) { return ElementState{element, position}; }
+ElementState state(const Element& element, std::int64_t position) {
+    return ElementState{element, position};
+}
 
-ElementChange change(const Element& element, std::optional<std::int64_t> before, std::optional<std::int64_t> after,
-                     const Element* afterElement = nullptr) {
+ElementChange change(const Element& element, std::optional<std::int64_t> before,
+                     std::optional<std::int64_t> after, const Element* afterElement = nullptr) {
     const Element& installed = afterElement ? *afterElement : element;
     return *ElementChange::make(element.id(), before ? std::optional(state(element, *before)) : std::nullopt,
                                 after ? std::optional(state(installed, *after)) : std::nullopt);
@@ -30,7 +32,9 @@ SceneDelta deltaOf(std::vector<ElementChange> changes, std::vector<SceneFileChan
     return *SceneDelta::make(std::move(changes), std::move(files), std::move(settings));
 }
 
-JSONValue number(double value) { return JSONValue::number(*JSONNumber::from(value)); }
+JSONValue number(double value) {
+    return JSONValue::number(*JSONNumber::from(value));
+}
 
 DocumentSettings darkSettings() {
     DocumentSettings settings = DocumentSettings::defaults();
@@ -65,19 +69,20 @@ TEST(SceneDeltaApplication, EachCheckFailsWithItsOwnErrorInBothModes) {
     const Case cases[] = {
         {"inserting an identifier the scene holds", deltaOf({change(a, std::nullopt, 0)}),
          SceneDeltaError::currentMembershipMismatch(elementID("A"))},
-        {"a before-state of an element the scene lacks",
-         deltaOf({change(shape("Q", "a5"), 0, std::nullopt)}),
+        {"a before-state of an element the scene lacks", deltaOf({change(shape("Q", "a5"), 0, std::nullopt)}),
          SceneDeltaError::currentMembershipMismatch(elementID("Q"))},
         {"a before-state at another position", deltaOf({change(c, 1, 1, &movedC)}),
          SceneDeltaError::currentPositionMismatch(elementID("C"), 1, 2)},
         {"a before-state with another value", deltaOf({change(movedB, 1, 1, &b)}),
          SceneDeltaError::currentValueMismatch(elementID("B"))},
         {"settings that differ", deltaOf({}, {}, wrongSettings), SceneDeltaError::currentSettingsMismatch()},
-        {"an element mismatch is reported before the settings", deltaOf({change(movedB, 1, 1, &b)}, {}, wrongSettings),
+        {"an element mismatch is reported before the settings",
+         deltaOf({change(movedB, 1, 1, &b)}, {}, wrongSettings),
          SceneDeltaError::currentValueMismatch(elementID("B"))},
         {"a file entry that differs", deltaOf({}, {*SceneFileChange::make("f", std::nullopt, number(2))}),
          SceneDeltaError::currentFileValueMismatch("f")},
-        {"two after-states at one position", deltaOf({change(x, std::nullopt, 1), change(y, std::nullopt, 1)}),
+        {"two after-states at one position",
+         deltaOf({change(x, std::nullopt, 1), change(y, std::nullopt, 1)}),
          SceneDeltaError::targetPositionCollision(1)},
         {"an after-state at the resulting count", deltaOf({change(x, std::nullopt, 4)}),
          SceneDeltaError::targetPositionOutOfRange(elementID("X"), 4, 4)},
@@ -121,7 +126,8 @@ TEST(SceneDeltaApplication, BuildsTheListFromAfterStatesAndKeptElements) {
             EXPECT_EQ(idsOf(applied->appliedDelta), idsOf(c.delta));
         }
     }
-    const auto takenOut = deltaOf({change(b, 1, std::nullopt)}).apply(scene, original, FixedProviders::deterministic());
+    const auto takenOut =
+        deltaOf({change(b, 1, std::nullopt)}).apply(scene, original, FixedProviders::deterministic());
     EXPECT_EQ(takenOut->appliedDelta, deltaOf({change(b, 1, std::nullopt)}));
 
     const auto empty = SceneDelta().apply(scene, historyReplay, FixedProviders::deterministic());
@@ -199,24 +205,26 @@ TEST(SceneDeltaApplication, InversionRestoresTheSceneExactly) {
     const Element b = shape("B", "a1");
     const Element movedA = rekeyed(movedTo(a, 3, 4), "a3");
     const Element x = shape("X", "a0V");
-    const SceneDelta delta = deltaOf({change(a, 0, 2, &movedA), change(b, 1, std::nullopt), change(x, std::nullopt, 0)},
-                                     {*SceneFileChange::make("f", number(1), std::nullopt),
-                                      *SceneFileChange::make("g", std::nullopt, number(2))},
-                                     SettingsChange{DocumentSettings::defaults(), darkSettings()});
+    const SceneDelta delta =
+        deltaOf({change(a, 0, 2, &movedA), change(b, 1, std::nullopt), change(x, std::nullopt, 0)},
+                {*SceneFileChange::make("f", number(1), std::nullopt),
+                 *SceneFileChange::make("g", std::nullopt, number(2))},
+                SettingsChange{DocumentSettings::defaults(), darkSettings()});
 
     const auto forward = delta.apply(scene, original, FixedProviders::deterministic());
     ASSERT_TRUE(forward.has_value());
     EXPECT_EQ(idsOf(forward->scene), (std::vector<std::string>{"X", "C", "A"}));
     EXPECT_EQ(forward->appliedDelta, delta);
 
-    const auto back = forward->appliedDelta.inverted().apply(forward->scene, original, FixedProviders::deterministic());
+    const auto back =
+        forward->appliedDelta.inverted().apply(forward->scene, original, FixedProviders::deterministic());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->scene.snapshot(), scene.snapshot());
 }
 
-// A gesture that takes C to the bottom with its key a2 makes the commit's key repair re-key A and B, which the
-// gesture never named. They are part of what happened, so undoing the commit puts their keys back, and undo,
-// redo and undo again all replay.
+// A gesture that takes C to the bottom with its key a2 makes the commit's key repair re-key A and B, which
+// the gesture never named. They are part of what happened, so undoing the commit puts their keys back, and
+// undo, redo and undo again all replay.
 TEST(SceneDeltaApplication, GestureCommitRecordsElementsItsKeyRepairChanged) {
     const Scene scene = threeShapes();
     const Element c = shape("C", "a2");

@@ -9,13 +9,18 @@ using namespace StoreTestSupport;
 
 namespace {
 
-ElementState state(const Element& element, std::int64_t position) { return ElementState{element, position}; }
+ElementState state(const Element& element, std::int64_t position) {
+    return ElementState{element, position};
+}
 
-ElementChange change(const std::string& id, std::optional<ElementState> before, std::optional<ElementState> after) {
+ElementChange change(const std::string& id, std::optional<ElementState> before,
+                     std::optional<ElementState> after) {
     return *ElementChange::make(elementID(id), std::move(before), std::move(after));
 }
 
-JSONValue number(double value) { return JSONValue::number(*JSONNumber::from(value)); }
+JSONValue number(double value) {
+    return JSONValue::number(*JSONNumber::from(value));
+}
 
 } // namespace
 
@@ -107,7 +112,8 @@ TEST(SceneDelta, DropsNoOpsAndSortsIntoCanonicalOrder) {
             change("w", state(w, 1), state(w, 3)),
             change("y", state(y, 4), state(stamped(y, 7, 8, 9), 4)),
         },
-        {*SceneFileChange::make("g", std::nullopt, number(1)), *SceneFileChange::make("f", number(2), std::nullopt)},
+        {*SceneFileChange::make("g", std::nullopt, number(1)),
+         *SceneFileChange::make("f", number(2), std::nullopt)},
         SettingsChange{DocumentSettings::defaults(), DocumentSettings::defaults()});
 
     // y differs only in its stamps; the same states at different positions (w) are a real change.
@@ -116,8 +122,8 @@ TEST(SceneDelta, DropsNoOpsAndSortsIntoCanonicalOrder) {
     EXPECT_EQ(delta.fileChanges()[0].id(), "f");
     EXPECT_FALSE(delta.settingsChange().has_value());
 
-    const auto settingsOnly = *SceneDelta::make(
-        {}, {}, SettingsChange{DocumentSettings::defaults(), DocumentSettings::defaults()});
+    const auto settingsOnly =
+        *SceneDelta::make({}, {}, SettingsChange{DocumentSettings::defaults(), DocumentSettings::defaults()});
     EXPECT_TRUE(settingsOnly.isEmpty());
     EXPECT_TRUE(SceneDelta().isEmpty());
 }
@@ -127,9 +133,10 @@ TEST(SceneDelta, InversionSortsByTheNewBeforePositionsAndIsItsOwnInverse) {
     const Element x = shape("x", "a1");
     DocumentSettings dark = DocumentSettings::defaults();
     dark.viewBackgroundColor = ColorString{"#000000"};
-    const auto delta = *SceneDelta::make(
-        {change("m", state(m, 1), state(m, 4)), change("x", std::nullopt, state(x, 0))},
-        {*SceneFileChange::make("f", std::nullopt, number(1))}, SettingsChange{DocumentSettings::defaults(), dark});
+    const auto delta =
+        *SceneDelta::make({change("m", state(m, 1), state(m, 4)), change("x", std::nullopt, state(x, 0))},
+                          {*SceneFileChange::make("f", std::nullopt, number(1))},
+                          SettingsChange{DocumentSettings::defaults(), dark});
     EXPECT_EQ(idsOf(delta), (std::vector<std::string>{"x", "m"})); // before 1 sorts after insertion at 0
 
     const SceneDelta inverse = delta.inverted();

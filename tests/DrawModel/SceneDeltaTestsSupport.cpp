@@ -13,7 +13,8 @@ Element shape(const std::string& id, const std::string& orderKey, double x, doub
 Element unsupported(const std::string& id, const std::string& orderKey, std::int64_t version) {
     ElementCommon common = shape(id, orderKey).common();
     common.version = version;
-    return Element(std::move(common), ElementKind::unsupported(UnsupportedElement{"magic", JSONObject(), std::nullopt}),
+    return Element(std::move(common),
+                   ElementKind::unsupported(UnsupportedElement{"magic", JSONObject(), std::nullopt}),
                    JSONObject());
 }
 
@@ -23,8 +24,9 @@ Element boundArrow(const std::string& id, const std::string& orderKey, Point fro
     const double width = to.x.value() - from.x.value();
     const double height = to.y.value() - from.y.value();
     common.geometry.frame = rect(from.x.value(), from.y.value(), width, height);
-    const ElementBinding binding{elementID(target), std::nullopt, std::nullopt, ElementTestValues::point(0.5, 0.5),
-                                 std::nullopt, JSONObject()};
+    const ElementBinding binding{elementID(target), std::nullopt,
+                                 std::nullopt,      ElementTestValues::point(0.5, 0.5),
+                                 std::nullopt,      JSONObject()};
     LinearElement payload = *LinearElement::make(
         LinearElementType::arrow, {ElementTestValues::point(0, 0), ElementTestValues::point(width, height)},
         std::nullopt, Arrowhead(Arrowhead::Kind::arrow), binding, std::nullopt, std::nullopt, JSONObject());

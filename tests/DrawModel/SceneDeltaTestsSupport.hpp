@@ -23,7 +23,9 @@ using ElementTestValues::elementID;
 using ElementTestValues::groupID;
 using ElementTestValues::rect;
 
-inline FractionalIndex key(const std::string& text) { return *FractionalIndex::make(text); }
+inline FractionalIndex key(const std::string& text) {
+    return *FractionalIndex::make(text);
+}
 
 // Built out of line (SceneDeltaTestsSupport.cpp): inlined into a test body, the move of the kind variant
 // draws a false maybe-uninitialized warning from GCC 12.
@@ -60,7 +62,8 @@ inline Element rekeyed(const Element& element, const std::string& orderKey) {
     return withCommon(element, [&](ElementCommon& common) { common.index = key(orderKey); });
 }
 
-inline Element stamped(const Element& element, std::int64_t version, std::int64_t nonce, std::int64_t updated) {
+inline Element stamped(const Element& element, std::int64_t version, std::int64_t nonce,
+                       std::int64_t updated) {
     return withCommon(element, [&](ElementCommon& common) {
         common.version = version;
         common.versionNonce = nonce;
@@ -69,8 +72,8 @@ inline Element stamped(const Element& element, std::int64_t version, std::int64_
 }
 
 inline Scene sceneOf(std::vector<Element> elements) {
-    return *Scene::fromSnapshot(
-        SceneSnapshot{ElementList(std::move(elements)), DocumentSettings::defaults(), JSONObject(), JSONObject()});
+    return *Scene::fromSnapshot(SceneSnapshot{ElementList(std::move(elements)), DocumentSettings::defaults(),
+                                              JSONObject(), JSONObject()});
 }
 
 inline std::vector<std::string> idsOf(const Scene& scene) {

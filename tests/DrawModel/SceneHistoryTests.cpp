@@ -17,7 +17,8 @@ SceneDelta deltaOfSize(int count) {
     for (int i = 0; i < count; ++i) {
         ElementCommon common = model.common();
         common.id = elementID("e" + std::to_string(i));
-        changes.push_back(*ElementChange::make(common.id, std::nullopt, ElementState{model.withCommon(common), i}));
+        changes.push_back(
+            *ElementChange::make(common.id, std::nullopt, ElementState{model.withCommon(common), i}));
     }
     return *SceneDelta::make(std::move(changes), {}, std::nullopt);
 }

@@ -16,8 +16,8 @@ std::optional<SceneDeltaError> stateError(const ElementID& id, const std::option
 
 } // namespace
 
-std::expected<ElementChange, SceneDeltaError> ElementChange::make(ElementID id, std::optional<ElementState> before,
-                                                                  std::optional<ElementState> after) {
+std::expected<ElementChange, SceneDeltaError>
+ElementChange::make(ElementID id, std::optional<ElementState> before, std::optional<ElementState> after) {
     if (!before && !after)
         return std::unexpected(SceneDeltaError::emptyElementChange(std::move(id)));
     if (std::optional<SceneDeltaError> error = stateError(id, before))
@@ -27,7 +27,9 @@ std::expected<ElementChange, SceneDeltaError> ElementChange::make(ElementID id, 
     return ElementChange(std::move(id), std::move(before), std::move(after));
 }
 
-bool ElementChange::isNoOp() const { return before_ && after_ && before_->isEquivalent(*after_); }
+bool ElementChange::isNoOp() const {
+    return before_ && after_ && before_->isEquivalent(*after_);
+}
 
 std::int64_t ElementChange::orderingPosition() const {
     if (before_)

@@ -15,8 +15,8 @@ class ElementChange {
 public:
     // emptyElementChange when both states are absent; then per state, before first: stateIDMismatch,
     // invalidPosition.
-    static std::expected<ElementChange, SceneDeltaError> make(ElementID id, std::optional<ElementState> before,
-                                                              std::optional<ElementState> after);
+    static std::expected<ElementChange, SceneDeltaError>
+    make(ElementID id, std::optional<ElementState> before, std::optional<ElementState> after);
 
     const ElementID& id() const { return id_; }
     const std::optional<ElementState>& before() const { return before_; }

@@ -55,8 +55,8 @@ public:
     // Replays the delta against the scene (which is not changed): checks that the scene is in the
     // before-state, builds the resulting scene and returns it with the delta that actually happened. Only
     // the clock and random providers are used.
-    std::expected<SceneDeltaApplication, SceneDeltaError> apply(const Scene& scene, SceneDeltaApplicationMode mode,
-                                                               const ElementProviders& providers) const;
+    std::expected<SceneDeltaApplication, SceneDeltaError>
+    apply(const Scene& scene, SceneDeltaApplicationMode mode, const ElementProviders& providers) const;
 
     bool operator==(const SceneDelta&) const = default;
 

@@ -65,7 +65,8 @@ bool fitsBetweenNeighbours(const Element& element, const ElementList& elements, 
 } // namespace
 
 std::expected<SceneDeltaApplication, SceneDeltaError>
-SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode, const ElementProviders& providers) const {
+SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode,
+                  const ElementProviders& providers) const {
     const SceneSnapshot& snapshot = scene.snapshot();
     const ElementList& elements = snapshot.elements;
 
@@ -115,16 +116,17 @@ SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode, const Elem
         const ElementState& after = *change.after();
         const auto position = static_cast<std::size_t>(after.position);
         if (position >= count)
-            return std::unexpected(SceneDeltaError::targetPositionOutOfRange(change.id(), after.position,
-                                                                             static_cast<std::int64_t>(count)));
+            return std::unexpected(SceneDeltaError::targetPositionOutOfRange(
+                change.id(), after.position, static_cast<std::int64_t>(count)));
         if (placed.contains(position))
             return std::unexpected(SceneDeltaError::targetPositionCollision(after.position));
         if (mode == SceneDeltaApplicationMode::original) {
             installed.push_back(after.element);
         } else {
             const auto inPlace = recorded.find(change.id());
-            auto stamped = ElementEdits::successor(inPlace != recorded.end() ? inPlace->second.element : after.element,
-                                                   after.element, providers);
+            auto stamped =
+                ElementEdits::successor(inPlace != recorded.end() ? inPlace->second.element : after.element,
+                                        after.element, providers);
             if (!stamped)
                 return std::unexpected(stamped.error());
             installed.push_back(std::move(*stamped));
@@ -229,7 +231,8 @@ SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode, const Elem
     std::optional<SettingsChange> appliedSettings;
     if (settingsChange_)
         appliedSettings = SettingsChange{snapshot.settings, result.snapshot().settings};
-    auto appliedDelta = SceneDelta::make(std::move(applied), std::move(appliedFiles), std::move(appliedSettings));
+    auto appliedDelta =
+        SceneDelta::make(std::move(applied), std::move(appliedFiles), std::move(appliedSettings));
     if (!appliedDelta)
         return std::unexpected(appliedDelta.error());
     return SceneDeltaApplication{std::move(result), std::move(*appliedDelta)};

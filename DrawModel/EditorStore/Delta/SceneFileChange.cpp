@@ -1,6 +1,7 @@
 #include "DrawModel/EditorStore/Delta/SceneFileChange.hpp"
 
-std::expected<SceneFileChange, SceneDeltaError> SceneFileChange::make(std::string id, FileValueChange change) {
+std::expected<SceneFileChange, SceneDeltaError> SceneFileChange::make(std::string id,
+                                                                      FileValueChange change) {
     if (id.empty())
         return std::unexpected(SceneDeltaError::emptyFileID());
     if (change.before == change.after)

@@ -17,8 +17,8 @@ class SceneFileChange {
 public:
     // emptyFileID for an empty key (checked first), noOpFileChange when the sides are equal.
     static std::expected<SceneFileChange, SceneDeltaError> make(std::string id, FileValueChange change);
-    static std::expected<SceneFileChange, SceneDeltaError> make(std::string id, std::optional<JSONValue> before,
-                                                                std::optional<JSONValue> after);
+    static std::expected<SceneFileChange, SceneDeltaError>
+    make(std::string id, std::optional<JSONValue> before, std::optional<JSONValue> after);
 
     // The key in the files object, not an element identifier.
     const std::string& id() const { return id_; }
@@ -29,7 +29,8 @@ public:
     bool operator==(const SceneFileChange&) const = default;
 
 private:
-    SceneFileChange(std::string id, FileValueChange change) : id_(std::move(id)), change_(std::move(change)) {}
+    SceneFileChange(std::string id, FileValueChange change)
+        : id_(std::move(id)), change_(std::move(change)) {}
 
     std::string id_;
     FileValueChange change_;

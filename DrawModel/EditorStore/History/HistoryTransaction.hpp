@@ -16,7 +16,9 @@ struct HistoryTransactionID {
 };
 
 template <> struct std::hash<HistoryTransactionID> {
-    std::size_t operator()(const HistoryTransactionID& id) const { return std::hash<std::uint64_t>()(id.rawValue); }
+    std::size_t operator()(const HistoryTransactionID& id) const {
+        return std::hash<std::uint64_t>()(id.rawValue);
+    }
 };
 
 struct HistoryTransaction {
@@ -25,7 +27,9 @@ struct HistoryTransaction {
     SceneDelta delta;
 
     // What the history counts against its element limit: file and settings changes do not count.
-    std::int64_t affectedElementCount() const { return static_cast<std::int64_t>(delta.elementChanges().size()); }
+    std::int64_t affectedElementCount() const {
+        return static_cast<std::int64_t>(delta.elementChanges().size());
+    }
 
     bool operator==(const HistoryTransaction&) const = default;
 };
