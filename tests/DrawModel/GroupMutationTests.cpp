@@ -208,3 +208,28 @@ TEST(GroupMutation, UngroupStripsEveryEntryFromCarriersOnlyAndMovesNothing) {
     EXPECT_EQ(rawGroups(find(after, "D").common().relationships.groupIDs), std::vector<std::string>{"t"});
     EXPECT_EQ(rawGroups(find(after, "U").common().relationships.groupIDs), std::vector<std::string>{"t"});
 }
+
+TEST(GroupMutation, ManyContainersEachBringTheirOwnLabel) {
+    // Enough labelled containers that the label lookups move from scanning to an index; every answer must
+    // stay the same.
+    std::vector<Element> elements;
+    std::unordered_set<ElementID> selection;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string box = "box-" + std::to_string(i);
+        const std::string label = "label-" + std::to_string(i);
+        elements.push_back(labelled(rectangle(box), label));
+        elements.push_back(i % 3 == 0 ? locked(text(label, box)) : text(label, box));
+        selection.insert(id(box));
+        selection.insert(id(label));
+        expected.push_back(box);
+        if (i % 3 != 0)
+            expected.push_back(label);
+    }
+    // A text naming a container that lists another label is no label: it is grouped like any shape.
+    elements.push_back(text("impostor", "box-1"));
+    selection.insert(id("impostor"));
+    expected.push_back("impostor");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sortedIDs(GroupMutation::groupableMembers(selection, snapshot(elements))), expected);
+}
