@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ void BM_RemapFragment(benchmark::State& state) {
     const std::vector<Element> fragment = drawing(static_cast<int>(state.range(0)));
     const ElementProviders providers = FixedProviders::deterministic();
     const Vector offset = *Vector::make(10, 10);
+    // The previous copies live until the next ones are made, as an editor's history keeps them; freeing
+    // each result before the next would measure the allocator handing pages back and faulting them in.
+    std::vector<Element> previous;
     for (auto _ : state) {
         const auto identities = SceneTransferGraph::identities(fragment, providers);
         if (!identities)
@@ -104,6 +108,7 @@ void BM_RemapFragment(benchmark::State& state) {
             copies.push_back(std::move(*copy));
         }
         benchmark::DoNotOptimize(copies);
+        previous = std::move(copies);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -115,12 +120,14 @@ void BM_PlanPaste(benchmark::State& state) {
         std::abort();
     const SceneSnapshot target = sceneWithTopKey(1'000);
     const ElementProviders providers = FixedProviders::deterministic();
+    std::optional<SceneTransferPlan> previous;
     for (auto _ : state) {
         const std::optional<Rect> bounds = SceneTransferPlanner::bounds(*fragment);
         auto plan = SceneTransferPlanner::plan(*fragment, target, *Vector::make(5, 5), providers);
         if (!bounds || !plan)
             std::abort();
         benchmark::DoNotOptimize(plan);
+        previous = std::move(*plan);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

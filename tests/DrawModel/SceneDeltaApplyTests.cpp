@@ -1,5 +1,6 @@
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
+#include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "SceneDeltaTestsSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ TEST(SceneDeltaApplication, BuildsTheListFromAfterStatesAndKeptElements) {
     const Element a = shape("A", "a0");
     const Element b = shape("B", "a1");
     const Element movedA = rekeyed(a, "a3");
+    const Element movedB = movedTo(b, 7, 7);
     const Element x = shape("X", "a0V");
     struct Case {
         const char* label;
@@ -112,6 +114,7 @@ TEST(SceneDeltaApplication, BuildsTheListFromAfterStatesAndKeptElements) {
         {"moving A to the top", deltaOf({change(a, 0, 2, &movedA)}), {"B", "C", "A"}},
         {"taking B out", deltaOf({change(b, 1, std::nullopt)}), {"A", "C"}},
         {"inserting X at 1", deltaOf({change(x, std::nullopt, 1)}), {"A", "X", "B", "C"}},
+        {"moving B where it stands", deltaOf({change(b, 1, 1, &movedB)}), {"A", "B", "C"}},
     };
     for (const SceneDeltaApplicationMode mode : {original, historyReplay}) {
         for (const Case& c : cases) {
@@ -136,17 +139,15 @@ TEST(SceneDeltaApplication, BuildsTheListFromAfterStatesAndKeptElements) {
 
 TEST(SceneDeltaApplication, ReplayStampsVersionNonceThenTimeInDeltaOrder) {
     Element a = stamped(shape("A", "a0"), 7, 70, 700);
-    const Element unsupported(
-        withCommon(shape("U", "a2"), [](ElementCommon& common) { common.version = 5; }).common(),
-        ElementKind::unsupported(UnsupportedElement{"magic", JSONObject(), std::nullopt}), JSONObject());
-    const Scene scene = sceneOf({a, shape("B", "a1"), unsupported});
+    const Element magic = unsupported("U", "a2", 5);
+    const Scene scene = sceneOf({a, shape("B", "a1"), magic});
     // The delta's before-state of A carries older stamps than the scene's A; only equivalence is checked.
     const Element recordedA = stamped(a, 3, 30, 300);
     const Element movedA = movedTo(recordedA, 5, 5);
     const Element x = stamped(shape("X", "a0V"), 3, 0, 0);
-    const Element movedU = rekeyed(unsupported, "a3");
-    const SceneDelta delta = deltaOf(
-        {change(recordedA, 0, 0, &movedA), change(x, std::nullopt, 1), change(unsupported, 2, 3, &movedU)});
+    const Element movedU = rekeyed(magic, "a3");
+    const SceneDelta delta =
+        deltaOf({change(recordedA, 0, 0, &movedA), change(x, std::nullopt, 1), change(magic, 2, 3, &movedU)});
 
     const auto applied = delta.apply(scene, historyReplay, sequencedProviders());
     ASSERT_TRUE(applied.has_value());
@@ -240,7 +241,7 @@ TEST(SceneDeltaApplication, GestureCommitRecordsElementsItsKeyRepairChanged) {
     SceneDelta recorded = committed->appliedDelta;
     recorded = undo(current, recorded, providers);
     EXPECT_EQ(idsOf(current), (std::vector<std::string>{"A", "B", "C"}));
-    for (const std::string& id : {"A", "B", "C"})
+    for (const char* id : {"A", "B", "C"})
         EXPECT_EQ(elementIn(current, id).common().index, elementIn(scene, id).common().index) << id;
     recorded = redo(current, recorded, providers);
     EXPECT_EQ(idsOf(current), (std::vector<std::string>{"C", "A", "B"}));

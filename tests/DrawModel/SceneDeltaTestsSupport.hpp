@@ -27,14 +27,15 @@ inline FractionalIndex key(const std::string& text) {
     return *FractionalIndex::make(text);
 }
 
+// Built out of line (SceneDeltaTestsSupport.cpp): inlined into a test body, the move of the kind variant
+// draws a false maybe-uninitialized warning from GCC 12.
 // A rectangle with the key, at (x, y), 10 by 10, version 1.
-inline Element shape(const std::string& id, const std::string& orderKey, double x = 0, double y = 0) {
-    ElementCommon common = ElementTestValues::common(id);
-    common.index = key(orderKey);
-    common.geometry = ElementGeometry{rect(x, y, 10, 10), Angle::zero()};
-    common.version = 1;
-    return Element(std::move(common), ElementKind::rectangle(), JSONObject());
-}
+Element shape(const std::string& id, const std::string& orderKey, double x = 0, double y = 0);
+// An element of a type the system does not model, with the key and version.
+Element unsupported(const std::string& id, const std::string& orderKey, std::int64_t version);
+// An arrow from `from` to `to` in scene coordinates, its start bound to the centre of `target`.
+Element boundArrow(const std::string& id, const std::string& orderKey, Point from, Point to,
+                   const std::string& target);
 
 inline Element withCommon(const Element& element, auto edit) {
     ElementCommon common = element.common();

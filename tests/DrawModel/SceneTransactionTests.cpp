@@ -246,23 +246,13 @@ TEST(SceneTransaction, InsertingAndDeletingOneElementRecordsTheDeletedElement) {
 
 TEST(SceneTransaction, MovingAShapeBringsItsBoundArrowAlong) {
     // The arrow leaves the right side of R (100 by 100 at the origin) from its centre, stood off by the gap.
-    ElementCommon shapeCommon = shape("R", "a0").common();
-    shapeCommon.geometry.frame = rect(0, 0, 100, 100);
-    shapeCommon.relationships.boundElements =
-        std::vector<BoundElement>{BoundElement{elementID("arrow"), OpenString{"arrow"}, JSONObject()}};
-    const Element target(shapeCommon, ElementKind::rectangle(), JSONObject());
-    ElementCommon arrowCommon = shape("arrow", "a1").common();
-    arrowCommon.geometry.frame = rect(106, 50, 194, 0);
-    const ElementBinding binding{elementID("R"), std::nullopt,
-                                 std::nullopt,   ElementTestValues::point(0.5, 0.5),
-                                 std::nullopt,   JSONObject()};
-    const Element arrow(
-        arrowCommon,
-        ElementKind::linear(*LinearElement::make(
-            LinearElementType::arrow, {ElementTestValues::point(0, 0), ElementTestValues::point(194, 0)},
-            std::nullopt, Arrowhead(Arrowhead::Kind::arrow), binding, std::nullopt, std::nullopt,
-            JSONObject())),
-        JSONObject());
+    const Element target = withCommon(shape("R", "a0"), [](ElementCommon& common) {
+        common.geometry.frame = rect(0, 0, 100, 100);
+        common.relationships.boundElements =
+            std::vector<BoundElement>{BoundElement{elementID("arrow"), OpenString{"arrow"}, JSONObject()}};
+    });
+    const Element arrow =
+        boundArrow("arrow", "a1", ElementTestValues::point(106, 50), ElementTestValues::point(300, 50), "R");
     const Scene scene = sceneOf({target, arrow, shape("other", "a2", 500, 500)});
 
     const auto result = commitBody(scene, [&target](auto& t) { return t.replace(movedTo(target, 0, 50)); });
@@ -306,7 +296,7 @@ TEST(SceneTransaction, RecordsElementsTheScenesKeyRepairChanged) {
     Scene current = result->scene;
     undo(current, result->delta, providers);
     EXPECT_EQ(current.snapshot().elements.toVector().size(), 3u);
-    for (const std::string& id : {"A", "B", "C"})
+    for (const char* id : {"A", "B", "C"})
         EXPECT_EQ(elementIn(current, id).common().index, elementIn(scene, id).common().index) << id;
     // Re-inserting X would need a version above the largest: that redo fails as it must.
     const auto redone = result->delta.apply(current, SceneDeltaApplicationMode::historyReplay, providers);

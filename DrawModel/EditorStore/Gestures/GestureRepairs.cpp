@@ -81,8 +81,9 @@ ArrowTerminalRepair::Lookup lookupIn(const StateMap& states) {
     };
 }
 
-BoundTextPair rebased(const BoundTextPair& pair, const ArrowTerminalRepair::Lookup& lookup) {
-    BoundTextPair result = pair;
+BoundTextRepair::LabelPair rebased(const BoundTextRepair::LabelPair& pair,
+                                   const ArrowTerminalRepair::Lookup& lookup) {
+    BoundTextRepair::LabelPair result = pair;
     if (std::optional<Element> container = lookup(pair.container.id()))
         result.container = std::move(*container);
     if (std::optional<Element> label = lookup(pair.label.id()))
@@ -184,14 +185,14 @@ std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementSta
     StateIndex listed = receivedIndex;
     const ArrowTerminalRepair::Lookup lookup = lookupIn(states, receivedIndex);
     // The pairs come from the committed relationships, without the gesture laid over them.
-    const std::vector<BoundTextPair> pairs =
+    const std::vector<BoundTextRepair::LabelPair> pairs =
         BoundTextRepair::affectedLabels(idsOf(states), context.committedLinkage);
 
-    for (const BoundTextPair& pair : pairs) {
+    for (const BoundTextRepair::LabelPair& pair : pairs) {
         const std::optional<std::int64_t> committed = committedPosition(context, pair.label.id());
         if (!committed)
             continue;
-        BoundTextPair rebasedPair = rebased(pair, lookup);
+        BoundTextRepair::LabelPair rebasedPair = rebased(pair, lookup);
         std::optional<Element> placed = VANTIRO_TRY(
             BoundTextRepair::placeLabel(rebasedPair, context.providers.clock, context.providers.random));
         const ElementID labelID = pair.label.id();
@@ -269,11 +270,11 @@ std::expected<void, GestureOperationError> repairArrowBindings(ChangeList& chang
 
 std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, const StateMap& states,
                                                            const Context& context) {
-    const std::vector<BoundTextPair> pairs =
+    const std::vector<BoundTextRepair::LabelPair> pairs =
         BoundTextRepair::affectedLabels(idsOf(changes.changes()), context.committedLinkage);
     const ArrowTerminalRepair::Lookup lookup = lookupIn(states);
 
-    for (const BoundTextPair& pair : pairs) {
+    for (const BoundTextRepair::LabelPair& pair : pairs) {
         const ElementID labelID = pair.label.id();
         const std::optional<std::int64_t> committed = committedPosition(context, labelID);
         if (!committed)

@@ -4,7 +4,10 @@
 #include "DrawModel/Scene/ElementList.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace SceneRestore {
@@ -14,42 +17,52 @@ namespace {
 // How many answers of the identifier provider a duplicate may cost before the position suffix takes over.
 constexpr int providerAttempts = 8;
 
+// The identifiers in use, held by address: they live in the elements being restored, whose common parts are
+// shared and never move, so a load of thousands of elements copies no identifier text.
+struct ByValue {
+    std::size_t operator()(const ElementID* id) const { return std::hash<ElementID>{}(*id); }
+    bool operator()(const ElementID* a, const ElementID* b) const { return *a == *b; }
+};
+using UsedIDs = std::unordered_set<const ElementID*, ByValue, ByValue>;
+
 } // namespace
 
-ElementID uniqueID(std::int64_t position, const std::unordered_set<ElementID>& used,
+ElementID uniqueID(std::int64_t position, const std::function<bool(const ElementID&)>& isUsed,
                    const ElementIDProvider& ids) {
     ElementID candidate = ids.makeID();
-    for (int attempt = 1; attempt < providerAttempts && used.contains(candidate); ++attempt)
+    for (int attempt = 1; attempt < providerAttempts && isUsed(candidate); ++attempt)
         candidate = ids.makeID();
-    if (!used.contains(candidate))
+    if (!isUsed(candidate))
         return candidate;
     // A provider that keeps answering identifiers in use cannot stall the load: the suffix always leads to
     // a free identifier, the set being finite.
-    const std::string suffix = "-" + std::to_string(position);
+    std::string suffix = "-";
+    suffix += std::to_string(position);
     std::string text = candidate.rawValue();
     do {
         text += suffix;
         candidate = *ElementID::fromRawValue(text);
-    } while (used.contains(candidate));
+    } while (isUsed(candidate));
     return candidate;
 }
 
 SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings settings, JSONObject files,
                            JSONObject envelopeExtraProperties, const ElementProviders& providers) {
-    std::unordered_set<ElementID> used;
+    UsedIDs used;
     used.reserve(elements.size());
+    const auto isUsed = [&used](const ElementID& id) { return used.contains(&id); };
     std::vector<SceneRestoreDiagnostic> diagnostics;
 
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (used.insert(elements[i].id()).second)
+        if (used.insert(&elements[i].id()).second)
             continue;
         const auto position = static_cast<std::int64_t>(i);
-        ElementID fresh = uniqueID(position, used, providers.ids);
-        used.insert(fresh);
+        ElementID fresh = uniqueID(position, isUsed, providers.ids);
         // Only the identifier changes: the element is the stored one under a new name, not an edit.
         ElementCommon common = elements[i].common();
         ElementID original = std::exchange(common.id, fresh);
         elements[i] = elements[i].withCommon(std::move(common));
+        used.insert(&elements[i].id());
         diagnostics.push_back(
             SceneRestoreDiagnostic::duplicateIDReassigned(std::move(original), std::move(fresh), position));
     }

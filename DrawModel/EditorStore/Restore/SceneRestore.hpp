@@ -13,7 +13,7 @@
 #include "DrawModel/Values/ElementProviders.hpp"
 
 #include <cstdint>
-#include <unordered_set>
+#include <functional>
 #include <vector>
 
 struct SceneRestoreResult {

@@ -70,8 +70,11 @@ EditorStore::perform(const std::string& label, TransactionCapture capture, const
 
     SceneTransaction transaction(scene_, providers_);
     if (std::expected<void, SceneTransactionError> edited = body(transaction); !edited)
-        return std::unexpected(std::move(edited.error()));
-    SceneTransactionResult result = VANTIRO_TRY(transaction.commit());
+        return std::unexpected(PerformError(edited.error()));
+    std::expected<SceneTransactionResult, SceneTransactionError> committedTransaction = transaction.commit();
+    if (!committedTransaction)
+        return std::unexpected(PerformError(committedTransaction.error()));
+    SceneTransactionResult& result = *committedTransaction;
     if (result.delta.isEmpty())
         return std::nullopt;
 

@@ -36,8 +36,10 @@ bool keyAssignmentStaysLocal(const FractionalIndex* lower, const FractionalIndex
 }
 
 // The same for an element that stays at its position (a replacement or a change of its deleted flag).
-bool staysLocalInPlace(const Scene& scene, const Element& element, std::int64_t version) {
-    const std::optional<std::size_t> position = scene.position(element.id());
+bool staysLocalInPlace(const Scene& scene, const Element& element, std::int64_t version,
+                       std::optional<std::size_t> position = std::nullopt) {
+    if (!position)
+        position = scene.position(element.id());
     if (!position)
         return true; // the edit fails before it changes anything
     const ElementList& elements = scene.snapshot().elements;
@@ -51,15 +53,28 @@ bool carriesNoGroup(const std::optional<Element>& element) {
     return !element || element->common().relationships.groupIDs.empty();
 }
 
+// Whether the element certainly entered and left no group: neither state lists one, or both are live
+// elements other than texts (so neither is a bound label) listing the same groups.
+bool keepsItsGroups(const std::optional<Element>& before, const std::optional<Element>& after) {
+    if (carriesNoGroup(before) && carriesNoGroup(after))
+        return true;
+    if (!before || !after)
+        return false;
+    const ElementCommon& old = before->common();
+    const ElementCommon& now = after->common();
+    return !old.isDeleted && !now.isDeleted && !before->kind().asText() && !after->kind().asText() &&
+           old.relationships.groupIDs == now.relationships.groupIDs;
+}
+
 } // namespace
 
 SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
     : baseline_(scene), providers_(std::move(providers)), working_(std::move(scene)) {}
 
 void SceneTransaction::captureBefore(const ElementID& id) {
-    if (drafts_.contains(id))
-        return;
-    drafts_.emplace(id, Draft{stateIn(baseline_, id)});
+    const auto [draft, inserted] = drafts_.try_emplace(id);
+    if (inserted)
+        draft->second.before = stateIn(baseline_, id);
 }
 
 std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id) const {
@@ -110,14 +125,16 @@ SceneTransaction::Outcome SceneTransaction::replace(Element element) {
     return replaceInWorking(std::move(element));
 }
 
-SceneTransaction::Outcome SceneTransaction::replaceUpdated(const ElementID& id, Element element) {
+SceneTransaction::Outcome SceneTransaction::replaceUpdated(const ElementID& id, Element element,
+                                                           std::size_t position) {
     if (!(element.id() == id))
         return std::unexpected(SceneMutationError::replacementIDMismatch(id, element.id()));
-    return replaceInWorking(std::move(element));
+    return replaceInWorking(std::move(element), position);
 }
 
-SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element) {
-    const bool local = staysLocalInPlace(working_, element, element.common().version);
+SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element,
+                                                             std::optional<std::size_t> position) {
+    const bool local = staysLocalInPlace(working_, element, element.common().version, position);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     const ElementID id = element.id();
     if (auto replaced = working_.replace(std::move(element), providers_); !replaced)
@@ -253,8 +270,7 @@ SceneTransaction::IDSet SceneTransaction::draftIDs() const {
     return ids;
 }
 
-SceneTransaction::Outcome SceneTransaction::repairArrowBindings() {
-    const IDSet touched = draftIDs();
+SceneTransaction::Outcome SceneTransaction::repairArrowBindings(IDSet& touched) {
     const std::vector<ArrowTerminalRepair> repairs =
         ArrowBindingRepair::terminalRepairs(touched, SceneElementLinkage(working_));
     for (const ArrowTerminalRepair& repair : repairs) {
@@ -264,14 +280,14 @@ SceneTransaction::Outcome SceneTransaction::repairArrowBindings() {
         if (!*arrow)
             continue;
         captureBefore((*arrow)->id());
+        touched.insert((*arrow)->id());
         if (auto replaced = replaceInWorking(std::move(**arrow)); !replaced)
             return replaced;
     }
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::repairBoundLabels() {
-    const IDSet touched = draftIDs();
+SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touched) {
     const auto pairs = BoundTextRepair::affectedLabels(touched, SceneElementLinkage(working_));
     for (const auto& pair : pairs) {
         auto label = BoundTextRepair::placeLabel(pair, providers_.clock, providers_.random);
@@ -293,8 +309,7 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
         if (draft.before)
             before = draft.before->element;
         const std::optional<Element> after = working_.element(id);
-        // Neither state lists a group, so neither can have entered or left one.
-        if (carriesNoGroup(before) && carriesNoGroup(after))
+        if (keepsItsGroups(before, after))
             continue;
         candidates.merge(
             GroupRepair::touchedGroups(before, baseline_.snapshot(), after, working_.snapshot()));
@@ -316,9 +331,11 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
 }
 
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() {
-    if (auto repaired = repairArrowBindings(); !repaired)
+    // The identifiers of every draft; the arrow pass adds the arrows it repairs.
+    IDSet touched = draftIDs();
+    if (auto repaired = repairArrowBindings(touched); !repaired)
         return std::unexpected(repaired.error());
-    if (auto repaired = repairBoundLabels(); !repaired)
+    if (auto repaired = repairBoundLabels(touched); !repaired)
         return std::unexpected(repaired.error());
     if (auto repaired = repairStaleGroups(); !repaired)
         return std::unexpected(repaired.error());

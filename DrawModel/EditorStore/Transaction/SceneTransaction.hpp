@@ -22,6 +22,7 @@
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -97,8 +98,9 @@ public:
 private:
     void captureBefore(const ElementID& id);
     void captureChangedElements();
-    Outcome replaceUpdated(const ElementID& id, Element element);
-    Outcome replaceInWorking(Element element);
+    Outcome replaceUpdated(const ElementID& id, Element element, std::size_t position);
+    // position: where the working scene holds the element's namesake, when the caller knows it.
+    Outcome replaceInWorking(Element element, std::optional<std::size_t> position = std::nullopt);
     using SceneMove = std::expected<void, SceneMutationError> (Scene::*)(const IDSet&,
                                                                          const ElementProviders&);
     Outcome reorder(const IDSet& ids, SceneMove move);
@@ -106,8 +108,8 @@ private:
     // the working scene after it: the elements the scene's key repair re-keyed.
     void recordRekeyed(const Scene& before, const IDSet& named);
 
-    Outcome repairArrowBindings();
-    Outcome repairBoundLabels();
+    Outcome repairArrowBindings(IDSet& touched);
+    Outcome repairBoundLabels(const IDSet& touched);
     Outcome repairStaleGroups();
     IDSet draftIDs() const;
     std::optional<ElementState> stateIn(const Scene& scene, const ElementID& id) const;
@@ -126,11 +128,12 @@ private:
 template <class Transform>
 SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, Transform&& transform) {
     captureBefore(id);
-    std::optional<Element> current = working_.element(id);
-    if (!current)
+    const std::optional<std::size_t> position = working_.position(id);
+    if (!position)
         return std::unexpected(SceneMutationError::unknownID(id));
-    auto updated = std::forward<Transform>(transform)(std::as_const(*current), std::as_const(providers_));
+    const Element current = working_.snapshot().elements[*position];
+    auto updated = std::forward<Transform>(transform)(current, std::as_const(providers_));
     if (!updated)
         return std::unexpected(SceneTransactionError(std::move(updated.error())));
-    return replaceUpdated(id, std::move(*updated));
+    return replaceUpdated(id, std::move(*updated), *position);
 }
