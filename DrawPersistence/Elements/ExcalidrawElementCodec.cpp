@@ -18,25 +18,6 @@ struct KindPart {
     Point position;
 };
 
-// How many members the layers can add at most, so that the member list is allocated once and no larger
-// than it needs to be.
-std::size_t writtenMemberBound(const Element& element) {
-    constexpr std::size_t commonKeys = 27;
-    const ElementKind& kind = element.kind();
-    if (const UnsupportedElement* unsupported = kind.asUnsupported())
-        return unsupported->rawObject.size() + commonKeys;
-    std::size_t bound = element.extraProperties().size() + commonKeys;
-    if (const LinearElement* linear = kind.asLinear())
-        bound += linear->extraProperties().size() + 6;
-    else if (const TextElement* text = kind.asText())
-        bound += text->extraProperties().size() + 10;
-    else if (const FreeDrawElement* freeDraw = kind.asFreeDraw())
-        bound += freeDraw->extraProperties().size() + 4;
-    else if (kind.which() == ElementKind::Case::triangle)
-        bound += 6;
-    return bound;
-}
-
 } // namespace
 
 std::expected<Element, ExcalidrawCodecError>
@@ -79,7 +60,6 @@ ExcalidrawElementCodec::encodeElement(const Element& element, std::size_t index)
     const ElementKind& kind = element.kind();
     const Rect& frame = element.common().geometry.frame;
     StoredJSON::Members members;
-    members.reserve(writtenMemberBound(element));
 
     // Lowest layer: the kept unknown keys, the payload's over the element's; an unsupported element's
     // whole stored object instead.
@@ -134,5 +114,5 @@ ExcalidrawElementCodec::encodeElement(const Element& element, std::size_t index)
         ElementCommonFieldsWriter::appendCommonKeys(members, element, part.type, part.position, index);
     if (!common)
         return std::unexpected(common.error());
-    return JSONObject(std::move(members));
+    return std::move(members).build();
 }

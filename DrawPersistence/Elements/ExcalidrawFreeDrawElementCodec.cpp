@@ -150,6 +150,6 @@ ExcalidrawFreeDrawElementCodec::write(const FreeDrawElement& freeDraw, const Rec
     members.push_back({"points", JSONValue::array(std::move(points))});
     members.push_back({"pressures", JSONValue::array(std::move(pressures))});
     members.push_back({"simulatePressure", JSONValue::boolean(freeDraw.simulatePressure())});
-    members.push_back({"strokeOptions", JSONValue::object(JSONObject(std::move(optionMembers)))});
+    members.push_back({"strokeOptions", JSONValue::object(std::move(optionMembers).build())});
     return *position;
 }

@@ -47,7 +47,7 @@ JSONValue binding(const std::optional<ElementBinding>& binding) {
         members.push_back({"fixedPoint", StoredJSON::point(*binding->fixedPoint)});
     if (binding->mode)
         members.push_back({"mode", JSONValue::string(binding->mode->rawValue)});
-    return JSONValue::object(JSONObject(std::move(members)));
+    return JSONValue::object(std::move(members).build());
 }
 
 std::array<Point, 3> triangleVertices(Size frameSize) {

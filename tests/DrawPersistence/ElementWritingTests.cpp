@@ -195,3 +195,16 @@ TEST(ElementWriting, OlderElementsAreRepairedAndKeepEveryUnknownKey) {
     EXPECT_EQ(ink.kind().asUnsupported()->type, "draw");
     EXPECT_EQ(text(*written(ink, 3)["points"]), "[[0,0],[15,10],[30,0]]");
 }
+
+TEST(ElementWriting, ManyKeptKeysAllTravelThrough) {
+    std::string more = "{";
+    for (int k = 0; k < 60; ++k)
+        more += (k ? "," : "") + std::string("\"kept") + std::to_string(k) + "\":" + std::to_string(k);
+    more += R"(,"x":10})";
+    const JSONObject stored = wellFormed("rectangle", more);
+    const Element box = read(stored).ok();
+    EXPECT_EQ(box.extraProperties().size(), 60u);
+    EXPECT_EQ(written(box), stored);
+    const Element odd = read(wellFormed("sticker", more)).ok();
+    EXPECT_EQ(written(odd), wellFormed("sticker", more));
+}
