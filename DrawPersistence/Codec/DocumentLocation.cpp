@@ -1,0 +1,17 @@
+#include "DrawPersistence/Codec/DocumentLocation.hpp"
+
+DocumentLocation DocumentLocation::appendingField(std::string_view key) const {
+    std::vector<Component> components;
+    components.reserve(components_.size() + 1);
+    components = components_;
+    components.push_back(Component::field(std::string(key)));
+    return DocumentLocation(std::move(components));
+}
+
+DocumentLocation DocumentLocation::appendingIndex(std::size_t position) const {
+    std::vector<Component> components;
+    components.reserve(components_.size() + 1);
+    components = components_;
+    components.push_back(Component::index(position));
+    return DocumentLocation(std::move(components));
+}

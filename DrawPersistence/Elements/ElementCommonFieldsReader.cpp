@@ -1,0 +1,243 @@
+#include "DrawPersistence/Elements/ElementCommonFieldsReader.hpp"
+
+namespace {
+
+using Code = DocumentDiagnosticCode;
+
+ElementID identifier(const ExcalidrawFieldReader& element, const ElementProviders& providers) {
+    if (const JSONValue* stored = element.find("id"))
+        if (const std::optional<std::string_view> text = stored->asString())
+            if (std::optional<ElementID> id = ElementID::fromRawValue(std::string(*text)))
+                return std::move(*id);
+    ElementID generated = providers.ids.makeID();
+    element.diagnostics().push_back(
+        DocumentDiagnostic{Code::generatedElementID, element.location().field("id").materialized(),
+                           DocumentDiagnosticDetails::generatedElementID(generated)});
+    return generated;
+}
+
+std::optional<FractionalIndex> orderKey(const ExcalidrawFieldReader& element) {
+    const JSONValue* stored = element.find("index");
+    if (stored == nullptr)
+        return std::nullopt;
+    if (const std::optional<std::string_view> text = stored->asString())
+        if (std::optional<FractionalIndex> index = FractionalIndex::make(std::string(*text)))
+            return index;
+    element.report(Code::invalidFieldRepaired, "index");
+    return std::nullopt;
+}
+
+// The frame is built by the rectangle constructor, which turns a negative extent into a positive one
+// from a moved origin; the negative stored size is still reported.
+ElementGeometry geometry(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits) {
+    const double magnitude = limits.maximumCoordinateMagnitude();
+    const double x = element.number("x", -magnitude, magnitude).value_or(0.0);
+    const double y = element.number("y", -magnitude, magnitude).value_or(0.0);
+    const double width = element.number("width", -magnitude, magnitude).value_or(0.0);
+    const double height = element.number("height", -magnitude, magnitude).value_or(0.0);
+    const double radians = element.number("angle").value_or(0.0);
+    if (width < 0.0)
+        element.report(Code::invalidFieldRepaired, "width");
+    if (height < 0.0)
+        element.report(Code::invalidFieldRepaired, "height");
+    std::optional<Rect> frame = Rect::make(x, y, width, height);
+    if (!frame) {
+        element.reportHere(Code::invalidFieldRepaired);
+        frame = Rect();
+    }
+    return ElementGeometry{*frame, Angle::make(radians).value_or(Angle::zero())};
+}
+
+// Any unusable part of a present roundness object drops the whole roundness.
+std::optional<ElementRoundness> roundness(const ExcalidrawFieldReader& element) {
+    const JSONValue* stored = element.find("roundness");
+    if (stored == nullptr || stored->isNull())
+        return std::nullopt;
+    const JSONObject* object = stored->asObject();
+    if (object == nullptr) {
+        element.report(Code::invalidFieldRepaired, "roundness");
+        return std::nullopt;
+    }
+    const LocationPath location = element.location().field("roundness");
+    const ExcalidrawFieldReader reader(*object, location, element.diagnostics());
+    const JSONValue* type = (*object)["type"];
+    const std::optional<std::int64_t> typeNumber = type ? exactInteger(*type) : std::nullopt;
+    if (!typeNumber) {
+        reader.report(Code::invalidFieldRepaired, "type");
+        return std::nullopt;
+    }
+    std::optional<Scalar> value;
+    if (const JSONValue* storedValue = (*object)["value"]) {
+        const std::optional<JSONNumber> number = storedValue->asNumber();
+        if (!number) {
+            reader.report(Code::invalidFieldRepaired, "value");
+            return std::nullopt;
+        }
+        value = Scalar::make(number->value());
+    }
+    static const ElementKeySet known{"type", "value"};
+    return ElementRoundness{OpenInteger{*typeNumber}, value, extraProperties(*object, {&known})};
+}
+
+ElementStyle style(const ExcalidrawFieldReader& element) {
+    const ElementStyle defaults = ElementStyle::defaults();
+    ColorString strokeColor{element.string("strokeColor").value_or(defaults.strokeColor().rawValue)};
+    ColorString backgroundColor{
+        element.string("backgroundColor").value_or(defaults.backgroundColor().rawValue)};
+    const std::optional<std::string> fill = element.string("fillStyle");
+    const FillStyle fillStyle = fill ? FillStyle::fromRawString(*fill) : defaults.fillStyle();
+    const double strokeWidth =
+        element.nonNegativeNumber("strokeWidth").value_or(defaults.strokeWidth().value());
+    const std::optional<std::string> stroke = element.string("strokeStyle");
+    const StrokeStyle strokeStyle = stroke ? StrokeStyle::fromRawString(*stroke) : defaults.strokeStyle();
+    const std::optional<std::int64_t> roughness = element.integer("roughness");
+    std::optional<ElementRoundness> rounding = roundness(element);
+    const double opacity = element.opacityNumber("opacity").value_or(defaults.opacity().value().value());
+    // Every value is within the constructors' ranges by now.
+    return *ElementStyle::make(std::move(strokeColor), std::move(backgroundColor), fillStyle,
+                               *Scalar::make(strokeWidth), strokeStyle,
+                               roughness ? OpenInteger{*roughness} : defaults.roughness(),
+                               std::move(rounding), *Opacity::make(*Scalar::make(opacity)));
+}
+
+std::vector<GroupID> groupIDs(const ExcalidrawFieldReader& element) {
+    const JSONValue* stored = element.find("groupIds");
+    if (stored == nullptr)
+        return {};
+    const JSONValue::Array* entries = stored->asArray();
+    if (entries == nullptr) {
+        element.report(Code::invalidFieldRepaired, "groupIds");
+        return {};
+    }
+    std::vector<GroupID> groups;
+    groups.reserve(entries->size());
+    for (std::size_t k = 0; k < entries->size(); ++k) {
+        const std::optional<std::string_view> text = (*entries)[k].asString();
+        std::optional<GroupID> group = text ? GroupID::fromRawValue(std::string(*text)) : std::nullopt;
+        if (group)
+            groups.push_back(std::move(*group));
+        else
+            element.report(Code::invalidFieldRepaired, "groupIds", k);
+    }
+    return groups;
+}
+
+std::optional<ElementID> frameID(const ExcalidrawFieldReader& element) {
+    const JSONValue* stored = element.find("frameId");
+    if (stored == nullptr || stored->isNull())
+        return std::nullopt;
+    if (const std::optional<std::string_view> text = stored->asString())
+        if (std::optional<ElementID> id = ElementID::fromRawValue(std::string(*text)))
+            return id;
+    element.report(Code::invalidFieldRepaired, "frameId");
+    return std::nullopt;
+}
+
+std::optional<std::string_view> nonEmptyText(const JSONObject& object, std::string_view key) {
+    const JSONValue* stored = object[key];
+    const std::optional<std::string_view> text = stored ? stored->asString() : std::nullopt;
+    if (!text || text->empty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<BoundElement> boundElement(const JSONValue& entry, const ExcalidrawFieldReader& element,
+                                         std::size_t k) {
+    const JSONObject* object = entry.asObject();
+    if (object == nullptr) {
+        element.report(Code::invalidFieldRepaired, "boundElements", k);
+        return std::nullopt;
+    }
+    const auto reportInside = [&](std::string_view key) {
+        element.report(Code::invalidFieldRepaired,
+                       element.location().field("boundElements").index(k).field(key));
+    };
+    const std::optional<std::string_view> id = nonEmptyText(*object, "id");
+    if (!id) {
+        reportInside("id");
+        return std::nullopt;
+    }
+    const std::optional<std::string_view> type = nonEmptyText(*object, "type");
+    if (!type) {
+        reportInside("type");
+        return std::nullopt;
+    }
+    static const ElementKeySet known{"id", "type"};
+    return BoundElement{*ElementID::fromRawValue(std::string(*id)), OpenString{std::string(*type)},
+                        extraProperties(*object, {&known})};
+}
+
+std::optional<std::vector<BoundElement>> boundElements(const ExcalidrawFieldReader& element) {
+    const JSONValue* stored = element.find("boundElements");
+    if (stored == nullptr || stored->isNull())
+        return std::nullopt;
+    const JSONValue::Array* entries = stored->asArray();
+    if (entries == nullptr) {
+        element.report(Code::invalidFieldRepaired, "boundElements");
+        return std::nullopt;
+    }
+    // Entries all dropped still leave a list: empty and absent are different stored values.
+    std::vector<BoundElement> bound;
+    bound.reserve(entries->size());
+    for (std::size_t k = 0; k < entries->size(); ++k)
+        if (std::optional<BoundElement> entry = boundElement((*entries)[k], element, k))
+            bound.push_back(std::move(*entry));
+    return bound;
+}
+
+std::optional<JSONObject> customData(const ExcalidrawFieldReader& element) {
+    const JSONValue* stored = element.find("customData");
+    if (stored == nullptr || stored->isNull())
+        return std::nullopt;
+    if (const JSONObject* object = stored->asObject())
+        return *object;
+    element.report(Code::invalidFieldRepaired, "customData");
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace ElementCommonFieldsReader {
+
+StoredCommonFields read(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits,
+                        const ElementProviders& providers) {
+    ElementID id = identifier(element, providers);
+    std::string type = element.nonEmptyString("type").value_or("unknown");
+    std::optional<FractionalIndex> index = orderKey(element);
+    const ElementGeometry elementGeometry = geometry(element, limits);
+    ElementStyle elementStyle = style(element);
+    const std::optional<std::int64_t> seed = element.integer("seed");
+    const std::int64_t seedValue = seed ? *seed : providers.random.nextInt();
+    const std::int64_t version = element.positiveInteger("version").value_or(1);
+    const std::optional<std::int64_t> nonce = element.integer("versionNonce");
+    const std::int64_t nonceValue = nonce ? *nonce : providers.random.nextInt();
+    const std::optional<std::int64_t> updated = element.integer("updated");
+    const std::int64_t updatedValue = updated ? *updated : providers.clock.now();
+    std::vector<GroupID> groups = groupIDs(element);
+    std::optional<ElementID> frameElement = frameID(element);
+    std::optional<std::vector<BoundElement>> bound = boundElements(element);
+    std::optional<JSONObject> custom = customData(element);
+    std::optional<std::string> link = element.optionalString("link");
+    const bool locked = element.boolean("locked").value_or(false);
+    const bool isDeleted = element.boolean("isDeleted").value_or(false);
+    return StoredCommonFields{
+        .id = std::move(id),
+        .type = std::move(type),
+        .index = std::move(index),
+        .geometry = elementGeometry,
+        .style = std::move(elementStyle),
+        .seed = seedValue,
+        .version = version,
+        .versionNonce = nonceValue,
+        .updated = updatedValue,
+        .groupIDs = std::move(groups),
+        .frameID = std::move(frameElement),
+        .boundElements = std::move(bound),
+        .customData = std::move(custom),
+        .link = std::move(link),
+        .locked = locked,
+        .isDeleted = isDeleted,
+    };
+}
+
+} // namespace ElementCommonFieldsReader

@@ -1,0 +1,61 @@
+#include "DrawPersistence/Elements/ElementKindDispatch.hpp"
+
+#include "DrawPersistence/Elements/ExcalidrawFreeDrawElementCodec.hpp"
+#include "DrawPersistence/Elements/LinearFieldsReader.hpp"
+#include "DrawPersistence/Elements/TextFields.hpp"
+#include "DrawPersistence/Elements/TriangleRecognition.hpp"
+
+namespace {
+
+// Not a repair: an element of a type this system does not draw travels through whole.
+KindDispatch unsupported(const StoredCommonFields& common, const ExcalidrawFieldReader& element) {
+    return KindDispatch{
+        ElementKind::unsupported(UnsupportedElement{common.type, element.holder(), common.geometry.frame}),
+        JSONObject(), std::nullopt, false};
+}
+
+KindDispatch linear(LinearElementType type, const StoredCommonFields& common,
+                    const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits) {
+    RestoredLinearElement restored = LinearFieldsReader::read(type, element, common.geometry, limits);
+    if (type == LinearElementType::line && !restored.geometryOverride && !restored.forceDeleted) {
+        if (const std::optional<ElementGeometry> triangle = TriangleRecognition::recognize(
+                common.customData, restored.payload.points(), common.geometry)) {
+            JSONObject extras = restored.payload.extraProperties();
+            extras.setValue(std::nullopt, "polygon");
+            return KindDispatch{ElementKind::triangle(), std::move(extras), *triangle, false};
+        }
+    }
+    return KindDispatch{ElementKind::linear(std::move(restored.payload)), JSONObject(),
+                        restored.geometryOverride, restored.forceDeleted};
+}
+
+} // namespace
+
+namespace ElementKindDispatch {
+
+KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldReader& element,
+                      const ExcalidrawRestoreLimits& limits) {
+    const std::string& type = common.type;
+    if (type == "rectangle" || type == "ellipse" || type == "diamond") {
+        ElementKind kind = type == "rectangle" ? ElementKind::rectangle()
+                           : type == "ellipse" ? ElementKind::ellipse()
+                                               : ElementKind::diamond();
+        return KindDispatch{std::move(kind), element.extraProperties({&ElementKeySet::common()}),
+                            std::nullopt, false};
+    }
+    if (type == "line")
+        return linear(LinearElementType::line, common, element, limits);
+    if (type == "arrow")
+        return linear(LinearElementType::arrow, common, element, limits);
+    if (type == "text")
+        return KindDispatch{ElementKind::text(TextFields::read(element, limits)), JSONObject(), std::nullopt,
+                            false};
+    if (type == "freedraw") {
+        if (std::optional<FreeDrawElement> freeDraw = ExcalidrawFreeDrawElementCodec{limits}.read(element))
+            return KindDispatch{ElementKind::freeDraw(std::move(*freeDraw)), JSONObject(), std::nullopt,
+                                false};
+    }
+    return unsupported(common, element);
+}
+
+} // namespace ElementKindDispatch

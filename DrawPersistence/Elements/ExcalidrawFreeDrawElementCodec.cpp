@@ -1,0 +1,155 @@
+#include "DrawPersistence/Elements/ExcalidrawFreeDrawElementCodec.hpp"
+
+#include "DrawPersistence/Elements/LinearFieldsReader.hpp"
+
+#include <algorithm>
+
+namespace {
+
+using Code = DocumentDiagnosticCode;
+using SurvivingPoint = ExcalidrawFreeDrawElementCodec::SurvivingPoint;
+
+struct StoredPoints {
+    std::vector<SurvivingPoint> survivors;
+    std::size_t storedCount = 0;
+};
+
+StoredPoints points(const ExcalidrawFieldReader& element, double maximumMagnitude) {
+    const JSONValue* stored = element.find("points");
+    if (stored == nullptr) {
+        element.report(Code::missingFieldDefaulted, "points");
+        return {};
+    }
+    const JSONValue::Array* entries = stored->asArray();
+    if (entries == nullptr) {
+        element.report(Code::invalidFieldRepaired, "points");
+        return {};
+    }
+    StoredPoints result;
+    result.storedCount = entries->size();
+    result.survivors.reserve(entries->size());
+    for (std::size_t k = 0; k < entries->size(); ++k) {
+        if (const std::optional<Point> point =
+                LinearFieldsReader::storedPoint((*entries)[k], maximumMagnitude))
+            result.survivors.push_back(SurvivingPoint{k, *point});
+        else
+            element.report(Code::invalidFieldRepaired, "points", k);
+    }
+    return result;
+}
+
+// One pressure per surviving point, taken from the point's own stored position.
+std::vector<Scalar> pressures(const ExcalidrawFieldReader& element, const StoredPoints& stored) {
+    static const JSONValue::Array none;
+    const JSONValue::Array* entries = &none;
+    if (const JSONValue* value = element.find("pressures"); value == nullptr) {
+        element.report(Code::missingFieldDefaulted, "pressures");
+    } else if (const JSONValue::Array* array = value->asArray(); array == nullptr) {
+        element.report(Code::invalidFieldRepaired, "pressures");
+    } else {
+        entries = array;
+    }
+    const Scalar middle = Scalar::constant(0.5);
+    std::vector<Scalar> result;
+    result.reserve(stored.survivors.size());
+    for (const SurvivingPoint& survivor : stored.survivors) {
+        const std::size_t k = survivor.index;
+        if (k >= entries->size()) {
+            element.report(Code::missingFieldDefaulted, "pressures", k);
+            result.push_back(middle);
+        } else if (const std::optional<JSONNumber> number = (*entries)[k].asNumber()) {
+            result.push_back(*Scalar::make(std::clamp(number->value(), 0.0, 1.0)));
+        } else {
+            element.report(Code::invalidFieldRepaired, "pressures", k);
+            result.push_back(middle);
+        }
+    }
+    if (stored.storedCount < entries->size())
+        element.report(Code::invalidFieldRepaired, "pressures");
+    return result;
+}
+
+FreeDrawStrokeOptions strokeOptions(const ExcalidrawFieldReader& element) {
+    static const JSONObject empty;
+    const JSONObject* stored = element.object("strokeOptions");
+    const JSONObject& options = stored ? *stored : empty;
+    const LocationPath location = element.location().field("strokeOptions");
+    const ExcalidrawFieldReader reader(options, location, element.diagnostics());
+    const std::optional<std::string> variability = reader.nonEmptyString("variability");
+    const double streamline = reader.unitNumber("streamline").value_or(0.5);
+    const FreeDrawVariability kind =
+        variability ? FreeDrawVariability::fromRawValue(*variability) : FreeDrawVariability::variable();
+    JSONObject extras = extraProperties(options, {&ElementKeySet::strokeOptions()});
+    if (std::optional<FreeDrawStrokeOptions> made =
+            FreeDrawStrokeOptions::make(kind, *Scalar::make(streamline), extras))
+        return std::move(*made);
+    if (std::optional<FreeDrawStrokeOptions> made =
+            FreeDrawStrokeOptions::make(kind, Scalar::constant(0.5), std::move(extras)))
+        return std::move(*made);
+    return FreeDrawStrokeOptions::defaults();
+}
+
+} // namespace
+
+std::optional<FreeDrawElement>
+ExcalidrawFreeDrawElementCodec::read(const ExcalidrawFieldReader& element) const {
+    const StoredPoints stored = points(element, limits.maximumCoordinateMagnitude());
+    if (stored.survivors.empty())
+        return std::nullopt;
+    const bool simulatePressure = element.boolean("simulatePressure").value_or(true);
+    std::vector<Scalar> pressureValues;
+    if (!simulatePressure)
+        pressureValues = pressures(element, stored);
+    FreeDrawStrokeOptions options = strokeOptions(element);
+
+    std::vector<InkSample> samples;
+    samples.reserve(stored.survivors.size());
+    for (std::size_t s = 0; s < stored.survivors.size(); ++s) {
+        const std::optional<Scalar> pressure =
+            simulatePressure ? std::nullopt : std::optional(pressureValues[s]);
+        // Pressures lie in [0, 1] by now.
+        samples.push_back(*InkSample::make(stored.survivors[s].point, pressure));
+    }
+    InkPath path{{*InkSegment::make(InkSegmentKind::free, std::move(samples))}};
+    return FreeDrawElement::make(
+        std::move(path), simulatePressure, std::move(options),
+        element.extraProperties({&ElementKeySet::common(), &ElementKeySet::freeDraw()}));
+}
+
+std::expected<Point, ExcalidrawCodecError>
+ExcalidrawFreeDrawElementCodec::write(const FreeDrawElement& freeDraw, const Rect& frame, std::size_t index,
+                                      StoredJSON::Members& members) const {
+    const ExcalidrawCodecError invalid = ExcalidrawCodecError::elementInvariantViolation(index);
+    const std::vector<InkSample> samples = freeDraw.path().allSamples();
+    if (samples.empty())
+        return std::unexpected(invalid);
+    const Point first = samples.front().point();
+    JSONValue::Array points;
+    points.reserve(samples.size());
+    JSONValue::Array pressures;
+    for (const InkSample& sample : samples) {
+        const std::optional<Point> rebased = Point::make(sample.point().x.value() - first.x.value(),
+                                                         sample.point().y.value() - first.y.value());
+        if (!rebased)
+            return std::unexpected(invalid);
+        points.push_back(StoredJSON::point(*rebased));
+        if (!freeDraw.simulatePressure() && sample.pressure())
+            pressures.push_back(StoredJSON::number(*sample.pressure()));
+    }
+    const std::optional<Point> position =
+        Point::make(frame.origin().x.value() + first.x.value(), frame.origin().y.value() + first.y.value());
+    if (!position)
+        return std::unexpected(invalid);
+
+    const FreeDrawStrokeOptions& options = freeDraw.strokeOptions();
+    StoredJSON::Members optionMembers;
+    StoredJSON::appendKept(optionMembers, options.extraProperties());
+    optionMembers.push_back({"variability", JSONValue::string(options.variability().rawValue())});
+    optionMembers.push_back({"streamline", StoredJSON::number(options.streamline())});
+
+    members.push_back({"points", JSONValue::array(std::move(points))});
+    members.push_back({"pressures", JSONValue::array(std::move(pressures))});
+    members.push_back({"simulatePressure", JSONValue::boolean(freeDraw.simulatePressure())});
+    members.push_back({"strokeOptions", JSONValue::object(std::move(optionMembers).build())});
+    return *position;
+}

@@ -1,0 +1,31 @@
+// Reads the fields of a stored line or arrow into its payload: points, arrowheads, bindings and the
+// line/arrow flag, repairing what is unusable. A line whose points span more than the linear extent
+// limit is replaced by a small deleted stub, so that a hostile or broken file cannot make the editor
+// build an enormous shape.
+#pragma once
+
+#include "DrawModel/Element/Payloads/LinearElement.hpp"
+#include "DrawModel/Element/Records/ElementGeometry.hpp"
+#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
+#include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
+
+#include <optional>
+
+struct RestoredLinearElement {
+    LinearElement payload;
+    // Replaces the geometry read with the common fields.
+    std::optional<ElementGeometry> geometryOverride;
+    bool forceDeleted = false;
+};
+
+namespace LinearFieldsReader {
+
+// `element` reads the stored element object at ["elements", i]; `geometry` is the frame and angle read
+// with the common fields (its size gives the default points).
+RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& element,
+                           const ElementGeometry& geometry, const ExcalidrawRestoreLimits& limits);
+
+// A stored point: an array of exactly two numbers, each of magnitude at most `maximumMagnitude`.
+std::optional<Point> storedPoint(const JSONValue& value, double maximumMagnitude);
+
+} // namespace LinearFieldsReader

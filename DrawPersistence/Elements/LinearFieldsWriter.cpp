@@ -1,0 +1,72 @@
+#include "DrawPersistence/Elements/LinearFieldsWriter.hpp"
+
+#include "DrawPersistence/Elements/ElementKeySet.hpp"
+#include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
+
+namespace {
+
+JSONValue arrowhead(const std::optional<Arrowhead>& arrowhead) {
+    return arrowhead ? JSONValue::string(arrowhead->rawString()) : JSONValue::null();
+}
+
+JSONValue pointList(std::span<const Point> points) {
+    JSONValue::Array stored;
+    stored.reserve(points.size());
+    for (const Point& point : points)
+        stored.push_back(StoredJSON::point(point));
+    return JSONValue::array(std::move(stored));
+}
+
+} // namespace
+
+namespace LinearFieldsWriter {
+
+void appendLinearKeys(StoredJSON::Members& members, const LinearElement& linear) {
+    members.push_back({"points", pointList(linear.points())});
+    members.push_back({"startArrowhead", arrowhead(linear.startArrowhead())});
+    members.push_back({"endArrowhead", arrowhead(linear.endArrowhead())});
+    members.push_back({"startBinding", binding(linear.startBinding())});
+    members.push_back({"endBinding", binding(linear.endBinding())});
+    const std::string_view flagKey = linear.type() == LinearElementType::arrow ? "elbowed" : "polygon";
+    const JSONValue* flag = linear.extraProperties()[flagKey];
+    const bool flagValue = flag != nullptr && flag->asBoolean().value_or(false);
+    members.push_back({std::string(flagKey), JSONValue::boolean(flagValue)});
+}
+
+JSONValue binding(const std::optional<ElementBinding>& binding) {
+    if (!binding)
+        return JSONValue::null();
+    StoredJSON::Members members;
+    StoredJSON::appendKept(members, extraProperties(binding->extraProperties, {&ElementKeySet::binding()}));
+    members.push_back({"elementId", JSONValue::string(binding->elementID.rawValue())});
+    if (binding->focus)
+        members.push_back({"focus", StoredJSON::number(*binding->focus)});
+    if (binding->gap)
+        members.push_back({"gap", StoredJSON::number(*binding->gap)});
+    if (binding->fixedPoint)
+        members.push_back({"fixedPoint", StoredJSON::point(*binding->fixedPoint)});
+    if (binding->mode)
+        members.push_back({"mode", JSONValue::string(binding->mode->rawValue)});
+    return JSONValue::object(std::move(members).build());
+}
+
+std::array<Point, 3> triangleVertices(Size frameSize) {
+    const Scalar width = frameSize.width();
+    const Scalar height = frameSize.height();
+    // Half of a finite width is finite.
+    const Scalar halfWidth = *Scalar::make(width.value() / 2.0);
+    return {Point{halfWidth, Scalar::zero()}, Point{width, height}, Point{Scalar::zero(), height}};
+}
+
+void appendTriangleKeys(StoredJSON::Members& members, Size frameSize) {
+    const std::array<Point, 3> vertices = triangleVertices(frameSize);
+    const Point outline[] = {vertices[0], vertices[1], vertices[2], vertices[0]};
+    members.push_back({"points", pointList(outline)});
+    members.push_back({"startArrowhead", JSONValue::null()});
+    members.push_back({"endArrowhead", JSONValue::null()});
+    members.push_back({"startBinding", JSONValue::null()});
+    members.push_back({"endBinding", JSONValue::null()});
+    members.push_back({"polygon", JSONValue::boolean(true)});
+}
+
+} // namespace LinearFieldsWriter

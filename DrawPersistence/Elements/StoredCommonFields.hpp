@@ -1,0 +1,36 @@
+// The common fields of one stored element as the reader repaired them, before the kind is known: what
+// the kind dispatch needs (type, frame, custom data) and what restore receives.
+#pragma once
+
+#include "DrawModel/Element/Records/BoundElement.hpp"
+#include "DrawModel/Element/Records/ElementGeometry.hpp"
+#include "DrawModel/Element/Records/ElementStyle.hpp"
+#include "DrawModel/Element/Records/GroupID.hpp"
+#include "DrawModel/FractionalIndex/FractionalIndex.hpp"
+#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/Values/ElementID.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct StoredCommonFields {
+    ElementID id;
+    // Non-empty; "unknown" when missing or unusable.
+    std::string type;
+    std::optional<FractionalIndex> index;
+    ElementGeometry geometry;
+    ElementStyle style = ElementStyle::defaults();
+    std::int64_t seed = 0;
+    std::int64_t version = 1;
+    std::int64_t versionNonce = 0;
+    std::int64_t updated = 0;
+    std::vector<GroupID> groupIDs;
+    std::optional<ElementID> frameID;
+    std::optional<std::vector<BoundElement>> boundElements;
+    std::optional<JSONObject> customData;
+    std::optional<std::string> link;
+    bool locked = false;
+    bool isDeleted = false;
+};

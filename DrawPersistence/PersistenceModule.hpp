@@ -1,0 +1,12 @@
+// The persistence module's manifest: its name and the modules it builds on, read from their own
+// manifests so that a renamed module cannot leave a stale name here.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace PersistenceModule {
+inline constexpr std::string_view name = "DrawPersistence";
+// "DrawGeometry", then "DrawModel".
+std::span<const std::string_view> dependencies();
+} // namespace PersistenceModule
