@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/LinearFieldsWriter.hpp"
 
+#include "DrawModel/Element/Bounds/ElementBounds.hpp"
+
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 
@@ -50,16 +52,10 @@ JSONValue binding(const std::optional<ElementBinding>& binding) {
     return JSONValue::object(std::move(members).build());
 }
 
-std::array<Point, 3> triangleVertices(Size frameSize) {
-    const Scalar width = frameSize.width();
-    const Scalar height = frameSize.height();
-    // Half of a finite width is finite.
-    const Scalar halfWidth = *Scalar::make(width.value() / 2.0);
-    return {Point{halfWidth, Scalar::zero()}, Point{width, height}, Point{Scalar::zero(), height}};
-}
-
 void appendTriangleKeys(StoredJSON::Members& members, Size frameSize) {
-    const std::array<Point, 3> vertices = triangleVertices(frameSize);
+    // The vertices of finite sizes are always finite.
+    const std::array<Point, 3> vertices =
+        *ElementBounds::triangleVertices(frameSize.width(), frameSize.height());
     const Point outline[] = {vertices[0], vertices[1], vertices[2], vertices[0]};
     members.push_back({"points", pointList(outline)});
     members.push_back({"startArrowhead", JSONValue::null()});
