@@ -17,7 +17,7 @@ constexpr std::string_view defaultBackground = "#ffffff";
 
 // Absent or null: no grid size and nothing to report. A number of at least 0 is kept (0 included).
 std::optional<Scalar> readGridSize(const ExcalidrawFieldReader& appState) {
-    const JSONValue* value = appState.holder()["gridSize"];
+    const JSONValue* value = appState.find("gridSize");
     if (value == nullptr || value->isNull())
         return std::nullopt;
     if (const std::optional<JSONNumber> number = value->asNumber(); number && number->value() >= 0)
@@ -40,7 +40,7 @@ const ElementKeySet& knownAppStateKeys() {
 
 std::expected<RestoredExcalidrawEnvelope, ExcalidrawCodecError> restore(const JSONObject& root) {
     RestoredExcalidrawEnvelope envelope;
-    const DocumentLocation top;
+    const LocationPath top;
     const ExcalidrawFieldReader fields(root, top, envelope.diagnostics);
 
     if (const JSONValue* type = root["type"]; type == nullptr)
@@ -70,7 +70,7 @@ std::expected<RestoredExcalidrawEnvelope, ExcalidrawCodecError> restore(const JS
     static const JSONObject noAppState;
     const JSONObject* appStateObject = fields.object("appState");
     const JSONObject& appState = appStateObject != nullptr ? *appStateObject : noAppState;
-    const DocumentLocation appStateLocation = top.appendingField("appState");
+    const LocationPath appStateLocation = top.field("appState");
     const ExcalidrawFieldReader appStateFields(appState, appStateLocation, envelope.diagnostics);
     envelope.settings.viewBackgroundColor =
         ColorString{appStateFields.string("viewBackgroundColor").value_or(std::string(defaultBackground))};
