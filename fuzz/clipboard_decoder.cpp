@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {std::string(ClipboardRepresentation::sceneFragmentIdentifier), bytes},
     };
     const auto imported = registry.importContents(offered, FixedProviders::deterministic());
-    const ClipboardRepresentation asText[] = {{std::string(ClipboardRepresentation::plainTextIdentifier), bytes}};
+    const ClipboardRepresentation asText[] = {
+        {std::string(ClipboardRepresentation::plainTextIdentifier), bytes}};
     (void)registry.importContents(asText, FixedProviders::deterministic());
     if (!imported || imported->asFragment() == nullptr)
         return 0;

@@ -4,7 +4,8 @@
 #include <memory>
 #include <sys/stat.h>
 
-std::expected<std::string, BoundedFileError> readBoundedFile(const std::string& path, std::uint64_t maximumBytes) {
+std::expected<std::string, BoundedFileError> readBoundedFile(const std::string& path,
+                                                             std::uint64_t maximumBytes) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     struct stat status {};
     if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))

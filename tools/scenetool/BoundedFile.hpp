@@ -13,4 +13,5 @@ struct BoundedFileError {
     std::uint64_t size = 0;
 };
 
-std::expected<std::string, BoundedFileError> readBoundedFile(const std::string& path, std::uint64_t maximumBytes);
+std::expected<std::string, BoundedFileError> readBoundedFile(const std::string& path,
+                                                             std::uint64_t maximumBytes);

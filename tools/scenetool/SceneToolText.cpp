@@ -22,8 +22,8 @@ constexpr std::array<const char*, 13> errorNames{"malformedJSON",
                                                  "invalidType",
                                                  "elementsNotArray",
                                                  "filesNotObject"};
-constexpr std::array<const char*, 8> limitNames{"documentBytes",    "nestingDepth",        "stringBytes",
-                                                "elementCount",     "pointsPerElement",    "totalPoints",
+constexpr std::array<const char*, 8> limitNames{"documentBytes",       "nestingDepth",     "stringBytes",
+                                                "elementCount",        "pointsPerElement", "totalPoints",
                                                 "pressuresPerElement", "totalPressures"};
 constexpr std::array<const char*, 3> jsonErrorNames{"nestingLimitExceeded", "invalidData", "nonFiniteNumber"};
 
@@ -44,7 +44,8 @@ std::string location(const DocumentLocation& location) {
     for (const DocumentLocation::Component& component : location.components()) {
         if (out.size() > 1)
             out += ", ";
-        out += component.isField() ? quoted(*component.fieldKey()) : std::to_string(*component.indexPosition());
+        out +=
+            component.isField() ? quoted(*component.fieldKey()) : std::to_string(*component.indexPosition());
     }
     return out + "]";
 }
@@ -64,7 +65,8 @@ std::string error(const ExcalidrawCodecError& error) {
     std::string out = errorNames[static_cast<std::size_t>(error.kind())];
     if (const auto& violation = error.violation()) {
         out += std::string(" ") + limitNames[static_cast<std::size_t>(violation->kind)] +
-               " maximum=" + std::to_string(violation->maximum) + " observed=" + std::to_string(violation->observed);
+               " maximum=" + std::to_string(violation->maximum) +
+               " observed=" + std::to_string(violation->observed);
         if (violation->location)
             out += " at " + location(*violation->location);
     }

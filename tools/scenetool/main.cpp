@@ -55,7 +55,8 @@ int load(const std::string& path) {
     }();
     if (!result) {
         printTelemetry(*sink);
-        std::printf("outcome: %s\n", std::string(RestoreOutcome::rawValue(RestoreOutcome::category(result.error()))).c_str());
+        std::printf("outcome: %s\n",
+                    std::string(RestoreOutcome::rawValue(RestoreOutcome::category(result.error()))).c_str());
         std::fprintf(stderr, "error: %s\n", SceneToolText::error(result.error()).c_str());
         return 1;
     }
