@@ -76,13 +76,14 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
     for (std::size_t i = 0; i < envelope.elements.size(); ++i) {
         if (auto done = poll(cancellation); !done)
             return std::unexpected(done.error());
-        elements.push_back(
-            VANTIRO_TRY(elementCodec.decodeElement(envelope.elements[i], i, providers, diagnostics)));
+        // Each stored object is let go once its element is built, so that the raw tree shrinks while the
+        // model grows and the two are never both whole at once.
+        const JSONObject stored = std::move(envelope.elements[i]);
+        elements.push_back(VANTIRO_TRY(elementCodec.decodeElement(stored, i, providers, diagnostics)));
     }
     if (auto done = poll(cancellation); !done)
         return std::unexpected(done.error());
 
-    // The raw tree is not needed any more; let it go before the scene is built.
     envelope.elements = {};
     SceneRestoreResult restored =
         SceneRestore::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),

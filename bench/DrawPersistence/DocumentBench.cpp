@@ -14,12 +14,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -47,13 +50,16 @@ std::string syntheticElements() {
         out += kind == 0 ? "rectangle" : kind == 1 ? "text" : kind == 2 ? "arrow" : "freedraw";
         out += R"(","x":)" + std::to_string(static_cast<double>(next() % 100000) / 7.0) + R"(,"y":)" +
                std::to_string(static_cast<double>(next() % 100000) / 3.0);
-        out += R"(,"width":)" + std::to_string(40 + next() % 400) + R"(,"height":)" + std::to_string(20 + next() % 300);
-        out += R"(,"angle":0,"strokeColor":")" + std::string(colours[next() % 5]) + R"(","backgroundColor":")" +
-               colours[next() % 5];
+        out += R"(,"width":)" + std::to_string(40 + next() % 400) + R"(,"height":)" +
+               std::to_string(20 + next() % 300);
+        out += R"(,"angle":0,"strokeColor":")" + std::string(colours[next() % 5]) +
+               R"(","backgroundColor":")" + colours[next() % 5];
         out += R"(","fillStyle":"solid","strokeWidth":2,"strokeStyle":"solid","roughness":1,"opacity":100)";
-        out += R"(,"groupIds":[],"frameId":null,"roundness":null,"seed":)" + std::to_string(next() % 2147483647);
+        out +=
+            R"(,"groupIds":[],"frameId":null,"roundness":null,"seed":)" + std::to_string(next() % 2147483647);
         out += R"(,"version":3,"versionNonce":)" + std::to_string(next() % 2147483647);
-        out += R"(,"isDeleted":false,"boundElements":null,"updated":1712345678901,"link":null,"locked":false)";
+        out +=
+            R"(,"isDeleted":false,"boundElements":null,"updated":1712345678901,"link":null,"locked":false)";
         out += R"(,"customData":null)";
         if (kind == 1) {
             out += R"(,"text":"Label number )" + std::to_string(i) +
@@ -61,8 +67,9 @@ std::string syntheticElements() {
                    R"("textAlign":"left","verticalAlign":"top","containerId":null,"lineHeight":1.25,)"
                    R"("autoResize":true,"baseline":18)";
         } else if (kind == 2) {
-            out += R"(,"points":[[0,0],[)" + std::to_string(next() % 500) + "," + std::to_string(next() % 500) +
-                   "],[" + std::to_string(next() % 500) + "," + std::to_string(next() % 500) +
+            out += R"(,"points":[[0,0],[)" + std::to_string(next() % 500) + "," +
+                   std::to_string(next() % 500) + "],[" + std::to_string(next() % 500) + "," +
+                   std::to_string(next() % 500) +
                    R"(]],"startBinding":null,"endBinding":null,"startArrowhead":null,"endArrowhead":"arrow",)"
                    R"("elbowed":false)";
         } else if (kind == 3) {
@@ -73,8 +80,9 @@ std::string syntheticElements() {
                           std::to_string(static_cast<int>(next() % 40)) + ".25]";
                 pressures += ",0." + std::to_string(1 + next() % 9);
             }
-            out += R"(,"points":)" + points + R"(],"pressures":)" + pressures +
-                   R"(],"simulatePressure":false,"strokeOptions":{"variability":"variable","streamline":0.5})";
+            out +=
+                R"(,"points":)" + points + R"(],"pressures":)" + pressures +
+                R"(],"simulatePressure":false,"strokeOptions":{"variability":"variable","streamline":0.5})";
         }
         out += '}';
     }
@@ -85,13 +93,14 @@ std::string syntheticElements() {
 // order key) and saved.
 const std::string& documentBytes() {
     static const std::string bytes = [] {
-        const std::string generated = R"({"type":"excalidraw","version":2,"source":"bench","elements":[)" +
-                                      syntheticElements() +
-                                      R"(],"appState":{"viewBackgroundColor":"#ffffff","gridSize":20},"files":{}})";
+        const std::string generated =
+            R"({"type":"excalidraw","version":2,"source":"bench","elements":[)" + syntheticElements() +
+            R"(],"appState":{"viewBackgroundColor":"#ffffff","gridSize":20},"files":{}})";
         const ExcalidrawCodec codec;
         const auto loaded = codec.decode(generated, FixedProviders::deterministic());
         if (!loaded) {
-            std::fprintf(stderr, "the synthetic document did not load (%d)\n", static_cast<int>(loaded.error().kind()));
+            std::fprintf(stderr, "the synthetic document did not load (%d)\n",
+                         static_cast<int>(loaded.error().kind()));
             if (const auto& violation = loaded.error().violation())
                 std::fprintf(stderr, "limit %d observed %lld\n", static_cast<int>(violation->kind),
                              static_cast<long long>(violation->observed));
@@ -107,6 +116,42 @@ const SceneSnapshot& loadedSnapshot() {
         ExcalidrawCodec().decode(documentBytes(), FixedProviders::deterministic())->scene.snapshot();
     return snapshot;
 }
+
+// Kilobytes from a line of /proc/self/status ("VmRSS:", "VmHWM:").
+std::int64_t statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stoll(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// Set to a document's path, this program only loads that document once and prints its resident set
+// before the load, after it (with the result kept) and at the load's peak, in kilobytes.
+constexpr const char* memoryProbeVariable = "VANTIRO_BENCH_MEMORY_PROBE";
+
+const bool memoryProbe = [] {
+    const char* path = std::getenv(memoryProbeVariable);
+    if (path == nullptr)
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const ElementProviders providers = FixedProviders::deterministic();
+    const ExcalidrawCodec codec;
+    const std::int64_t before = statusKilobytes("VmRSS:");
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) { // resets the peak
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+    const auto loaded = codec.decode(bytes, providers);
+    const std::int64_t after = statusKilobytes("VmRSS:");
+    const std::int64_t peak = statusKilobytes("VmHWM:");
+    std::printf("%lld %lld %lld\n", static_cast<long long>(before),
+                static_cast<long long>(loaded ? after : 0), static_cast<long long>(peak));
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
 
 void BoostJsonParse(benchmark::State& state) {
     const std::string& bytes = documentBytes();
@@ -153,16 +198,6 @@ template <typename Run> double medianSeconds(Run run, int runs = 7) {
     return seconds[seconds.size() / 2];
 }
 
-// Kilobytes from a line of /proc/self/status ("VmRSS:", "VmHWM:").
-std::int64_t statusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stoll(line.substr(std::string(field).size()));
-    return 0;
-}
-
 // The targets as ratios measured in one run: load / Boost.JSON parse, save / load, and the resident
 // memory a loaded document adds (retained, and at the peak of the load) over its file size.
 void TargetRatios(benchmark::State& state) {
@@ -172,7 +207,8 @@ void TargetRatios(benchmark::State& state) {
     double boost = 0, load = 0, save = 0;
     for (auto _ : state) {
         boost = medianSeconds([&] { benchmark::DoNotOptimize(boost::json::parse(bytes)); });
-        load = medianSeconds([&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); });
+        load = medianSeconds(
+            [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); });
         save = medianSeconds([&] { benchmark::DoNotOptimize(codec.encode(snapshot)); });
     }
     state.counters["boostMs"] = boost * 1e3;
@@ -181,21 +217,25 @@ void TargetRatios(benchmark::State& state) {
     state.counters["loadOverBoost"] = load / boost;
     state.counters["saveOverLoad"] = save / load;
 
-    // Resident growth: the peak is reset (clear_refs 5) just before the load.
-    const std::int64_t before = statusKilobytes("VmRSS:");
-    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", clear);
-        std::fclose(clear);
+    // Resident memory is measured in a fresh process, where no earlier load has left freed pages behind.
+    const std::string path = "/tmp/vantiro-bench-document-" + std::to_string(::getpid()) + ".json";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    std::optional<DocumentRestoreResult> kept;
-    kept.emplace(*codec.decode(bytes, FixedProviders::deterministic()));
-    const std::int64_t after = statusKilobytes("VmRSS:");
-    const std::int64_t peak = statusKilobytes("VmHWM:");
+    const std::string command =
+        std::string(memoryProbeVariable) + "=" + path + " /proc/" + std::to_string(::getpid()) + "/exe";
+    long long baselineKB = 0, retainedKB = 0, peakKB = 0;
+    if (std::FILE* probe = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(probe, "%lld %lld %lld", &baselineKB, &retainedKB, &peakKB) != 3)
+            baselineKB = retainedKB = peakKB = 0;
+        ::pclose(probe);
+    }
+    std::remove(path.c_str());
     const double file = static_cast<double>(bytes.size());
     state.counters["fileMB"] = file / 1e6;
-    state.counters["elements"] = static_cast<double>(kept->scene.snapshot().elements.size());
-    state.counters["retainedOverFile"] = static_cast<double>(after - before) * 1024.0 / file;
-    state.counters["peakOverFile"] = static_cast<double>(peak - before) * 1024.0 / file;
+    state.counters["retainedOverFile"] = static_cast<double>(retainedKB - baselineKB) * 1024.0 / file;
+    state.counters["peakOverFile"] = static_cast<double>(peakKB - baselineKB) * 1024.0 / file;
 }
 BENCHMARK(TargetRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -211,8 +251,8 @@ BENCHMARK(RejectOversize)->Unit(benchmark::kMicrosecond);
 
 void RejectDepth65(benchmark::State& state) {
     // 65 nested arrays inside the document object; everything else about it is well formed.
-    const std::string bytes = R"({"type":"excalidraw","elements":[],"deep":)" + std::string(64, '[') +
-                              std::string(64, ']') + "}";
+    const std::string bytes =
+        R"({"type":"excalidraw","elements":[],"deep":)" + std::string(64, '[') + std::string(64, ']') + "}";
     const ExcalidrawCodec codec;
     for (auto _ : state) {
         auto refused = codec.decode(bytes, FixedProviders::deterministic());
@@ -222,91 +262,3 @@ void RejectDepth65(benchmark::State& state) {
 BENCHMARK(RejectDepth65)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-#include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
-namespace {
-void TmpMakeRoot(benchmark::State& state) {
-    for (auto _ : state) {
-        auto root = ExcalidrawEnvelope::makeRoot(loadedSnapshot(), "x");
-        benchmark::DoNotOptimize(root);
-    }
-}
-BENCHMARK(TmpMakeRoot)->Unit(benchmark::kMillisecond);
-void TmpEncodeTree(benchmark::State& state) {
-    const JSONValue root = JSONValue::object(*ExcalidrawEnvelope::makeRoot(loadedSnapshot(), "x"));
-    for (auto _ : state) {
-        auto text = root.encode(true, JSONValue::Formatting::prettyPrinted, JSONValue::Limits::defaults());
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(TmpEncodeTree)->Unit(benchmark::kMillisecond);
-void TmpParseTree(benchmark::State& state) {
-    for (auto _ : state) {
-        auto v = JSONValue::decode(documentBytes(), JSONValue::Limits::defaults());
-        benchmark::DoNotOptimize(v);
-    }
-}
-BENCHMARK(TmpParseTree)->Unit(benchmark::kMillisecond);
-}
-#include "DrawPersistence/Document/RestoreLimitScans.hpp"
-#include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
-#include "DrawPersistence/Document/Interim/SceneRestore.hpp"
-namespace {
-const JSONValue& tree() { static const JSONValue v = *JSONValue::decode(documentBytes(), JSONValue::Limits::defaults()); return v; }
-void TmpScanStrings(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ExcalidrawRestoreLimitScans::scanStrings(ExcalidrawRestoreLimits::defaults(), tree(), DocumentLocation(), RestoreCancellation::never()));
-}
-BENCHMARK(TmpScanStrings)->Unit(benchmark::kMillisecond);
-void TmpScanCounts(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ExcalidrawRestoreLimitScans::scanCounts(ExcalidrawRestoreLimits::defaults(), *tree().asObject(), RestoreCancellation::never()));
-}
-BENCHMARK(TmpScanCounts)->Unit(benchmark::kMillisecond);
-void TmpDecodeElements(benchmark::State& state) {
-    const JSONValue::Array& elements = *(*tree().asObject())["elements"]->asArray();
-    ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
-    for (auto _ : state) {
-        std::vector<DocumentDiagnostic> d; std::vector<Element> out; out.reserve(elements.size());
-        auto p = FixedProviders::deterministic();
-        for (std::size_t i = 0; i < elements.size(); ++i) out.push_back(*codec.decodeElement(*elements[i].asObject(), i, p, d));
-        benchmark::DoNotOptimize(out);
-    }
-}
-BENCHMARK(TmpDecodeElements)->Unit(benchmark::kMillisecond);
-void TmpRestore(benchmark::State& state) {
-    const std::vector<Element> elements = loadedSnapshot().elements.toVector();
-    for (auto _ : state) {
-        auto r = SceneRestore::restore(elements, DocumentSettings::defaults(), JSONObject(), JSONObject(), FixedProviders::deterministic());
-        benchmark::DoNotOptimize(r);
-    }
-}
-BENCHMARK(TmpRestore)->Unit(benchmark::kMillisecond);
-}
-#include "Platform/Json/JsonWriter.hpp"
-namespace {
-bool writeTmp(const JSONValue& value, Json::Writer& writer) {
-    switch (value.kind()) {
-    case JSONValue::Kind::boolean: writer.boolean(*value.asBoolean()); return true;
-    case JSONValue::Kind::number: return writer.number(value.asNumber()->value());
-    case JSONValue::Kind::string: return writer.string(*value.asString());
-    case JSONValue::Kind::array:
-        writer.beginArray();
-        for (const JSONValue& e : *value.asArray()) if (!writeTmp(e, writer)) return false;
-        writer.endArray(); return true;
-    case JSONValue::Kind::object:
-        writer.beginObject();
-        for (const auto& m : value.asObject()->members()) if (!writer.key(m.key) || !writeTmp(m.value, writer)) return false;
-        writer.endObject(); return true;
-    case JSONValue::Kind::null: writer.null(); return true;
-    }
-    return false;
-}
-void TmpEncodeReserved(benchmark::State& state) {
-    const JSONValue root = JSONValue::object(*ExcalidrawEnvelope::makeRoot(loadedSnapshot(), "x"));
-    for (auto _ : state) {
-        Json::Writer w(Json::Layout::pretty, state.range(0) << 20);
-        writeTmp(root, w);
-        auto text = w.take();
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(TmpEncodeReserved)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
-}
