@@ -18,20 +18,21 @@ public:
                const RestoreCancellation& cancellation)
         : limits_(limits), start_(start), cancellation_(cancellation) {}
 
-    // Recursion is bounded by the nesting depth the parser has already enforced.
+    // Recursion is bounded by the nesting depth the parser has already enforced. Scalars inside a
+    // container are checked in place, so the many numbers of point lists cost no call and no path step.
     std::expected<void, ExcalidrawCodecError> scan(const JSONValue& value) {
         switch (value.kind()) {
-        case JSONValue::Kind::string: {
-            const std::size_t length = value.asString()->size();
-            if (tooLong(length))
+        case JSONValue::Kind::string:
+            if (const std::size_t length = value.asString()->size(); tooLong(length))
                 return std::unexpected(violation(length));
             return {};
-        }
         case JSONValue::Kind::array: {
             if (cancellation_.isCancelled())
                 return std::unexpected(ExcalidrawCodecError::cancelled());
             const JSONValue::Array& elements = *value.asArray();
             for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (isPlainScalar(elements[i]))
+                    continue;
                 path_.emplace_back(i);
                 const auto scanned = scan(elements[i]);
                 path_.pop_back();
@@ -47,6 +48,8 @@ public:
             for (const JSONObject::Member& member : value.asObject()->members()) {
                 if (tooLong(member.key.size()))
                     return std::unexpected(violation(member.key.size()));
+                if (isPlainScalar(member.value))
+                    continue;
                 path_.emplace_back(std::string_view(member.key));
                 const auto scanned = scan(member.value);
                 path_.pop_back();
@@ -65,6 +68,12 @@ public:
 
 private:
     using Step = std::variant<std::size_t, std::string_view>;
+
+    static bool isPlainScalar(const JSONValue& value) {
+        const JSONValue::Kind kind = value.kind();
+        return kind == JSONValue::Kind::number || kind == JSONValue::Kind::boolean ||
+               kind == JSONValue::Kind::null;
+    }
 
     bool tooLong(std::size_t length) const {
         return length > static_cast<std::uint64_t>(limits_.maximumStringBytes());
