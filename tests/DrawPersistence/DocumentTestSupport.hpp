@@ -5,14 +5,30 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "ElementCodecTestSupport.hpp"
+#include "Platform/Log/LogSink.hpp"
+#include "Platform/Log/StandardErrorSink.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace DocumentTest {
+
+// Loads log their outcome; the tests read the log through sinks of their own where it matters and keep
+// standard error quiet otherwise. One environment for the whole program, however many files include this.
+class QuietLog : public ::testing::Environment {
+public:
+    void SetUp() override { guard_.emplace(std::make_shared<Log::StandardErrorSink>(std::nullopt)); }
+    void TearDown() override { guard_.reset(); }
+
+private:
+    std::optional<Log::ScopedSink> guard_;
+};
+inline ::testing::Environment* const quietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
 using Load = std::expected<DocumentRestoreResult, ExcalidrawCodecError>;
 
