@@ -1,11 +1,11 @@
-// Deterministic providers that write down every call, and small element builders, for the tests of
-// element edits, the factory and restore. Identifiers count up from "id-1", random values from 101 and
-// times from 5001, so every drawn value shows which call produced it.
+// Recording providers and small element builders for the tests of element edits, the factory and
+// restore.
 #pragma once
 
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "RecordingProviders.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -15,35 +15,9 @@
 
 namespace EditTest {
 
-struct ProviderLog {
-    std::vector<std::string> calls;
-    int ids = 0;
-    std::int64_t random = 100;
-    std::int64_t time = 5000;
-};
-
-struct RecordingProviders {
-    std::shared_ptr<ProviderLog> log = std::make_shared<ProviderLog>();
-    ElementProviders providers = make(log);
-
-    const std::vector<std::string>& calls() const { return log->calls; }
-
-    static ElementProviders make(const std::shared_ptr<ProviderLog>& log) {
-        return ElementProviders{
-            ElementIDProvider{[log] {
-                log->calls.push_back("id");
-                return *ElementID::fromRawValue("id-" + std::to_string(++log->ids));
-            }},
-            ClockProvider{[log] {
-                log->calls.push_back("clock");
-                return ++log->time;
-            }},
-            RandomProvider{[log] {
-                log->calls.push_back("random");
-                return ++log->random;
-            }},
-        };
-    }
+// Identifiers "id-1", "id-2", ...
+struct RecordingProviders : TestProviders::RecordingProviders {
+    RecordingProviders() : TestProviders::RecordingProviders("id-") {}
 };
 
 inline Rect rect(double x, double y, double width, double height) {

@@ -9,6 +9,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "RecordingProviders.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -20,32 +21,9 @@
 
 namespace GroupTransferTest {
 
-struct ProviderLog {
-    std::vector<std::string> calls;
-    int ids = 0;
-    std::int64_t random = 100;
-    std::int64_t time = 5000;
-};
-
-// Identifiers "new-1", "new-2", ...; random values 101, 102, ...; times 5001, 5002, ...
-struct RecordingProviders {
-    std::shared_ptr<ProviderLog> log = std::make_shared<ProviderLog>();
-    ElementProviders providers{
-        ElementIDProvider{[log = log] {
-            log->calls.push_back("id");
-            return *ElementID::fromRawValue("new-" + std::to_string(++log->ids));
-        }},
-        ClockProvider{[log = log] {
-            log->calls.push_back("clock");
-            return ++log->time;
-        }},
-        RandomProvider{[log = log] {
-            log->calls.push_back("random");
-            return ++log->random;
-        }},
-    };
-
-    const std::vector<std::string>& calls() const { return log->calls; }
+// Identifiers "new-1", "new-2", ...
+struct RecordingProviders : TestProviders::RecordingProviders {
+    RecordingProviders() : TestProviders::RecordingProviders("new-") {}
 };
 
 inline ElementID id(const std::string& raw) {
