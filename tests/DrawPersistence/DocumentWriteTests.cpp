@@ -25,7 +25,7 @@ std::string valueAt(const std::string& document, std::initializer_list<CodecTest
         if (const std::string* key = part.component.fieldKey()) {
             if (const JSONObject* object = value.asObject())
                 next = (*object)[*key];
-        } else if (const JSONValue::Array* array = value.asArray()) {
+        } else if (const JSONValue::Elements* array = value.asArray()) {
             const std::size_t index = *part.component.indexPosition();
             next = index < array->size() ? &(*array)[index] : nullptr;
         }

@@ -1,0 +1,44 @@
+// Builds a JSONValue tree from the JSON reader's events. Readers that want to learn more about a text
+// while it is parsed derive from it, watch the events and pass each one on.
+#pragma once
+
+#include "DrawModel/JSON/JSONValue.hpp"
+#include "Platform/Json/JsonReader.hpp"
+
+#include <array>
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JSONTreeBuilder : public Json::ReadHandler {
+public:
+    bool beginArray() override { return true; }
+    bool endArray(std::size_t count) override;
+    bool beginObject() override { return true; }
+    bool endObject(std::size_t count) override;
+    bool key(std::string_view key) override;
+    bool string(std::string_view text) override;
+    bool number(double value) override;
+    bool boolean(bool value) override;
+    bool null() override;
+
+    // The value finished last: after a whole text, the top value.
+    const JSONValue& last() const { return values_.back(); }
+
+    // Reads one whole text under the limits into the builder's tree, with the errors of JSONValue::decode.
+    std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const JSONValue::Limits& limits);
+
+private:
+    // Short strings repeat a lot in stored documents (types, colours, style names); the last string seen
+    // in each slot is shared instead of copied again. Strings are immutable, so sharing is invisible.
+    static constexpr std::size_t sharedStringSlots = 256;
+    static constexpr std::size_t longestSharedString = 24;
+
+    std::vector<JSONValue> values_;
+    std::vector<std::string> keys_;
+    std::array<JSONValue, sharedStringSlots> recentStrings_;
+    JSONStorage::Slab numberArrays_;
+    bool sawNonFiniteNumber_ = false;
+};
