@@ -19,8 +19,6 @@ Header* allocate(BlockKind kind, std::size_t payloadBytes) {
 
 namespace {
 
-constexpr std::size_t slabBytes = 4096;
-
 std::size_t roundedUp(std::size_t bytes) {
     return (bytes + alignof(Header) - 1) / alignof(Header) * alignof(Header);
 }
@@ -32,6 +30,8 @@ std::size_t roundedUp(std::size_t bytes) {
 struct Slab::Start {
     std::atomic<std::size_t> live;
 };
+
+Slab::Slab(std::size_t slabBytes) : slabBytes_(slabBytes) {}
 
 Slab::~Slab() {
     static_assert(sizeof(Start) % alignof(Header) == 0);
@@ -48,9 +48,9 @@ void Slab::release() noexcept {
 
 Header* Slab::allocate(BlockKind kind, std::size_t payloadBytes) {
     const std::size_t bytes = roundedUp(sizeof(Header) + payloadBytes);
-    if (current_ == nullptr || used_ + bytes > slabBytes) {
+    if (current_ == nullptr || used_ + bytes > slabBytes_) {
         release();
-        current_ = new (::operator new(slabBytes)) Start{{1}};
+        current_ = new (::operator new(slabBytes_)) Start{{1}};
         used_ = roundedUp(sizeof(Start));
     }
     std::byte* memory = reinterpret_cast<std::byte*>(current_) + used_;

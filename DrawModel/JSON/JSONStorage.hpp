@@ -33,22 +33,24 @@ void destroy(Header* header) noexcept;
 // a block kept long after the read keeps at most one slab alive.
 class Slab {
 public:
-    Slab() = default;
+    // Slabs of `slabBytes`, for payloads up to `largestBlock` bytes (at most a sixteenth of a slab, so
+    // that little of one is ever left unused).
+    explicit Slab(std::size_t slabBytes = 4096);
     Slab(const Slab&) = delete;
     Slab& operator=(const Slab&) = delete;
     ~Slab();
 
-    // A block with room for `payloadBytes` after the header, with one reference; payloads up to
-    // largestBlock bytes only.
-    Header* allocate(BlockKind kind, std::size_t payloadBytes);
+    std::size_t largestBlock() const { return slabBytes_ / 16; }
 
-    static constexpr std::size_t largestBlock = 256;
+    // A block with room for `payloadBytes` (at most largestBlock()) after the header, with one reference.
+    Header* allocate(BlockKind kind, std::size_t payloadBytes);
 
 private:
     struct Start;
     friend void destroy(Header* header) noexcept;
     void release() noexcept;
 
+    std::size_t slabBytes_;
     Start* current_ = nullptr;
     std::size_t used_ = 0;
 };

@@ -36,10 +36,14 @@ bool JSONTreeBuilder::endArray(std::size_t count) {
 }
 
 bool JSONTreeBuilder::endObject(std::size_t count) {
+    return endObjectIn(count, nullptr);
+}
+
+bool JSONTreeBuilder::endObjectIn(std::size_t count, JSONStorage::Slab* slab) {
     const std::size_t firstValue = values_.size() - count;
     const std::size_t firstKey = keys_.size() - count;
     JSONObject object = JSONObject::fromKeysAndValues(std::span(keys_).subspan(firstKey),
-                                                      std::span(values_).subspan(firstValue));
+                                                      std::span(values_).subspan(firstValue), slab);
     values_.resize(firstValue);
     keys_.resize(firstKey);
     values_.push_back(JSONValue::object(std::move(object)));

@@ -30,6 +30,10 @@ public:
     // Reads one whole text under the limits into the builder's tree, with the errors of JSONValue::decode.
     std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const JSONValue::Limits& limits);
 
+protected:
+    // endObject, with the members' block from the slab when it fits there.
+    bool endObjectIn(std::size_t count, JSONStorage::Slab* slab);
+
 private:
     // Short strings repeat a lot in stored documents (types, colours, style names); the last string seen
     // in each slot is shared instead of copied again. Strings are immutable, so sharing is invisible.

@@ -33,7 +33,7 @@ JSONValue JSONValue::arrayFrom(std::span<JSONValue> elements) {
 
 JSONValue JSONValue::arrayFrom(std::span<JSONValue> elements, JSONStorage::Slab& slab) {
     const std::size_t bytes = arrayPayloadBytes(elements.size());
-    if (elements.empty() || bytes > JSONStorage::Slab::largestBlock)
+    if (elements.empty() || bytes > slab.largestBlock())
         return arrayFrom(elements);
     return arrayIn(slab.allocate(JSONStorage::BlockKind::array, bytes), elements);
 }

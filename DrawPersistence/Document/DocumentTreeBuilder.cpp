@@ -57,7 +57,7 @@ bool DocumentTreeBuilder::beginObject() {
 
 bool DocumentTreeBuilder::endObject(std::size_t count) {
     --open_;
-    if (!JSONTreeBuilder::endObject(count))
+    if (!endObjectIn(count, inElements_ && open_ == 2 ? &elementObjects_ : nullptr))
         return false;
     // The tree keeps one member per key; fewer members than were read means a key repeated.
     if (last().asObject()->size() != count)

@@ -29,6 +29,9 @@ private:
     // A value other than an object begins at the current place.
     void otherValueBegins();
 
+    // The element objects: the element readers take what they need from each and let it go, so that
+    // these slabs are freed as the read goes on (an unsupported element keeps a copy of its own).
+    JSONStorage::Slab elementObjects_{65536};
     DocumentTreeFacts facts_;
     bool repeatedKey_ = false;
     bool nonAsciiKey_ = false;
