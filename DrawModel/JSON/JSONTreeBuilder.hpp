@@ -37,7 +37,7 @@ protected:
 private:
     // Short strings repeat a lot in stored documents (types, colours, style names); the last string seen
     // in each slot is shared instead of copied again. Strings are immutable, so sharing is invisible.
-    static constexpr std::size_t sharedStringSlots = 256;
+    static constexpr std::size_t sharedStringSlots = 64;
     static constexpr std::size_t longestSharedString = 24;
 
     std::vector<JSONValue> values_;
