@@ -211,7 +211,8 @@ double median(std::vector<double> values) {
 
 // The targets as ratios measured in one run: load / Boost.JSON parse, save / load, and the resident
 // memory a loaded document adds (retained, and at the peak of the load) over its file size. The three
-// are timed in turn, round after round, so that a slow spell of the machine touches all of them alike.
+// are timed in turn, round after round, so that a slow spell of the machine touches all of them alike;
+// the medians are compared, and the best load over the best parse is shown beside them.
 void TargetRatios(benchmark::State& state) {
     const std::string& bytes = documentBytes();
     const ExcalidrawCodec codec;
