@@ -50,11 +50,6 @@ bool JSONTreeBuilder::endObjectIn(std::size_t count, JSONStorage::Slab* slab) {
     return true;
 }
 
-bool JSONTreeBuilder::key(std::string_view key) {
-    keys_.emplace_back(key);
-    return true;
-}
-
 bool JSONTreeBuilder::string(std::string_view text) {
     if (text.empty() || text.size() > longestSharedString) {
         values_.push_back(JSONValue::string(text));
@@ -64,28 +59,6 @@ bool JSONTreeBuilder::string(std::string_view text) {
     if (recent.asString() != text)
         recent = JSONValue::string(text);
     values_.push_back(recent);
-    return true;
-}
-
-bool JSONTreeBuilder::number(double value) {
-    // Keep reading: a malformed text must still come out as invalid data, whatever number it holds.
-    const std::optional<JSONNumber> number = JSONNumber::from(value);
-    if (!number) {
-        sawNonFiniteNumber_ = true;
-        values_.push_back(JSONValue::null());
-        return true;
-    }
-    values_.push_back(JSONValue::number(*number));
-    return true;
-}
-
-bool JSONTreeBuilder::boolean(bool value) {
-    values_.push_back(JSONValue::boolean(value));
-    return true;
-}
-
-bool JSONTreeBuilder::null() {
-    values_.push_back(JSONValue::null());
     return true;
 }
 

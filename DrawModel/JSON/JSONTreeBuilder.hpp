@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,31 @@ public:
     bool endArray(std::size_t count) override;
     bool beginObject() override { return true; }
     bool endObject(std::size_t count) override;
-    bool key(std::string_view key) override;
+    // The scalars are defined here, so that a deriving reader's calls to them are inlined.
+    bool key(std::string_view key) override {
+        keys_.emplace_back(key);
+        return true;
+    }
     bool string(std::string_view text) override;
-    bool number(double value) override;
-    bool boolean(bool value) override;
-    bool null() override;
+    bool number(double value) override {
+        // Keep reading: a malformed text must still come out as invalid data, whatever number it holds.
+        const std::optional<JSONNumber> number = JSONNumber::from(value);
+        if (!number) {
+            sawNonFiniteNumber_ = true;
+            values_.push_back(JSONValue::null());
+            return true;
+        }
+        values_.push_back(JSONValue::number(*number));
+        return true;
+    }
+    bool boolean(bool value) override {
+        values_.push_back(JSONValue::boolean(value));
+        return true;
+    }
+    bool null() override {
+        values_.push_back(JSONValue::null());
+        return true;
+    }
 
     // The value finished last: after a whole text, the top value.
     const JSONValue& last() const { return values_.back(); }
