@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -21,10 +22,15 @@ Member* membersOf(Header* header) {
 
 // Builds a member block from `count` members given in ascending key order without repeats;
 // `make(i)` gives the i-th member.
-template <typename Make> JSONStorage::Handle block(std::size_t count, bool asciiKeys, Make make) {
+// `slab`, when given, supplies the block if it is small enough.
+template <typename Make>
+JSONStorage::Handle block(std::size_t count, bool asciiKeys, Make make, JSONStorage::Slab* slab = nullptr) {
     if (count == 0)
         return JSONStorage::Handle();
-    Header* header = JSONStorage::allocate(JSONStorage::BlockKind::object, count * sizeof(Member));
+    const std::size_t bytes = count * sizeof(Member);
+    Header* header = slab != nullptr && bytes <= slab->largestBlock()
+                         ? slab->allocate(JSONStorage::BlockKind::object, bytes)
+                         : JSONStorage::allocate(JSONStorage::BlockKind::object, bytes);
     header->asciiKeys = asciiKeys;
     JSONStorage::Handle owner(header); // frees the members built so far should a copy throw
     Member* members = membersOf(header);
@@ -48,6 +54,11 @@ JSONStorage::Handle blockOfSorted(std::vector<Member>&& members) {
 // The first eight bytes of an ASCII key, big-endian and zero-padded: prefixes that differ order their
 // keys the same way the whole keys do, so most comparisons never look further.
 std::uint64_t prefixOf(std::string_view key) {
+    if (key.size() >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key.data(), 8);
+        return std::endian::native == std::endian::little ? std::byteswap(word) : word;
+    }
     unsigned char bytes[8] = {};
     std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
     std::uint64_t prefix = 0;
@@ -74,6 +85,12 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
         }
         return Unicode::canonicalCompare(keyAt(a.index), keyAt(b.index));
     };
+    // Members usually arrive in order already (every document this system writes has sorted keys).
+    bool ascending = true;
+    for (std::size_t i = 1; i < order.size() && ascending; ++i)
+        ascending = compareKeys(order[i - 1], order[i]) < 0;
+    if (ascending)
+        return order.size();
     // Ties broken by position make the order stable, so the last of a repeated key comes last.
     const auto less = [&](const SortKey& a, const SortKey& b) {
         const std::weak_ordering order = compareKeys(a, b);
@@ -92,10 +109,12 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
 
 // Sorts any members into a block; `keyAt(i)` views the i-th key, `take(i)` moves the i-th member out.
 template <typename KeyAt, typename Take>
-JSONStorage::Handle sortedBlock(std::size_t count, KeyAt keyAt, Take take) {
+JSONStorage::Handle sortedBlock(std::size_t count, KeyAt keyAt, Take take,
+                                JSONStorage::Slab* slab = nullptr) {
     bool asciiKeys = true;
     for (std::size_t i = 0; i < count && asciiKeys; ++i)
-        asciiKeys = Unicode::isAscii(keyAt(i));
+        for (const char c : keyAt(i))
+            asciiKeys = asciiKeys && static_cast<unsigned char>(c) < 0x80;
     std::array<SortKey, 64> local;
     std::vector<SortKey> heap;
     std::span<SortKey> order(local.data(), count);
@@ -104,7 +123,8 @@ JSONStorage::Handle sortedBlock(std::size_t count, KeyAt keyAt, Take take) {
         order = heap;
     }
     const std::size_t kept = ascendingUnique(order, asciiKeys, keyAt);
-    return block(kept, asciiKeys, [&](std::size_t i) { return take(order[i].index); });
+    return block(
+        kept, asciiKeys, [&](std::size_t i) { return take(order[i].index); }, slab);
 }
 
 // Merges two member lists in ascending key order; on a shared key `combine(mine, theirs)` gives the
@@ -143,13 +163,15 @@ JSONObject::JSONObject(std::vector<Member> members)
 JSONObject::JSONObject(std::initializer_list<Member> members)
     : JSONObject(std::vector<Member>(members.begin(), members.end())) {}
 
-JSONObject JSONObject::fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values) {
+JSONObject JSONObject::fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values,
+                                         JSONStorage::Slab* slab) {
     const std::size_t count = std::min(keys.size(), values.size());
     return JSONObject(sortedBlock(
         count, [&](std::size_t i) -> std::string_view { return keys[i]; },
         [&](std::size_t i) {
             return Member{std::move(keys[i]), std::move(values[i])};
-        }));
+        },
+        slab));
 }
 
 std::span<const Member> JSONObject::members() const {

@@ -59,8 +59,10 @@ public:
     friend bool operator==(const JSONObject& a, const JSONObject& b);
 
     // Moves the members out of the two lists (one value per key, in the same order); where keys repeat
-    // (canonically), the last one survives. The fast way to build an object from parsed parts.
-    static JSONObject fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values);
+    // (canonically), the last one survives. The fast way to build an object from parsed parts; a reader
+    // that builds many objects of one sort may hand over a slab for their members.
+    static JSONObject fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values,
+                                        JSONStorage::Slab* slab = nullptr);
 
 private:
     friend class JSONValue;

@@ -3,6 +3,7 @@
 #include "DrawModel/Values/ValueHash.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -11,10 +12,38 @@ JSONValue JSONValue::string(std::string_view text) {
 }
 
 JSONValue JSONValue::array(Array elements) {
+    return arrayFrom(elements);
+}
+
+namespace {
+
+// One block: the header, a view of the elements, the elements.
+std::size_t arrayPayloadBytes(std::size_t count) {
+    return sizeof(JSONValue::Elements) + count * sizeof(JSONValue);
+}
+
+} // namespace
+
+JSONValue JSONValue::arrayFrom(std::span<JSONValue> elements) {
     if (elements.empty())
         return JSONValue(Kind::array, 0.0, JSONObject());
-    JSONStorage::Header* header = JSONStorage::allocate(JSONStorage::BlockKind::array, sizeof(Array));
-    new (JSONStorage::payload(header)) Array(std::move(elements));
+    return arrayIn(JSONStorage::allocate(JSONStorage::BlockKind::array, arrayPayloadBytes(elements.size())),
+                   elements);
+}
+
+JSONValue JSONValue::arrayFrom(std::span<JSONValue> elements, JSONStorage::Slab& slab) {
+    const std::size_t bytes = arrayPayloadBytes(elements.size());
+    if (elements.empty() || bytes > slab.largestBlock())
+        return arrayFrom(elements);
+    return arrayIn(slab.allocate(JSONStorage::BlockKind::array, bytes), elements);
+}
+
+JSONValue JSONValue::arrayIn(JSONStorage::Header* header, std::span<JSONValue> elements) {
+    auto* first = reinterpret_cast<JSONValue*>(JSONStorage::payload(header) + sizeof(Elements));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        new (first + i) JSONValue(std::move(elements[i]));
+    header->count = elements.size();
+    new (JSONStorage::payload(header)) Elements(first, elements.size());
     return JSONValue(Kind::array, 0.0, JSONObject(JSONStorage::Handle(header)));
 }
 
@@ -36,14 +65,14 @@ std::optional<std::string_view> JSONValue::asString() const {
     return JSONStorage::stringOf(shared_.storage_.get());
 }
 
-const JSONValue::Array* JSONValue::asArray() const {
+const JSONValue::Elements* JSONValue::asArray() const {
     if (kind_ != Kind::array)
         return nullptr;
     if (!shared_.storage_) {
-        static const Array none;
+        static const Elements none;
         return &none;
     }
-    return std::launder(reinterpret_cast<const Array*>(JSONStorage::payload(shared_.storage_.get())));
+    return std::launder(reinterpret_cast<const Elements*>(JSONStorage::payload(shared_.storage_.get())));
 }
 
 const JSONObject* JSONValue::asObject() const {
@@ -61,9 +90,9 @@ bool operator==(const JSONValue& a, const JSONValue& b) {
     case JSONValue::Kind::string:
         return Unicode::canonicallyEqual(*a.asString(), *b.asString());
     case JSONValue::Kind::array: {
-        const JSONValue::Array* left = a.asArray();
-        const JSONValue::Array* right = b.asArray();
-        return left == right || *left == *right;
+        const JSONValue::Elements* left = a.asArray();
+        const JSONValue::Elements* right = b.asArray();
+        return left == right || std::equal(left->begin(), left->end(), right->begin(), right->end());
     }
     case JSONValue::Kind::object:
         return *a.asObject() == *b.asObject();

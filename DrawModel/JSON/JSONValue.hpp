@@ -16,14 +16,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace Json {
+class Writer;
+}
+
 class JSONValue {
 public:
     enum class Kind { boolean, number, string, array, object, null };
+    // The elements of an array being built.
     using Array = std::vector<JSONValue>;
+    // The elements of an array value, kept in the same block as the value's reference count.
+    using Elements = std::span<const JSONValue>;
 
     // Reading and writing limits.
     class Limits {
@@ -55,6 +63,10 @@ public:
     static JSONValue number(JSONNumber value) { return JSONValue(Kind::number, value.value(), JSONObject()); }
     static JSONValue string(std::string_view text);
     static JSONValue array(Array elements);
+    // The array of the given elements, moved out of the span.
+    static JSONValue arrayFrom(std::span<JSONValue> elements);
+    // The same, with the block taken from the slab when it is small enough.
+    static JSONValue arrayFrom(std::span<JSONValue> elements, JSONStorage::Slab& slab);
     static JSONValue object(JSONObject object) { return JSONValue(Kind::object, 0.0, std::move(object)); }
 
     Kind kind() const { return kind_; }
@@ -64,7 +76,7 @@ public:
     // A view into the shared text; valid while any copy of this value lives.
     std::optional<std::string_view> asString() const;
     // The shared elements or object; valid while any copy of this value lives. Null for other cases.
-    const Array* asArray() const;
+    const Elements* asArray() const;
     const JSONObject* asObject() const;
 
     // Reads one whole JSON text (standard JSON only, UTF-8). Depth is limited while reading, so nothing
@@ -81,6 +93,12 @@ public:
     std::expected<std::string, JSONValueError> encode(bool sortedKeys, Formatting formatting,
                                                       const Limits& limits) const;
 
+    // Writes the value into a writer that is already in use (the value of a member or an element of an
+    // array it has open), so that a large document can be written part by part. The limit counts this
+    // value as depth 1 and is checked first: a value too deep writes nothing. A string that is not
+    // well-formed UTF-8 gives invalidData and leaves the writer's text incomplete.
+    std::expected<void, JSONValueError> encode(Json::Writer& writer, const Limits& limits) const;
+
     // Fails with nestingLimitExceeded(limit) when any value lies deeper than the limit. Iterative, so an
     // arbitrarily deep tree is checked without deep recursion.
     static std::expected<void, JSONValueError> validateDepth(const JSONValue& value, const Limits& limits);
@@ -88,6 +106,9 @@ public:
     friend bool operator==(const JSONValue& a, const JSONValue& b);
 
 private:
+    // Moves the elements into a fresh array block.
+    static JSONValue arrayIn(JSONStorage::Header* header, std::span<JSONValue> elements);
+
     JSONValue(Kind kind, double scalar, JSONObject shared)
         : kind_(kind), scalar_(scalar), shared_(std::move(shared)) {}
 

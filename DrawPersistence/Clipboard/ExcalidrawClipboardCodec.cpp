@@ -144,7 +144,7 @@ ExcalidrawClipboardCodec::decodeParsed(const JSONValue& root, const ElementProvi
         return std::unexpected(reasonFor(scanned.error()));
 
     const JSONValue* elementsValue = (*object)["elements"];
-    const JSONValue::Array* entries = elementsValue == nullptr ? nullptr : elementsValue->asArray();
+    const JSONValue::Elements* entries = elementsValue == nullptr ? nullptr : elementsValue->asArray();
     if (entries == nullptr)
         return std::unexpected(ClipboardDecodeFailureReason::invalidStructure());
 

@@ -1,6 +1,7 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 
 #include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
+#include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
@@ -23,12 +24,20 @@ std::expected<void, ExcalidrawCodecError> poll(const RestoreCancellation& cancel
 
 } // namespace
 
-std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_view bytes,
-                                                                  const ExcalidrawRestoreLimits& limits) {
+namespace {
+
+struct MeasuredDocumentRoot {
+    ParsedDocumentRoot root;
+    DocumentTreeFacts facts;
+};
+
+std::expected<MeasuredDocumentRoot, ExcalidrawCodecError>
+parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits) {
     // The limits keep the depth at least 1; beyond int it could never be reached anyway.
     const std::int64_t depth = std::min<std::int64_t>(limits.maximumNestingDepth(), 1 << 30);
     const JSONValue::Limits jsonLimits = *JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth));
-    std::expected<JSONValue, JSONValueError> parsed = JSONValue::decode(bytes, jsonLimits);
+    DocumentTreeBuilder builder;
+    std::expected<JSONValue, JSONValueError> parsed = builder.decode(bytes, jsonLimits);
     if (!parsed) {
         const JSONValueError error = parsed.error();
         if (error.kind == JSONValueError::Kind::nestingLimitExceeded)
@@ -41,7 +50,16 @@ std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_vi
     if (object == nullptr)
         return std::unexpected(ExcalidrawCodecError::rootNotObject());
     JSONObject root = *object;
-    return ParsedDocumentRoot{std::move(*parsed), std::move(root)};
+    return MeasuredDocumentRoot{ParsedDocumentRoot{std::move(*parsed), std::move(root)},
+                                std::move(builder).facts()};
+}
+
+} // namespace
+
+std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_view bytes,
+                                                                  const ExcalidrawRestoreLimits& limits) {
+    MeasuredDocumentRoot measured = VANTIRO_TRY(parseMeasured(bytes, limits));
+    return std::move(measured.root);
 }
 
 std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
@@ -54,15 +72,15 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
         return std::unexpected(ExcalidrawCodecError::restoreLimitExceeded(
             {ExcalidrawRestoreLimitKind::documentBytes, limits.maximumDocumentBytes(),
              static_cast<std::int64_t>(bytes.size()), std::nullopt}));
-    ParsedDocumentRoot root = VANTIRO_TRY(parseRoot(bytes, limits));
+    MeasuredDocumentRoot measured = VANTIRO_TRY(parseMeasured(bytes, limits));
+    ParsedDocumentRoot root = std::move(measured.root);
     if (auto done = poll(cancellation); !done)
         return std::unexpected(done.error());
     if (auto done =
-            ExcalidrawRestoreLimitScans::scanStrings(limits, root.value, DocumentLocation(), cancellation);
+            ExcalidrawRestoreLimitScans::scanDocument(limits, root.value, measured.facts, cancellation);
         !done)
         return std::unexpected(done.error());
-    if (auto done = ExcalidrawRestoreLimitScans::scanCounts(limits, root.object, cancellation); !done)
-        return std::unexpected(done.error());
+    measured.facts = {};
 
     RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(root.object));
     root = {};

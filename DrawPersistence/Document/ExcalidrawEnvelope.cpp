@@ -26,6 +26,13 @@ std::optional<Scalar> readGridSize(const ExcalidrawFieldReader& appState) {
     return std::nullopt;
 }
 
+std::expected<void, ExcalidrawCodecError> checkGridSize(const DocumentSettings& settings) {
+    if (settings.gridSize && !(settings.gridSize->value() >= 0))
+        return std::unexpected(ExcalidrawCodecError::invalidGridSize(DocumentLocation{
+            DocumentLocation::Component::field("appState"), DocumentLocation::Component::field("gridSize")}));
+    return {};
+}
+
 } // namespace
 
 const ElementKeySet& knownTopLevelKeys() {
@@ -55,7 +62,7 @@ std::expected<RestoredExcalidrawEnvelope, ExcalidrawCodecError> restore(const JS
     if (const JSONValue* elements = root["elements"]; elements == nullptr) {
         fields.report(DocumentDiagnosticCode::missingFieldDefaulted, "elements");
     } else {
-        const JSONValue::Array* entries = elements->asArray();
+        const JSONValue::Elements* entries = elements->asArray();
         if (entries == nullptr)
             return std::unexpected(ExcalidrawCodecError::elementsNotArray());
         envelope.elements.reserve(entries->size());
@@ -92,17 +99,10 @@ std::expected<RestoredExcalidrawEnvelope, ExcalidrawCodecError> restore(const JS
 
 std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& snapshot,
                                                          std::string_view source) {
-    const DocumentSettings& settings = snapshot.settings;
-    // A grid size is always finite, so only a negative one cannot be written.
-    if (settings.gridSize && !(settings.gridSize->value() >= 0))
-        return std::unexpected(ExcalidrawCodecError::invalidGridSize(DocumentLocation{
-            DocumentLocation::Component::field("appState"), DocumentLocation::Component::field("gridSize")}));
-
-    const JSONObject appState = settings.extraProperties.merging(JSONObject{
-        {"viewBackgroundColor", JSONValue::string(settings.viewBackgroundColor.rawValue)},
-        {"gridSize", settings.gridSize ? JSONValue::number(*JSONNumber::from(settings.gridSize->value()))
-                                       : JSONValue::null()},
-    });
+    // A grid size is always finite, so only a negative one cannot be written; it is refused before any
+    // element is written.
+    if (const auto refused = checkGridSize(snapshot.settings); !refused)
+        return std::unexpected(refused.error());
 
     const ExcalidrawElementCodec elementCodec{ExcalidrawRestoreLimits::defaults()};
     JSONValue::Array elements;
@@ -115,6 +115,20 @@ std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& sn
             return std::unexpected(std::move(written.error()));
         elements.push_back(JSONValue::object(std::move(*written)));
     }
+    return makeRoot(snapshot, source, std::move(elements));
+}
+
+std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& snapshot,
+                                                         std::string_view source, JSONValue::Array elements) {
+    const DocumentSettings& settings = snapshot.settings;
+    if (const auto refused = checkGridSize(settings); !refused)
+        return std::unexpected(refused.error());
+
+    const JSONObject appState = settings.extraProperties.merging(JSONObject{
+        {"viewBackgroundColor", JSONValue::string(settings.viewBackgroundColor.rawValue)},
+        {"gridSize", settings.gridSize ? JSONValue::number(*JSONNumber::from(settings.gridSize->value()))
+                                       : JSONValue::null()},
+    });
 
     return snapshot.envelopeExtraProperties.merging(JSONObject{
         {"type", JSONValue::string(documentType)},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 #include "DrawPersistence/Document/RestoredExcalidrawEnvelope.hpp"
@@ -29,5 +30,10 @@ std::expected<RestoredExcalidrawEnvelope, ExcalidrawCodecError> restore(const JS
 // invalidGridSize for a negative grid size, or with the element writer's error.
 std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& snapshot,
                                                          std::string_view source);
+
+// As makeRoot, with the given array as "elements" instead of the snapshot's elements, which are not
+// looked at: for a writer that writes the elements one by one in that place.
+std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& snapshot,
+                                                         std::string_view source, JSONValue::Array elements);
 
 } // namespace ExcalidrawEnvelope

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -29,7 +30,7 @@ public:
         case JSONValue::Kind::array: {
             if (cancellation_.isCancelled())
                 return std::unexpected(ExcalidrawCodecError::cancelled());
-            const JSONValue::Array& elements = *value.asArray();
+            const JSONValue::Elements& elements = *value.asArray();
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 if (isPlainScalar(elements[i]))
                     continue;
@@ -104,7 +105,7 @@ std::int64_t entryCount(const JSONObject& element, std::string_view key) {
     const JSONValue* value = element[key];
     if (value == nullptr)
         return 0;
-    const JSONValue::Array* entries = value->asArray();
+    const JSONValue::Elements* entries = value->asArray();
     return entries == nullptr ? 0 : static_cast<std::int64_t>(entries->size());
 }
 
@@ -119,6 +120,56 @@ ExcalidrawCodecError exceeded(ExcalidrawRestoreLimitKind kind, std::int64_t maxi
     return ExcalidrawCodecError::restoreLimitExceeded({kind, maximum, observed, std::move(location)});
 }
 
+// The count scan over the entries of "elements" (nothing when the root holds no such array).
+std::expected<void, ExcalidrawCodecError>
+scanEntryCounts(const ExcalidrawRestoreLimits& limits,
+                const std::optional<std::vector<ElementEntryCounts>>& entries,
+                const RestoreCancellation& cancellation) {
+    if (cancellation.isCancelled())
+        return std::unexpected(ExcalidrawCodecError::cancelled());
+    if (!entries)
+        return {};
+    const auto elementCount = static_cast<std::int64_t>(entries->size());
+    if (elementCount > limits.maximumElements())
+        return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::elementCount, limits.maximumElements(),
+                                        elementCount,
+                                        DocumentLocation{DocumentLocation::Component::field("elements")}));
+
+    // A total stops at the first count that takes it past its limit, so it never comes near overflowing.
+    std::int64_t totalPoints = 0;
+    std::int64_t totalPressures = 0;
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        if (cancellation.isCancelled())
+            return std::unexpected(ExcalidrawCodecError::cancelled());
+        const ElementEntryCounts& entry = (*entries)[i];
+        if (!entry.isObject)
+            continue;
+
+        const std::int64_t points = entry.points;
+        if (points > limits.maximumPointsPerElement())
+            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::pointsPerElement,
+                                            limits.maximumPointsPerElement(), points,
+                                            elementField(i, "points")));
+        totalPoints += points;
+        if (totalPoints > limits.maximumTotalPoints())
+            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::totalPoints,
+                                            limits.maximumTotalPoints(), totalPoints,
+                                            elementField(i, "points")));
+
+        const std::int64_t pressures = entry.pressures;
+        if (pressures > limits.maximumPressuresPerElement())
+            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::pressuresPerElement,
+                                            limits.maximumPressuresPerElement(), pressures,
+                                            elementField(i, "pressures")));
+        totalPressures += pressures;
+        if (totalPressures > limits.maximumTotalPressures())
+            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::totalPressures,
+                                            limits.maximumTotalPressures(), totalPressures,
+                                            elementField(i, "pressures")));
+    }
+    return {};
+}
+
 } // namespace
 
 std::expected<void, ExcalidrawCodecError> scanStrings(const ExcalidrawRestoreLimits& limits,
@@ -131,51 +182,41 @@ std::expected<void, ExcalidrawCodecError> scanStrings(const ExcalidrawRestoreLim
 std::expected<void, ExcalidrawCodecError> scanCounts(const ExcalidrawRestoreLimits& limits,
                                                      const JSONObject& root,
                                                      const RestoreCancellation& cancellation) {
-    if (cancellation.isCancelled())
-        return std::unexpected(ExcalidrawCodecError::cancelled());
+    std::optional<std::vector<ElementEntryCounts>> entries;
     const JSONValue* elementsValue = root["elements"];
-    const JSONValue::Array* elements = elementsValue == nullptr ? nullptr : elementsValue->asArray();
-    if (elements == nullptr)
-        return {};
-    const auto elementCount = static_cast<std::int64_t>(elements->size());
-    if (elementCount > limits.maximumElements())
-        return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::elementCount, limits.maximumElements(),
-                                        elementCount,
-                                        DocumentLocation{DocumentLocation::Component::field("elements")}));
-
-    // A total stops at the first count that takes it past its limit, so it never comes near overflowing.
-    std::int64_t totalPoints = 0;
-    std::int64_t totalPressures = 0;
-    for (std::size_t i = 0; i < elements->size(); ++i) {
-        if (cancellation.isCancelled())
-            return std::unexpected(ExcalidrawCodecError::cancelled());
-        const JSONObject* element = (*elements)[i].asObject();
-        if (element == nullptr)
-            continue;
-
-        const std::int64_t points = entryCount(*element, "points");
-        if (points > limits.maximumPointsPerElement())
-            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::pointsPerElement,
-                                            limits.maximumPointsPerElement(), points,
-                                            elementField(i, "points")));
-        totalPoints += points;
-        if (totalPoints > limits.maximumTotalPoints())
-            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::totalPoints,
-                                            limits.maximumTotalPoints(), totalPoints,
-                                            elementField(i, "points")));
-
-        const std::int64_t pressures = entryCount(*element, "pressures");
-        if (pressures > limits.maximumPressuresPerElement())
-            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::pressuresPerElement,
-                                            limits.maximumPressuresPerElement(), pressures,
-                                            elementField(i, "pressures")));
-        totalPressures += pressures;
-        if (totalPressures > limits.maximumTotalPressures())
-            return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::totalPressures,
-                                            limits.maximumTotalPressures(), totalPressures,
-                                            elementField(i, "pressures")));
+    if (const JSONValue::Elements* elements = elementsValue == nullptr ? nullptr : elementsValue->asArray()) {
+        entries.emplace();
+        entries->reserve(elements->size());
+        for (const JSONValue& entry : *elements) {
+            const JSONObject* element = entry.asObject();
+            entries->push_back(element == nullptr ? ElementEntryCounts{}
+                                                  : ElementEntryCounts{true, entryCount(*element, "points"),
+                                                                       entryCount(*element, "pressures")});
+        }
     }
-    return {};
+    return scanEntryCounts(limits, entries, cancellation);
+}
+
+std::expected<void, ExcalidrawCodecError> scanDocument(const ExcalidrawRestoreLimits& limits,
+                                                       const JSONValue& root, const DocumentTreeFacts& facts,
+                                                       const RestoreCancellation& cancellation) {
+    const JSONObject* object = root.asObject();
+    if (!facts.exact || object == nullptr) {
+        if (auto done = scanStrings(limits, root, DocumentLocation(), cancellation); !done)
+            return done;
+        return object == nullptr ? std::expected<void, ExcalidrawCodecError>()
+                                 : scanCounts(limits, *object, cancellation);
+    }
+    // No string or key is too long, so the string scan would only have polled, once per container.
+    if (facts.longestString > static_cast<std::uint64_t>(limits.maximumStringBytes())) {
+        if (auto done = scanStrings(limits, root, DocumentLocation(), cancellation); !done)
+            return done;
+    } else {
+        for (std::size_t i = 0; i < facts.containers; ++i)
+            if (cancellation.isCancelled())
+                return std::unexpected(ExcalidrawCodecError::cancelled());
+    }
+    return scanEntryCounts(limits, facts.elements, cancellation);
 }
 
 } // namespace ExcalidrawRestoreLimitScans

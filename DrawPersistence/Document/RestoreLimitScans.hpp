@@ -9,6 +9,7 @@
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
+#include "DrawPersistence/Document/DocumentTreeFacts.hpp"
 
 #include <expected>
 
@@ -28,5 +29,11 @@ std::expected<void, ExcalidrawCodecError> scanStrings(const ExcalidrawRestoreLim
 std::expected<void, ExcalidrawCodecError> scanCounts(const ExcalidrawRestoreLimits& limits,
                                                      const JSONObject& root,
                                                      const RestoreCancellation& cancellation);
+
+// Both scans of a document's root as scanStrings and scanCounts would run them, with the same result
+// and the same polls, taken from what the parse learnt where that describes the tree exactly.
+std::expected<void, ExcalidrawCodecError> scanDocument(const ExcalidrawRestoreLimits& limits,
+                                                       const JSONValue& root, const DocumentTreeFacts& facts,
+                                                       const RestoreCancellation& cancellation);
 
 } // namespace ExcalidrawRestoreLimitScans

@@ -104,7 +104,7 @@ std::vector<GroupID> groupIDs(const ExcalidrawFieldReader& element) {
     const JSONValue* stored = element.find("groupIds");
     if (stored == nullptr)
         return {};
-    const JSONValue::Array* entries = stored->asArray();
+    const JSONValue::Elements* entries = stored->asArray();
     if (entries == nullptr) {
         element.report(Code::invalidFieldRepaired, "groupIds");
         return {};
@@ -171,7 +171,7 @@ std::optional<std::vector<BoundElement>> boundElements(const ExcalidrawFieldRead
     const JSONValue* stored = element.find("boundElements");
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
-    const JSONValue::Array* entries = stored->asArray();
+    const JSONValue::Elements* entries = stored->asArray();
     if (entries == nullptr) {
         element.report(Code::invalidFieldRepaired, "boundElements");
         return std::nullopt;

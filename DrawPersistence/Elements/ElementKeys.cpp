@@ -11,7 +11,7 @@ struct Key {
     std::uint8_t sets;
 };
 
-// Sorted by length, then by name, so that a lookup only compares keys of its own length.
+// Sorted by length, then by name.
 constexpr std::array<Key, ElementKeys::count> table = [] {
     std::array<Key, ElementKeys::count> keys{{
         {"id", common},
@@ -76,17 +76,67 @@ static_assert(std::adjacent_find(table.begin(), table.end(),
 
 constexpr std::size_t longest = 16;
 
-// firstOfLength[n] is the position of the first key of length n or more.
-constexpr std::array<std::size_t, longest + 2> firstOfLength = [] {
-    std::array<std::size_t, longest + 2> first{};
-    for (std::size_t length = 0; length <= longest + 1; ++length) {
-        std::size_t position = 0;
-        while (position < table.size() && table[position].name.size() < length)
-            ++position;
-        first[length] = position;
-    }
-    return first;
+// Keys are found through a small open-addressed table. A key of 1 to 16 bytes is packed whole into two
+// words (overlapping windows cover every byte), so that one hash of the words picks a slot and one
+// comparison of words and length settles it: an element is read key by key, so this runs for every
+// member and every field read.
+constexpr std::size_t slotCount = 256;
+constexpr std::uint8_t emptySlot = 0xFF;
+
+struct Packed {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::size_t size = 0;
+
+    constexpr bool operator==(const Packed&) const = default;
+};
+
+// Little-endian bytes [at, at + width) of the key.
+constexpr std::uint64_t bytesAt(std::string_view key, std::size_t at, std::size_t width) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < width; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[at + i])) << (8 * i);
+    return word;
+}
+
+// For a key of 1 to 16 bytes.
+constexpr Packed pack(std::string_view key) {
+    const std::size_t size = key.size();
+    if (size >= 8)
+        return {bytesAt(key, 0, 8), bytesAt(key, size - 8, 8), size};
+    if (size >= 4)
+        return {bytesAt(key, 0, 4) | (bytesAt(key, size - 4, 4) << 32), 0, size};
+    return {bytesAt(key, 0, 1) | (bytesAt(key, size / 2, 1) << 8) | (bytesAt(key, size - 1, 1) << 16), 0,
+            size};
+}
+
+constexpr std::size_t slotOf(const Packed& key) {
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(((key.low ^ (key.high * multiplier) ^ key.size) * multiplier) >> 56) %
+           slotCount;
+}
+
+constexpr std::array<Packed, ElementKeys::count> packedTable = [] {
+    std::array<Packed, ElementKeys::count> packed{};
+    for (std::size_t position = 0; position < table.size(); ++position)
+        packed[position] = pack(table[position].name);
+    return packed;
 }();
+
+constexpr std::array<std::uint8_t, slotCount> slots = [] {
+    std::array<std::uint8_t, slotCount> filled{};
+    for (std::uint8_t& slot : filled)
+        slot = emptySlot;
+    for (std::size_t position = 0; position < table.size(); ++position) {
+        std::size_t slot = slotOf(packedTable[position]);
+        while (filled[slot] != emptySlot)
+            slot = (slot + 1) % slotCount;
+        filled[slot] = static_cast<std::uint8_t>(position);
+    }
+    return filled;
+}();
+
+static_assert(ElementKeys::count < emptySlot, "every position fits a slot");
 
 } // namespace
 
@@ -95,11 +145,14 @@ namespace ElementKeys {
 std::optional<std::size_t> idOf(std::string_view key) {
     if (key.empty() || key.size() > longest)
         return std::nullopt;
-    for (std::size_t position = firstOfLength[key.size()]; position < firstOfLength[key.size() + 1];
-         ++position)
-        if (table[position].name == key)
+    const Packed packed = pack(key);
+    for (std::size_t slot = slotOf(packed);; slot = (slot + 1) % slotCount) {
+        const std::uint8_t position = slots[slot];
+        if (position == emptySlot)
+            return std::nullopt;
+        if (packedTable[position] == packed)
             return position;
-    return std::nullopt;
+    }
 }
 
 std::uint8_t setsOf(std::string_view key) {

@@ -5,12 +5,19 @@
 #include "DrawPersistence/Elements/TextFields.hpp"
 #include "DrawPersistence/Elements/TriangleRecognition.hpp"
 
+#include <span>
+#include <vector>
+
 namespace {
 
 // Not a repair: an element of a type this system does not draw travels through whole.
+// The stored object is kept in a block of its own: the reader may have placed it beside its neighbours,
+// which are let go once read.
 KindDispatch unsupported(const StoredCommonFields& common, const ExcalidrawFieldReader& element) {
+    const std::span<const JSONObject::Member> members = element.holder().members();
+    JSONObject kept(std::vector<JSONObject::Member>(members.begin(), members.end()));
     return KindDispatch{
-        ElementKind::unsupported(UnsupportedElement{common.type, element.holder(), common.geometry.frame}),
+        ElementKind::unsupported(UnsupportedElement{common.type, std::move(kept), common.geometry.frame}),
         JSONObject(), std::nullopt, false};
 }
 

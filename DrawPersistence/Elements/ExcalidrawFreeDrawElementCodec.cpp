@@ -20,7 +20,7 @@ StoredPoints points(const ExcalidrawFieldReader& element, double maximumMagnitud
         element.report(Code::missingFieldDefaulted, "points");
         return {};
     }
-    const JSONValue::Array* entries = stored->asArray();
+    const JSONValue::Elements* entries = stored->asArray();
     if (entries == nullptr) {
         element.report(Code::invalidFieldRepaired, "points");
         return {};
@@ -40,11 +40,11 @@ StoredPoints points(const ExcalidrawFieldReader& element, double maximumMagnitud
 
 // One pressure per surviving point, taken from the point's own stored position.
 std::vector<Scalar> pressures(const ExcalidrawFieldReader& element, const StoredPoints& stored) {
-    static const JSONValue::Array none;
-    const JSONValue::Array* entries = &none;
+    static const JSONValue::Elements none;
+    const JSONValue::Elements* entries = &none;
     if (const JSONValue* value = element.find("pressures"); value == nullptr) {
         element.report(Code::missingFieldDefaulted, "pressures");
-    } else if (const JSONValue::Array* array = value->asArray(); array == nullptr) {
+    } else if (const JSONValue::Elements* array = value->asArray(); array == nullptr) {
         element.report(Code::invalidFieldRepaired, "pressures");
     } else {
         entries = array;

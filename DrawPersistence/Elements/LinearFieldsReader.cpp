@@ -14,7 +14,7 @@ std::vector<Point> points(const ExcalidrawFieldReader& element, const ElementGeo
         element.report(Code::missingFieldDefaulted, "points");
         return fallback;
     }
-    const JSONValue::Array* entries = stored->asArray();
+    const JSONValue::Elements* entries = stored->asArray();
     if (entries == nullptr) {
         element.report(Code::invalidFieldRepaired, "points");
         return fallback;
@@ -122,7 +122,7 @@ bool exceedsExtent(const std::vector<Point>& points, double maximumExtent) {
 namespace LinearFieldsReader {
 
 std::optional<Point> storedPoint(const JSONValue& value, double maximumMagnitude) {
-    const JSONValue::Array* pair = value.asArray();
+    const JSONValue::Elements* pair = value.asArray();
     if (pair == nullptr || pair->size() != 2)
         return std::nullopt;
     const std::optional<JSONNumber> x = (*pair)[0].asNumber();

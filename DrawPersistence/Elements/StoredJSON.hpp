@@ -73,7 +73,8 @@ inline JSONValue number(Scalar value) {
     return number(value.value());
 }
 inline JSONValue point(Point point) {
-    return JSONValue::array({number(point.x), number(point.y)});
+    std::array<JSONValue, 2> coordinates{number(point.x), number(point.y)};
+    return JSONValue::arrayFrom(coordinates);
 }
 
 // The double that stands for the integer, when it lies in [-2^63, 2^63) and converts back to the same

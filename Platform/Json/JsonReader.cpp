@@ -82,11 +82,16 @@ public:
         // Boost's own conversion can be off in the last bit; a value that is read and written back must
         // not drift, so the text is converted again with correct rounding. Out-of-range text keeps
         // Boost's value, which the caller rejects as not finite.
+        // Boost divides or multiplies the integer of the digits by a power of ten, a single correctly
+        // rounded operation when both are exact: digits below 2^53 and powers up to 10^22. A text of at
+        // most 16 characters without an exponent has at most 15 digits, and at most 15 after the point.
         const std::string_view text = joined(last);
-        double precise = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), precise);
-        if (error == std::errc() && end == text.data() + text.size())
-            value = precise;
+        if (text.size() > 16 || text.find_first_of("eE") != std::string_view::npos) {
+            double precise = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), precise);
+            if (error == std::errc() && end == text.data() + text.size())
+                value = precise;
+        }
         return scalarFits(ec) && deliver(handler_.number(value), ec);
     }
     bool on_bool(bool value, bj::error_code& ec) {

@@ -74,6 +74,49 @@ std::string_view escapeOf(unsigned char c, char (&scratch)[6]) {
     return std::string_view(scratch, 6);
 }
 
+// The text of a value with one to three decimals (0.5, 12.25, -3.125), which stored points and pressures
+// mostly are, written without the general shortest-form search; null for any other value. A decimal of
+// at most 15 significant digits that reads back as the value is the only one of so few digits that does,
+// so it is the shortest form; from 0.1 up, plain notation is shorter than an exponent, so the text is the
+// one std::to_chars would give.
+const char* shortDecimal(double value, char* buffer) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 0.1) || !(magnitude < 1e12))
+        return nullptr;
+    constexpr double scales[] = {10.0, 100.0, 1000.0};
+    for (std::size_t decimals = 1; decimals <= 3; ++decimals) {
+        const double scale = scales[decimals - 1];
+        const double scaled = std::round(magnitude * scale);
+        if (scaled / scale != magnitude)
+            continue;
+        auto digits = static_cast<std::uint64_t>(scaled);
+        std::size_t fraction = decimals;
+        while (fraction > 0 && digits % 10 == 0) {
+            digits /= 10;
+            --fraction;
+        }
+        char reversed[24];
+        std::size_t count = 0;
+        for (std::size_t place = 0; place < fraction; ++place) {
+            reversed[count++] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        if (fraction > 0)
+            reversed[count++] = '.';
+        do {
+            reversed[count++] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        } while (digits > 0);
+        char* out = buffer;
+        if (value < 0)
+            *out++ = '-';
+        while (count > 0)
+            *out++ = reversed[--count];
+        return out;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Writer::Writer(Layout layout, std::size_t reserve) : layout_(layout) {
@@ -209,6 +252,8 @@ bool Writer::number(double value) {
     }
     if (std::trunc(value) == value && std::fabs(value) < 9223372036854775808.0)
         result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+    else if (const char* end = shortDecimal(value, buffer))
+        result.ptr = const_cast<char*>(end);
     else
         result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out_.append(buffer, result.ptr);

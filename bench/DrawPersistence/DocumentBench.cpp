@@ -11,10 +11,10 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -89,6 +89,10 @@ std::string syntheticElements() {
     return out;
 }
 
+} // namespace
+
+namespace DocumentBenchData {
+
 // The document as this system writes it: generated text loaded once (which gives every element its
 // order key) and saved.
 const std::string& documentBytes() {
@@ -110,6 +114,12 @@ const std::string& documentBytes() {
     }();
     return bytes;
 }
+
+} // namespace DocumentBenchData
+
+namespace {
+
+using DocumentBenchData::documentBytes;
 
 const SceneSnapshot& loadedSnapshot() {
     static const SceneSnapshot snapshot =
@@ -186,30 +196,46 @@ void DocumentSave(benchmark::State& state) {
 }
 BENCHMARK(DocumentSave)->Unit(benchmark::kMillisecond);
 
-// The median of a few timed runs, in seconds.
-template <typename Run> double medianSeconds(Run run, int runs = 7) {
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+// Seconds of processor time this thread has used: on a shared machine, unlike the wall clock, it does
+// not count the time other programs hold the processor.
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // The targets as ratios measured in one run: load / Boost.JSON parse, save / load, and the resident
-// memory a loaded document adds (retained, and at the peak of the load) over its file size.
+// memory a loaded document adds (retained, and at the peak of the load) over its file size. The three
+// are timed in turn, round after round, so that a slow spell of the machine touches all of them alike;
+// the medians are compared, and the best load over the best parse is shown beside them.
 void TargetRatios(benchmark::State& state) {
     const std::string& bytes = documentBytes();
     const ExcalidrawCodec codec;
     const SceneSnapshot& snapshot = loadedSnapshot();
     double boost = 0, load = 0, save = 0;
     for (auto _ : state) {
-        boost = medianSeconds([&] { benchmark::DoNotOptimize(boost::json::parse(bytes)); });
-        load = medianSeconds(
-            [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); });
-        save = medianSeconds([&] { benchmark::DoNotOptimize(codec.encode(snapshot)); });
+        std::vector<double> boosts, loads, saves;
+        const auto timed = [](auto run) {
+            const double start = threadSeconds();
+            run();
+            return threadSeconds() - start;
+        };
+        for (int round = 0; round < 9; ++round) {
+            boosts.push_back(timed([&] { benchmark::DoNotOptimize(boost::json::parse(bytes)); }));
+            loads.push_back(timed(
+                [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); }));
+            saves.push_back(timed([&] { benchmark::DoNotOptimize(codec.encode(snapshot)); }));
+        }
+        boost = median(boosts);
+        load = median(loads);
+        save = median(saves);
+        state.counters["loadOverBoostBest"] =
+            *std::min_element(loads.begin(), loads.end()) / *std::min_element(boosts.begin(), boosts.end());
     }
     state.counters["boostMs"] = boost * 1e3;
     state.counters["loadMs"] = load * 1e3;

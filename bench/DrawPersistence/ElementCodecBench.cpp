@@ -75,12 +75,12 @@ const std::string& sceneText() {
     return text;
 }
 
-const JSONValue::Array& storedElements() {
+const JSONValue::Elements& storedElements() {
     static const JSONValue root = *JSONValue::decode(sceneText(), JSONValue::Limits::defaults());
     return *(*root.asObject())["elements"]->asArray();
 }
 
-std::vector<Element> readElements(const JSONValue::Array& stored,
+std::vector<Element> readElements(const JSONValue::Elements& stored,
                                   std::vector<DocumentDiagnostic>& diagnostics) {
     const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
     const ElementProviders providers = FixedProviders::deterministic();
@@ -115,7 +115,7 @@ void BM_ParseAndReadElements(benchmark::State& state) {
 BENCHMARK(BM_ParseAndReadElements)->Unit(benchmark::kMillisecond);
 
 void BM_ReadElements(benchmark::State& state) {
-    const JSONValue::Array& stored = storedElements();
+    const JSONValue::Elements& stored = storedElements();
     for (auto _ : state) {
         std::vector<DocumentDiagnostic> diagnostics;
         std::vector<Element> elements = readElements(stored, diagnostics);

@@ -224,3 +224,41 @@ TEST(JSONValue, RepeatedKeysKeepOneMember) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JSONValue, PartsOfADecodedTreeOutliveItAndEqualTheirBuiltTwins) {
+    // Many small number arrays and repeated short strings, as stored points and style names are; the
+    // decoder packs the one and shares the other, which must never show.
+    std::string text = "[";
+    for (int i = 0; i < 2000; ++i)
+        text += (i ? "," : "") + std::string("[") + std::to_string(i) + ",0.5,\"solid\",[" +
+                std::to_string(i) + ",-1]]";
+    text += "]";
+    std::vector<JSONValue> kept;
+    {
+        const JSONValue root = decoded(text);
+        const JSONValue::Elements& entries = *root.asArray();
+        ASSERT_EQ(entries.size(), 2000u);
+        for (std::size_t i : {std::size_t{0}, std::size_t{999}, std::size_t{1999}}) {
+            kept.push_back(entries[i]);
+            kept.push_back((*entries[i].asArray())[3]);
+            kept.push_back((*entries[i].asArray())[2]);
+        }
+    }
+    ASSERT_EQ(kept.size(), 9u);
+    EXPECT_EQ(compact(kept[3]), R"([999,0.5,"solid",[999,-1]])");
+    EXPECT_EQ(kept[4], JSONValue::array({number(999), number(-1)}));
+    EXPECT_EQ(std::hash<JSONValue>{}(kept[4]),
+              std::hash<JSONValue>{}(JSONValue::array({number(999), number(-1)})));
+    EXPECT_EQ(kept[7], JSONValue::array({number(1999), number(-1)}));
+    EXPECT_EQ(kept[2], JSONValue::string("solid"));
+    EXPECT_EQ(kept[8].asString(), "solid");
+    // Each kept part lives on alone as the others go.
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+        kept.erase(kept.begin());
+        EXPECT_FALSE(compact(kept.front()).empty());
+    }
+}
+
+} // namespace

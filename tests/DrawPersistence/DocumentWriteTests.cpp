@@ -1,7 +1,9 @@
 #include "DocumentTestSupport.hpp"
+#include "DrawModel/Element/Factory/ElementFactory.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ std::string valueAt(const std::string& document, std::initializer_list<CodecTest
         if (const std::string* key = part.component.fieldKey()) {
             if (const JSONObject* object = value.asObject())
                 next = (*object)[*key];
-        } else if (const JSONValue::Array* array = value.asArray()) {
+        } else if (const JSONValue::Elements* array = value.asArray()) {
             const std::size_t index = *part.component.indexPosition();
             next = index < array->size() ? &(*array)[index] : nullptr;
         }
@@ -94,6 +96,78 @@ TEST(DocumentWrite, GridSizesAndFailures) {
     deep.envelopeExtraProperties = JSONObject{{"deep", nested}};
     EXPECT_EQ(ExcalidrawCodec().encode(deep).error(),
               ExcalidrawCodecError::invalidOutputJSON(JSONValueError::nestingLimitExceeded(64)));
+}
+
+TEST(DocumentWrite, AnElementThatCannotBeWrittenOutranksTooDeepWhichOutranksBrokenText) {
+    // Elements are written one by one between the other keys; whatever comes first in the text, the
+    // failure reported is the one writing the whole tree first and serialising it afterwards would give.
+    JSONValue deep = JSONValue::null();
+    for (int i = 0; i < 64; ++i)
+        deep = JSONValue::array({deep});
+    const JSONValue brokenText = JSONValue::string("\xff");
+    const Element box =
+        ElementFactory(FixedProviders::deterministic()).makeRectangle(*Rect::make(1, 2, 3, 4), {});
+    ElementCommon inexactCommon = box.common();
+    inexactCommon.seed = (std::int64_t{1} << 53) + 1;
+    const Element inexact = box.withCommon(std::move(inexactCommon));
+    const Element deepInside = box.withExtraProperties(JSONObject{{"deep", deep}});
+    const Element brokenInside = box.withExtraProperties(JSONObject{{"bad", brokenText}});
+
+    const auto snapshot = [](std::vector<Element> elements, JSONObject appState, JSONObject envelope) {
+        return SceneSnapshot{ElementList(std::move(elements)),
+                             DocumentSettings{ColorString{"#ffffff"}, std::nullopt, std::move(appState)},
+                             JSONObject(), std::move(envelope)};
+    };
+    const ExcalidrawCodecError tooDeep =
+        ExcalidrawCodecError::invalidOutputJSON(JSONValueError::nestingLimitExceeded(64));
+    const ExcalidrawCodecError broken =
+        ExcalidrawCodecError::invalidOutputJSON(JSONValueError::invalidData());
+    const ExcalidrawCodecError notExact =
+        ExcalidrawCodecError::integerNotExactlyRepresentable(at({"elements", 2, "seed"}));
+    struct Case {
+        const char* label;
+        SceneSnapshot snapshot;
+        ExcalidrawCodecError failure;
+    };
+    const Case cases[] = {
+        {"too deep before the elements, an inexact element after",
+         snapshot({box, deepInside, inexact}, JSONObject{{"a", deep}}, JSONObject()), notExact},
+        {"broken text before the elements, an inexact element after",
+         snapshot({brokenInside, box, inexact}, JSONObject{{"a", brokenText}}, JSONObject()), notExact},
+        {"broken text in an element, too deep after the elements",
+         snapshot({brokenInside}, JSONObject(), JSONObject{{"zz", deep}}), tooDeep},
+        {"broken text before the elements, too deep in the last element",
+         snapshot({box, deepInside}, JSONObject{{"a", brokenText}}, JSONObject()), tooDeep},
+        {"a broken key before the elements, too deep after them",
+         snapshot({}, JSONObject(), JSONObject{{"a\xff", JSONValue::null()}, {"zz", deep}}), tooDeep},
+        {"only broken text, after the elements",
+         snapshot({box}, JSONObject(), JSONObject{{"zz", brokenText}}), broken},
+        {"only broken text, in an element", snapshot({box, brokenInside}, JSONObject(), JSONObject()),
+         broken},
+        {"only too deep, in an element", snapshot({deepInside}, JSONObject(), JSONObject()), tooDeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ExcalidrawCodec().encode(c.snapshot), std::unexpected(c.failure));
+    }
+    // The depth counts from the document's top: a kept value of an element lies two levels deeper than a
+    // kept top-level or appState value (null at depth 64 passes, at 65 fails).
+    const auto nested = [](int arrays) {
+        JSONValue value = JSONValue::null();
+        for (int i = 0; i < arrays; ++i)
+            value = JSONValue::array({value});
+        return value;
+    };
+    const auto inElement = [&](int arrays) {
+        return snapshot({box.withExtraProperties(JSONObject{{"deep", nested(arrays)}})}, JSONObject(),
+                        JSONObject());
+    };
+    EXPECT_TRUE(ExcalidrawCodec().encode(inElement(60)));
+    EXPECT_EQ(ExcalidrawCodec().encode(inElement(61)), std::unexpected(tooDeep));
+    EXPECT_TRUE(ExcalidrawCodec().encode(
+        snapshot({box}, JSONObject{{"a", nested(61)}}, JSONObject{{"zz", nested(62)}})));
+    EXPECT_EQ(ExcalidrawCodec().encode(snapshot({box}, JSONObject(), JSONObject{{"zz", nested(63)}})),
+              std::unexpected(tooDeep));
 }
 
 TEST(DocumentWrite, LoadSaveLoadSaveGivesIdenticalBytesAndKeepsEveryUnknownKey) {

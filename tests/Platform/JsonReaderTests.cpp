@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,4 +192,37 @@ TEST(JsonReader, ReadsEveryShortestDoubleBackExactly) {
     ASSERT_EQ(collector.numbers.size(), written.size());
     for (std::size_t i = 0; i < written.size(); ++i)
         ASSERT_EQ(collector.numbers[i], written[i]) << "number " << i;
+}
+
+TEST(JsonReader, ReadsShortDecimalsAsCorrectlyRoundedDoubles) {
+    // Up to 15 digits with the point anywhere, as coordinates and pressures are stored: each must read as
+    // the double nearest its decimal value, which from_chars gives.
+    std::mt19937_64 generator(11);
+    std::string text = "[";
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(generator() % 15);
+        std::string number = generator() % 2 ? "-" : "";
+        std::string body;
+        for (int d = 0; d < digits; ++d)
+            body += static_cast<char>('0' + generator() % 10);
+        const std::size_t point = generator() % static_cast<std::size_t>(digits);
+        body = point == 0 ? body : body.substr(0, point) + "." + body.substr(point);
+        // JSON allows no leading zeros before other digits.
+        while (body.size() > 1 && body[0] == '0' && body[1] != '.')
+            body.erase(0, 1);
+        number += body;
+        text += (i ? "," : "") + number;
+        numbers.push_back(number);
+    }
+    text += ']';
+    NumberCollector collector;
+    ASSERT_TRUE(Json::read(text, Json::ReadOptions{}, collector));
+    ASSERT_EQ(collector.numbers.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        double expected = 0;
+        std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
+        ASSERT_EQ(collector.numbers[i], expected) << numbers[i];
+        ASSERT_EQ(std::signbit(collector.numbers[i]), std::signbit(expected)) << numbers[i];
+    }
 }

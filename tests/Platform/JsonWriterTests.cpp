@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,31 @@ TEST(JsonWriter, WritesNumbersShortestAndIntegralWithoutFraction) {
     EXPECT_FALSE(writer.number(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(writer.number(std::nan("")));
     EXPECT_EQ(writer.take(), "");
+}
+
+TEST(JsonWriter, WritesEveryFractionAsTheGeneralShortestFormDoes) {
+    // Values with a few decimals take a quicker road than other fractions; the text must be the same.
+    std::mt19937_64 generator(5);
+    const auto general = [](double value) {
+        char buffer[64];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    };
+    std::vector<double> values = {
+        0.1, -0.1,  0.05,  0.099,  0.125, 999999999999.5, 1e12 + 0.5, 1e11 + 0.25,
+        0.3, 2.675, 1.005, -3.125, 0.7,   0.001,          12.0001,    4503599627370495.5};
+    for (int i = 0; i < 20000; ++i) {
+        const auto whole =
+            static_cast<double>(generator() % 1000000000000ULL) / std::pow(10.0, generator() % 12);
+        const double decimals = std::pow(10.0, 1 + generator() % 4);
+        const double value = std::round(whole * decimals) / decimals * (generator() % 2 ? -1 : 1);
+        values.push_back(value);
+        values.push_back(std::nextafter(value, 0.0));
+    }
+    for (double value : values) {
+        if (std::trunc(value) != value) {
+            ASSERT_EQ(numberText(value), general(value)) << general(value);
+        }
+    }
 }
 
 TEST(JsonWriter, EscapesStringsAndRefusesIllFormedUtf8) {

@@ -1,0 +1,106 @@
+#include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+// Depths: the root object's members are read with one container open, the entries of its "elements"
+// array with two, and the members of an element object with three.
+
+void DocumentTreeBuilder::otherValueBegins() {
+    if (inElements_ && open_ == 2) {
+        facts_.elements->push_back(ElementEntryCounts{});
+        elementMember_ = ElementMember::other;
+    }
+}
+
+bool DocumentTreeBuilder::beginArray() {
+    otherValueBegins();
+    ++facts_.containers;
+    if (open_ == 1 && rootKeyIsElements_) {
+        facts_.elements.emplace();
+        inElements_ = true;
+    }
+    ++open_;
+    return JSONTreeBuilder::beginArray();
+}
+
+bool DocumentTreeBuilder::endArray(std::size_t count) {
+    --open_;
+    if (inElements_ && open_ == 3) {
+        if (elementMember_ == ElementMember::points)
+            facts_.elements->back().points = static_cast<std::int64_t>(count);
+        else if (elementMember_ == ElementMember::pressures)
+            facts_.elements->back().pressures = static_cast<std::int64_t>(count);
+    }
+    if (inElements_ && open_ == 1)
+        inElements_ = false;
+    return JSONTreeBuilder::endArray(count);
+}
+
+bool DocumentTreeBuilder::beginObject() {
+    if (inElements_ && open_ == 2) {
+        facts_.elements->push_back(ElementEntryCounts{.isObject = true});
+        elementMember_ = ElementMember::other;
+    }
+    ++facts_.containers;
+    ++open_;
+    return JSONTreeBuilder::beginObject();
+}
+
+bool DocumentTreeBuilder::endObject(std::size_t count) {
+    --open_;
+    if (!endObjectIn(count, inElements_ && open_ == 2 ? &elementObjects_ : nullptr))
+        return false;
+    // The tree keeps one member per key; fewer members than were read means a key repeated.
+    if (last().asObject()->size() != count)
+        repeatedKey_ = true;
+    return true;
+}
+
+bool DocumentTreeBuilder::key(std::string_view key) {
+    facts_.longestString = std::max(facts_.longestString, key.size());
+    if (open_ == 1) {
+        rootKeyIsElements_ = key == "elements";
+        nonAsciiKey_ = nonAsciiKey_ || !isAscii(key);
+    } else if (inElements_ && open_ == 3) {
+        elementMember_ = key == "points"      ? ElementMember::points
+                         : key == "pressures" ? ElementMember::pressures
+                                              : ElementMember::other;
+        nonAsciiKey_ = nonAsciiKey_ || !isAscii(key);
+    }
+    return JSONTreeBuilder::key(key);
+}
+
+bool DocumentTreeBuilder::string(std::string_view text) {
+    otherValueBegins();
+    facts_.longestString = std::max(facts_.longestString, text.size());
+    return JSONTreeBuilder::string(text);
+}
+
+bool DocumentTreeBuilder::number(double value) {
+    otherValueBegins();
+    return JSONTreeBuilder::number(value);
+}
+
+bool DocumentTreeBuilder::boolean(bool value) {
+    otherValueBegins();
+    return JSONTreeBuilder::boolean(value);
+}
+
+bool DocumentTreeBuilder::null() {
+    otherValueBegins();
+    return JSONTreeBuilder::null();
+}
+
+DocumentTreeFacts DocumentTreeBuilder::facts() && {
+    facts_.exact = !repeatedKey_ && !nonAsciiKey_;
+    return std::move(facts_);
+}

@@ -1,0 +1,42 @@
+// Builds the tree of a document being read and, on the same pass, the facts the limit scans need, so
+// that a document within its limits is checked without a second walk over the tree.
+#pragma once
+
+#include "DrawModel/JSON/JSONTreeBuilder.hpp"
+#include "DrawPersistence/Document/DocumentTreeFacts.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+class DocumentTreeBuilder final : public JSONTreeBuilder {
+public:
+    bool beginArray() override;
+    bool endArray(std::size_t count) override;
+    bool beginObject() override;
+    bool endObject(std::size_t count) override;
+    bool key(std::string_view key) override;
+    bool string(std::string_view text) override;
+    bool number(double value) override;
+    bool boolean(bool value) override;
+    bool null() override;
+
+    // Valid after a successful decode.
+    DocumentTreeFacts facts() &&;
+
+private:
+    enum class ElementMember : unsigned char { other, points, pressures };
+
+    // A value other than an object begins at the current place.
+    void otherValueBegins();
+
+    // The element objects: the element readers take what they need from each and let it go, so that
+    // these slabs are freed as the read goes on (an unsupported element keeps a copy of its own).
+    JSONStorage::Slab elementObjects_{65536};
+    DocumentTreeFacts facts_;
+    bool repeatedKey_ = false;
+    bool nonAsciiKey_ = false;
+    std::size_t open_ = 0;                               // arrays and objects open around the next event
+    bool rootKeyIsElements_ = false;                     // the current root member is "elements"
+    bool inElements_ = false;                            // inside the root's "elements" array
+    ElementMember elementMember_ = ElementMember::other; // the current member of the open element object
+};
