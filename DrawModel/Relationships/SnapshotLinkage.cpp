@@ -11,11 +11,7 @@ std::optional<Element> SnapshotLinkage::element(const ElementID& id) const {
 
 std::vector<Element> SnapshotLinkage::elements(const std::unordered_set<ElementID>& ids) const {
     std::vector<Element> found;
-    if (ids.empty())
-        return found;
-    for (const Element& element : snapshot_.elements)
-        if (ids.contains(element.id()))
-            found.push_back(element);
+    forEachElement(ids, [&found](const Element& element) { found.push_back(element); });
     return found;
 }
 

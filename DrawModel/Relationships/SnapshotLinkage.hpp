@@ -20,6 +20,14 @@ public:
     std::optional<Element> element(const ElementID& id) const;
     // In list order.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
+    template <class Visit>
+    void forEachElement(const std::unordered_set<ElementID>& ids, Visit&& visit) const {
+        if (ids.empty())
+            return;
+        for (const Element& element : snapshot_.elements)
+            if (ids.contains(element.id()))
+                visit(element);
+    }
     // In list order.
     std::vector<Element> namers(const ElementID& arrow) const;
 

@@ -9,6 +9,7 @@
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -20,10 +21,20 @@ public:
     std::optional<Element> element(const ElementID& id) const { return scene_.element(id); }
     // In scene order, as the snapshot linkage answers.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
+    // Visiting in scene order also reads the list front to back, however large the set.
+    template <class Visit>
+    void forEachElement(const std::unordered_set<ElementID>& ids, Visit&& visit) const {
+        const ElementList& elements = scene_.snapshot().elements;
+        for (std::size_t position : positions(ids))
+            visit(elements[position]);
+    }
     // In scene order. The commit's passes never ask it; it scans the scene.
     std::vector<Element> namers(const ElementID& arrow) const;
 
 private:
+    // Ascending positions of the identifiers the scene holds.
+    std::vector<std::size_t> positions(const std::unordered_set<ElementID>& ids) const;
+
     const Scene& scene_;
 };
 

@@ -5,9 +5,11 @@
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -71,14 +73,15 @@ bool keepsItsGroups(const Element* before, const Element* after) {
 SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
     : baseline_(scene), providers_(std::move(providers)), working_(std::move(scene)) {}
 
-void SceneTransaction::captureBefore(const ElementID& id) {
+void SceneTransaction::captureBefore(const ElementID& id, std::optional<std::size_t> hint) {
     const auto [draft, inserted] = drafts_.try_emplace(id);
     if (inserted)
-        draft->second.before = stateIn(baseline_, id);
+        draft->second.before = stateIn(baseline_, id, hint);
 }
 
-std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id) const {
-    const std::optional<std::size_t> position = scene.position(id);
+std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id,
+                                                      std::optional<std::size_t> hint) const {
+    const std::optional<std::size_t> position = hint ? scene.position(id, *hint) : scene.position(id);
     if (!position)
         return std::nullopt;
     return ElementState{scene.snapshot().elements[*position], static_cast<std::int64_t>(*position)};
@@ -137,7 +140,7 @@ SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element,
     const bool local = staysLocalInPlace(working_, element, element.common().version, position);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     const ElementID id = element.id();
-    if (auto replaced = working_.replace(std::move(element), providers_); !replaced)
+    if (auto replaced = working_.replace(std::move(element), providers_, position); !replaced)
         return std::unexpected(replaced.error());
     if (before)
         recordRekeyed(*before, IDSet{id});
@@ -262,6 +265,18 @@ void SceneTransaction::captureChangedElements() {
     }
 }
 
+std::optional<std::size_t> SceneTransaction::positionHint(const Draft& draft) {
+    if (!draft.before)
+        return std::nullopt;
+    return static_cast<std::size_t>(draft.before->position);
+}
+
+std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& id,
+                                                               const Draft& draft) const {
+    const std::optional<std::size_t> hint = positionHint(draft);
+    return hint ? working_.position(id, *hint) : working_.position(id);
+}
+
 SceneTransaction::IDSet SceneTransaction::draftIDs() const {
     IDSet ids;
     ids.reserve(drafts_.size());
@@ -304,16 +319,20 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touch
 
 SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
     GroupRepair::GroupSet candidates;
-    const ElementList& elements = working_.snapshot().elements;
-    for (const auto& [id, draft] : drafts_) {
-        const Element* before = draft.before ? &draft.before->element : nullptr;
-        const std::optional<std::size_t> position = working_.position(id);
-        const Element* after = position ? &elements[*position] : nullptr;
-        if (keepsItsGroups(before, after))
-            continue;
-        candidates.merge(
-            GroupRepair::touchedGroups(before ? std::optional(*before) : std::nullopt, baseline_.snapshot(),
-                                       after ? std::optional(*after) : std::nullopt, working_.snapshot()));
+    {
+        // One per snapshot for the whole pass: a label question that needs a scan is asked of each
+        // snapshot a few times at most, however many labels the transaction moved.
+        BoundLabels beforeLabels(baseline_.snapshot());
+        BoundLabels afterLabels(working_.snapshot());
+        const ElementList& elements = working_.snapshot().elements;
+        for (const auto& [id, draft] : drafts_) {
+            const Element* before = draft.before ? &draft.before->element : nullptr;
+            const std::optional<std::size_t> position = positionInWorking(id, draft);
+            const Element* after = position ? &elements[*position] : nullptr;
+            if (keepsItsGroups(before, after))
+                continue;
+            candidates.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
+        }
     }
     if (candidates.empty())
         return {};
@@ -343,9 +362,19 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
 
     std::vector<ElementChange> elementChanges;
     elementChanges.reserve(drafts_.size() + rekeyed_.size());
-    // The commit consumes the transaction: the recorded states move into the delta.
-    for (auto& [id, draft] : drafts_) {
-        auto change = ElementChange::make(id, std::move(draft.before), stateIn(working_, id));
+    // The commit consumes the transaction: the recorded states move into the delta. They are taken in
+    // committed order (created elements first), so that a large commit reads the working scene front to
+    // back and the delta's own sort finds its changes nearly in order.
+    std::vector<std::pair<std::size_t, std::pair<const ElementID, Draft>*>> inOrder;
+    inOrder.reserve(drafts_.size());
+    for (auto& entry : drafts_)
+        inOrder.emplace_back(entry.second.before ? positionHint(entry.second).value() + 1 : 0, &entry);
+    std::sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, entry] : inOrder) {
+        const ElementID& id = entry->first;
+        Draft& draft = entry->second;
+        std::optional<ElementState> after = stateIn(working_, id, positionHint(draft));
+        auto change = ElementChange::make(id, std::move(draft.before), std::move(after));
         if (!change)
             return std::unexpected(change.error());
         elementChanges.push_back(std::move(*change));

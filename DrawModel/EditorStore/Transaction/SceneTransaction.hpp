@@ -97,7 +97,9 @@ public:
     std::expected<SceneTransactionResult, SceneTransactionError> commit() &&;
 
 private:
-    void captureBefore(const ElementID& id);
+    // hint: where the working scene holds the element, tried first in the baseline, where an element an
+    // edit has not moved yet still is.
+    void captureBefore(const ElementID& id, std::optional<std::size_t> hint = std::nullopt);
     void captureChangedElements();
     Outcome replaceUpdated(const ElementID& id, Element element, std::size_t position);
     // position: where the working scene holds the element's namesake, when the caller knows it.
@@ -113,7 +115,11 @@ private:
     Outcome repairBoundLabels(const IDSet& touched);
     Outcome repairStaleGroups();
     IDSet draftIDs() const;
-    std::optional<ElementState> stateIn(const Scene& scene, const ElementID& id) const;
+    // Where the element was committed, which is where the working scene most often still holds it.
+    static std::optional<std::size_t> positionHint(const Draft& draft);
+    std::optional<std::size_t> positionInWorking(const ElementID& id, const Draft& draft) const;
+    std::optional<ElementState> stateIn(const Scene& scene, const ElementID& id,
+                                        std::optional<std::size_t> hint = std::nullopt) const;
 
     Scene baseline_;
     ElementProviders providers_;
@@ -128,11 +134,12 @@ private:
 
 template <class Transform>
 SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, Transform&& transform) {
-    captureBefore(id);
     const std::optional<std::size_t> position = working_.position(id);
+    captureBefore(id, position);
     if (!position)
         return std::unexpected(SceneMutationError::unknownID(id));
-    const Element current = working_.snapshot().elements[*position];
+    // The transform sees only the element and the providers, so the working scene cannot change under it.
+    const Element& current = working_.snapshot().elements[*position];
     auto updated = std::forward<Transform>(transform)(current, std::as_const(providers_));
     if (!updated)
         return std::unexpected(SceneTransactionError(std::move(updated.error())));

@@ -9,14 +9,13 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowTerminalRepair.hpp"
-#include "DrawModel/Relationships/Arrows/IdentifierOrder.hpp"
 #include "DrawModel/Relationships/LinkageScene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 
+#include <algorithm>
 #include <expected>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,14 +46,22 @@ std::vector<ArrowTerminalRepair> terminalRepairs(const std::unordered_set<Elemen
                                                  const Scene& scene) {
     if (forIDs.empty())
         return {};
-    std::unordered_map<ElementID, Element> candidates;
-    for (const Element& changed : scene.elements(forIDs)) {
-        candidates.insert_or_assign(changed.id(), changed);
-        for (const ArrowTerminal& bound : ArrowBindingLink::terminalsBoundTo(changed, scene))
-            candidates.insert_or_assign(bound.arrow.id(), bound.arrow);
-    }
+    // Only arrows have terminals, so only arrows are collected: a change of a whole drawing copies its
+    // arrows, not every element. An arrow reached twice is the same element both times.
+    std::vector<Element> candidates;
+    scene.forEachElement(forIDs, [&](const Element& changed) {
+        if (ArrowBindingLink::isArrow(changed))
+            candidates.push_back(changed);
+        for (ArrowTerminal& bound : ArrowBindingLink::terminalsBoundTo(changed, scene))
+            candidates.push_back(std::move(bound.arrow));
+    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Element& a, const Element& b) { return a.id() < b.id(); });
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Element& a, const Element& b) { return a.id() == b.id(); }),
+                     candidates.end());
     std::vector<ArrowTerminalRepair> repairs;
-    for (const Element& candidate : IdentifierOrder::valuesInOrder(std::move(candidates))) {
+    for (const Element& candidate : candidates) {
         if (std::optional<ArrowTerminalRepair> repair = terminalRepair(candidate, scene))
             repairs.push_back(std::move(*repair));
     }

@@ -36,13 +36,13 @@ std::vector<LabelPair> affectedLabels(const std::unordered_set<ElementID>& forID
     if (forIDs.empty())
         return {};
     std::unordered_map<ElementID, LabelPair> pairs;
-    for (const Element& changed : scene.elements(forIDs)) {
+    scene.forEachElement(forIDs, [&](const Element& changed) {
         if (const auto label = BoundTextLink::boundText(changed, scene)) {
             pairs.insert_or_assign(changed.id(), LabelPair{changed, *label});
         } else if (const auto container = BoundTextLink::container(changed, scene)) {
             pairs.insert_or_assign(container->id(), LabelPair{*container, changed});
         }
-    }
+    });
     return IdentifierOrder::valuesInOrder(std::move(pairs));
 }
 
