@@ -21,10 +21,20 @@ public:
     std::optional<Element> element(const ElementID& id) const { return scene_.element(id); }
     // In scene order, as the snapshot linkage answers.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
-    // Visiting in scene order also reads the list front to back, however large the set.
+    // In scene order, which reads the list front to back. A set that names a good part of the scene is
+    // answered by one pass over the list that asks the set, rather than a lookup in the scene's index
+    // per identifier: the elements are then read in the order they lie in memory.
     template <class Visit>
     void forEachElement(const std::unordered_set<ElementID>& ids, Visit&& visit) const {
         const ElementList& elements = scene_.snapshot().elements;
+        if (ids.empty())
+            return;
+        if (ids.size() >= elements.size() / scanShare) {
+            for (const Element& element : elements)
+                if (ids.contains(element.id()))
+                    visit(element);
+            return;
+        }
         for (std::size_t position : positions(ids))
             visit(elements[position]);
     }
@@ -32,6 +42,9 @@ public:
     std::vector<Element> namers(const ElementID& arrow) const;
 
 private:
+    // A set of at least this share of the scene (1 / scanShare) is answered by a scan.
+    static constexpr std::size_t scanShare = 4;
+
     // Ascending positions of the identifiers the scene holds.
     std::vector<std::size_t> positions(const std::unordered_set<ElementID>& ids) const;
 

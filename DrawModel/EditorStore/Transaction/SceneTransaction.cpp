@@ -317,25 +317,60 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touch
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
-    GroupRepair::GroupSet candidates;
-    {
-        // One per snapshot for the whole pass: a label question that needs a scan is asked of each
-        // snapshot a few times at most, however many labels the transaction moved.
-        BoundLabels beforeLabels(baseline_.snapshot());
-        BoundLabels afterLabels(working_.snapshot());
-        const ElementList& elements = working_.snapshot().elements;
-        for (const auto& [id, draft] : drafts_) {
-            const Element* before = draft.before ? &draft.before->element : nullptr;
-            const std::optional<std::size_t> position = positionInWorking(id, draft);
-            const Element* after = position ? &elements[*position] : nullptr;
-            if (keepsItsGroups(before, after))
-                continue;
-            candidates.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
-        }
+std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() {
+    // The committed positions are read once, before sorting, so the sort compares plain numbers.
+    std::vector<std::pair<std::size_t, DraftEntry*>> keyed;
+    keyed.reserve(drafts_.size());
+    for (DraftEntry& entry : drafts_) {
+        const std::optional<std::size_t> hint = positionHint(entry.second);
+        keyed.emplace_back(hint ? *hint + 1 : 0, &entry);
     }
-    if (candidates.empty())
-        return {};
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DraftEntry*> ordered;
+    ordered.reserve(keyed.size());
+    for (const auto& [order, entry] : keyed)
+        ordered.push_back(entry);
+    return ordered;
+}
+
+SceneTransaction::Outcome SceneTransaction::buildChanges(const std::vector<DraftEntry*>& ordered,
+                                                         BuiltChanges& built,
+                                                         GroupRepair::GroupSet* candidates) {
+    built = BuiltChanges{};
+    built.changes.reserve(ordered.size() + rekeyed_.size());
+    built.sources.reserve(ordered.size());
+    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
+    // a few times at most, however many labels the transaction moved.
+    BoundLabels beforeLabels(baseline_.snapshot());
+    BoundLabels afterLabels(working_.snapshot());
+    const ElementList& elements = working_.snapshot().elements;
+    for (DraftEntry* entry : ordered) {
+        Draft& draft = entry->second;
+        const std::optional<std::size_t> position = positionInWorking(entry->first, draft);
+        const Element* before = draft.before ? &draft.before->element : nullptr;
+        const Element* after = position ? &elements[*position] : nullptr;
+        if (candidates != nullptr && !keepsItsGroups(before, after))
+            candidates->merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
+        if (!before && !after) {
+            if (!built.unplaced)
+                built.unplaced = entry->first;
+            continue;
+        }
+        std::optional<ElementState> state;
+        if (after)
+            state = ElementState{*after, static_cast<std::int64_t>(*position)};
+        auto change = ElementChange::make(entry->first, std::move(draft.before), std::move(state));
+        if (!change)
+            return std::unexpected(change.error());
+        built.changes.push_back(std::move(*change));
+        built.sources.push_back(&draft);
+    }
+    return {};
+}
+
+std::expected<bool, SceneTransactionError>
+SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
+    bool changed = false;
     for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
         auto stripped =
             GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
@@ -343,11 +378,12 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
             return std::unexpected(stripped.error());
         for (Element& element : *stripped) {
             captureBefore(element.id());
+            changed = true;
             if (auto replaced = replaceInWorking(std::move(element)); !replaced)
-                return replaced;
+                return std::unexpected(replaced.error());
         }
     }
-    return {};
+    return changed;
 }
 
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
@@ -357,28 +393,34 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
         return std::unexpected(repaired.error());
     if (auto repaired = repairBoundLabels(touched); !repaired)
         return std::unexpected(repaired.error());
-    if (auto repaired = repairStaleGroups(); !repaired)
-        return std::unexpected(repaired.error());
 
-    std::vector<ElementChange> elementChanges;
-    elementChanges.reserve(drafts_.size() + rekeyed_.size());
-    // The commit consumes the transaction: the recorded states move into the delta. They are taken in
-    // committed order (created elements first), so that a large commit reads the working scene front to
-    // back and the delta's own sort finds its changes nearly in order.
-    std::vector<std::pair<std::size_t, std::pair<const ElementID, Draft>*>> inOrder;
-    inOrder.reserve(drafts_.size());
-    for (auto& entry : drafts_)
-        inOrder.emplace_back(entry.second.before ? positionHint(entry.second).value() + 1 : 0, &entry);
-    std::sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [order, entry] : inOrder) {
-        const ElementID& id = entry->first;
-        Draft& draft = entry->second;
-        std::optional<ElementState> after = stateIn(working_, id, positionHint(draft));
-        auto change = ElementChange::make(id, std::move(draft.before), std::move(after));
+    // The commit consumes the transaction: the recorded states move into the delta, taken in committed
+    // order so that a large commit reads the working scene front to back and the delta finds its changes
+    // nearly sorted. The same pass collects the groups the stale-group repair examines, as both read the
+    // same two states of every draft; the changes are built again only when that repair changes the
+    // working scene, which is rare.
+    BuiltChanges built;
+    GroupRepair::GroupSet candidates;
+    if (auto made = buildChanges(orderedDrafts(), built, &candidates); !made)
+        return std::unexpected(made.error());
+    if (!candidates.empty()) {
+        for (std::size_t i = 0; i < built.changes.size(); ++i)
+            built.sources[i]->before = built.changes[i].before();
+        const auto stripped = repairStaleGroups(candidates);
+        if (!stripped)
+            return std::unexpected(stripped.error());
+        if (*stripped) {
+            if (auto made = buildChanges(orderedDrafts(), built, nullptr); !made)
+                return std::unexpected(made.error());
+        }
+    }
+    // A draft of an element in neither scene fails the delta.
+    if (built.unplaced) {
+        auto change = ElementChange::make(*built.unplaced, std::nullopt, std::nullopt);
         if (!change)
             return std::unexpected(change.error());
-        elementChanges.push_back(std::move(*change));
     }
+    std::vector<ElementChange>& elementChanges = built.changes;
     for (const ElementID& id : rekeyed_) {
         if (drafts_.contains(id))
             continue;

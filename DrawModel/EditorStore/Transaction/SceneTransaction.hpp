@@ -17,6 +17,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
@@ -30,6 +31,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 struct SceneTransactionResult {
     Scene scene;
@@ -113,7 +115,21 @@ private:
 
     Outcome repairArrowBindings(IDSet& touched);
     Outcome repairBoundLabels(const IDSet& touched);
-    Outcome repairStaleGroups();
+    using DraftEntry = std::pair<const ElementID, Draft>;
+    // Every draft in committed order, created elements first.
+    std::vector<DraftEntry*> orderedDrafts();
+    // The element changes of the drafts, which give up their committed states to them, and the draft
+    // each came from; unplaced is the first draft whose element neither scene holds (it makes no change).
+    struct BuiltChanges {
+        std::vector<ElementChange> changes;
+        std::vector<Draft*> sources;
+        std::optional<ElementID> unplaced;
+    };
+    // Collects the stale-group candidates on the way when given a set.
+    Outcome buildChanges(const std::vector<DraftEntry*>& ordered, BuiltChanges& built,
+                         GroupRepair::GroupSet* candidates);
+    // Strips the candidates that are stale; true when that changed the working scene (it may add drafts).
+    std::expected<bool, SceneTransactionError> repairStaleGroups(const GroupRepair::GroupSet& candidates);
     IDSet draftIDs() const;
     // Where the element was committed, which is where the working scene most often still holds it.
     static std::optional<std::size_t> positionHint(const Draft& draft);
