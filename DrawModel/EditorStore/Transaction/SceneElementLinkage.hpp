@@ -43,7 +43,7 @@ public:
 
 private:
     // A set of at least this share of the scene (1 / scanShare) is answered by a scan.
-    static constexpr std::size_t scanShare = 4;
+    static constexpr std::size_t scanShare = 2;
 
     // Ascending positions of the identifiers the scene holds.
     std::vector<std::size_t> positions(const std::unordered_set<ElementID>& ids) const;

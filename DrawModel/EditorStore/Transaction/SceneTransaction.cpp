@@ -277,17 +277,24 @@ std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& 
     return hint ? working_.position(id, *hint) : working_.position(id);
 }
 
-SceneTransaction::IDSet SceneTransaction::draftIDs() const {
-    IDSet ids;
-    ids.reserve(drafts_.size());
-    for (const auto& [id, draft] : drafts_)
-        ids.insert(id);
-    return ids;
+void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, IDSet& forArrows,
+                                               IDSet& forLabels) const {
+    const ElementList& elements = working_.snapshot().elements;
+    for (const DraftEntry* entry : ordered) {
+        const std::optional<std::size_t> position = positionInWorking(entry->first, entry->second);
+        if (!position)
+            continue;
+        const Element& element = elements[*position];
+        if (ArrowBindingRepair::mayNeedTerminalRepairs(element))
+            forArrows.insert(entry->first);
+        if (BoundTextRepair::mayBeInLabelPair(element))
+            forLabels.insert(entry->first);
+    }
 }
 
-SceneTransaction::Outcome SceneTransaction::repairArrowBindings(IDSet& touched) {
+SceneTransaction::Outcome SceneTransaction::repairArrowBindings(const IDSet& changed, IDSet& forLabels) {
     const std::vector<ArrowTerminalRepair> repairs =
-        ArrowBindingRepair::terminalRepairs(touched, SceneElementLinkage(working_));
+        ArrowBindingRepair::terminalRepairs(changed, SceneElementLinkage(working_));
     for (const ArrowTerminalRepair& repair : repairs) {
         auto arrow = ArrowBindingRepair::repairedArrow(repair, providers_.clock, providers_.random);
         if (!arrow)
@@ -295,15 +302,15 @@ SceneTransaction::Outcome SceneTransaction::repairArrowBindings(IDSet& touched) 
         if (!*arrow)
             continue;
         captureBefore((*arrow)->id());
-        touched.insert((*arrow)->id());
+        forLabels.insert((*arrow)->id());
         if (auto replaced = replaceInWorking(std::move(**arrow)); !replaced)
             return replaced;
     }
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touched) {
-    const auto pairs = BoundTextRepair::affectedLabels(touched, SceneElementLinkage(working_));
+SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& changed) {
+    const auto pairs = BoundTextRepair::affectedLabels(changed, SceneElementLinkage(working_));
     for (const auto& pair : pairs) {
         auto label = BoundTextRepair::placeLabel(pair, providers_.clock, providers_.random);
         if (!label)
@@ -387,12 +394,19 @@ SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
 }
 
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
-    // The identifiers of every draft; the arrow pass adds the arrows it repairs.
-    IDSet touched = draftIDs();
-    if (auto repaired = repairArrowBindings(touched); !repaired)
+    // The repair passes are handed only the drafts that can matter to them (a change of a whole drawing
+    // mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the arrows it
+    // repairs to the label pass's share.
+    std::vector<DraftEntry*> ordered = orderedDrafts();
+    IDSet forArrows;
+    IDSet forLabels;
+    collectRepairCandidates(ordered, forArrows, forLabels);
+    if (auto repaired = repairArrowBindings(forArrows, forLabels); !repaired)
         return std::unexpected(repaired.error());
-    if (auto repaired = repairBoundLabels(touched); !repaired)
+    if (auto repaired = repairBoundLabels(forLabels); !repaired)
         return std::unexpected(repaired.error());
+    if (ordered.size() != drafts_.size())
+        ordered = orderedDrafts();
 
     // The commit consumes the transaction: the recorded states move into the delta, taken in committed
     // order so that a large commit reads the working scene front to back and the delta finds its changes
@@ -401,7 +415,7 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     // working scene, which is rare.
     BuiltChanges built;
     GroupRepair::GroupSet candidates;
-    if (auto made = buildChanges(orderedDrafts(), built, &candidates); !made)
+    if (auto made = buildChanges(ordered, built, &candidates); !made)
         return std::unexpected(made.error());
     if (!candidates.empty()) {
         for (std::size_t i = 0; i < built.changes.size(); ++i)

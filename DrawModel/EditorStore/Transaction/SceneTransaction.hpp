@@ -113,8 +113,12 @@ private:
     // the working scene after it: the elements the scene's key repair re-keyed.
     void recordRekeyed(const Scene& before, const IDSet& named);
 
-    Outcome repairArrowBindings(IDSet& touched);
-    Outcome repairBoundLabels(const IDSet& touched);
+    // The drafts each repair pass is to look at: those that pass the pass's own pre-filter.
+    void collectRepairCandidates(const std::vector<std::pair<const ElementID, Draft>*>& ordered,
+                                 IDSet& forArrows, IDSet& forLabels) const;
+    // Adds the arrows it changes to forLabels.
+    Outcome repairArrowBindings(const IDSet& changed, IDSet& forLabels);
+    Outcome repairBoundLabels(const IDSet& changed);
     using DraftEntry = std::pair<const ElementID, Draft>;
     // Every draft in committed order, created elements first.
     std::vector<DraftEntry*> orderedDrafts();
@@ -130,7 +134,6 @@ private:
                          GroupRepair::GroupSet* candidates);
     // Strips the candidates that are stale; true when that changed the working scene (it may add drafts).
     std::expected<bool, SceneTransactionError> repairStaleGroups(const GroupRepair::GroupSet& candidates);
-    IDSet draftIDs() const;
     // Where the element was committed, which is where the working scene most often still holds it.
     static std::optional<std::size_t> positionHint(const Draft& draft);
     std::optional<std::size_t> positionInWorking(const ElementID& id, const Draft& draft) const;

@@ -38,6 +38,11 @@ std::optional<ArrowTerminalRepair> terminalRepair(const Element& forElement, con
     return repair;
 }
 
+// False only for an element that adds nothing to terminalRepairs when listed among the changed ones:
+// it is no arrow and names no arrow among its back-references. A commit that changed many elements asks
+// this first and hands terminalRepairs only the rest.
+bool mayNeedTerminalRepairs(const Element& changed);
+
 // One repair per arrow that changed or is validly bound to a changed element,
 // in ascending order of the arrow's identifier, whatever order the linkage
 // answers in.

@@ -28,6 +28,11 @@ struct LabelPair {
     bool operator==(const LabelPair&) const = default;
 };
 
+// False only for an element that adds no pair to affectedLabels when listed among the changed ones: it
+// is no container with a "text" back-reference and no text naming a container. A commit that changed
+// many elements asks this first and hands affectedLabels only the rest.
+bool mayBeInLabelPair(const Element& changed);
+
 // Every pair touched by the changed elements (a changed container with its
 // label, or a changed label with its container), once each, in ascending order
 // of the container's identifier.
