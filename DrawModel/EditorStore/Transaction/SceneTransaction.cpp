@@ -68,6 +68,24 @@ bool keepsItsGroups(const Element* before, const Element* after) {
            old.relationships.groupIDs == now.relationships.groupIDs;
 }
 
+// The passes over every draft are bound by memory: each step reads the committed and the working state
+// of one element, which lie far apart and, in a large scene, far from any cache. Asking for the states a
+// few drafts ahead lets those reads overlap instead of waiting one after the other. The draft entries
+// themselves are asked for twice as far ahead, so that their own reads have landed by then.
+constexpr std::size_t lookahead = 8;
+
+template <class Entry> void prefetchEntry(const std::vector<Entry*>& ordered, std::size_t index) {
+    if (index + 2 * lookahead < ordered.size())
+        __builtin_prefetch(ordered[index + 2 * lookahead]);
+}
+
+void prefetchElement(const Element& element) {
+    const ElementCommon& common = element.common();
+    __builtin_prefetch(&common);
+    __builtin_prefetch(&common.relationships);
+    __builtin_prefetch(&element.kind());
+}
+
 } // namespace
 
 SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
@@ -75,8 +93,10 @@ SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
 
 void SceneTransaction::captureBefore(const ElementID& id, std::optional<std::size_t> hint) {
     const auto [draft, inserted] = drafts_.try_emplace(id);
-    if (inserted)
-        draft->second.before = stateIn(baseline_, id, hint);
+    if (!inserted)
+        return;
+    draft->second.before = stateIn(baseline_, id, hint);
+    draftOrder_.push_back(&*draft);
 }
 
 std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id,
@@ -280,7 +300,10 @@ std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& 
 void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, IDSet& forArrows,
                                                IDSet& forLabels) const {
     const ElementList& elements = working_.snapshot().elements;
-    for (const DraftEntry* entry : ordered) {
+    for (std::size_t index = 0; index < ordered.size(); ++index) {
+        prefetchEntry(ordered, index);
+        prefetchStates(ordered, index + lookahead);
+        const DraftEntry* entry = ordered[index];
         const std::optional<std::size_t> position = positionInWorking(entry->first, entry->second);
         if (!position)
             continue;
@@ -324,17 +347,47 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& chang
     return {};
 }
 
-std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() {
+void SceneTransaction::prefetchStates(const std::vector<DraftEntry*>& ordered, std::size_t index) const {
+    if (index >= ordered.size())
+        return;
+    const Draft& draft = ordered[index]->second;
+    if (!draft.before)
+        return;
+    prefetchElement(draft.before->element);
+    // Where the working scene most likely holds the element.
+    const ElementList& elements = working_.snapshot().elements;
+    if (const auto hint = static_cast<std::size_t>(draft.before->position); hint < elements.size())
+        prefetchElement(elements[hint]);
+}
+
+std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() const {
+    std::vector<DraftEntry*> ordered;
+    ordered.reserve(draftOrder_.size());
+    const std::size_t committedCount = baseline_.snapshot().elements.size();
+    if (draftOrder_.size() * directPlacementShare >= committedCount) {
+        // Committed positions are distinct and below the committed count: each draft goes straight to
+        // its place, in time linear in the drafts and the scene.
+        std::vector<DraftEntry*> byPosition(committedCount, nullptr);
+        for (DraftEntry* entry : draftOrder_) {
+            if (const std::optional<std::size_t> hint = positionHint(entry->second))
+                byPosition[*hint] = entry;
+            else
+                ordered.push_back(entry);
+        }
+        for (DraftEntry* entry : byPosition)
+            if (entry != nullptr)
+                ordered.push_back(entry);
+        return ordered;
+    }
     // The committed positions are read once, before sorting, so the sort compares plain numbers.
     std::vector<std::pair<std::size_t, DraftEntry*>> keyed;
-    keyed.reserve(drafts_.size());
-    for (DraftEntry& entry : drafts_) {
-        const std::optional<std::size_t> hint = positionHint(entry.second);
-        keyed.emplace_back(hint ? *hint + 1 : 0, &entry);
+    keyed.reserve(draftOrder_.size());
+    for (DraftEntry* entry : draftOrder_) {
+        const std::optional<std::size_t> hint = positionHint(entry->second);
+        keyed.emplace_back(hint ? *hint + 1 : 0, entry);
     }
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<DraftEntry*> ordered;
-    ordered.reserve(keyed.size());
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, entry] : keyed)
         ordered.push_back(entry);
     return ordered;
@@ -351,7 +404,10 @@ SceneTransaction::Outcome SceneTransaction::buildChanges(const std::vector<Draft
     BoundLabels beforeLabels(baseline_.snapshot());
     BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
-    for (DraftEntry* entry : ordered) {
+    for (std::size_t index = 0; index < ordered.size(); ++index) {
+        prefetchEntry(ordered, index);
+        prefetchStates(ordered, index + lookahead);
+        DraftEntry* entry = ordered[index];
         Draft& draft = entry->second;
         const std::optional<std::size_t> position = positionInWorking(entry->first, draft);
         const Element* before = draft.before ? &draft.before->element : nullptr;

@@ -56,6 +56,11 @@ public:
     using IDSet = std::unordered_set<ElementID>;
 
     SceneTransaction(Scene scene, ElementProviders providers);
+    // It keeps pointers into its own draft map, which a move carries along but a copy would not.
+    SceneTransaction(const SceneTransaction&) = delete;
+    SceneTransaction& operator=(const SceneTransaction&) = delete;
+    SceneTransaction(SceneTransaction&&) = default;
+    SceneTransaction& operator=(SceneTransaction&&) = default;
 
     const Scene& baseline() const { return baseline_; }
     const ElementProviders& providers() const { return providers_; }
@@ -120,8 +125,12 @@ private:
     Outcome repairArrowBindings(const IDSet& changed, IDSet& forLabels);
     Outcome repairBoundLabels(const IDSet& changed);
     using DraftEntry = std::pair<const ElementID, Draft>;
-    // Every draft in committed order, created elements first.
-    std::vector<DraftEntry*> orderedDrafts();
+    // Asks the memory for the committed and working states of the draft at the index, if there is one.
+    void prefetchStates(const std::vector<DraftEntry*>& ordered, std::size_t index) const;
+    // Every draft in committed order, created elements first (in the order they were recorded).
+    std::vector<DraftEntry*> orderedDrafts() const;
+    // Drafts of at least 1 / directPlacementShare of the scene are ordered by placing, not sorting.
+    static constexpr std::size_t directPlacementShare = 8;
     // The element changes of the drafts, which give up their committed states to them, and the draft
     // each came from; unplaced is the first draft whose element neither scene holds (it makes no change).
     struct BuiltChanges {
@@ -144,6 +153,8 @@ private:
     ElementProviders providers_;
     Scene working_;
     std::unordered_map<ElementID, Draft> drafts_;
+    // The drafts in the order they were recorded; the map's entries never move.
+    std::vector<std::pair<const ElementID, Draft>*> draftOrder_;
     std::unordered_map<std::string, FileDraft> fileDrafts_;
     std::optional<DocumentSettings> settingsBefore_;
     // Elements that no operation named but whose key the scene's repair changed; they reach the delta
