@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -72,7 +73,7 @@ bool keepsItsGroups(const Element* before, const Element* after) {
 // of one element, which lie far apart and, in a large scene, far from any cache. Asking for the states a
 // few drafts ahead lets those reads overlap instead of waiting one after the other. The draft entries
 // themselves are asked for twice as far ahead, so that their own reads have landed by then.
-constexpr std::size_t lookahead = 8;
+constexpr std::size_t lookahead = 12;
 
 template <class Entry> void prefetchEntry(const std::vector<Entry*>& ordered, std::size_t index) {
     if (index + 2 * lookahead < ordered.size())
@@ -82,7 +83,8 @@ template <class Entry> void prefetchEntry(const std::vector<Entry*>& ordered, st
 void prefetchElement(const Element& element) {
     const ElementCommon& common = element.common();
     __builtin_prefetch(&common);
-    __builtin_prefetch(&common.relationships);
+    __builtin_prefetch(&common.relationships.groupIDs);
+    __builtin_prefetch(&common.relationships.boundElements);
     __builtin_prefetch(&element.kind());
 }
 
@@ -297,8 +299,8 @@ std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& 
     return hint ? working_.position(id, *hint) : working_.position(id);
 }
 
-void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, IDSet& forArrows,
-                                               IDSet& forLabels) const {
+void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, Positions& forArrows,
+                                               Positions& forLabels) const {
     const ElementList& elements = working_.snapshot().elements;
     for (std::size_t index = 0; index < ordered.size(); ++index) {
         prefetchEntry(ordered, index);
@@ -309,31 +311,49 @@ void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& o
             continue;
         const Element& element = elements[*position];
         if (ArrowBindingRepair::mayNeedTerminalRepairs(element))
-            forArrows.insert(entry->first);
+            forArrows.push_back(*position);
         if (BoundTextRepair::mayBeInLabelPair(element))
-            forLabels.insert(entry->first);
+            forLabels.push_back(*position);
     }
 }
 
-SceneTransaction::Outcome SceneTransaction::repairArrowBindings(const IDSet& changed, IDSet& forLabels) {
-    const std::vector<ArrowTerminalRepair> repairs =
-        ArrowBindingRepair::terminalRepairs(changed, SceneElementLinkage(working_));
+void SceneTransaction::visitWorking(const Positions& positions,
+                                    const std::function<void(const Element&)>& visit) const {
+    const ElementList& elements = working_.snapshot().elements;
+    for (std::size_t position : positions)
+        visit(elements[position]);
+}
+
+SceneTransaction::Outcome SceneTransaction::repairArrowBindings(const Positions& changed,
+                                                                Positions& forLabels) {
+    if (changed.empty())
+        return {};
+    const std::vector<ArrowTerminalRepair> repairs = ArrowBindingRepair::terminalRepairsOf(
+        [&](const auto& visit) { visitWorking(changed, visit); }, SceneElementLinkage(working_));
     for (const ArrowTerminalRepair& repair : repairs) {
         auto arrow = ArrowBindingRepair::repairedArrow(repair, providers_.clock, providers_.random);
         if (!arrow)
             return std::unexpected(arrow.error());
         if (!*arrow)
             continue;
-        captureBefore((*arrow)->id());
-        forLabels.insert((*arrow)->id());
+        const ElementID id = (*arrow)->id();
+        captureBefore(id);
         if (auto replaced = replaceInWorking(std::move(**arrow)); !replaced)
             return replaced;
+        // Replacements never move an element, so the position stays good through the label pass.
+        if (const std::optional<std::size_t> position = working_.position(id))
+            forLabels.push_back(*position);
     }
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& changed) {
-    const auto pairs = BoundTextRepair::affectedLabels(changed, SceneElementLinkage(working_));
+SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed) {
+    if (changed.empty())
+        return {};
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    const auto pairs = BoundTextRepair::affectedLabelsOf(
+        [&](const auto& visit) { visitWorking(changed, visit); }, SceneElementLinkage(working_));
     for (const auto& pair : pairs) {
         auto label = BoundTextRepair::placeLabel(pair, providers_.clock, providers_.random);
         if (!label)
@@ -454,12 +474,12 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     // mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the arrows it
     // repairs to the label pass's share.
     std::vector<DraftEntry*> ordered = orderedDrafts();
-    IDSet forArrows;
-    IDSet forLabels;
+    Positions forArrows;
+    Positions forLabels;
     collectRepairCandidates(ordered, forArrows, forLabels);
     if (auto repaired = repairArrowBindings(forArrows, forLabels); !repaired)
         return std::unexpected(repaired.error());
-    if (auto repaired = repairBoundLabels(forLabels); !repaired)
+    if (auto repaired = repairBoundLabels(std::move(forLabels)); !repaired)
         return std::unexpected(repaired.error());
     if (ordered.size() != drafts_.size())
         ordered = orderedDrafts();

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -118,12 +119,16 @@ private:
     // the working scene after it: the elements the scene's key repair re-keyed.
     void recordRekeyed(const Scene& before, const IDSet& named);
 
-    // The drafts each repair pass is to look at: those that pass the pass's own pre-filter.
+    // Working positions of the drafts each repair pass is to look at: those that pass the pass's own
+    // pre-filter. The passes visit them there, without a lookup per element.
+    using Positions = std::vector<std::size_t>;
     void collectRepairCandidates(const std::vector<std::pair<const ElementID, Draft>*>& ordered,
-                                 IDSet& forArrows, IDSet& forLabels) const;
+                                 Positions& forArrows, Positions& forLabels) const;
+    void visitWorking(const Positions& positions, const std::function<void(const Element&)>& visit) const;
     // Adds the arrows it changes to forLabels.
-    Outcome repairArrowBindings(const IDSet& changed, IDSet& forLabels);
-    Outcome repairBoundLabels(const IDSet& changed);
+    Outcome repairArrowBindings(const Positions& changed, Positions& forLabels);
+    // The positions may repeat.
+    Outcome repairBoundLabels(Positions changed);
     using DraftEntry = std::pair<const ElementID, Draft>;
     // Asks the memory for the committed and working states of the draft at the index, if there is one.
     void prefetchStates(const std::vector<DraftEntry*>& ordered, std::size_t index) const;

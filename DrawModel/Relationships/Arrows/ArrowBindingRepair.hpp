@@ -43,18 +43,15 @@ std::optional<ArrowTerminalRepair> terminalRepair(const Element& forElement, con
 // this first and hands terminalRepairs only the rest.
 bool mayNeedTerminalRepairs(const Element& changed);
 
-// One repair per arrow that changed or is validly bound to a changed element,
-// in ascending order of the arrow's identifier, whatever order the linkage
-// answers in.
-template <LinkageScene Scene>
-std::vector<ArrowTerminalRepair> terminalRepairs(const std::unordered_set<ElementID>& forIDs,
-                                                 const Scene& scene) {
-    if (forIDs.empty())
-        return {};
+// One repair per arrow among the changed elements or validly bound to one of them, in ascending order of
+// the arrow's identifier, whatever order they are visited in. visitChanged(visit) lends each changed
+// element to visit: a commit that knows where its changed elements lie visits them without lookups.
+template <LinkageScene Scene, class VisitChanged>
+std::vector<ArrowTerminalRepair> terminalRepairsOf(VisitChanged&& visitChanged, const Scene& scene) {
     // Only arrows have terminals, so only arrows are collected: a change of a whole drawing copies its
     // arrows, not every element. An arrow reached twice is the same element both times.
     std::vector<Element> candidates;
-    scene.forEachElement(forIDs, [&](const Element& changed) {
+    visitChanged([&](const Element& changed) {
         if (ArrowBindingLink::isArrow(changed))
             candidates.push_back(changed);
         for (ArrowTerminal& bound : ArrowBindingLink::terminalsBoundTo(changed, scene))
@@ -66,11 +63,23 @@ std::vector<ArrowTerminalRepair> terminalRepairs(const std::unordered_set<Elemen
                                  [](const Element& a, const Element& b) { return a.id() == b.id(); }),
                      candidates.end());
     std::vector<ArrowTerminalRepair> repairs;
+    repairs.reserve(candidates.size());
     for (const Element& candidate : candidates) {
         if (std::optional<ArrowTerminalRepair> repair = terminalRepair(candidate, scene))
             repairs.push_back(std::move(*repair));
     }
     return repairs;
+}
+
+// One repair per arrow that changed or is validly bound to a changed element,
+// in ascending order of the arrow's identifier, whatever order the linkage
+// answers in.
+template <LinkageScene Scene>
+std::vector<ArrowTerminalRepair> terminalRepairs(const std::unordered_set<ElementID>& forIDs,
+                                                 const Scene& scene) {
+    if (forIDs.empty())
+        return {};
+    return terminalRepairsOf([&](auto&& visit) { scene.forEachElement(forIDs, visit); }, scene);
 }
 
 // The arrow with its bound ends moved where they belong; nothing when it is

@@ -33,15 +33,13 @@ struct LabelPair {
 // many elements asks this first and hands affectedLabels only the rest.
 bool mayBeInLabelPair(const Element& changed);
 
-// Every pair touched by the changed elements (a changed container with its
-// label, or a changed label with its container), once each, in ascending order
-// of the container's identifier.
-template <LinkageScene Scene>
-std::vector<LabelPair> affectedLabels(const std::unordered_set<ElementID>& forIDs, const Scene& scene) {
-    if (forIDs.empty())
-        return {};
+// Every pair touched by the changed elements that visitChanged(visit) lends to visit (a changed
+// container with its label, or a changed label with its container), once each, in ascending order of the
+// container's identifier: a commit that knows where its changed elements lie visits them without lookups.
+template <LinkageScene Scene, class VisitChanged>
+std::vector<LabelPair> affectedLabelsOf(VisitChanged&& visitChanged, const Scene& scene) {
     std::unordered_map<ElementID, LabelPair> pairs;
-    scene.forEachElement(forIDs, [&](const Element& changed) {
+    visitChanged([&](const Element& changed) {
         if (const auto label = BoundTextLink::boundText(changed, scene)) {
             pairs.insert_or_assign(changed.id(), LabelPair{changed, *label});
         } else if (const auto container = BoundTextLink::container(changed, scene)) {
@@ -49,6 +47,16 @@ std::vector<LabelPair> affectedLabels(const std::unordered_set<ElementID>& forID
         }
     });
     return IdentifierOrder::valuesInOrder(std::move(pairs));
+}
+
+// Every pair touched by the changed elements (a changed container with its
+// label, or a changed label with its container), once each, in ascending order
+// of the container's identifier.
+template <LinkageScene Scene>
+std::vector<LabelPair> affectedLabels(const std::unordered_set<ElementID>& forIDs, const Scene& scene) {
+    if (forIDs.empty())
+        return {};
+    return affectedLabelsOf([&](auto&& visit) { scene.forEachElement(forIDs, visit); }, scene);
 }
 
 // The label moved into its place in the container; nothing when it is already
