@@ -21,6 +21,9 @@ concept LinkageScene = requires(const Linkage& linkage, const ElementID& id,
                                 const std::unordered_set<ElementID>& ids) {
     // The element with that identifier, or no value.
     { linkage.element(id) } -> std::same_as<std::optional<Element>>;
+    // The same element lent in place, or null; valid while the linkage and what it reads stay unchanged.
+    // The rules ask this wherever they only look at the element, so that no copy is made.
+    { linkage.find(id) } -> std::same_as<const Element*>;
     // Each element whose identifier is in the set, once; identifiers that match nothing are skipped. The
     // order differs between implementations: callers must not depend on it.
     { linkage.elements(ids) } -> std::same_as<std::vector<Element>>;

@@ -64,11 +64,15 @@ const Element* SceneLinkage::indexed(const ElementID& id) const {
 }
 
 std::optional<Element> SceneLinkage::element(const ElementID& id) const {
-    if (const auto overridden = overrides_.find(id); overridden != overrides_.end())
-        return overridden->second;
-    if (const Element* element = indexed(id))
-        return *element;
+    if (const Element* found = find(id))
+        return *found;
     return std::nullopt;
+}
+
+const Element* SceneLinkage::find(const ElementID& id) const {
+    if (const auto overridden = overrides_.find(id); overridden != overrides_.end())
+        return &overridden->second;
+    return indexed(id);
 }
 
 std::vector<Element> SceneLinkage::elements(const std::unordered_set<ElementID>& ids) const {

@@ -35,6 +35,7 @@ public:
     SceneLinkage overlaying(std::span<const ElementState> states) const;
 
     std::optional<Element> element(const ElementID& id) const;
+    const Element* find(const ElementID& id) const;
     // In the iteration order of the set.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
     template <class Visit>

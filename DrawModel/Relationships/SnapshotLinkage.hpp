@@ -18,6 +18,7 @@ public:
 
     // The first element in list order with that identifier.
     std::optional<Element> element(const ElementID& id) const;
+    const Element* find(const ElementID& id) const;
     // In list order.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
     template <class Visit>

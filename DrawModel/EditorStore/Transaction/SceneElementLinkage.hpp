@@ -19,6 +19,10 @@ public:
     explicit SceneElementLinkage(const Scene& scene) : scene_(scene) {}
 
     std::optional<Element> element(const ElementID& id) const { return scene_.element(id); }
+    const Element* find(const ElementID& id) const {
+        const std::optional<std::size_t> position = scene_.position(id);
+        return position ? &scene_.snapshot().elements[*position] : nullptr;
+    }
     // In scene order, as the snapshot linkage answers.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
     // In scene order, which reads the list front to back. A set that names a good part of the scene is

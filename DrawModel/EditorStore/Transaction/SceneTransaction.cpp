@@ -80,12 +80,16 @@ template <class Entry> void prefetchEntry(const std::vector<Entry*>& ordered, st
         __builtin_prefetch(ordered[index + 2 * lookahead]);
 }
 
+// The parts of an element the passes read: its identifier (beside the storage's use count), the
+// relationships, the flags, and the kind's tag, which a variant keeps after its payload.
 void prefetchElement(const Element& element) {
     const ElementCommon& common = element.common();
-    __builtin_prefetch(&common);
+    __builtin_prefetch(&common.id);
     __builtin_prefetch(&common.relationships.groupIDs);
     __builtin_prefetch(&common.relationships.boundElements);
-    __builtin_prefetch(&element.kind());
+    __builtin_prefetch(&common.isDeleted);
+    const ElementKind& kind = element.kind();
+    __builtin_prefetch(reinterpret_cast<const char*>(&kind) + sizeof(ElementKind) - 1);
 }
 
 } // namespace
