@@ -69,29 +69,6 @@ bool keepsItsGroups(const Element* before, const Element* after) {
            old.relationships.groupIDs == now.relationships.groupIDs;
 }
 
-// The passes over every draft are bound by memory: each step reads the committed and the working state
-// of one element, which lie far apart and, in a large scene, far from any cache. Asking for the states a
-// few drafts ahead lets those reads overlap instead of waiting one after the other. The draft entries
-// themselves are asked for twice as far ahead, so that their own reads have landed by then.
-constexpr std::size_t lookahead = 12;
-
-template <class Entry> void prefetchEntry(const std::vector<Entry*>& ordered, std::size_t index) {
-    if (index + 2 * lookahead < ordered.size())
-        __builtin_prefetch(ordered[index + 2 * lookahead]);
-}
-
-// The parts of an element the passes read: its identifier (beside the storage's use count), the
-// relationships, the flags, and the kind's tag, which a variant keeps after its payload.
-void prefetchElement(const Element& element) {
-    const ElementCommon& common = element.common();
-    __builtin_prefetch(&common.id);
-    __builtin_prefetch(&common.relationships.groupIDs);
-    __builtin_prefetch(&common.relationships.boundElements);
-    __builtin_prefetch(&common.isDeleted);
-    const ElementKind& kind = element.kind();
-    __builtin_prefetch(reinterpret_cast<const char*>(&kind) + sizeof(ElementKind) - 1);
-}
-
 } // namespace
 
 SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
@@ -306,10 +283,7 @@ std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& 
 void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, Positions& forArrows,
                                                Positions& forLabels) const {
     const ElementList& elements = working_.snapshot().elements;
-    for (std::size_t index = 0; index < ordered.size(); ++index) {
-        prefetchEntry(ordered, index);
-        prefetchStates(ordered, index + lookahead);
-        const DraftEntry* entry = ordered[index];
+    for (const DraftEntry* entry : ordered) {
         const std::optional<std::size_t> position = positionInWorking(entry->first, entry->second);
         if (!position)
             continue;
@@ -371,19 +345,6 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed)
     return {};
 }
 
-void SceneTransaction::prefetchStates(const std::vector<DraftEntry*>& ordered, std::size_t index) const {
-    if (index >= ordered.size())
-        return;
-    const Draft& draft = ordered[index]->second;
-    if (!draft.before)
-        return;
-    prefetchElement(draft.before->element);
-    // Where the working scene most likely holds the element.
-    const ElementList& elements = working_.snapshot().elements;
-    if (const auto hint = static_cast<std::size_t>(draft.before->position); hint < elements.size())
-        prefetchElement(elements[hint]);
-}
-
 std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() const {
     std::vector<DraftEntry*> ordered;
     ordered.reserve(draftOrder_.size());
@@ -428,10 +389,7 @@ SceneTransaction::Outcome SceneTransaction::buildChanges(const std::vector<Draft
     BoundLabels beforeLabels(baseline_.snapshot());
     BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
-    for (std::size_t index = 0; index < ordered.size(); ++index) {
-        prefetchEntry(ordered, index);
-        prefetchStates(ordered, index + lookahead);
-        DraftEntry* entry = ordered[index];
+    for (DraftEntry* entry : ordered) {
         Draft& draft = entry->second;
         const std::optional<std::size_t> position = positionInWorking(entry->first, draft);
         const Element* before = draft.before ? &draft.before->element : nullptr;

@@ -130,8 +130,6 @@ private:
     // The positions may repeat.
     Outcome repairBoundLabels(Positions changed);
     using DraftEntry = std::pair<const ElementID, Draft>;
-    // Asks the memory for the committed and working states of the draft at the index, if there is one.
-    void prefetchStates(const std::vector<DraftEntry*>& ordered, std::size_t index) const;
     // Every draft in committed order, created elements first (in the order they were recorded).
     std::vector<DraftEntry*> orderedDrafts() const;
     // Drafts of at least 1 / directPlacementShare of the scene are ordered by placing, not sorting.
