@@ -78,8 +78,15 @@ void SceneTransaction::captureBefore(const ElementID& id, std::optional<std::siz
     const auto [draft, inserted] = drafts_.try_emplace(id);
     if (!inserted)
         return;
-    draft->second.before = stateIn(baseline_, id, hint);
-    draftOrder_.push_back(&*draft);
+    // The map's entries keep their place when it grows; only its iterators do not.
+    DraftEntry& entry = *draft;
+    // A transaction that drafts a good part of the scene likely drafts most of it: the map takes room for
+    // every element at once, rather than doubling (and walking all its entries) again and again.
+    const std::size_t committedCount = baseline_.snapshot().elements.size();
+    if (drafts_.size() * largeShare >= committedCount && drafts_.bucket_count() < committedCount)
+        drafts_.reserve(committedCount);
+    entry.second.before = stateIn(baseline_, id, hint);
+    draftOrder_.push_back(&entry);
 }
 
 std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id,
@@ -349,7 +356,7 @@ std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() con
     std::vector<DraftEntry*> ordered;
     ordered.reserve(draftOrder_.size());
     const std::size_t committedCount = baseline_.snapshot().elements.size();
-    if (draftOrder_.size() * directPlacementShare >= committedCount) {
+    if (draftOrder_.size() * largeShare >= committedCount) {
         // Committed positions are distinct and below the committed count: each draft goes straight to
         // its place, in time linear in the drafts and the scene.
         std::vector<DraftEntry*> byPosition(committedCount, nullptr);

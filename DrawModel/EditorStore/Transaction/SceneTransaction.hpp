@@ -132,8 +132,9 @@ private:
     using DraftEntry = std::pair<const ElementID, Draft>;
     // Every draft in committed order, created elements first (in the order they were recorded).
     std::vector<DraftEntry*> orderedDrafts() const;
-    // Drafts of at least 1 / directPlacementShare of the scene are ordered by placing, not sorting.
-    static constexpr std::size_t directPlacementShare = 8;
+    // A transaction with drafts of at least 1 / largeShare of the scene counts as large: its drafts are
+    // ordered by placing them, not by sorting, and its draft map is sized for the whole scene.
+    static constexpr std::size_t largeShare = 8;
     // The element changes of the drafts, which give up their committed states to them, and the draft
     // each came from; unplaced is the first draft whose element neither scene holds (it makes no change).
     struct BuiltChanges {
