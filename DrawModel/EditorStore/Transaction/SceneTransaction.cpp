@@ -321,12 +321,12 @@ SceneTransaction::Outcome SceneTransaction::repairArrowBindings(const Positions&
             return std::unexpected(arrow.error());
         if (!*arrow)
             continue;
-        const ElementID id = (*arrow)->id();
-        captureBefore(id);
-        if (auto replaced = replaceInWorking(std::move(**arrow)); !replaced)
+        const std::optional<std::size_t> position = working_.position((*arrow)->id());
+        captureBefore((*arrow)->id(), position);
+        if (auto replaced = replaceInWorking(std::move(**arrow), position); !replaced)
             return replaced;
         // Replacements never move an element, so the position stays good through the label pass.
-        if (const std::optional<std::size_t> position = working_.position(id))
+        if (position)
             forLabels.push_back(*position);
     }
     return {};
