@@ -32,12 +32,12 @@ std::optional<Element> boundText(const Element& container, const Linkage& linkag
     for (const BoundElement& entry : *bound) {
         if (!isTextEntry(entry))
             continue;
-        std::optional<Element> label = linkage.element(entry.id);
+        const Element* label = linkage.find(entry.id);
         if (!label)
             continue;
         const TextElement* text = label->kind().asText();
         if (text != nullptr && !label->common().isDeleted && text->containerID() == container.id())
-            return label;
+            return *label;
         return std::nullopt;
     }
     return std::nullopt;
@@ -48,13 +48,13 @@ std::optional<Element> container(const Element& label, const Linkage& linkage) {
     const TextElement* text = label.kind().asText();
     if (text == nullptr || label.common().isDeleted || !text->containerID())
         return std::nullopt;
-    std::optional<Element> found = linkage.element(*text->containerID());
+    const Element* found = linkage.find(*text->containerID());
     if (!found || !canContain(*found))
         return std::nullopt;
     const std::optional<Element> boundLabel = boundText(*found, linkage);
     if (!boundLabel || !(boundLabel->id() == label.id()))
         return std::nullopt;
-    return found;
+    return *found;
 }
 
 // The element is a bound label.

@@ -64,21 +64,20 @@ const Element* SceneLinkage::indexed(const ElementID& id) const {
 }
 
 std::optional<Element> SceneLinkage::element(const ElementID& id) const {
-    if (const auto overridden = overrides_.find(id); overridden != overrides_.end())
-        return overridden->second;
-    if (const Element* element = indexed(id))
-        return *element;
+    if (const Element* found = find(id))
+        return *found;
     return std::nullopt;
+}
+
+const Element* SceneLinkage::find(const ElementID& id) const {
+    if (const auto overridden = overrides_.find(id); overridden != overrides_.end())
+        return &overridden->second;
+    return indexed(id);
 }
 
 std::vector<Element> SceneLinkage::elements(const std::unordered_set<ElementID>& ids) const {
     std::vector<Element> found;
-    for (const ElementID& id : ids) {
-        if (const auto overridden = overrides_.find(id); overridden != overrides_.end())
-            found.push_back(overridden->second);
-        else if (const Element* element = indexed(id))
-            found.push_back(*element);
-    }
+    forEachElement(ids, [&found](const Element& element) { found.push_back(element); });
     return found;
 }
 

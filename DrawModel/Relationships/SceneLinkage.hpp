@@ -35,8 +35,18 @@ public:
     SceneLinkage overlaying(std::span<const ElementState> states) const;
 
     std::optional<Element> element(const ElementID& id) const;
+    const Element* find(const ElementID& id) const;
     // In the iteration order of the set.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
+    template <class Visit>
+    void forEachElement(const std::unordered_set<ElementID>& ids, Visit&& visit) const {
+        for (const ElementID& id : ids) {
+            if (const auto overridden = overrides_.find(id); overridden != overrides_.end())
+                visit(overridden->second);
+            else if (const Element* element = indexed(id))
+                visit(*element);
+        }
+    }
     // First the index's namers without an override, in snapshot order; then the overridden elements whose
     // override names the arrow, in the order they were last overridden.
     std::vector<Element> namers(const ElementID& arrow) const;

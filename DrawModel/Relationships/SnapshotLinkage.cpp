@@ -3,19 +3,21 @@
 #include "DrawModel/Relationships/ArrowNamers.hpp"
 
 std::optional<Element> SnapshotLinkage::element(const ElementID& id) const {
+    if (const Element* found = find(id))
+        return *found;
+    return std::nullopt;
+}
+
+const Element* SnapshotLinkage::find(const ElementID& id) const {
     for (const Element& element : snapshot_.elements)
         if (element.id() == id)
-            return element;
-    return std::nullopt;
+            return &element;
+    return nullptr;
 }
 
 std::vector<Element> SnapshotLinkage::elements(const std::unordered_set<ElementID>& ids) const {
     std::vector<Element> found;
-    if (ids.empty())
-        return found;
-    for (const Element& element : snapshot_.elements)
-        if (ids.contains(element.id()))
-            found.push_back(element);
+    forEachElement(ids, [&found](const Element& element) { found.push_back(element); });
     return found;
 }
 

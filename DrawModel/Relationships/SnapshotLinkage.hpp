@@ -18,8 +18,17 @@ public:
 
     // The first element in list order with that identifier.
     std::optional<Element> element(const ElementID& id) const;
+    const Element* find(const ElementID& id) const;
     // In list order.
     std::vector<Element> elements(const std::unordered_set<ElementID>& ids) const;
+    template <class Visit>
+    void forEachElement(const std::unordered_set<ElementID>& ids, Visit&& visit) const {
+        if (ids.empty())
+            return;
+        for (const Element& element : snapshot_.elements)
+            if (ids.contains(element.id()))
+                visit(element);
+    }
     // In list order.
     std::vector<Element> namers(const ElementID& arrow) const;
 

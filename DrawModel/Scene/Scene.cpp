@@ -84,6 +84,13 @@ std::optional<std::size_t> Scene::position(const ElementID& id) const {
     return *position;
 }
 
+std::optional<std::size_t> Scene::position(const ElementID& id, std::size_t hint) const {
+    // Identifiers are unique within a scene, so a match at the hint is the element.
+    if (hint < snapshot_.elements.size() && snapshot_.elements[hint].id() == id)
+        return hint;
+    return position(id);
+}
+
 std::vector<Element> Scene::visibleElements() const {
     std::vector<Element> elements;
     elements.reserve(visiblePositions_->size());
@@ -134,9 +141,11 @@ std::expected<void, SceneMutationError> Scene::insert(Element element, std::opti
     return {};
 }
 
-std::expected<void, SceneMutationError> Scene::replace(Element element, const ElementProviders& providers) {
-    const std::size_t* found = positionsByID_.find(element.id());
-    if (found == nullptr)
+std::expected<void, SceneMutationError> Scene::replace(Element element, const ElementProviders& providers,
+                                                       std::optional<std::size_t> hint) {
+    const std::optional<std::size_t> found =
+        hint ? this->position(element.id(), *hint) : this->position(element.id());
+    if (!found)
         return std::unexpected(SceneMutationError::unknownID(element.id()));
     const std::size_t position = *found;
     const Element& current = snapshot_.elements[position];

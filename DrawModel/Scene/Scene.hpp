@@ -58,6 +58,9 @@ public:
 
     std::optional<Element> element(const ElementID& id) const;
     std::optional<std::size_t> position(const ElementID& id) const;
+    // The same, looking first at the position where the caller last saw the element: an edit of many
+    // elements knows where each was, and finding it still there spares the lookup in the index.
+    std::optional<std::size_t> position(const ElementID& id, std::size_t hint) const;
     // The not-deleted elements in z-order.
     std::vector<Element> visibleElements() const;
 
@@ -73,8 +76,10 @@ public:
     std::expected<void, SceneMutationError> insert(Element element, std::optional<std::int64_t> position,
                                                    const ElementProviders& providers);
 
-    // The element takes the place of its namesake: unknownID when there is none.
-    std::expected<void, SceneMutationError> replace(Element element, const ElementProviders& providers);
+    // The element takes the place of its namesake: unknownID when there is none. hint: where the caller
+    // last saw the namesake, tried first.
+    std::expected<void, SceneMutationError> replace(Element element, const ElementProviders& providers,
+                                                    std::optional<std::size_t> hint = std::nullopt);
 
     // Sets the deleted flag through the deletion edit: unknownID, then the edit's own error.
     std::expected<void, SceneDeletionError> setDeleted(const ElementID& id, bool isDeleted,

@@ -163,3 +163,24 @@ TEST(ArrowBindingRepair, RefreshedTakesCurrentElements) {
     EXPECT_EQ(refreshed.start->binding, repair->start->binding);
     EXPECT_FALSE(refreshed.end);
 }
+
+// The pre-filter may pass elements that need nothing, but never drops one that yields a repair.
+TEST(ArrowBindingRepair, ThePreFilterKeepsEveryElementThatYieldsARepair) {
+    const MovedShape scene;
+    const Element moved = movedTo(scene.r, 20, 0);
+    const Element plain = rectangle("p", 0, 300, 10, 10);
+    const Element boundLine = line("l", point(0, 0), point(200, 0), binding("p"));
+    const std::vector<Element> elements{moved, scene.a1, scene.b2, scene.bystander, plain, boundLine};
+    const std::vector<std::pair<const char*, bool>> expected{{"r", true},  {"a1", true}, {"b2", true},
+                                                             {"z", false}, {"p", false}, {"l", false}};
+    forEachLinkage(elements, [&](const auto& linkage) {
+        for (const auto& [name, passes] : expected) {
+            SCOPED_TRACE(name);
+            const Element element = *linkage.element(eid(name));
+            EXPECT_EQ(ArrowBindingRepair::mayNeedTerminalRepairs(element), passes);
+            if (!passes) {
+                EXPECT_TRUE(ArrowBindingRepair::terminalRepairs(IDs{eid(name)}, linkage).empty());
+            }
+        }
+    });
+}

@@ -128,3 +128,23 @@ TEST(BoundTextRepair, RealignsRotatesAndGivesUp) {
     ASSERT_FALSE(overflow);
     EXPECT_EQ(overflow.error(), ElementMutationError::versionOverflow);
 }
+
+// The pre-filter may pass elements that yield no pair (a stray text), but never drops one that does.
+TEST(BoundTextRepair, ThePreFilterKeepsEveryElementInAPair) {
+    const Labelled scene;
+    const Element plain = rectangle("p", 0, 300, 10, 10, Entries{arrowEntry("x")});
+    std::vector<Element> elements = scene.elements();
+    elements.push_back(plain);
+    const std::vector<std::pair<const char*, bool>> expected{{"c1", true}, {"t1", true}, {"c2", true},
+                                                             {"t2", true}, {"s", true},  {"p", false}};
+    forEachLinkage(elements, [&](const auto& linkage) {
+        for (const auto& [name, passes] : expected) {
+            SCOPED_TRACE(name);
+            const Element element = *linkage.element(eid(name));
+            EXPECT_EQ(BoundTextRepair::mayBeInLabelPair(element), passes);
+            if (!passes) {
+                EXPECT_TRUE(BoundTextRepair::affectedLabels(IDs{eid(name)}, linkage).empty());
+            }
+        }
+    });
+}

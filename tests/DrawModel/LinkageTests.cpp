@@ -76,6 +76,18 @@ TEST(LinkageNamers, CountAnElementOnceAndOnlyForExactArrowEntries) {
     EXPECT_TRUE(snapshot.element(id("deleted")));
     EXPECT_TRUE(scene.element(id("deleted")));
     EXPECT_FALSE(scene.element(id("nowhere")));
+    // find lends the very element that element copies, and null where element gives nothing.
+    for (const char* name : {"text", "deleted", "nowhere"}) {
+        SCOPED_TRACE(name);
+        const Element* fromSnapshot = snapshot.find(id(name));
+        const Element* fromScene = scene.find(id(name));
+        EXPECT_EQ(fromSnapshot != nullptr, snapshot.element(id(name)).has_value());
+        EXPECT_EQ(fromScene != nullptr, scene.element(id(name)).has_value());
+        if (fromSnapshot != nullptr && fromScene != nullptr) {
+            EXPECT_TRUE(fromSnapshot->sharesStorage(*snapshot.element(id(name))));
+            EXPECT_EQ(*fromScene, *fromSnapshot);
+        }
+    }
 }
 
 TEST(LinkageOverrides, HideTheIndexAndListOverriddenNamersLast) {

@@ -117,3 +117,31 @@ TEST(SceneStorageShardedMap, CopiesStayIndependentWhileTheMapGrows) {
     sized.set("k10", 0);
     EXPECT_NE(sized, map);
 }
+
+// Keys whose hashes collide, or agree in the bits that pick a shard and a slot, share one run of slots:
+// every lookup still finds its own entry, through growth and copies alike.
+TEST(SceneStorageShardedMap, CollidingHashesKeepTheirOwnEntries) {
+    struct FewHashes {
+        std::size_t operator()(const std::string& key) const { return key.size() % 3 * 1024; }
+    };
+    ShardedMap<std::string, int, FewHashes> map;
+    std::unordered_map<std::string, int> reference;
+    ShardedMap<std::string, int, FewHashes> early;
+    for (int i = 0; i < 600; ++i) {
+        const std::string key =
+            std::string(static_cast<std::size_t>(i % 5 + 1), 'k') + std::to_string(i % 400);
+        map.set(key, i);
+        reference[key] = i;
+        if (i == 50)
+            early = map;
+    }
+    EXPECT_EQ(map.size(), reference.size());
+    for (const auto& [key, value] : reference) {
+        ASSERT_NE(map.find(key), nullptr) << key;
+        EXPECT_EQ(*map.find(key), value) << key;
+    }
+    EXPECT_EQ(map.find("absent"), nullptr);
+    EXPECT_EQ(early.size(), 51u);
+    EXPECT_EQ(*early.find("k0"), 0);
+    EXPECT_EQ(early.find("k399"), nullptr);
+}

@@ -155,6 +155,37 @@ TEST(SceneReplace, ReplacesInPlaceAndRepairsTheKeyAroundIt) {
     expectConsistent(scene);
 }
 
+// A position hint is only tried: a stale or out-of-range hint falls back to the index, and a replacement
+// given a stale hint still lands on its namesake.
+TEST(SceneReplace, PositionHintsAreCheckedAgainstTheList) {
+    const ElementProviders providers = FixedProviders::deterministic();
+    Scene scene = sceneOf("A:a0 B:a1 C:a2");
+    struct Case {
+        const char* label;
+        const char* id;
+        std::size_t hint;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {"right", "B", 1, 1},
+        {"stale", "B", 2, 1},
+        {"past the end", "C", 7, 2},
+        {"unknown identifier at a used position", "X", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(scene.position(id(c.id), c.hint), c.expected);
+    }
+
+    ASSERT_TRUE(scene.replace(withDeleted(*scene.element(id("C")), true), providers, 0));
+    EXPECT_EQ(describe(scene.snapshot().elements), "A:a0 B:a1 C:a2(d)");
+    EXPECT_EQ(visibleIDs(scene), (std::vector<std::string>{"A", "B"}));
+    const auto unknown = scene.replace(rectangle("X"), providers, 1);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), SceneMutationError::unknownID(id("X")));
+    expectConsistent(scene);
+}
+
 TEST(SceneReplace, FallsBackToTheWholeListRepairWhenNoKeyFits) {
     const ElementProviders providers = FixedProviders::deterministic();
     // The lower neighbour's key is invalid, so no key can be made between the neighbours.

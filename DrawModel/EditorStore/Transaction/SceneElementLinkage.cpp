@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <cstddef>
 
-std::vector<Element> SceneElementLinkage::elements(const std::unordered_set<ElementID>& ids) const {
-    std::vector<std::size_t> positions;
-    positions.reserve(ids.size());
+std::vector<std::size_t> SceneElementLinkage::positions(const std::unordered_set<ElementID>& ids) const {
+    std::vector<std::size_t> found;
+    found.reserve(ids.size());
     for (const ElementID& id : ids)
         if (const std::optional<std::size_t> position = scene_.position(id))
-            positions.push_back(*position);
-    std::sort(positions.begin(), positions.end());
+            found.push_back(*position);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<Element> SceneElementLinkage::elements(const std::unordered_set<ElementID>& ids) const {
     std::vector<Element> found;
-    found.reserve(positions.size());
-    for (std::size_t position : positions)
-        found.push_back(scene_.snapshot().elements[position]);
+    forEachElement(ids, [&found](const Element& element) { found.push_back(element); });
     return found;
 }
 

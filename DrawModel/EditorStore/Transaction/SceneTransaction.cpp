@@ -5,10 +5,13 @@
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -71,14 +74,24 @@ bool keepsItsGroups(const Element* before, const Element* after) {
 SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
     : baseline_(scene), providers_(std::move(providers)), working_(std::move(scene)) {}
 
-void SceneTransaction::captureBefore(const ElementID& id) {
+void SceneTransaction::captureBefore(const ElementID& id, std::optional<std::size_t> hint) {
     const auto [draft, inserted] = drafts_.try_emplace(id);
-    if (inserted)
-        draft->second.before = stateIn(baseline_, id);
+    if (!inserted)
+        return;
+    // The map's entries keep their place when it grows; only its iterators do not.
+    DraftEntry& entry = *draft;
+    // A transaction that drafts a good part of the scene likely drafts most of it: the map takes room for
+    // every element at once, rather than doubling (and walking all its entries) again and again.
+    const std::size_t committedCount = baseline_.snapshot().elements.size();
+    if (drafts_.size() * largeShare >= committedCount && drafts_.bucket_count() < committedCount)
+        drafts_.reserve(committedCount);
+    entry.second.before = stateIn(baseline_, id, hint);
+    draftOrder_.push_back(&entry);
 }
 
-std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id) const {
-    const std::optional<std::size_t> position = scene.position(id);
+std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id,
+                                                      std::optional<std::size_t> hint) const {
+    const std::optional<std::size_t> position = hint ? scene.position(id, *hint) : scene.position(id);
     if (!position)
         return std::nullopt;
     return ElementState{scene.snapshot().elements[*position], static_cast<std::int64_t>(*position)};
@@ -137,7 +150,7 @@ SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element,
     const bool local = staysLocalInPlace(working_, element, element.common().version, position);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     const ElementID id = element.id();
-    if (auto replaced = working_.replace(std::move(element), providers_); !replaced)
+    if (auto replaced = working_.replace(std::move(element), providers_, position); !replaced)
         return std::unexpected(replaced.error());
     if (before)
         recordRekeyed(*before, IDSet{id});
@@ -262,33 +275,70 @@ void SceneTransaction::captureChangedElements() {
     }
 }
 
-SceneTransaction::IDSet SceneTransaction::draftIDs() const {
-    IDSet ids;
-    ids.reserve(drafts_.size());
-    for (const auto& [id, draft] : drafts_)
-        ids.insert(id);
-    return ids;
+std::optional<std::size_t> SceneTransaction::positionHint(const Draft& draft) {
+    if (!draft.before)
+        return std::nullopt;
+    return static_cast<std::size_t>(draft.before->position);
 }
 
-SceneTransaction::Outcome SceneTransaction::repairArrowBindings(IDSet& touched) {
-    const std::vector<ArrowTerminalRepair> repairs =
-        ArrowBindingRepair::terminalRepairs(touched, SceneElementLinkage(working_));
+std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& id,
+                                                               const Draft& draft) const {
+    const std::optional<std::size_t> hint = positionHint(draft);
+    return hint ? working_.position(id, *hint) : working_.position(id);
+}
+
+void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, Positions& forArrows,
+                                               Positions& forLabels) const {
+    const ElementList& elements = working_.snapshot().elements;
+    for (const DraftEntry* entry : ordered) {
+        const std::optional<std::size_t> position = positionInWorking(entry->first, entry->second);
+        if (!position)
+            continue;
+        const Element& element = elements[*position];
+        if (ArrowBindingRepair::mayNeedTerminalRepairs(element))
+            forArrows.push_back(*position);
+        if (BoundTextRepair::mayBeInLabelPair(element))
+            forLabels.push_back(*position);
+    }
+}
+
+void SceneTransaction::visitWorking(const Positions& positions,
+                                    const std::function<void(const Element&)>& visit) const {
+    const ElementList& elements = working_.snapshot().elements;
+    for (std::size_t position : positions)
+        visit(elements[position]);
+}
+
+SceneTransaction::Outcome SceneTransaction::repairArrowBindings(const Positions& changed,
+                                                                Positions& forLabels) {
+    if (changed.empty())
+        return {};
+    const std::vector<ArrowTerminalRepair> repairs = ArrowBindingRepair::terminalRepairsOf(
+        [&](const auto& visit) { visitWorking(changed, visit); }, SceneElementLinkage(working_));
     for (const ArrowTerminalRepair& repair : repairs) {
         auto arrow = ArrowBindingRepair::repairedArrow(repair, providers_.clock, providers_.random);
         if (!arrow)
             return std::unexpected(arrow.error());
         if (!*arrow)
             continue;
-        captureBefore((*arrow)->id());
-        touched.insert((*arrow)->id());
-        if (auto replaced = replaceInWorking(std::move(**arrow)); !replaced)
+        const std::optional<std::size_t> position = working_.position((*arrow)->id());
+        captureBefore((*arrow)->id(), position);
+        if (auto replaced = replaceInWorking(std::move(**arrow), position); !replaced)
             return replaced;
+        // Replacements never move an element, so the position stays good through the label pass.
+        if (position)
+            forLabels.push_back(*position);
     }
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touched) {
-    const auto pairs = BoundTextRepair::affectedLabels(touched, SceneElementLinkage(working_));
+SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed) {
+    if (changed.empty())
+        return {};
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    const auto pairs = BoundTextRepair::affectedLabelsOf(
+        [&](const auto& visit) { visitWorking(changed, visit); }, SceneElementLinkage(working_));
     for (const auto& pair : pairs) {
         auto label = BoundTextRepair::placeLabel(pair, providers_.clock, providers_.random);
         if (!label)
@@ -302,21 +352,77 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touch
     return {};
 }
 
-SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
-    GroupRepair::GroupSet candidates;
-    const ElementList& elements = working_.snapshot().elements;
-    for (const auto& [id, draft] : drafts_) {
-        const Element* before = draft.before ? &draft.before->element : nullptr;
-        const std::optional<std::size_t> position = working_.position(id);
-        const Element* after = position ? &elements[*position] : nullptr;
-        if (keepsItsGroups(before, after))
-            continue;
-        candidates.merge(
-            GroupRepair::touchedGroups(before ? std::optional(*before) : std::nullopt, baseline_.snapshot(),
-                                       after ? std::optional(*after) : std::nullopt, working_.snapshot()));
+std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() const {
+    std::vector<DraftEntry*> ordered;
+    ordered.reserve(draftOrder_.size());
+    const std::size_t committedCount = baseline_.snapshot().elements.size();
+    if (draftOrder_.size() * largeShare >= committedCount) {
+        // Committed positions are distinct and below the committed count: each draft goes straight to
+        // its place, in time linear in the drafts and the scene.
+        std::vector<DraftEntry*> byPosition(committedCount, nullptr);
+        for (DraftEntry* entry : draftOrder_) {
+            if (const std::optional<std::size_t> hint = positionHint(entry->second))
+                byPosition[*hint] = entry;
+            else
+                ordered.push_back(entry);
+        }
+        for (DraftEntry* entry : byPosition)
+            if (entry != nullptr)
+                ordered.push_back(entry);
+        return ordered;
     }
-    if (candidates.empty())
-        return {};
+    // The committed positions are read once, before sorting, so the sort compares plain numbers.
+    std::vector<std::pair<std::size_t, DraftEntry*>> keyed;
+    keyed.reserve(draftOrder_.size());
+    for (DraftEntry* entry : draftOrder_) {
+        const std::optional<std::size_t> hint = positionHint(entry->second);
+        keyed.emplace_back(hint ? *hint + 1 : 0, entry);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, entry] : keyed)
+        ordered.push_back(entry);
+    return ordered;
+}
+
+SceneTransaction::Outcome SceneTransaction::buildChanges(const std::vector<DraftEntry*>& ordered,
+                                                         BuiltChanges& built,
+                                                         GroupRepair::GroupSet* candidates) {
+    built = BuiltChanges{};
+    built.changes.reserve(ordered.size() + rekeyed_.size());
+    built.sources.reserve(ordered.size());
+    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
+    // a few times at most, however many labels the transaction moved.
+    BoundLabels beforeLabels(baseline_.snapshot());
+    BoundLabels afterLabels(working_.snapshot());
+    const ElementList& elements = working_.snapshot().elements;
+    for (DraftEntry* entry : ordered) {
+        Draft& draft = entry->second;
+        const std::optional<std::size_t> position = positionInWorking(entry->first, draft);
+        const Element* before = draft.before ? &draft.before->element : nullptr;
+        const Element* after = position ? &elements[*position] : nullptr;
+        if (candidates != nullptr && !keepsItsGroups(before, after))
+            candidates->merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
+        if (!before && !after) {
+            if (!built.unplaced)
+                built.unplaced = entry->first;
+            continue;
+        }
+        std::optional<ElementState> state;
+        if (after)
+            state = ElementState{*after, static_cast<std::int64_t>(*position)};
+        auto change = ElementChange::make(entry->first, std::move(draft.before), std::move(state));
+        if (!change)
+            return std::unexpected(change.error());
+        built.changes.push_back(std::move(*change));
+        built.sources.push_back(&draft);
+    }
+    return {};
+}
+
+std::expected<bool, SceneTransactionError>
+SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
+    bool changed = false;
     for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
         auto stripped =
             GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
@@ -324,32 +430,56 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
             return std::unexpected(stripped.error());
         for (Element& element : *stripped) {
             captureBefore(element.id());
+            changed = true;
             if (auto replaced = replaceInWorking(std::move(element)); !replaced)
-                return replaced;
+                return std::unexpected(replaced.error());
         }
     }
-    return {};
+    return changed;
 }
 
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
-    // The identifiers of every draft; the arrow pass adds the arrows it repairs.
-    IDSet touched = draftIDs();
-    if (auto repaired = repairArrowBindings(touched); !repaired)
+    // The repair passes are handed only the drafts that can matter to them (a change of a whole drawing
+    // mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the arrows it
+    // repairs to the label pass's share.
+    std::vector<DraftEntry*> ordered = orderedDrafts();
+    Positions forArrows;
+    Positions forLabels;
+    collectRepairCandidates(ordered, forArrows, forLabels);
+    if (auto repaired = repairArrowBindings(forArrows, forLabels); !repaired)
         return std::unexpected(repaired.error());
-    if (auto repaired = repairBoundLabels(touched); !repaired)
+    if (auto repaired = repairBoundLabels(std::move(forLabels)); !repaired)
         return std::unexpected(repaired.error());
-    if (auto repaired = repairStaleGroups(); !repaired)
-        return std::unexpected(repaired.error());
+    if (ordered.size() != drafts_.size())
+        ordered = orderedDrafts();
 
-    std::vector<ElementChange> elementChanges;
-    elementChanges.reserve(drafts_.size() + rekeyed_.size());
-    // The commit consumes the transaction: the recorded states move into the delta.
-    for (auto& [id, draft] : drafts_) {
-        auto change = ElementChange::make(id, std::move(draft.before), stateIn(working_, id));
+    // The commit consumes the transaction: the recorded states move into the delta, taken in committed
+    // order so that a large commit reads the working scene front to back and the delta finds its changes
+    // nearly sorted. The same pass collects the groups the stale-group repair examines, as both read the
+    // same two states of every draft; the changes are built again only when that repair changes the
+    // working scene, which is rare.
+    BuiltChanges built;
+    GroupRepair::GroupSet candidates;
+    if (auto made = buildChanges(ordered, built, &candidates); !made)
+        return std::unexpected(made.error());
+    if (!candidates.empty()) {
+        for (std::size_t i = 0; i < built.changes.size(); ++i)
+            built.sources[i]->before = built.changes[i].before();
+        const auto stripped = repairStaleGroups(candidates);
+        if (!stripped)
+            return std::unexpected(stripped.error());
+        if (*stripped) {
+            if (auto made = buildChanges(orderedDrafts(), built, nullptr); !made)
+                return std::unexpected(made.error());
+        }
+    }
+    // A draft of an element in neither scene fails the delta.
+    if (built.unplaced) {
+        auto change = ElementChange::make(*built.unplaced, std::nullopt, std::nullopt);
         if (!change)
             return std::unexpected(change.error());
-        elementChanges.push_back(std::move(*change));
     }
+    std::vector<ElementChange>& elementChanges = built.changes;
     for (const ElementID& id : rekeyed_) {
         if (drafts_.contains(id))
             continue;

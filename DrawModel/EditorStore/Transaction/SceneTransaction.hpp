@@ -17,6 +17,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
@@ -25,11 +26,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 struct SceneTransactionResult {
     Scene scene;
@@ -54,6 +57,11 @@ public:
     using IDSet = std::unordered_set<ElementID>;
 
     SceneTransaction(Scene scene, ElementProviders providers);
+    // It keeps pointers into its own draft map, which a move carries along but a copy would not.
+    SceneTransaction(const SceneTransaction&) = delete;
+    SceneTransaction& operator=(const SceneTransaction&) = delete;
+    SceneTransaction(SceneTransaction&&) = default;
+    SceneTransaction& operator=(SceneTransaction&&) = default;
 
     const Scene& baseline() const { return baseline_; }
     const ElementProviders& providers() const { return providers_; }
@@ -97,7 +105,9 @@ public:
     std::expected<SceneTransactionResult, SceneTransactionError> commit() &&;
 
 private:
-    void captureBefore(const ElementID& id);
+    // hint: where the working scene holds the element, tried first in the baseline, where an element an
+    // edit has not moved yet still is.
+    void captureBefore(const ElementID& id, std::optional<std::size_t> hint = std::nullopt);
     void captureChangedElements();
     Outcome replaceUpdated(const ElementID& id, Element element, std::size_t position);
     // position: where the working scene holds the element's namesake, when the caller knows it.
@@ -109,16 +119,46 @@ private:
     // the working scene after it: the elements the scene's key repair re-keyed.
     void recordRekeyed(const Scene& before, const IDSet& named);
 
-    Outcome repairArrowBindings(IDSet& touched);
-    Outcome repairBoundLabels(const IDSet& touched);
-    Outcome repairStaleGroups();
-    IDSet draftIDs() const;
-    std::optional<ElementState> stateIn(const Scene& scene, const ElementID& id) const;
+    // Working positions of the drafts each repair pass is to look at: those that pass the pass's own
+    // pre-filter. The passes visit them there, without a lookup per element.
+    using Positions = std::vector<std::size_t>;
+    void collectRepairCandidates(const std::vector<std::pair<const ElementID, Draft>*>& ordered,
+                                 Positions& forArrows, Positions& forLabels) const;
+    void visitWorking(const Positions& positions, const std::function<void(const Element&)>& visit) const;
+    // Adds the arrows it changes to forLabels.
+    Outcome repairArrowBindings(const Positions& changed, Positions& forLabels);
+    // The positions may repeat.
+    Outcome repairBoundLabels(Positions changed);
+    using DraftEntry = std::pair<const ElementID, Draft>;
+    // Every draft in committed order, created elements first (in the order they were recorded).
+    std::vector<DraftEntry*> orderedDrafts() const;
+    // A transaction with drafts of at least 1 / largeShare of the scene counts as large: its drafts are
+    // ordered by placing them, not by sorting, and its draft map is sized for the whole scene.
+    static constexpr std::size_t largeShare = 8;
+    // The element changes of the drafts, which give up their committed states to them, and the draft
+    // each came from; unplaced is the first draft whose element neither scene holds (it makes no change).
+    struct BuiltChanges {
+        std::vector<ElementChange> changes;
+        std::vector<Draft*> sources;
+        std::optional<ElementID> unplaced;
+    };
+    // Collects the stale-group candidates on the way when given a set.
+    Outcome buildChanges(const std::vector<DraftEntry*>& ordered, BuiltChanges& built,
+                         GroupRepair::GroupSet* candidates);
+    // Strips the candidates that are stale; true when that changed the working scene (it may add drafts).
+    std::expected<bool, SceneTransactionError> repairStaleGroups(const GroupRepair::GroupSet& candidates);
+    // Where the element was committed, which is where the working scene most often still holds it.
+    static std::optional<std::size_t> positionHint(const Draft& draft);
+    std::optional<std::size_t> positionInWorking(const ElementID& id, const Draft& draft) const;
+    std::optional<ElementState> stateIn(const Scene& scene, const ElementID& id,
+                                        std::optional<std::size_t> hint = std::nullopt) const;
 
     Scene baseline_;
     ElementProviders providers_;
     Scene working_;
     std::unordered_map<ElementID, Draft> drafts_;
+    // The drafts in the order they were recorded; the map's entries never move.
+    std::vector<std::pair<const ElementID, Draft>*> draftOrder_;
     std::unordered_map<std::string, FileDraft> fileDrafts_;
     std::optional<DocumentSettings> settingsBefore_;
     // Elements that no operation named but whose key the scene's repair changed; they reach the delta
@@ -128,11 +168,12 @@ private:
 
 template <class Transform>
 SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, Transform&& transform) {
-    captureBefore(id);
     const std::optional<std::size_t> position = working_.position(id);
+    captureBefore(id, position);
     if (!position)
         return std::unexpected(SceneMutationError::unknownID(id));
-    const Element current = working_.snapshot().elements[*position];
+    // The transform sees only the element and the providers, so the working scene cannot change under it.
+    const Element& current = working_.snapshot().elements[*position];
     auto updated = std::forward<Transform>(transform)(current, std::as_const(providers_));
     if (!updated)
         return std::unexpected(SceneTransactionError(std::move(updated.error())));

@@ -84,7 +84,7 @@ std::optional<ArrowTerminal> terminal(const Element& arrow, LinearEndpoint endpo
         endpoint == LinearEndpoint::start ? linear.startBinding() : linear.endBinding();
     if (!binding)
         return std::nullopt;
-    const auto target = scene.element(binding->elementID);
+    const Element* target = scene.find(binding->elementID);
     if (!target)
         return std::nullopt;
     if (!isBindableTarget(*target, scene) || !isNamer(*target, arrow.id()))
@@ -110,7 +110,7 @@ std::vector<ArrowTerminal> terminalsBoundTo(const Element& target, const Scene& 
     const bool isLabel =
         target.kind().which() == ElementKind::Case::text && BoundTextLink::hasContainer(target, scene);
     return detail::terminalsBoundTo(target, isLabel,
-                                    [&scene](const ElementID& id) { return scene.element(id); });
+                                    [&scene](const ElementID& id) { return scene.find(id); });
 }
 
 // The element the end is validly bound to.

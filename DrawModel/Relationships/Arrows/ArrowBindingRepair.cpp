@@ -1,10 +1,20 @@
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
 
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
+#include "DrawModel/Relationships/ArrowNamers.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
 #include "Platform/Expected.hpp"
 
+#include <algorithm>
+
 namespace ArrowBindingRepair {
+
+bool mayNeedTerminalRepairs(const Element& changed) {
+    if (ArrowBindingLink::isArrow(changed))
+        return true;
+    const auto& bound = changed.common().relationships.boundElements;
+    return bound && std::ranges::any_of(*bound, ArrowNamers::isArrowEntry);
+}
 
 std::expected<std::optional<Element>, ElementMutationError>
 repairedArrow(const ArrowTerminalRepair& forRepair, const ClockProvider& clock,

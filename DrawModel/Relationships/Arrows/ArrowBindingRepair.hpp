@@ -9,14 +9,13 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowTerminalRepair.hpp"
-#include "DrawModel/Relationships/Arrows/IdentifierOrder.hpp"
 #include "DrawModel/Relationships/LinkageScene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 
+#include <algorithm>
 #include <expected>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +38,39 @@ std::optional<ArrowTerminalRepair> terminalRepair(const Element& forElement, con
     return repair;
 }
 
+// False only for an element that adds nothing to terminalRepairs when listed among the changed ones:
+// it is no arrow and names no arrow among its back-references. A commit that changed many elements asks
+// this first and hands terminalRepairs only the rest.
+bool mayNeedTerminalRepairs(const Element& changed);
+
+// One repair per arrow among the changed elements or validly bound to one of them, in ascending order of
+// the arrow's identifier, whatever order they are visited in. visitChanged(visit) lends each changed
+// element to visit: a commit that knows where its changed elements lie visits them without lookups.
+template <LinkageScene Scene, class VisitChanged>
+std::vector<ArrowTerminalRepair> terminalRepairsOf(VisitChanged&& visitChanged, const Scene& scene) {
+    // Only arrows have terminals, so only arrows are collected: a change of a whole drawing copies its
+    // arrows, not every element. An arrow reached twice is the same element both times.
+    std::vector<Element> candidates;
+    visitChanged([&](const Element& changed) {
+        if (ArrowBindingLink::isArrow(changed))
+            candidates.push_back(changed);
+        for (ArrowTerminal& bound : ArrowBindingLink::terminalsBoundTo(changed, scene))
+            candidates.push_back(std::move(bound.arrow));
+    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Element& a, const Element& b) { return a.id() < b.id(); });
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Element& a, const Element& b) { return a.id() == b.id(); }),
+                     candidates.end());
+    std::vector<ArrowTerminalRepair> repairs;
+    repairs.reserve(candidates.size());
+    for (const Element& candidate : candidates) {
+        if (std::optional<ArrowTerminalRepair> repair = terminalRepair(candidate, scene))
+            repairs.push_back(std::move(*repair));
+    }
+    return repairs;
+}
+
 // One repair per arrow that changed or is validly bound to a changed element,
 // in ascending order of the arrow's identifier, whatever order the linkage
 // answers in.
@@ -47,18 +79,7 @@ std::vector<ArrowTerminalRepair> terminalRepairs(const std::unordered_set<Elemen
                                                  const Scene& scene) {
     if (forIDs.empty())
         return {};
-    std::unordered_map<ElementID, Element> candidates;
-    for (const Element& changed : scene.elements(forIDs)) {
-        candidates.insert_or_assign(changed.id(), changed);
-        for (const ArrowTerminal& bound : ArrowBindingLink::terminalsBoundTo(changed, scene))
-            candidates.insert_or_assign(bound.arrow.id(), bound.arrow);
-    }
-    std::vector<ArrowTerminalRepair> repairs;
-    for (const Element& candidate : IdentifierOrder::valuesInOrder(std::move(candidates))) {
-        if (std::optional<ArrowTerminalRepair> repair = terminalRepair(candidate, scene))
-            repairs.push_back(std::move(*repair));
-    }
-    return repairs;
+    return terminalRepairsOf([&](auto&& visit) { scene.forEachElement(forIDs, visit); }, scene);
 }
 
 // The arrow with its bound ends moved where they belong; nothing when it is

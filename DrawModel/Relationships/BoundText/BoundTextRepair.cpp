@@ -4,7 +4,16 @@
 #include "DrawModel/Relationships/BoundText/BoundTextGeometry.hpp"
 #include "Platform/Expected.hpp"
 
+#include <algorithm>
+
 namespace BoundTextRepair {
+
+bool mayBeInLabelPair(const Element& changed) {
+    if (const TextElement* text = changed.kind().asText(); text != nullptr && text->containerID())
+        return true;
+    const auto& bound = changed.common().relationships.boundElements;
+    return bound && std::ranges::any_of(*bound, BoundTextLink::isTextEntry);
+}
 
 std::expected<std::optional<Element>, ElementMutationError>
 placeLabel(const LabelPair& pair, const ClockProvider& clock, const RandomProvider& random) {

@@ -28,6 +28,27 @@ struct LabelPair {
     bool operator==(const LabelPair&) const = default;
 };
 
+// False only for an element that adds no pair to affectedLabels when listed among the changed ones: it
+// is no container with a "text" back-reference and no text naming a container. A commit that changed
+// many elements asks this first and hands affectedLabels only the rest.
+bool mayBeInLabelPair(const Element& changed);
+
+// Every pair touched by the changed elements that visitChanged(visit) lends to visit (a changed
+// container with its label, or a changed label with its container), once each, in ascending order of the
+// container's identifier: a commit that knows where its changed elements lie visits them without lookups.
+template <LinkageScene Scene, class VisitChanged>
+std::vector<LabelPair> affectedLabelsOf(VisitChanged&& visitChanged, const Scene& scene) {
+    std::unordered_map<ElementID, LabelPair> pairs;
+    visitChanged([&](const Element& changed) {
+        if (const auto label = BoundTextLink::boundText(changed, scene)) {
+            pairs.insert_or_assign(changed.id(), LabelPair{changed, *label});
+        } else if (const auto container = BoundTextLink::container(changed, scene)) {
+            pairs.insert_or_assign(container->id(), LabelPair{*container, changed});
+        }
+    });
+    return IdentifierOrder::valuesInOrder(std::move(pairs));
+}
+
 // Every pair touched by the changed elements (a changed container with its
 // label, or a changed label with its container), once each, in ascending order
 // of the container's identifier.
@@ -35,15 +56,7 @@ template <LinkageScene Scene>
 std::vector<LabelPair> affectedLabels(const std::unordered_set<ElementID>& forIDs, const Scene& scene) {
     if (forIDs.empty())
         return {};
-    std::unordered_map<ElementID, LabelPair> pairs;
-    for (const Element& changed : scene.elements(forIDs)) {
-        if (const auto label = BoundTextLink::boundText(changed, scene)) {
-            pairs.insert_or_assign(changed.id(), LabelPair{changed, *label});
-        } else if (const auto container = BoundTextLink::container(changed, scene)) {
-            pairs.insert_or_assign(container->id(), LabelPair{*container, changed});
-        }
-    }
-    return IdentifierOrder::valuesInOrder(std::move(pairs));
+    return affectedLabelsOf([&](auto&& visit) { scene.forEachElement(forIDs, visit); }, scene);
 }
 
 // The label moved into its place in the container; nothing when it is already

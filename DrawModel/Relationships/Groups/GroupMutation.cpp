@@ -117,7 +117,7 @@ std::expected<std::optional<GroupID>, GroupMutationFailure> group(const Selectio
     std::expected<std::optional<GroupFormation>, GroupMutationFailure> formed =
         formation(selection, focusedGroup, scene.snapshot(), providers);
     if (!formed)
-        return std::unexpected(formed.error());
+        return std::unexpected(std::move(formed).error());
     if (!*formed)
         return std::nullopt;
     GroupFormation& result = **formed;

@@ -9,8 +9,8 @@
 
 namespace {
 
-GroupRepair::GroupSet groupSet(const std::optional<Element>& state, const SceneSnapshot& snapshot) {
-    if (!state || state->common().isDeleted || BoundLabels(snapshot).isBoundLabel(*state))
+GroupRepair::GroupSet groupSet(const Element* state, BoundLabels& labels) {
+    if (state == nullptr || state->common().isDeleted || labels.isBoundLabel(*state))
         return {};
     const std::vector<GroupID>& groups = state->common().relationships.groupIDs;
     return GroupRepair::GroupSet(groups.begin(), groups.end());
@@ -22,8 +22,15 @@ namespace GroupRepair {
 
 GroupSet touchedGroups(const std::optional<Element>& before, const SceneSnapshot& beforeSnapshot,
                        const std::optional<Element>& after, const SceneSnapshot& afterSnapshot) {
-    const GroupSet beforeGroups = groupSet(before, beforeSnapshot);
-    const GroupSet afterGroups = groupSet(after, afterSnapshot);
+    BoundLabels beforeLabels(beforeSnapshot);
+    BoundLabels afterLabels(afterSnapshot);
+    return touchedGroups(before ? &*before : nullptr, beforeLabels, after ? &*after : nullptr, afterLabels);
+}
+
+GroupSet touchedGroups(const Element* before, BoundLabels& beforeLabels, const Element* after,
+                       BoundLabels& afterLabels) {
+    const GroupSet beforeGroups = groupSet(before, beforeLabels);
+    const GroupSet afterGroups = groupSet(after, afterLabels);
     GroupSet touched;
     for (const GroupID& group : beforeGroups) {
         if (!afterGroups.contains(group))

@@ -7,6 +7,7 @@
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 
@@ -23,6 +24,10 @@ using GroupSet = std::unordered_set<GroupID>;
 // not a bound label in its own snapshot; an element created or deleted touches all its groups.
 GroupSet touchedGroups(const std::optional<Element>& before, const SceneSnapshot& beforeSnapshot,
                        const std::optional<Element>& after, const SceneSnapshot& afterSnapshot);
+// The same, asking one BoundLabels per snapshot: a commit asks about every element it changed, and one
+// BoundLabels shared by all the questions answers them in linear time overall.
+GroupSet touchedGroups(const Element* before, BoundLabels& beforeLabels, const Element* after,
+                       BoundLabels& afterLabels);
 
 // Fewer than 2 members as the repair counts them: not deleted, listing the group, not a bound label;
 // locked and unsupported elements count.

@@ -11,14 +11,81 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 #include <vector>
+
+// One shard: open addressing with linear probing over a flat array whose slots hold the key, the value and
+// the key's hash, so that a lookup reads one short run of adjacent slots instead of following list nodes
+// spread over the heap, and copying a shard is one allocation. Entries are never removed.
+template <class Key, class Value, class Hash> class FlatShard {
+    struct Slot {
+        std::size_t hash = 0;
+        std::optional<std::pair<Key, Value>> entry;
+    };
+
+public:
+    std::size_t size() const { return size_; }
+
+    const Value* find(const Key& key, std::size_t hash) const {
+        if (slots_.empty())
+            return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.entry)
+                return nullptr;
+            if (slot.hash == hash && slot.entry->first == key)
+                return &slot.entry->second;
+        }
+    }
+
+    // True when the key was not there before.
+    bool insertOrAssign(const Key& key, Value value, std::size_t hash) {
+        // At most half full, so probes stay short and always reach an empty slot.
+        if ((size_ + 1) * 2 > slots_.size())
+            grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.entry) {
+                slot.hash = hash;
+                slot.entry.emplace(key, std::move(value));
+                ++size_;
+                return true;
+            }
+            if (slot.hash == hash && slot.entry->first == key) {
+                slot.entry->second = std::move(value);
+                return false;
+            }
+        }
+    }
+
+    template <class Visit> void forEach(Visit&& visit) const {
+        for (const Slot& slot : slots_)
+            if (slot.entry)
+                visit(slot.entry->first, slot.entry->second, slot.hash);
+    }
+
+private:
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_ = std::vector<Slot>(std::max<std::size_t>(8, old.size() * 2));
+        size_ = 0;
+        for (Slot& slot : old)
+            if (slot.entry)
+                insertOrAssign(slot.entry->first, std::move(slot.entry->second), slot.hash);
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
 
 // Entries are spread over a power-of-two number of shards by their hash. Shards and the table are shared
 // between copies and copied on the first write by a copy that does not own them alone; a map that owns its
 // storage alone is written in place. The shard count follows the entry count, so a shard stays small.
 template <class Key, class Value, class Hash = std::hash<Key>> class ShardedMap {
-    using Shard = std::unordered_map<Key, Value, Hash>;
+    using Shard = FlatShard<Key, Value, Hash>;
     using Table = std::vector<std::shared_ptr<Shard>>;
 
     static constexpr std::size_t targetShardSize = 64;
@@ -36,9 +103,8 @@ public:
     const Value* find(const Key& key) const {
         if (!table_)
             return nullptr;
-        const Shard& shard = *(*table_)[shardOf(key)];
-        const auto found = shard.find(key);
-        return found == shard.end() ? nullptr : &found->second;
+        const std::size_t hash = Hash{}(key);
+        return (*table_)[shardOf(hash)]->find(key, hash);
     }
     bool contains(const Key& key) const { return find(key) != nullptr; }
 
@@ -46,10 +112,8 @@ public:
     void set(const Key& key, Value value) {
         if (!table_)
             allocate(1);
-        Shard& shard = ownShard(shardOf(key));
-        const auto [entry, inserted] = shard.insert_or_assign(key, std::move(value));
-        (void)entry;
-        if (inserted) {
+        const std::size_t hash = Hash{}(key);
+        if (ownShard(shardOf(hash)).insertOrAssign(key, std::move(value), hash)) {
             ++size_;
             if (size_ > table_->size() * targetShardSize * 4 && table_->size() < largestShardCount)
                 redistribute(shardCountFor(size_));
@@ -61,8 +125,7 @@ public:
         if (!table_)
             return;
         for (const auto& shard : *table_)
-            for (const auto& [key, value] : *shard)
-                visit(key, value);
+            shard->forEach([&](const Key& key, const Value& value, std::size_t) { visit(key, value); });
     }
 
     friend bool operator==(const ShardedMap& a, const ShardedMap& b) {
@@ -86,13 +149,13 @@ private:
                                        largestShardCount);
     }
 
-    // The high bits of a multiplicative scramble, so that the shard and the bucket inside the shard (which
-    // the unordered map takes from the low bits) do not depend on the same bits of the hash.
-    std::size_t shardOf(const Key& key) const {
+    // The high bits of a multiplicative scramble, so that the shard and the slot inside the shard (which
+    // the shard takes from the low bits) do not depend on the same bits of the hash.
+    std::size_t shardOf(std::size_t hash) const {
         const std::size_t count = table_->size();
         if (count == 1)
             return 0;
-        const std::uint64_t scrambled = static_cast<std::uint64_t>(Hash{}(key)) * 0x9E3779B97F4A7C15ull;
+        const std::uint64_t scrambled = static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(scrambled >> (64 - std::countr_zero(count)));
     }
 
@@ -108,8 +171,9 @@ private:
         std::shared_ptr<Table> old = std::move(table_);
         allocate(shardCount);
         for (const auto& shard : *old)
-            for (const auto& [key, value] : *shard)
-                (*table_)[shardOf(key)]->insert_or_assign(key, value);
+            shard->forEach([&](const Key& key, const Value& value, std::size_t hash) {
+                (*table_)[shardOf(hash)]->insertOrAssign(key, value, hash);
+            });
     }
 
     Shard& ownShard(std::size_t index) {
