@@ -1,0 +1,27 @@
+// One validly bound end of one arrow: the arrow, which end, the element the end is bound to as the scene
+// holds it, and the arrow's binding of that end. Found by the binding links, placed by the binding
+// geometry, collected by the binding repair.
+#pragma once
+
+#include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Element/ModelHash.hpp"
+#include "DrawModel/Element/Records/ElementBinding.hpp"
+#include "DrawModel/Element/Records/LinearEndpoint.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingRouting.hpp"
+
+struct ArrowTerminal {
+    Element arrow;
+    LinearEndpoint endpoint;
+    Element target;
+    ElementBinding binding;
+
+    ArrowBindingRouting routing() const { return arrowBindingRouting(binding); }
+
+    bool operator==(const ArrowTerminal&) const = default;
+};
+
+template <> struct std::hash<ArrowTerminal> {
+    std::size_t operator()(const ArrowTerminal& terminal) const {
+        return ModelHash::of(terminal.arrow, terminal.endpoint, terminal.target, terminal.binding);
+    }
+};

@@ -1,0 +1,31 @@
+// The geometry of labels inside their containers: how much room a container offers, where that room lies,
+// where the label's frame goes for its alignments and the container's rotation, and how large a container
+// must be to hold a label. Pure arithmetic, written step by step so that every build gives the same bits.
+#pragma once
+
+#include "DrawGeometry/Scalar.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextContainer.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextContainerKind.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextContentBox.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextLabel.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextPlacement.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextUsableExtent.hpp"
+
+#include <optional>
+
+namespace BoundTextGeometry {
+
+// Not clamped: a container narrower than its padding offers negative room.
+std::optional<BoundTextUsableExtent> usableExtent(const BoundTextContainer& container,
+                                                  const BoundTextLabel& label);
+
+// None for an arrow, whose label is centred on its points instead.
+std::optional<BoundTextContentBox> contentBox(const BoundTextContainer& container,
+                                              const BoundTextLabel& label);
+
+std::optional<BoundTextPlacement> placement(const BoundTextContainer& container, const BoundTextLabel& label);
+
+// The container side that offers at least a label side d; none for lines and arrows.
+std::optional<Scalar> containerDimension(Scalar forLabel, BoundTextContainerKind kind);
+
+} // namespace BoundTextGeometry
