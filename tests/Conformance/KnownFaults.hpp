@@ -1,0 +1,14 @@
+// Faults in other modules that the conformance runs found and that are not mended yet. Each one has a
+// disabled regression test that shows it; while a switch here is on, the random runs tolerate exactly
+// that fault and go on looking for others. Turn the switch off when the fault is mended.
+#pragma once
+
+namespace Conformance::KnownFaults {
+
+// Reading a line, arrow or stroke adds the stored frame origin to every stored point and takes the new
+// origin off again, so points and sizes whose frame origin has many digits come back a unit in the last
+// place away: a save and a load do not give the saved element back.
+// (ElementRestore; RegressionTests: SaveAndLoad.KeepsTheGeometryOfLinesAndStrokesExactly)
+inline constexpr bool restoreRoundsRelativePoints = true;
+
+} // namespace Conformance::KnownFaults

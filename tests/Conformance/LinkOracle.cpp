@@ -1,0 +1,229 @@
+#include "LinkOracle.hpp"
+
+namespace Conformance {
+
+namespace {
+
+bool isTextEntry(const BoundElement& entry) {
+    return entry.type.rawValue == "text";
+}
+bool isArrowEntry(const BoundElement& entry) {
+    return entry.type.rawValue == "arrow";
+}
+
+} // namespace
+
+LinkOracle::LinkOracle(const SceneSnapshot& snapshot) : snapshot_(snapshot) {
+    for (std::size_t k = 0; k < snapshot_.elements.size(); ++k)
+        firstPosition_.try_emplace(snapshot_.elements[k].id(), k);
+}
+
+const Element* LinkOracle::find(const ElementID& id) const {
+    const auto found = firstPosition_.find(id);
+    return found == firstPosition_.end() ? nullptr : &snapshot_.elements[found->second];
+}
+
+bool LinkOracle::isShape(const Element& element) {
+    switch (element.kind().which()) {
+    case ElementKind::Case::rectangle:
+    case ElementKind::Case::ellipse:
+    case ElementKind::Case::diamond:
+    case ElementKind::Case::triangle:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LinkOracle::isContainerKind(const Element& element) {
+    return !element.common().isDeleted && (isShape(element) || element.kind().asLinear() != nullptr);
+}
+
+bool LinkOracle::isLiveArrow(const Element& element) {
+    const LinearElement* linear = element.kind().asLinear();
+    return linear != nullptr && linear->type() == LinearElementType::arrow && !element.common().isDeleted;
+}
+
+bool LinkOracle::namesArrow(const Element& element, const ElementID& arrow) {
+    const auto& bound = element.common().relationships.boundElements;
+    if (!bound)
+        return false;
+    for (const BoundElement& entry : *bound)
+        if (entry.id == arrow && isArrowEntry(entry))
+            return true;
+    return false;
+}
+
+const Element* LinkOracle::boundText(const Element& container) const {
+    if (!isContainerKind(container))
+        return nullptr;
+    const auto& bound = container.common().relationships.boundElements;
+    if (!bound)
+        return nullptr;
+    for (const BoundElement& entry : *bound) {
+        if (!isTextEntry(entry))
+            continue;
+        const Element* label = find(entry.id);
+        if (label == nullptr)
+            continue;
+        const TextElement* text = label->kind().asText();
+        if (text != nullptr && !label->common().isDeleted && text->containerID() == container.id())
+            return label;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+const Element* LinkOracle::container(const Element& label) const {
+    const TextElement* text = label.kind().asText();
+    if (text == nullptr || label.common().isDeleted || !text->containerID())
+        return nullptr;
+    const Element* found = find(*text->containerID());
+    if (found == nullptr || !isContainerKind(*found))
+        return nullptr;
+    const Element* back = boundText(*found);
+    return back != nullptr && back->id() == label.id() ? found : nullptr;
+}
+
+bool LinkOracle::isBindableTarget(const Element& element) const {
+    if (element.common().isDeleted || element.common().locked)
+        return false;
+    if (isShape(element))
+        return true;
+    return element.kind().asText() != nullptr && !isBoundLabel(element);
+}
+
+const Element* LinkOracle::boundTarget(const Element& arrow, bool start) const {
+    if (!isLiveArrow(arrow))
+        return nullptr;
+    const LinearElement& linear = *arrow.kind().asLinear();
+    const auto& binding = start ? linear.startBinding() : linear.endBinding();
+    if (!binding)
+        return nullptr;
+    const Element* target = find(binding->elementID);
+    if (target == nullptr || !isBindableTarget(*target) || !namesArrow(*target, arrow.id()))
+        return nullptr;
+    return target;
+}
+
+std::vector<std::pair<ElementID, bool>> LinkOracle::terminalsBoundTo(const Element& target) const {
+    std::vector<std::pair<ElementID, bool>> terminals;
+    if (!isBindableTarget(target))
+        return terminals;
+    const auto& bound = target.common().relationships.boundElements;
+    if (!bound)
+        return terminals;
+    std::set<std::string> seen;
+    for (const BoundElement& entry : *bound) {
+        if (!isArrowEntry(entry) || !seen.insert(entry.id.rawValue()).second)
+            continue;
+        const Element* arrow = find(entry.id);
+        if (arrow == nullptr || !isLiveArrow(*arrow))
+            continue;
+        const LinearElement& linear = *arrow->kind().asLinear();
+        if (linear.startBinding() && linear.startBinding()->elementID == target.id())
+            terminals.emplace_back(arrow->id(), true);
+        if (linear.endBinding() && linear.endBinding()->elementID == target.id())
+            terminals.emplace_back(arrow->id(), false);
+    }
+    return terminals;
+}
+
+std::size_t LinkOracle::memberCount(const std::string& group) const {
+    std::size_t count = 0;
+    for (const Element& element : snapshot_.elements) {
+        if (element.common().isDeleted || isBoundLabel(element))
+            continue;
+        for (const GroupID& g : element.common().relationships.groupIDs)
+            if (g.rawValue() == group) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
+std::size_t LinkOracle::carrierCount(const std::string& group) const {
+    std::size_t count = 0;
+    for (const Element& element : snapshot_.elements) {
+        if (element.common().isDeleted || element.kind().asUnsupported() != nullptr)
+            continue;
+        for (const GroupID& g : element.common().relationships.groupIDs)
+            if (g.rawValue() == group) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
+std::set<std::string> LinkOracle::groupSet(const Element& element) const {
+    std::set<std::string> groups;
+    if (element.common().isDeleted || isBoundLabel(element))
+        return groups;
+    for (const GroupID& g : element.common().relationships.groupIDs)
+        groups.insert(g.rawValue());
+    return groups;
+}
+
+std::set<std::string> LinkOracle::oneSidedLinks() const {
+    std::set<std::string> links;
+    for (const Element& element : snapshot_.elements) {
+        const std::string& id = element.id().rawValue();
+        // An arrow end bound to a usable target that does not name the arrow.
+        if (isLiveArrow(element)) {
+            const LinearElement& linear = *element.kind().asLinear();
+            for (bool start : {true, false}) {
+                const auto& binding = start ? linear.startBinding() : linear.endBinding();
+                if (!binding)
+                    continue;
+                const Element* target = find(binding->elementID);
+                if (target != nullptr && isBindableTarget(*target) && !namesArrow(*target, element.id()))
+                    links.insert("arrow " + id + (start ? " start" : " end") + " binds " +
+                                 target->id().rawValue() + ", which does not name it");
+            }
+        }
+        // A usable target naming a live arrow that binds neither end to it.
+        if (isBindableTarget(element) && element.common().relationships.boundElements) {
+            for (const BoundElement& entry : *element.common().relationships.boundElements) {
+                if (!isArrowEntry(entry))
+                    continue;
+                const Element* arrow = find(entry.id);
+                if (arrow == nullptr || !isLiveArrow(*arrow))
+                    continue;
+                const LinearElement& linear = *arrow->kind().asLinear();
+                const bool binds =
+                    (linear.startBinding() && linear.startBinding()->elementID == element.id()) ||
+                    (linear.endBinding() && linear.endBinding()->elementID == element.id());
+                if (!binds)
+                    links.insert(id + " names arrow " + entry.id.rawValue() + ", which binds no end to it");
+            }
+        }
+        // A live container whose deciding text entry is a live text naming another container.
+        if (isContainerKind(element) && element.common().relationships.boundElements) {
+            for (const BoundElement& entry : *element.common().relationships.boundElements) {
+                if (!isTextEntry(entry))
+                    continue;
+                const Element* label = find(entry.id);
+                if (label == nullptr)
+                    continue;
+                const TextElement* text = label->kind().asText();
+                if (text != nullptr && !label->common().isDeleted && text->containerID() != element.id())
+                    links.insert(id + " lists text " + label->id().rawValue() +
+                                 ", which names another container");
+                break;
+            }
+        }
+        // A live text naming a live container that does not take it as its label.
+        if (const TextElement* text = element.kind().asText();
+            text != nullptr && !element.common().isDeleted && text->containerID()) {
+            const Element* named = find(*text->containerID());
+            if (named != nullptr && isContainerKind(*named) && boundText(*named) != &element)
+                links.insert("text " + id + " names container " + named->id().rawValue() +
+                             ", which does not take it as its label");
+        }
+    }
+    return links;
+}
+
+} // namespace Conformance

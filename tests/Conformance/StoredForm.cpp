@@ -1,0 +1,168 @@
+#include "StoredForm.hpp"
+
+#include "KnownFaults.hpp"
+
+#include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
+#include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+
+namespace Conformance::StoredForm {
+
+namespace {
+
+const ExcalidrawElementCodec& codec() {
+    static const ExcalidrawElementCodec instance{ExcalidrawRestoreLimits::defaults()};
+    return instance;
+}
+
+// A line, arrow, text or stroke keeps its unknown keys in its payload once read; keys the model held on the
+// element itself end up there.
+Element movePayloadKeys(const Element& element) {
+    if (element.extraProperties().empty())
+        return element;
+    const JSONObject& extras = element.extraProperties();
+    auto merged = [&](const JSONObject& payload) { return extras.merging(payload); };
+    if (const TextElement* text = element.kind().asText()) {
+        auto payload = TextElement::make(text->text(), text->originalText(), text->fontSize(),
+                                         text->fontFamily(), text->textAlign(), text->verticalAlign(),
+                                         text->lineHeight(), text->containerID(), text->baseline(),
+                                         text->autoResize(), merged(text->extraProperties()));
+        return element.withKind(ElementKind::text(*payload)).withExtraProperties(JSONObject());
+    }
+    if (const FreeDrawElement* ink = element.kind().asFreeDraw()) {
+        auto payload = FreeDrawElement::make(ink->path(), ink->simulatePressure(), ink->strokeOptions(),
+                                             merged(ink->extraProperties()));
+        return element.withKind(ElementKind::freeDraw(*payload)).withExtraProperties(JSONObject());
+    }
+    if (const LinearElement* linear = element.kind().asLinear()) {
+        auto payload =
+            LinearElement::make(linear->type(), linear->points(), linear->startArrowhead(),
+                                linear->endArrowhead(), linear->startBinding(), linear->endBinding(),
+                                linear->lastCommittedPoint(), merged(linear->extraProperties()));
+        return element.withKind(ElementKind::linear(*payload)).withExtraProperties(JSONObject());
+    }
+    return element;
+}
+
+Element storedLinear(const Element& element, const LinearElement& linear) {
+    const bool arrow = linear.type() == LinearElementType::arrow;
+    JSONObject extras = linear.extraProperties();
+    extras.setValue(std::nullopt, arrow ? "polygon" : "elbowed");
+    const char* flag = arrow ? "elbowed" : "polygon";
+    const JSONValue* stored = extras[flag];
+    if (stored == nullptr || !stored->asBoolean())
+        extras.setValue(JSONValue::boolean(false), flag);
+    auto payload =
+        LinearElement::make(linear.type(), linear.points(), linear.startArrowhead(), linear.endArrowhead(),
+                            linear.startBinding(), linear.endBinding(), std::nullopt, extras);
+    return element.withKind(ElementKind::linear(*payload));
+}
+
+bool close(double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a));
+}
+bool close(Point a, Point b) {
+    return close(a.x.value(), b.x.value()) && close(a.y.value(), b.y.value());
+}
+bool close(const Rect& a, const Rect& b) {
+    return close(a.origin(), b.origin()) && close(a.width().value(), b.width().value()) &&
+           close(a.height().value(), b.height().value());
+}
+
+// The read element equals the wanted one once their points and frames, which agree up to rounding, are
+// taken from the wanted one.
+bool equalUpToRounding(const Element& wanted, const Element& read) {
+    if (!close(wanted.common().geometry.frame, read.common().geometry.frame))
+        return false;
+    if (const LinearElement* a = wanted.kind().asLinear()) {
+        const LinearElement* b = read.kind().asLinear();
+        if (b == nullptr || a->points().size() != b->points().size())
+            return false;
+        for (std::size_t k = 0; k < a->points().size(); ++k)
+            if (!close(a->points()[k], b->points()[k]))
+                return false;
+    } else if (const FreeDrawElement* a = wanted.kind().asFreeDraw()) {
+        const FreeDrawElement* b = read.kind().asFreeDraw();
+        if (b == nullptr)
+            return false;
+        const auto x = a->path().allSamples();
+        const auto y = b->path().allSamples();
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t k = 0; k < x.size(); ++k)
+            if (!close(x[k].point(), y[k].point()))
+                return false;
+    } else {
+        return false;
+    }
+    ElementCommon common = read.common();
+    common.geometry = wanted.common().geometry;
+    return read.withCommon(common).withKind(wanted.kind()) == wanted;
+}
+
+} // namespace
+
+Element expected(const Element& element) {
+    const Element moved = movePayloadKeys(element);
+    if (const LinearElement* linear = moved.kind().asLinear())
+        return storedLinear(moved, *linear);
+    return moved;
+}
+
+SceneSnapshot expected(const SceneSnapshot& snapshot) {
+    std::vector<Element> elements;
+    for (const Element& element : snapshot.elements)
+        elements.push_back(expected(element));
+    SceneSnapshot stored = snapshot;
+    stored.elements = ElementList(std::move(elements));
+    return stored;
+}
+
+std::string describe(const Element& element) {
+    auto written = codec().encodeElement(element, 0);
+    if (!written)
+        return "(unwritable element " + element.id().rawValue() + ")";
+    auto text = JSONValue::object(*written).encode(true, JSONValue::Formatting::compact,
+                                                   JSONValue::Limits::defaults());
+    return text ? *text : "(unencodable element " + element.id().rawValue() + ")";
+}
+
+void elementRoundTrip(const Element& element, std::size_t index, Violations& out) {
+    const std::string& id = element.id().rawValue();
+    auto written = codec().encodeElement(element, index);
+    if (!written) {
+        out.push_back({"element codec", "the writer refused " + id});
+        return;
+    }
+    std::vector<DocumentDiagnostic> diagnostics;
+    const ElementProviders providers = FixedProviders::deterministic();
+    auto read = codec().decodeElement(*written, index, providers, diagnostics);
+    if (!read) {
+        out.push_back({"element codec", "the reader refused what the writer wrote for " + id});
+        return;
+    }
+    if (!diagnostics.empty())
+        out.push_back({"element codec", "reading what the writer wrote for " + id + " needed " +
+                                            std::to_string(diagnostics.size()) +
+                                            " repair(s): " + describe(element)});
+    if (element.kind().asUnsupported() == nullptr) {
+        const Element wanted = expected(element);
+        if (!(*read == wanted) && KnownFaults::restoreRoundsRelativePoints &&
+            equalUpToRounding(wanted, *read))
+            return;
+        if (!(*read == wanted))
+            out.push_back({"element codec", id + " came back from a save and load with different " +
+                                                SceneChecks::differingFields(wanted, *read) + ": " +
+                                                describe(element) + "\n  expected " + describe(wanted) +
+                                                "\n  read     " + describe(*read)});
+    } else {
+        const UnsupportedElement& raw = *read->kind().asUnsupported();
+        if (!(raw.rawObject == *written) || !(read->common() == element.common()))
+            out.push_back({"element codec", "unknown-type element " + id + " did not come back as written"});
+    }
+    auto again = codec().encodeElement(*read, index);
+    if (!again || !(*again == *written))
+        out.push_back({"element codec", "writing " + id + " again after a load gives a different object"});
+}
+
+} // namespace Conformance::StoredForm
