@@ -1,0 +1,42 @@
+#include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
+
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextGeometry.hpp"
+#include "Platform/Expected.hpp"
+
+namespace BoundTextRepair {
+
+std::expected<std::optional<Element>, ElementMutationError>
+placeLabel(const LabelPair& pair, const ClockProvider& clock, const RandomProvider& random) {
+    const std::optional<BoundTextContainer> container = BoundTextContainer::from(pair.container);
+    if (!container)
+        return std::nullopt;
+    const std::optional<BoundTextLabel> label = BoundTextLabel::from(pair.label);
+    if (!label)
+        return std::nullopt;
+    const std::optional<BoundTextPlacement> placement = BoundTextGeometry::placement(*container, *label);
+    if (!placement)
+        return std::nullopt;
+    const ElementGeometry& current = pair.label.common().geometry;
+    const std::optional<Rect> frame = Rect::make(placement->origin, current.frame.size());
+    if (!frame)
+        return std::nullopt;
+    // Plain floating-point comparison: 0 and -0 count as the same place.
+    const bool inPlace = current.frame.minX().value() == frame->minX().value() &&
+                         current.frame.minY().value() == frame->minY().value() &&
+                         current.frame.maxX().value() == frame->maxX().value() &&
+                         current.frame.maxY().value() == frame->maxY().value() &&
+                         current.angle.radians().value() == placement->angle.radians().value();
+    if (inPlace)
+        return std::nullopt;
+    Element placed = VANTIRO_TRY(ElementMutation::replaceGeometry(
+        pair.label, ElementGeometry{*frame, placement->angle}, clock, random));
+    return placed;
+}
+
+std::expected<std::optional<Element>, ElementMutationError> placeLabel(const LabelPair& pair,
+                                                                       const ElementProviders& providers) {
+    return placeLabel(pair, providers.clock, providers.random);
+}
+
+} // namespace BoundTextRepair

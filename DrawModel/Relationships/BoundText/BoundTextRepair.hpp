@@ -1,0 +1,58 @@
+// Keeps labels in place: after a container moves, resizes or rotates, or a
+// label's size or alignment changes, the label is put back where the label
+// geometry says. Pairs are collected over a linkage, then each label is placed
+// on its own; only the label's frame origin and angle ever change.
+#pragma once
+
+#include "DrawModel/Element/Edits/ElementMutationError.hpp"
+#include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Relationships/Arrows/IdentifierOrder.hpp"
+#include "DrawModel/Relationships/BoundTextLink.hpp"
+#include "DrawModel/Relationships/LinkageScene.hpp"
+#include "DrawModel/Values/ElementID.hpp"
+#include "DrawModel/Values/ElementProviders.hpp"
+
+#include <expected>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace BoundTextRepair {
+
+// A container and the label it holds.
+struct LabelPair {
+    Element container;
+    Element label;
+
+    bool operator==(const LabelPair&) const = default;
+};
+
+// Every pair touched by the changed elements (a changed container with its
+// label, or a changed label with its container), once each, in ascending order
+// of the container's identifier.
+template <LinkageScene Scene>
+std::vector<LabelPair> affectedLabels(const std::unordered_set<ElementID>& forIDs, const Scene& scene) {
+    if (forIDs.empty())
+        return {};
+    std::unordered_map<ElementID, LabelPair> pairs;
+    for (const Element& changed : scene.elements(forIDs)) {
+        if (const auto label = BoundTextLink::boundText(changed, scene)) {
+            pairs.insert_or_assign(changed.id(), LabelPair{changed, *label});
+        } else if (const auto container = BoundTextLink::container(changed, scene)) {
+            pairs.insert_or_assign(container->id(), LabelPair{*container, changed});
+        }
+    }
+    return IdentifierOrder::valuesInOrder(std::move(pairs));
+}
+
+// The label moved into its place in the container; nothing when it is already
+// there (and then no provider is called) or when no place can be computed. The
+// link between the two is not checked here.
+std::expected<std::optional<Element>, ElementMutationError>
+placeLabel(const LabelPair& pair, const ClockProvider& clock, const RandomProvider& random);
+
+std::expected<std::optional<Element>, ElementMutationError> placeLabel(const LabelPair& pair,
+                                                                       const ElementProviders& providers);
+
+} // namespace BoundTextRepair
