@@ -4,13 +4,9 @@
 
 namespace ArrowNamers {
 
-namespace {
-
-bool isArrowEntry(const BoundElement& bound) {
-    return bound.type.rawValue == "arrow";
+bool isArrowEntry(const BoundElement& entry) {
+    return entry.type.rawValue == "arrow";
 }
-
-} // namespace
 
 bool names(const Element& element, const ElementID& arrow) {
     const auto& bound = element.common().relationships.boundElements;

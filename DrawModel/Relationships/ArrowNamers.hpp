@@ -10,6 +10,8 @@
 
 namespace ArrowNamers {
 
+bool isArrowEntry(const BoundElement& entry);
+
 bool names(const Element& element, const ElementID& arrow);
 
 // The arrows the element's back-references name, each once, in order of first mention.

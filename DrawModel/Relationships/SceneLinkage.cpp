@@ -9,10 +9,20 @@ SceneLinkage::SceneLinkage(const SceneSnapshot& snapshot) {
     index->elements = snapshot.elements;
     index->positionsByID.reserve(snapshot.elements.size());
     std::size_t position = 0;
-    for (const Element& element : snapshot.elements) {
-        index->positionsByID.insert_or_assign(element.id(), position);
-        for (ElementID& arrow : ArrowNamers::arrowIDsNamed(element))
-            index->namersByArrow[std::move(arrow)].push_back(position);
+    for (const Element& element : index->elements) {
+        index->positionsByID.insert_or_assign(&element.id(), position);
+        if (const auto& bound = element.common().relationships.boundElements) {
+            for (const BoundElement& entry : *bound) {
+                if (!ArrowNamers::isArrowEntry(entry))
+                    continue;
+                auto namers = index->namersByArrow.find(entry.id);
+                if (namers == index->namersByArrow.end())
+                    namers = index->namersByArrow.emplace(&entry.id, std::vector<std::size_t>()).first;
+                // Positions only grow, so an element already listed for this arrow is the last one.
+                if (namers->second.empty() || namers->second.back() != position)
+                    namers->second.push_back(position);
+            }
+        }
         ++position;
     }
     index_ = std::move(index);

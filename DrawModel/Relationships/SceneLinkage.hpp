@@ -42,12 +42,27 @@ public:
     std::vector<Element> namers(const ElementID& arrow) const;
 
 private:
+    // The index's keys point at identifiers inside the elements of its own list, which never changes
+    // while the index lives: building it copies no identifier. Lookups take an ElementID directly.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const ElementID* id) const { return std::hash<ElementID>{}(*id); }
+        std::size_t operator()(const ElementID& id) const { return std::hash<ElementID>{}(id); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const ElementID* a, const ElementID* b) const { return *a == *b; }
+        bool operator()(const ElementID* a, const ElementID& b) const { return *a == b; }
+        bool operator()(const ElementID& a, const ElementID* b) const { return a == *b; }
+    };
+    template <class Value> using KeyedByID = std::unordered_map<const ElementID*, Value, KeyHash, KeyEqual>;
+
     // Elements are found through their positions in the snapshot's list, which the index shares.
     struct Index {
         ElementList elements;
-        std::unordered_map<ElementID, std::size_t> positionsByID;
+        KeyedByID<std::size_t> positionsByID;
         // For each arrow, the positions of the snapshot's elements that name it, in snapshot order.
-        std::unordered_map<ElementID, std::vector<std::size_t>> namersByArrow;
+        KeyedByID<std::vector<std::size_t>> namersByArrow;
     };
 
     explicit SceneLinkage(std::shared_ptr<const Index> index) : index_(std::move(index)) {}

@@ -3,6 +3,6 @@
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
-#include "DrawModel/Scene/ChunkedList.hpp"
+#include "DrawModel/Scene/Storage/ChunkedList.hpp"
 
 using ElementList = ChunkedList<Element>;

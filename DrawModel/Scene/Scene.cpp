@@ -3,10 +3,10 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
+#include "DrawModel/Scene/Storage/SharedStorage.hpp"
 #include "Platform/Expected.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace {
@@ -303,10 +303,8 @@ void Scene::assignIndicesAround(const std::vector<std::size_t>& positions, const
 }
 
 std::vector<std::size_t>& Scene::ownVisiblePositions() {
-    if (visiblePositions_.use_count() != 1)
+    if (!SharedStorage::ownedAlone(visiblePositions_))
         visiblePositions_ = std::make_shared<std::vector<std::size_t>>(*visiblePositions_);
-    else
-        std::atomic_thread_fence(std::memory_order_acquire);
     return *visiblePositions_;
 }
 

@@ -1,5 +1,5 @@
-#include "DrawModel/Scene/ChunkedList.hpp"
-#include "DrawModel/Scene/ShardedMap.hpp"
+#include "DrawModel/Scene/Storage/ChunkedList.hpp"
+#include "DrawModel/Scene/Storage/ShardedMap.hpp"
 
 #include <gtest/gtest.h>
 

@@ -47,6 +47,16 @@ TEST(SceneConstruction, NewDocumentStartsEmptyAtRevisionZero) {
     EXPECT_TRUE(scene.snapshot().settings.extraProperties.empty());
     EXPECT_TRUE(scene.snapshot().files.empty());
 
+    DocumentSettings negativeZero = DocumentSettings::defaults();
+    negativeZero.gridSize = *Scalar::make(-0.0);
+    DocumentSettings zero = DocumentSettings::defaults();
+    zero.gridSize = Scalar::zero();
+    DocumentSettings none = DocumentSettings::defaults();
+    none.gridSize = std::nullopt;
+    EXPECT_EQ(negativeZero, zero);
+    EXPECT_EQ(std::hash<DocumentSettings>{}(negativeZero), std::hash<DocumentSettings>{}(zero));
+    EXPECT_NE(zero, none);
+
     const std::vector<Element> repeated = list("y x z x");
     EXPECT_EQ(*Scene::makePositionsByID(repeated).find(id("x")), 3u);
     EXPECT_FALSE(

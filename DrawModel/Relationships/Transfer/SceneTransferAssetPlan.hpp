@@ -6,36 +6,30 @@
 
 #include <string>
 #include <utility>
-#include <variant>
 
 class SceneTransferAssetOutcome {
 public:
-    struct Insert {
-        JSONValue value;
-        bool operator==(const Insert&) const = default;
-    };
-    struct Reuse {
-        bool operator==(const Reuse&) const = default;
-    };
+    enum class Kind { insert, reuse };
 
     static SceneTransferAssetOutcome insert(JSONValue value) {
-        return SceneTransferAssetOutcome(Insert{std::move(value)});
+        return SceneTransferAssetOutcome(Kind::insert, std::move(value));
     }
-    static SceneTransferAssetOutcome reuse() { return SceneTransferAssetOutcome(Reuse{}); }
+    static SceneTransferAssetOutcome reuse() { return SceneTransferAssetOutcome(Kind::reuse, JSONValue()); }
 
-    bool isReuse() const { return std::holds_alternative<Reuse>(value_); }
+    Kind kind() const { return kind_; }
     // The file value to add, or null for reuse.
-    const JSONValue* insertedValue() const {
-        const Insert* insert = std::get_if<Insert>(&value_);
-        return insert ? &insert->value : nullptr;
-    }
+    const JSONValue* insertedValue() const { return kind_ == Kind::insert ? &value_ : nullptr; }
 
-    bool operator==(const SceneTransferAssetOutcome&) const = default;
+    // Both reuse, or both insert with equal values.
+    friend bool operator==(const SceneTransferAssetOutcome& a, const SceneTransferAssetOutcome& b) {
+        return a.kind_ == b.kind_ && (a.kind_ == Kind::reuse || a.value_ == b.value_);
+    }
 
 private:
-    explicit SceneTransferAssetOutcome(std::variant<Insert, Reuse> value) : value_(std::move(value)) {}
+    SceneTransferAssetOutcome(Kind kind, JSONValue value) : kind_(kind), value_(std::move(value)) {}
 
-    std::variant<Insert, Reuse> value_;
+    Kind kind_;
+    JSONValue value_;
 };
 
 struct SceneTransferAssetPlan {

@@ -139,10 +139,9 @@ std::expected<Element, SceneTransferError> remap(const Element& element,
     common.isDeleted = false;
 
     std::optional<ElementKind> kind = VANTIRO_TRY(remappedKind(element, identities, translation));
-    Element copy = element.withCommon(std::move(common));
     if (kind)
-        return copy.withKind(std::move(*kind));
-    return copy;
+        return Element(std::move(common), std::move(*kind), element.extraProperties());
+    return element.withCommon(std::move(common));
 }
 
 std::expected<Element, SceneTransferError> remap(const Element& element,

@@ -3,8 +3,9 @@
 // whole list, so the store can copy its committed scene for every transaction and edit it cheaply.
 #pragma once
 
+#include "DrawModel/Scene/Storage/SharedStorage.hpp"
+
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <iterator>
@@ -192,26 +193,17 @@ public:
     bool sharesStorage(const ChunkedList& other) const { return table_ == other.table_; }
 
 private:
-    // A use count of one means no other list holds the storage, and none can gain it without going through
-    // this one. The fence orders this list's writes after whatever the last other owner did before it let go.
-    template <class U> static bool ownedAlone(const std::shared_ptr<U>& storage) {
-        if (storage.use_count() != 1)
-            return false;
-        std::atomic_thread_fence(std::memory_order_acquire);
-        return true;
-    }
-
     Table& ownTable() {
         if (!table_)
             table_ = std::make_shared<Table>();
-        else if (!ownedAlone(table_))
+        else if (!SharedStorage::ownedAlone(table_))
             table_ = std::make_shared<Table>(*table_);
         return *table_;
     }
 
     Chunk& ownChunk(std::size_t index) {
         std::shared_ptr<Chunk>& chunk = ownTable()[index];
-        if (!ownedAlone(chunk)) {
+        if (!SharedStorage::ownedAlone(chunk)) {
             auto copy = std::make_shared<Chunk>();
             copy->reserve(chunkSize);
             copy->insert(copy->end(), chunk->begin(), chunk->end());

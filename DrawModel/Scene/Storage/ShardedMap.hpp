@@ -3,8 +3,9 @@
 // the table of shards, never the whole map.
 #pragma once
 
+#include "DrawModel/Scene/Storage/SharedStorage.hpp"
+
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -111,20 +112,11 @@ private:
                 (*table_)[shardOf(key)]->insert_or_assign(key, value);
     }
 
-    // A use count of one means no other map holds the storage, and none can gain it without going through
-    // this one. The fence orders this map's writes after whatever the last other owner did before it let go.
-    template <class U> static bool ownedAlone(const std::shared_ptr<U>& storage) {
-        if (storage.use_count() != 1)
-            return false;
-        std::atomic_thread_fence(std::memory_order_acquire);
-        return true;
-    }
-
     Shard& ownShard(std::size_t index) {
-        if (!ownedAlone(table_))
+        if (!SharedStorage::ownedAlone(table_))
             table_ = std::make_shared<Table>(*table_);
         std::shared_ptr<Shard>& shard = (*table_)[index];
-        if (!ownedAlone(shard))
+        if (!SharedStorage::ownedAlone(shard))
             shard = std::make_shared<Shard>(*shard);
         return *shard;
     }

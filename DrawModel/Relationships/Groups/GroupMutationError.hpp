@@ -1,0 +1,13 @@
+// Why a group could not be formed or dissolved. Forming fails when the identifier provider hands back an
+// empty identifier for the new group; beyond that a member's edit can fail (its version cannot rise any
+// further) and, on a scene, installing the result can fail.
+#pragma once
+
+#include "DrawModel/Element/Edits/ElementMutationError.hpp"
+#include "DrawModel/Scene/SceneMutationError.hpp"
+
+#include <variant>
+
+enum class GroupMutationError { identityAllocationFailed };
+
+using GroupMutationFailure = std::variant<GroupMutationError, ElementMutationError, SceneMutationError>;

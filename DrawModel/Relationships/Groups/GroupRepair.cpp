@@ -1,0 +1,82 @@
+#include "DrawModel/Relationships/Groups/GroupRepair.hpp"
+
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
+#include "DrawModel/Relationships/Groups/GroupMembership.hpp"
+#include "DrawModel/Relationships/Groups/GroupMutation.hpp"
+
+#include <algorithm>
+
+namespace {
+
+GroupRepair::GroupSet groupSet(const std::optional<Element>& state, const SceneSnapshot& snapshot) {
+    if (!state || state->common().isDeleted || BoundLabels(snapshot).isBoundLabel(*state))
+        return {};
+    const std::vector<GroupID>& groups = state->common().relationships.groupIDs;
+    return GroupRepair::GroupSet(groups.begin(), groups.end());
+}
+
+} // namespace
+
+namespace GroupRepair {
+
+GroupSet touchedGroups(const std::optional<Element>& before, const SceneSnapshot& beforeSnapshot,
+                       const std::optional<Element>& after, const SceneSnapshot& afterSnapshot) {
+    const GroupSet beforeGroups = groupSet(before, beforeSnapshot);
+    const GroupSet afterGroups = groupSet(after, afterSnapshot);
+    GroupSet touched;
+    for (const GroupID& group : beforeGroups) {
+        if (!afterGroups.contains(group))
+            touched.insert(group);
+    }
+    for (const GroupID& group : afterGroups) {
+        if (!beforeGroups.contains(group))
+            touched.insert(group);
+    }
+    return touched;
+}
+
+bool isUndersizedGroup(const GroupID& group, const SceneSnapshot& snapshot) {
+    return GroupMembership::members(group, snapshot).size() < 2;
+}
+
+GroupSet staleGroups(const GroupSet& among, const SceneSnapshot& snapshot) {
+    GroupSet stale;
+    for (const GroupID& group : among) {
+        if (isUndersizedGroup(group, snapshot))
+            stale.insert(group);
+    }
+    return stale;
+}
+
+std::vector<GroupID> sortedStaleGroups(const GroupSet& among, const SceneSnapshot& snapshot) {
+    const GroupSet stale = staleGroups(among, snapshot);
+    std::vector<GroupID> sorted(stale.begin(), stale.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const GroupID& a, const GroupID& b) { return a.rawValue() < b.rawValue(); });
+    return sorted;
+}
+
+std::expected<std::vector<Element>, ElementMutationError> removingGroup(const GroupID& group,
+                                                                        const SceneSnapshot& from,
+                                                                        const ClockProvider& clock,
+                                                                        const RandomProvider& random) {
+    std::vector<Element> updated;
+    for (const Element& carrier : GroupMutation::carriers(group, from)) {
+        ElementRelationships relationships = carrier.common().relationships;
+        std::erase(relationships.groupIDs, group);
+        std::expected<Element, ElementMutationError> stripped =
+            ElementMutation::replaceRelationships(carrier, std::move(relationships), clock, random);
+        if (!stripped)
+            return std::unexpected(stripped.error());
+        updated.push_back(std::move(*stripped));
+    }
+    return updated;
+}
+
+std::expected<std::vector<Element>, ElementMutationError>
+removingGroup(const GroupID& group, const SceneSnapshot& from, const ElementProviders& providers) {
+    return removingGroup(group, from, providers.clock, providers.random);
+}
+
+} // namespace GroupRepair
