@@ -168,6 +168,25 @@ std::set<std::string> LinkOracle::groupSet(const Element& element) const {
 
 std::set<std::string> LinkOracle::oneSidedLinks() const {
     std::set<std::string> links;
+    collectOneSided(links, nullptr);
+    return links;
+}
+
+std::set<ElementID> LinkOracle::oneSidedParticipants() const {
+    std::set<std::string> links;
+    std::set<ElementID> participants;
+    collectOneSided(links, &participants);
+    return participants;
+}
+
+void LinkOracle::collectOneSided(std::set<std::string>& links, std::set<ElementID>* participants) const {
+    auto note = [&](const Element& a, const Element& b, std::string text) {
+        links.insert(std::move(text));
+        if (participants != nullptr) {
+            participants->insert(a.id());
+            participants->insert(b.id());
+        }
+    };
     for (const Element& element : snapshot_.elements) {
         const std::string& id = element.id().rawValue();
         // An arrow end bound to a usable target that does not name the arrow.
@@ -179,8 +198,9 @@ std::set<std::string> LinkOracle::oneSidedLinks() const {
                     continue;
                 const Element* target = find(binding->elementID);
                 if (target != nullptr && isBindableTarget(*target) && !namesArrow(*target, element.id()))
-                    links.insert("arrow " + id + (start ? " start" : " end") + " binds " +
-                                 target->id().rawValue() + ", which does not name it");
+                    note(element, *target,
+                         "arrow " + id + (start ? " start" : " end") + " binds " + target->id().rawValue() +
+                             ", which does not name it");
             }
         }
         // A usable target naming a live arrow that binds neither end to it.
@@ -196,7 +216,8 @@ std::set<std::string> LinkOracle::oneSidedLinks() const {
                     (linear.startBinding() && linear.startBinding()->elementID == element.id()) ||
                     (linear.endBinding() && linear.endBinding()->elementID == element.id());
                 if (!binds)
-                    links.insert(id + " names arrow " + entry.id.rawValue() + ", which binds no end to it");
+                    note(element, *arrow,
+                         id + " names arrow " + entry.id.rawValue() + ", which binds no end to it");
             }
         }
         // A live container whose deciding text entry is a live text naming another container.
@@ -209,8 +230,8 @@ std::set<std::string> LinkOracle::oneSidedLinks() const {
                     continue;
                 const TextElement* text = label->kind().asText();
                 if (text != nullptr && !label->common().isDeleted && text->containerID() != element.id())
-                    links.insert(id + " lists text " + label->id().rawValue() +
-                                 ", which names another container");
+                    note(element, *label,
+                         id + " lists text " + label->id().rawValue() + ", which names another container");
                 break;
             }
         }
@@ -219,11 +240,11 @@ std::set<std::string> LinkOracle::oneSidedLinks() const {
             text != nullptr && !element.common().isDeleted && text->containerID()) {
             const Element* named = find(*text->containerID());
             if (named != nullptr && isContainerKind(*named) && boundText(*named) != &element)
-                links.insert("text " + id + " names container " + named->id().rawValue() +
-                             ", which does not take it as its label");
+                note(element, *named,
+                     "text " + id + " names container " + named->id().rawValue() +
+                         ", which does not take it as its label");
         }
     }
-    return links;
 }
 
 } // namespace Conformance

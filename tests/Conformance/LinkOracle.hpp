@@ -50,10 +50,14 @@ public:
     // Links stored on one side only between live elements, each described in one line. A link to a deleted,
     // locked or otherwise unusable element is no link at all and is not listed.
     std::set<std::string> oneSidedLinks() const;
+    // The elements at either end of those links.
+    std::set<ElementID> oneSidedParticipants() const;
 
     const SceneSnapshot& snapshot() const { return snapshot_; }
 
 private:
+    void collectOneSided(std::set<std::string>& links, std::set<ElementID>* participants) const;
+
     SceneSnapshot snapshot_;
     std::unordered_map<ElementID, std::size_t> firstPosition_;
 };

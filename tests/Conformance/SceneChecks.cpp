@@ -1,7 +1,10 @@
 #include "SceneChecks.hpp"
 
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
 #include "DrawModel/Relationships/BoundTextLink.hpp"
+#include "DrawModel/Relationships/Groups/GroupMembership.hpp"
+#include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 
@@ -117,6 +120,38 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
                 ids(sceneLinkage.namers(element.id())) != expectedNamers)
                 out.push_back({"linkage namers", "the linkages disagree on the elements naming arrow " + id});
         }
+        // The system's terminals over both linkages are the oracle's.
+        for (bool start : {true, false}) {
+            const LinearEndpoint endpoint = start ? LinearEndpoint::start : LinearEndpoint::end;
+            const Element* expected = oracle.boundTarget(element, start);
+            const auto viaSnapshot = ArrowBindingLink::terminal(element, endpoint, snapshotLinkage);
+            const auto viaIndex = ArrowBindingLink::terminal(element, endpoint, sceneLinkage);
+            const std::string a = viaSnapshot ? viaSnapshot->target.id().rawValue() : "none";
+            const std::string b = viaIndex ? viaIndex->target.id().rawValue() : "none";
+            if (a != idText(expected) || b != idText(expected))
+                out.push_back({"binding links", "the " + std::string(start ? "start" : "end") + " of " + id +
+                                                    " is bound to " + idText(expected) +
+                                                    ", the system says " + a + " (snapshot) and " + b +
+                                                    " (index)"});
+        }
+        {
+            std::set<std::string> expected;
+            for (const auto& [arrow, start] : oracle.terminalsBoundTo(element))
+                expected.insert(arrow.rawValue() + (start ? " start" : " end"));
+            for (const bool overIndex : {false, true}) {
+                std::set<std::string> found;
+                const auto terminals = overIndex
+                                           ? ArrowBindingLink::terminalsBoundTo(element, sceneLinkage)
+                                           : ArrowBindingLink::terminalsBoundTo(element, snapshotLinkage);
+                for (const ArrowTerminal& terminal : terminals)
+                    found.insert(terminal.arrow.id().rawValue() +
+                                 (terminal.endpoint == LinearEndpoint::start ? " start" : " end"));
+                if (found != expected)
+                    out.push_back({"binding links", "the arrow ends bound to " + id +
+                                                        " differ from the oracle's (" +
+                                                        (overIndex ? "index" : "snapshot") + ")"});
+            }
+        }
         // Arrow ends: what the arrow's side says must be what the target's side says.
         for (bool start : {true, false}) {
             const Element* target = oracle.boundTarget(element, start);
@@ -133,6 +168,26 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
                 out.push_back({"binding links", id + " lists the bound end of " + arrow.rawValue() +
                                                     " but the arrow's side does not bind it"});
         }
+    }
+}
+
+void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out) {
+    std::set<std::string> groups;
+    for (const Element& element : snapshot.elements)
+        for (const GroupID& group : element.common().relationships.groupIDs)
+            groups.insert(group.rawValue());
+    for (const std::string& raw : groups) {
+        const GroupID group = *GroupID::fromRawValue(raw);
+        if (GroupMembership::members(group, snapshot).size() != oracle.memberCount(raw))
+            out.push_back({"group members",
+                           "group " + raw + " has " +
+                               std::to_string(GroupMembership::members(group, snapshot).size()) +
+                               " members, the oracle counts " + std::to_string(oracle.memberCount(raw))});
+        if (GroupMutation::carriers(group, snapshot).size() != oracle.carrierCount(raw))
+            out.push_back({"group members",
+                           "group " + raw + " has " +
+                               std::to_string(GroupMutation::carriers(group, snapshot).size()) +
+                               " carriers, the oracle counts " + std::to_string(oracle.carrierCount(raw))});
     }
 }
 

@@ -38,6 +38,8 @@ void orderKeysAndIdentifiers(const SceneSnapshot& snapshot, Violations& out);
 void sceneIndex(const Scene& scene, Violations& out);
 // The system's link queries over both linkage kinds agree with the oracle, and so with each other.
 void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out);
+// The system's group members and carriers are the oracle's.
+void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out);
 // Links stored on one side only that are not among the known ones.
 void noNewOneSidedLinks(const LinkOracle& after, const std::set<std::string>& known, Violations& out);
 // No group that the change between the two scenes entered or left keeps fewer than 2 members while an

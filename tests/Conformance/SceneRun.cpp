@@ -8,6 +8,9 @@
 
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
+#include "DrawModel/Relationships/Groups/GroupMembership.hpp"
+#include "DrawModel/Relationships/Groups/GroupMutation.hpp"
+#include "DrawModel/Relationships/Transfer/SceneTransferPlanner.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 
@@ -36,6 +39,7 @@ public:
         SceneChecks::orderKeysAndIdentifiers(scene_->snapshot(), violations);
         SceneChecks::sceneIndex(*scene_, violations);
         SceneChecks::linkQueries(scene_->snapshot(), oracle, violations);
+        SceneChecks::groupQueries(scene_->snapshot(), oracle, violations);
         for (std::size_t k = 0; k < scene_->snapshot().elements.size(); ++k)
             StoredForm::elementRoundTrip(scene_->snapshot().elements[k], k, violations);
         if (!violations.empty())
@@ -198,9 +202,71 @@ private:
         case StepKind::unbindArrow:
             rebind(kind == StepKind::bindArrow, random, oracle, out);
             break;
+        case StepKind::group:
+        case StepKind::ungroup: {
+            const auto selection = pickIDs(5);
+            const auto focused = random.chance(1, 3) ? GroupMembership::focusedGroup(selection, snapshot)
+                                                     : std::optional<GroupID>();
+            const bool grouping = kind == StepKind::group;
+            for (const ElementID& id : selection)
+                edited(id);
+            const SceneSnapshot before = snapshot;
+            const std::uint64_t revision = scene_->revision().rawValue;
+            auto result = grouping ? GroupMutation::group(selection, focused, *scene_, providers_)
+                                   : GroupMutation::ungroup(selection, focused, *scene_, providers_);
+            // Grouping installs one new list; ungrouping replaces each carrier on its own.
+            std::uint64_t changes = 0;
+            for (const Element& element : scene_->snapshot().elements)
+                if (const Element* was = oracle.find(element.id()); was != nullptr && !(*was == element)) {
+                    ++changes;
+                    edited(element.id());
+                }
+            const std::uint64_t expected = scene_->snapshot() == before ? 0 : grouping ? 1 : changes;
+            if (!result && !(scene_->snapshot() == before))
+                out.push_back({"failed mutation", std::string(name(kind)) + " failed but changed the scene"});
+            else if (scene_->revision().rawValue - revision != expected)
+                out.push_back({"revisions", std::string(name(kind)) + " moved the revision by " +
+                                                std::to_string(scene_->revision().rawValue - revision) +
+                                                " instead of " + std::to_string(expected)});
+            break;
+        }
+        case StepKind::paste:
+            paste(random, oracle, out);
+            break;
         default:
             break;
         }
+    }
+
+    // Copies a few live elements (none that takes part in a one-sided link, which the copy would repeat
+    // under new identifiers) and pastes them on top, with a file now and then.
+    void paste(Random& random, const LinkOracle& oracle, Violations& out) {
+        const SceneSnapshot snapshot = scene_->snapshot();
+        const std::set<ElementID> broken = oracle.oneSidedParticipants();
+        const auto live = RandomEdits::positions(
+            snapshot, [&](const Element& e) { return !e.common().isDeleted && !broken.contains(e.id()); });
+        std::vector<Element> elements;
+        for (std::size_t k :
+             RandomEdits::choose(random, live, static_cast<std::size_t>(random.between(1, 5))))
+            elements.push_back(snapshot.elements[k]);
+        JSONObject files;
+        if (random.chance(1, 3))
+            files.setValue(randomJSON(random, 2), "file-" + std::to_string(random.below(5)));
+        auto fragment = SceneTransferFragment::make(elements, files);
+        if (!fragment)
+            return;
+        auto plan = SceneTransferPlanner::plan(
+            *fragment, snapshot, *Vector::make(random.coordinate(50), random.coordinate(50)), providers_);
+        if (!plan)
+            return;
+        for (std::size_t k = 0; k < plan->elements.size(); ++k)
+            mutate(
+                "paste insert",
+                [&](Scene& scene) { return scene.insert(plan->elements[k], plan->positions[k], providers_); },
+                out);
+        for (const auto& [key, value] : plan->assetInsertions())
+            mutate(
+                "paste file", [&](Scene& scene) { return scene.setFile(value, key); }, out);
     }
 
     // Binds (or unbinds) one arrow end and keeps the back-references of the old and new targets in step.
@@ -257,6 +323,7 @@ private:
         SceneChecks::orderKeysAndIdentifiers(after, out);
         SceneChecks::sceneIndex(*scene_, out);
         SceneChecks::linkQueries(after, oracle, out);
+        SceneChecks::groupQueries(after, oracle, out);
         // Links to or from an element this step brought back may be one-sided: nothing repairs them below
         // the store, and that is the editor's business.
         for (const std::string& link : oracle.oneSidedLinks()) {
@@ -303,7 +370,8 @@ const std::vector<StepKind>& sceneStepKinds() {
         StepKind::rotate,        StepKind::deleteElements, StepKind::undeleteElements,
         StepKind::bringForward,  StepKind::sendBackward,   StepKind::bringToFront,
         StepKind::sendToBack,    StepKind::updateSettings, StepKind::insertFile,
-        StepKind::bindArrow,     StepKind::unbindArrow,
+        StepKind::bindArrow,     StepKind::unbindArrow,    StepKind::group,
+        StepKind::ungroup,       StepKind::paste,
     };
     return kinds;
 }
