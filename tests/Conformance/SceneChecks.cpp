@@ -275,8 +275,12 @@ void versions(const SceneSnapshot& before, const SceneSnapshot& after, const Ver
             ++bound;
         if (!(a.relationships.boundElements == b.relationships.boundElements))
             ++bound;
+        // Each group formed or dissolved over the element, or stripped by the repair, is one edit.
         for (const GroupID& g : a.relationships.groupIDs)
             if (std::ranges::find(b.relationships.groupIDs, g) == b.relationships.groupIDs.end())
+                ++bound;
+        for (const GroupID& g : b.relationships.groupIDs)
+            if (std::ranges::find(a.relationships.groupIDs, g) == a.relationships.groupIDs.end())
                 ++bound;
         if (rise > bound)
             out.push_back({"versions", id + " rose by " + std::to_string(rise) + " for " +

@@ -127,6 +127,36 @@ std::string describe(const Element& element) {
     return text ? *text : "(unencodable element " + element.id().rawValue() + ")";
 }
 
+std::string roundTripDifference(const SceneSnapshot& saved, const SceneSnapshot& loaded) {
+    if (saved.elements.size() != loaded.elements.size())
+        return std::to_string(loaded.elements.size()) + " elements came back for " +
+               std::to_string(saved.elements.size());
+    for (std::size_t k = 0; k < saved.elements.size(); ++k) {
+        const Element& element = saved.elements[k];
+        const Element& read = loaded.elements[k];
+        if (element.kind().asUnsupported() != nullptr) {
+            auto written = codec().encodeElement(element, k);
+            const UnsupportedElement* raw = read.kind().asUnsupported();
+            if (raw == nullptr || !written || !(raw->rawObject == *written) || !(read.common() == element.common()))
+                return "unknown-type element " + element.id().rawValue() + " at " + std::to_string(k) +
+                       " did not come back as written";
+            continue;
+        }
+        const Element wanted = expected(element);
+        if (read == wanted || (KnownFaults::restoreRoundsRelativePoints && equalUpToRounding(wanted, read)))
+            continue;
+        return "element " + element.id().rawValue() + " at " + std::to_string(k) + " came back with different " +
+               SceneChecks::differingFields(wanted, read) + ": " + describe(element);
+    }
+    if (!(saved.settings == loaded.settings))
+        return "the settings differ";
+    if (!(saved.files == loaded.files))
+        return "the files differ";
+    if (!(saved.envelopeExtraProperties == loaded.envelopeExtraProperties))
+        return "the envelope's extra properties differ";
+    return {};
+}
+
 void elementRoundTrip(const Element& element, std::size_t index, Violations& out) {
     const std::string& id = element.id().rawValue();
     auto written = codec().encodeElement(element, index);

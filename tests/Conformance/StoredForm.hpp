@@ -24,6 +24,10 @@ SceneSnapshot expected(const SceneSnapshot& snapshot);
 // must need no repair.
 void elementRoundTrip(const Element& element, std::size_t index, Violations& out);
 
+// The first way in which a loaded snapshot differs from the stored form of the saved one, empty when
+// it does not.
+std::string roundTripDifference(const SceneSnapshot& saved, const SceneSnapshot& loaded);
+
 // One line of stored JSON for messages.
 std::string describe(const Element& element);
 
