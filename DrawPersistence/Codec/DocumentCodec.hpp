@@ -3,18 +3,15 @@
 // interface.
 #pragma once
 
+#include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "DrawPersistence/Codec/DocumentRestoreResult.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
 
 #include <expected>
 #include <string>
 #include <string_view>
-
-struct SceneSnapshot;
-// The restored scene and the repairs of a load, in the order they were found (envelope, elements in
-// array order, then the scene restore's). Defined beside the scene restore, whose scene it carries.
-struct DocumentRestoreResult;
 
 class DocumentCodec {
 public:
@@ -27,4 +24,11 @@ public:
            const RestoreCancellation& cancellation) const = 0;
 
     virtual std::expected<std::string, ExcalidrawCodecError> encode(const SceneSnapshot& snapshot) const = 0;
+
+    // A load that is never cancelled, as the application's file reading does it. (An implementation that
+    // overrides decode brings this one back into view with `using DocumentCodec::decode;`.)
+    std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+    decode(std::string_view bytes, const ElementProviders& providers) const {
+        return decode(bytes, providers, RestoreCancellation::never());
+    }
 };

@@ -5,19 +5,19 @@ namespace {
 using Code = DocumentDiagnosticCode;
 
 ElementID identifier(const ExcalidrawFieldReader& element, const ElementProviders& providers) {
-    if (const JSONValue* stored = element.holder()["id"])
+    if (const JSONValue* stored = element.find("id"))
         if (const std::optional<std::string_view> text = stored->asString())
             if (std::optional<ElementID> id = ElementID::fromRawValue(std::string(*text)))
                 return std::move(*id);
     ElementID generated = providers.ids.makeID();
     element.diagnostics().push_back(
-        DocumentDiagnostic{Code::generatedElementID, element.location().appendingField("id"),
+        DocumentDiagnostic{Code::generatedElementID, element.location().field("id").materialized(),
                            DocumentDiagnosticDetails::generatedElementID(generated)});
     return generated;
 }
 
 std::optional<FractionalIndex> orderKey(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["index"];
+    const JSONValue* stored = element.find("index");
     if (stored == nullptr)
         return std::nullopt;
     if (const std::optional<std::string_view> text = stored->asString())
@@ -50,7 +50,7 @@ ElementGeometry geometry(const ExcalidrawFieldReader& element, const ExcalidrawR
 
 // Any unusable part of a present roundness object drops the whole roundness.
 std::optional<ElementRoundness> roundness(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["roundness"];
+    const JSONValue* stored = element.find("roundness");
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
     const JSONObject* object = stored->asObject();
@@ -58,7 +58,7 @@ std::optional<ElementRoundness> roundness(const ExcalidrawFieldReader& element) 
         element.report(Code::invalidFieldRepaired, "roundness");
         return std::nullopt;
     }
-    const DocumentLocation location = element.location().appendingField("roundness");
+    const LocationPath location = element.location().field("roundness");
     const ExcalidrawFieldReader reader(*object, location, element.diagnostics());
     const JSONValue* type = (*object)["type"];
     const std::optional<std::int64_t> typeNumber = type ? exactInteger(*type) : std::nullopt;
@@ -101,7 +101,7 @@ ElementStyle style(const ExcalidrawFieldReader& element) {
 }
 
 std::vector<GroupID> groupIDs(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["groupIds"];
+    const JSONValue* stored = element.find("groupIds");
     if (stored == nullptr)
         return {};
     const JSONValue::Array* entries = stored->asArray();
@@ -123,7 +123,7 @@ std::vector<GroupID> groupIDs(const ExcalidrawFieldReader& element) {
 }
 
 std::optional<ElementID> frameID(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["frameId"];
+    const JSONValue* stored = element.find("frameId");
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
     if (const std::optional<std::string_view> text = stored->asString())
@@ -149,10 +149,8 @@ std::optional<BoundElement> boundElement(const JSONValue& entry, const Excalidra
         return std::nullopt;
     }
     const auto reportInside = [&](std::string_view key) {
-        element.diagnostics().push_back(DocumentDiagnostic{
-            Code::invalidFieldRepaired,
-            element.location().appendingField("boundElements").appendingIndex(k).appendingField(key),
-            std::nullopt});
+        element.report(Code::invalidFieldRepaired,
+                       element.location().field("boundElements").index(k).field(key));
     };
     const std::optional<std::string_view> id = nonEmptyText(*object, "id");
     if (!id) {
@@ -170,7 +168,7 @@ std::optional<BoundElement> boundElement(const JSONValue& entry, const Excalidra
 }
 
 std::optional<std::vector<BoundElement>> boundElements(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["boundElements"];
+    const JSONValue* stored = element.find("boundElements");
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
     const JSONValue::Array* entries = stored->asArray();
@@ -188,7 +186,7 @@ std::optional<std::vector<BoundElement>> boundElements(const ExcalidrawFieldRead
 }
 
 std::optional<JSONObject> customData(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["customData"];
+    const JSONValue* stored = element.find("customData");
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
     if (const JSONObject* object = stored->asObject())

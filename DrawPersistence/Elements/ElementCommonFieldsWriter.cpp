@@ -33,7 +33,7 @@ std::expected<JSONValue, ExcalidrawCodecError> roundness(const std::optional<Ele
     members.push_back({"type", StoredJSON::number(*type)});
     if (roundness->value)
         members.push_back({"value", StoredJSON::number(*roundness->value)});
-    return JSONValue::object(JSONObject(std::move(members)));
+    return JSONValue::object(std::move(members).build());
 }
 
 JSONValue groupIDs(const std::vector<GroupID>& groups) {
@@ -55,7 +55,7 @@ JSONValue boundElements(const std::optional<std::vector<BoundElement>>& bound) {
         StoredJSON::appendKept(members, extraProperties(entry.extraProperties, {&known}));
         members.push_back({"id", JSONValue::string(entry.id.rawValue())});
         members.push_back({"type", JSONValue::string(entry.type.rawValue)});
-        stored.push_back(JSONValue::object(JSONObject(std::move(members))));
+        stored.push_back(JSONValue::object(std::move(members).build()));
     }
     return JSONValue::array(std::move(stored));
 }

@@ -40,7 +40,7 @@ KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldRea
         ElementKind kind = type == "rectangle" ? ElementKind::rectangle()
                            : type == "ellipse" ? ElementKind::ellipse()
                                                : ElementKind::diamond();
-        return KindDispatch{std::move(kind), extraProperties(element.holder(), {&ElementKeySet::common()}),
+        return KindDispatch{std::move(kind), element.extraProperties({&ElementKeySet::common()}),
                             std::nullopt, false};
     }
     if (type == "line")

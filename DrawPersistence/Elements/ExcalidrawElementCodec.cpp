@@ -11,8 +11,8 @@
 
 namespace {
 
-// The kind's part of a written element: its stored type, its keys over the kept base, and where the
-// element stands.
+// What the kind decides of a written element besides its keys: the stored type and the position written
+// as "x" and "y".
 struct KindPart {
     std::string_view type;
     Point position;
@@ -24,9 +24,11 @@ std::expected<Element, ExcalidrawCodecError>
 ExcalidrawElementCodec::decodeElement(const JSONObject& object, std::size_t index,
                                       const ElementProviders& providers,
                                       std::vector<DocumentDiagnostic>& diagnostics) const {
-    const DocumentLocation location{DocumentLocation::Component::field("elements"),
-                                    DocumentLocation::Component::index(index)};
-    const ExcalidrawFieldReader element(object, location, diagnostics);
+    const LocationPath root;
+    const LocationPath elements = root.field("elements");
+    const LocationPath location = elements.index(index);
+    const ElementKeys::StoredElementFields fields(object);
+    const ExcalidrawFieldReader element(object, location, diagnostics, &fields);
     StoredCommonFields common = ElementCommonFieldsReader::read(element, limits, providers);
     KindDispatch dispatch = ElementKindDispatch::dispatch(common, element, limits);
     std::expected<Element, ElementRestoreError> restored = ElementRestore::restoring(ElementRestoreFields{
@@ -58,7 +60,6 @@ ExcalidrawElementCodec::encodeElement(const Element& element, std::size_t index)
     const ElementKind& kind = element.kind();
     const Rect& frame = element.common().geometry.frame;
     StoredJSON::Members members;
-    members.reserve(element.extraProperties().size() + 48);
 
     // Lowest layer: the kept unknown keys, the payload's over the element's; an unsupported element's
     // whole stored object instead.
@@ -113,5 +114,5 @@ ExcalidrawElementCodec::encodeElement(const Element& element, std::size_t index)
         ElementCommonFieldsWriter::appendCommonKeys(members, element, part.type, part.position, index);
     if (!common)
         return std::unexpected(common.error());
-    return JSONObject(std::move(members));
+    return std::move(members).build();
 }

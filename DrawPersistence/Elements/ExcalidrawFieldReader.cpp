@@ -19,9 +19,15 @@ std::optional<std::int64_t> exactInteger(const JSONValue& value) {
 }
 
 JSONObject extraProperties(const JSONObject& object, std::initializer_list<const ElementKeySet*> excluding) {
+    // The element key sets share one table, so one lookup answers for all of them.
+    std::uint8_t elementSets = 0;
+    for (const ElementKeySet* keys : excluding)
+        elementSets |= keys->elementSets();
     const auto known = [&](std::string_view key) {
+        if (elementSets != 0 && (ElementKeys::setsOf(key) & elementSets) != 0)
+            return true;
         for (const ElementKeySet* keys : excluding)
-            if (keys->contains(key))
+            if (keys->elementSets() == 0 && keys->contains(key))
                 return true;
         return false;
     };
@@ -38,18 +44,34 @@ JSONObject extraProperties(const JSONObject& object, std::initializer_list<const
     return JSONObject(std::move(members));
 }
 
+JSONObject
+ExcalidrawFieldReader::extraProperties(std::initializer_list<const ElementKeySet*> excluding) const {
+    std::uint8_t elementSets = 0;
+    bool onlyElementSets = true;
+    for (const ElementKeySet* keys : excluding) {
+        elementSets |= keys->elementSets();
+        onlyElementSets = onlyElementSets && keys->elementSets() != 0;
+    }
+    if (fields_ != nullptr && onlyElementSets)
+        return fields_->extraProperties(elementSets);
+    return ::extraProperties(holder_, excluding);
+}
+
+void ExcalidrawFieldReader::report(DocumentDiagnosticCode code, const LocationPath& location) const {
+    diagnostics_.push_back(DocumentDiagnostic{code, location.materialized(), std::nullopt});
+}
+
 void ExcalidrawFieldReader::report(DocumentDiagnosticCode code, std::string_view key) const {
-    diagnostics_.push_back(DocumentDiagnostic{code, location_.appendingField(key), std::nullopt});
+    report(code, location_.field(key));
 }
 
 void ExcalidrawFieldReader::report(DocumentDiagnosticCode code, std::string_view key,
                                    std::size_t position) const {
-    diagnostics_.push_back(
-        DocumentDiagnostic{code, location_.appendingField(key).appendingIndex(position), std::nullopt});
+    report(code, location_.field(key).index(position));
 }
 
 void ExcalidrawFieldReader::reportHere(DocumentDiagnosticCode code) const {
-    diagnostics_.push_back(DocumentDiagnostic{code, location_, std::nullopt});
+    report(code, location_);
 }
 
 std::optional<std::string> ExcalidrawFieldReader::string(std::string_view key) const {
@@ -133,7 +155,7 @@ const JSONObject* ExcalidrawFieldReader::object(std::string_view key) const {
 }
 
 std::optional<double> ExcalidrawFieldReader::optionalNumber(std::string_view key) const {
-    const JSONValue* value = holder_[key];
+    const JSONValue* value = find(key);
     if (value == nullptr || value->isNull())
         return std::nullopt;
     if (const std::optional<JSONNumber> number = value->asNumber())
@@ -143,7 +165,7 @@ std::optional<double> ExcalidrawFieldReader::optionalNumber(std::string_view key
 }
 
 std::optional<std::string> ExcalidrawFieldReader::optionalString(std::string_view key) const {
-    const JSONValue* value = holder_[key];
+    const JSONValue* value = find(key);
     if (value == nullptr || value->isNull())
         return std::nullopt;
     if (const std::optional<std::string_view> text = value->asString())

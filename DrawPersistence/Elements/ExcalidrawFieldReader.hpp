@@ -8,6 +8,8 @@
 #include "DrawPersistence/Codec/DocumentDiagnostic.hpp"
 #include "DrawPersistence/Codec/DocumentLocation.hpp"
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
+#include "DrawPersistence/Elements/ElementKeys.hpp"
+#include "DrawPersistence/Elements/LocationPath.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -25,13 +27,23 @@ JSONObject extraProperties(const JSONObject& object, std::initializer_list<const
 
 class ExcalidrawFieldReader {
 public:
-    ExcalidrawFieldReader(const JSONObject& holder, const DocumentLocation& location,
-                          std::vector<DocumentDiagnostic>& diagnostics)
-        : holder_(holder), location_(location), diagnostics_(diagnostics) {}
+    // `fields` indexes the holder when it is an element object; nested records are small and searched.
+    ExcalidrawFieldReader(const JSONObject& holder, const LocationPath& location,
+                          std::vector<DocumentDiagnostic>& diagnostics,
+                          const ElementKeys::StoredElementFields* fields = nullptr)
+        : holder_(holder), location_(location), diagnostics_(diagnostics), fields_(fields) {}
 
     const JSONObject& holder() const { return holder_; }
-    const DocumentLocation& location() const { return location_; }
+    const LocationPath& location() const { return location_; }
     std::vector<DocumentDiagnostic>& diagnostics() const { return diagnostics_; }
+
+    // The holder's value under the key, or null.
+    const JSONValue* find(std::string_view key) const {
+        return fields_ != nullptr ? fields_->find(key) : holder_[key];
+    }
+
+    // The holder without the keys of the sets.
+    JSONObject extraProperties(std::initializer_list<const ElementKeySet*> excluding) const;
 
     // One diagnostic at the holder's location plus the key.
     void report(DocumentDiagnosticCode code, std::string_view key) const;
@@ -39,13 +51,15 @@ public:
     void report(DocumentDiagnosticCode code, std::string_view key, std::size_t position) const;
     // One diagnostic at the holder's location itself.
     void reportHere(DocumentDiagnosticCode code) const;
+    // One diagnostic anywhere.
+    void report(DocumentDiagnosticCode code, const LocationPath& location) const;
 
     // The accepted value, or nothing after reporting why the caller's default is taken. `accept` maps a
     // present JSON value to the field's value or to nothing.
     template <typename Accept>
     auto read(std::string_view key, Accept accept) const
         -> decltype(accept(std::declval<const JSONValue&>())) {
-        const JSONValue* value = holder_[key];
+        const JSONValue* value = find(key);
         if (value == nullptr) {
             report(DocumentDiagnosticCode::missingFieldDefaulted, key);
             return std::nullopt;
@@ -82,6 +96,7 @@ public:
 
 private:
     const JSONObject& holder_;
-    const DocumentLocation& location_;
+    const LocationPath& location_;
     std::vector<DocumentDiagnostic>& diagnostics_;
+    const ElementKeys::StoredElementFields* fields_;
 };

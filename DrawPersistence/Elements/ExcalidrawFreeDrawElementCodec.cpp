@@ -15,7 +15,7 @@ struct StoredPoints {
 };
 
 StoredPoints points(const ExcalidrawFieldReader& element, double maximumMagnitude) {
-    const JSONValue* stored = element.holder()["points"];
+    const JSONValue* stored = element.find("points");
     if (stored == nullptr) {
         element.report(Code::missingFieldDefaulted, "points");
         return {};
@@ -42,7 +42,7 @@ StoredPoints points(const ExcalidrawFieldReader& element, double maximumMagnitud
 std::vector<Scalar> pressures(const ExcalidrawFieldReader& element, const StoredPoints& stored) {
     static const JSONValue::Array none;
     const JSONValue::Array* entries = &none;
-    if (const JSONValue* value = element.holder()["pressures"]; value == nullptr) {
+    if (const JSONValue* value = element.find("pressures"); value == nullptr) {
         element.report(Code::missingFieldDefaulted, "pressures");
     } else if (const JSONValue::Array* array = value->asArray(); array == nullptr) {
         element.report(Code::invalidFieldRepaired, "pressures");
@@ -73,7 +73,7 @@ FreeDrawStrokeOptions strokeOptions(const ExcalidrawFieldReader& element) {
     static const JSONObject empty;
     const JSONObject* stored = element.object("strokeOptions");
     const JSONObject& options = stored ? *stored : empty;
-    const DocumentLocation location = element.location().appendingField("strokeOptions");
+    const LocationPath location = element.location().field("strokeOptions");
     const ExcalidrawFieldReader reader(options, location, element.diagnostics());
     const std::optional<std::string> variability = reader.nonEmptyString("variability");
     const double streamline = reader.unitNumber("streamline").value_or(0.5);
@@ -113,7 +113,7 @@ ExcalidrawFreeDrawElementCodec::read(const ExcalidrawFieldReader& element) const
     InkPath path{{*InkSegment::make(InkSegmentKind::free, std::move(samples))}};
     return FreeDrawElement::make(
         std::move(path), simulatePressure, std::move(options),
-        extraProperties(element.holder(), {&ElementKeySet::common(), &ElementKeySet::freeDraw()}));
+        element.extraProperties({&ElementKeySet::common(), &ElementKeySet::freeDraw()}));
 }
 
 std::expected<Point, ExcalidrawCodecError>
@@ -150,6 +150,6 @@ ExcalidrawFreeDrawElementCodec::write(const FreeDrawElement& freeDraw, const Rec
     members.push_back({"points", JSONValue::array(std::move(points))});
     members.push_back({"pressures", JSONValue::array(std::move(pressures))});
     members.push_back({"simulatePressure", JSONValue::boolean(freeDraw.simulatePressure())});
-    members.push_back({"strokeOptions", JSONValue::object(JSONObject(std::move(optionMembers)))});
+    members.push_back({"strokeOptions", JSONValue::object(std::move(optionMembers).build())});
     return *position;
 }

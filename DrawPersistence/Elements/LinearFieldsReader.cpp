@@ -9,7 +9,7 @@ using Code = DocumentDiagnosticCode;
 std::vector<Point> points(const ExcalidrawFieldReader& element, const ElementGeometry& geometry,
                           double maximumMagnitude) {
     const std::vector<Point> fallback{Point::zero(), Point{geometry.frame.width(), geometry.frame.height()}};
-    const JSONValue* stored = element.holder()["points"];
+    const JSONValue* stored = element.find("points");
     if (stored == nullptr) {
         element.report(Code::missingFieldDefaulted, "points");
         return fallback;
@@ -35,8 +35,9 @@ std::vector<Point> points(const ExcalidrawFieldReader& element, const ElementGeo
     return kept;
 }
 
-std::optional<Arrowhead> startArrowhead(const ExcalidrawFieldReader& element, std::string_view key) {
-    const JSONValue* stored = element.holder()[key];
+// A string names the arrowhead; absent and null leave none.
+std::optional<Arrowhead> optionalArrowhead(const ExcalidrawFieldReader& element, std::string_view key) {
+    const JSONValue* stored = element.find(key);
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
     if (const std::optional<std::string_view> text = stored->asString())
@@ -47,7 +48,7 @@ std::optional<Arrowhead> startArrowhead(const ExcalidrawFieldReader& element, st
 
 // An arrow points somewhere unless its file says otherwise: only an explicit null removes the head.
 std::optional<Arrowhead> arrowEndArrowhead(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["endArrowhead"];
+    const JSONValue* stored = element.find("endArrowhead");
     if (stored == nullptr) {
         element.report(Code::missingFieldDefaulted, "endArrowhead");
         return Arrowhead(Arrowhead::Kind::arrow);
@@ -62,7 +63,7 @@ std::optional<Arrowhead> arrowEndArrowhead(const ExcalidrawFieldReader& element)
 
 std::optional<ElementBinding> binding(const ExcalidrawFieldReader& element, std::string_view key,
                                       double maximumMagnitude) {
-    const JSONValue* stored = element.holder()[key];
+    const JSONValue* stored = element.find(key);
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
     const JSONObject* object = stored->asObject();
@@ -70,7 +71,7 @@ std::optional<ElementBinding> binding(const ExcalidrawFieldReader& element, std:
         element.report(Code::invalidFieldRepaired, key);
         return std::nullopt;
     }
-    const DocumentLocation location = element.location().appendingField(key);
+    const LocationPath location = element.location().field(key);
     const ExcalidrawFieldReader reader(*object, location, element.diagnostics());
     const JSONValue* target = (*object)["elementId"];
     const std::optional<std::string_view> targetText = target ? target->asString() : std::nullopt;
@@ -136,15 +137,15 @@ RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& 
                            const ElementGeometry& geometry, const ExcalidrawRestoreLimits& limits) {
     const double magnitude = limits.maximumCoordinateMagnitude();
     std::vector<Point> kept = points(element, geometry, magnitude);
-    std::optional<Arrowhead> start = startArrowhead(element, "startArrowhead");
-    std::optional<Arrowhead> end = type == LinearElementType::arrow ? arrowEndArrowhead(element)
-                                                                    : startArrowhead(element, "endArrowhead");
+    std::optional<Arrowhead> start = optionalArrowhead(element, "startArrowhead");
+    std::optional<Arrowhead> end = type == LinearElementType::arrow
+                                       ? arrowEndArrowhead(element)
+                                       : optionalArrowhead(element, "endArrowhead");
     std::optional<ElementBinding> startBinding = binding(element, "startBinding", magnitude);
     std::optional<ElementBinding> endBinding = binding(element, "endBinding", magnitude);
 
     // The flag of the other type is a known key and is not kept.
-    JSONObject extras =
-        extraProperties(element.holder(), {&ElementKeySet::common(), &ElementKeySet::linear()});
+    JSONObject extras = element.extraProperties({&ElementKeySet::common(), &ElementKeySet::linear()});
     const std::string_view flagKey = type == LinearElementType::arrow ? "elbowed" : "polygon";
     const bool flag = element.boolean(flagKey).value_or(false);
     extras.setValue(JSONValue::boolean(flag), flagKey);

@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/LinearFieldsWriter.hpp"
 
+#include "DrawModel/Element/Bounds/ElementBounds.hpp"
+
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 
@@ -47,19 +49,13 @@ JSONValue binding(const std::optional<ElementBinding>& binding) {
         members.push_back({"fixedPoint", StoredJSON::point(*binding->fixedPoint)});
     if (binding->mode)
         members.push_back({"mode", JSONValue::string(binding->mode->rawValue)});
-    return JSONValue::object(JSONObject(std::move(members)));
-}
-
-std::array<Point, 3> triangleVertices(Size frameSize) {
-    const Scalar width = frameSize.width();
-    const Scalar height = frameSize.height();
-    // Half of a finite width is finite.
-    const Scalar halfWidth = *Scalar::make(width.value() / 2.0);
-    return {Point{halfWidth, Scalar::zero()}, Point{width, height}, Point{Scalar::zero(), height}};
+    return JSONValue::object(std::move(members).build());
 }
 
 void appendTriangleKeys(StoredJSON::Members& members, Size frameSize) {
-    const std::array<Point, 3> vertices = triangleVertices(frameSize);
+    // The vertices of finite sizes are always finite.
+    const std::array<Point, 3> vertices =
+        *ElementBounds::triangleVertices(frameSize.width(), frameSize.height());
     const Point outline[] = {vertices[0], vertices[1], vertices[2], vertices[0]};
     members.push_back({"points", pointList(outline)});
     members.push_back({"startArrowhead", JSONValue::null()});

@@ -23,7 +23,4 @@ JSONValue binding(const std::optional<ElementBinding>& binding);
 // bindings and arrowheads.
 void appendTriangleKeys(StoredJSON::Members& members, Size frameSize);
 
-// The triangle's vertices (width/2, 0), (width, height), (0, height) in local coordinates.
-std::array<Point, 3> triangleVertices(Size frameSize);
-
 } // namespace LinearFieldsWriter

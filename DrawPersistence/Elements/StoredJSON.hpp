@@ -6,14 +6,64 @@
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/JSON/JSONObject.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace StoredJSON {
 
-using Members = std::vector<JSONObject::Member>;
+// The members of one object being written, in layer order: a later member replaces an earlier one of the
+// same key. Kept on the stack for the usual sizes, so that writing an element allocates only the object
+// it builds.
+class Members {
+public:
+    Members() = default;
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+
+    void push_back(JSONObject::Member member) {
+        if (count_ == inlineCapacity && overflowKeys_.empty())
+            spill();
+        if (!overflowKeys_.empty() || count_ == inlineCapacity) {
+            overflowKeys_.push_back(std::move(member.key));
+            overflowValues_.push_back(std::move(member.value));
+            return;
+        }
+        keys_[count_] = std::move(member.key);
+        values_[count_] = std::move(member.value);
+        ++count_;
+    }
+
+    JSONObject build() && {
+        if (!overflowKeys_.empty())
+            return JSONObject::fromKeysAndValues(overflowKeys_, overflowValues_);
+        return JSONObject::fromKeysAndValues(std::span(keys_.data(), count_),
+                                             std::span(values_.data(), count_));
+    }
+
+private:
+    static constexpr std::size_t inlineCapacity = 48;
+
+    void spill() {
+        overflowKeys_.reserve(2 * inlineCapacity);
+        overflowValues_.reserve(2 * inlineCapacity);
+        for (std::size_t i = 0; i < count_; ++i) {
+            overflowKeys_.push_back(std::move(keys_[i]));
+            overflowValues_.push_back(std::move(values_[i]));
+        }
+    }
+
+    std::array<std::string, inlineCapacity> keys_;
+    std::array<JSONValue, inlineCapacity> values_;
+    std::size_t count_ = 0;
+    std::vector<std::string> overflowKeys_;
+    std::vector<JSONValue> overflowValues_;
+};
 
 // The model's numbers are finite by construction.
 inline JSONValue number(double value) {
@@ -40,7 +90,8 @@ inline std::optional<double> exactDouble(std::int64_t integer) {
 
 // The kept members first, then the written ones; a written key replaces a kept key of the same name.
 inline void appendKept(Members& members, const JSONObject& kept) {
-    members.insert(members.end(), kept.members().begin(), kept.members().end());
+    for (const JSONObject::Member& member : kept.members())
+        members.push_back(member);
 }
 
 } // namespace StoredJSON

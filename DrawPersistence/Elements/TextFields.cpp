@@ -5,7 +5,7 @@ namespace {
 using Code = DocumentDiagnosticCode;
 
 std::optional<ElementID> containerID(const ExcalidrawFieldReader& element) {
-    const JSONValue* stored = element.holder()["containerId"];
+    const JSONValue* stored = element.find("containerId");
     if (stored == nullptr || stored->isNull())
         return std::nullopt;
     if (const std::optional<std::string_view> text = stored->asString())
@@ -17,7 +17,7 @@ std::optional<ElementID> containerID(const ExcalidrawFieldReader& element) {
 
 // An absent baseline is usual (older files) and is not a repair.
 double baseline(const ExcalidrawFieldReader& element, double maximumMagnitude) {
-    const JSONValue* stored = element.holder()["baseline"];
+    const JSONValue* stored = element.find("baseline");
     if (stored == nullptr)
         return 0.0;
     const std::optional<JSONNumber> number = stored->asNumber();
@@ -50,7 +50,7 @@ TextElement read(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLi
         verticalAlign ? VerticalAlign::fromRawString(*verticalAlign)
                       : VerticalAlign(VerticalAlign::Kind::top),
         *Scalar::make(lineHeight), std::move(container), *Scalar::make(storedBaseline), autoResize,
-        extraProperties(element.holder(), {&ElementKeySet::common(), &ElementKeySet::text()}));
+        element.extraProperties({&ElementKeySet::common(), &ElementKeySet::text()}));
 }
 
 void appendTextKeys(StoredJSON::Members& members, const TextElement& text) {

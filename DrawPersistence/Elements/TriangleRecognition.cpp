@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/TriangleRecognition.hpp"
 
+#include "DrawModel/Element/Bounds/ElementBounds.hpp"
+
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawPersistence/Elements/LinearFieldsWriter.hpp"
 
@@ -64,7 +66,8 @@ std::optional<ElementGeometry> recognize(const std::optional<JSONObject>& custom
     if (!within(frame.width().value(), width, tolerance.x) ||
         !within(frame.height().value(), height, tolerance.y))
         return std::nullopt;
-    const std::array<Point, 3> vertices = LinearFieldsWriter::triangleVertices(read.frame.size());
+    const std::array<Point, 3> vertices =
+        *ElementBounds::triangleVertices(read.frame.size().width(), read.frame.size().height());
     const Point outline[] = {vertices[0], vertices[1], vertices[2], vertices[0]};
     for (std::size_t k = 0; k < 4; ++k) {
         const Point& point = normalized->relativePoints[k];

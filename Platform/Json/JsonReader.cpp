@@ -3,6 +3,7 @@
 #include <boost/json/basic_parser_impl.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -62,17 +63,30 @@ public:
         return deliver(handler_.key(joined(last)), ec);
     }
 
-    bool on_number_part(bj::string_view, bj::error_code&) { return true; }
-    bool on_int64(std::int64_t value, bj::string_view text, bj::error_code& ec) {
+    bool on_number_part(bj::string_view part, bj::error_code&) {
+        pending_.append(part.data(), part.size());
+        return true;
+    }
+    bool on_int64(std::int64_t value, bj::string_view last, bj::error_code& ec) {
+        const std::string_view text = joined(last);
         // Keep the sign of a written "-0", which the integer path would lose.
         const double number =
             value == 0 && !text.empty() && text.front() == '-' ? -0.0 : static_cast<double>(value);
         return scalarFits(ec) && deliver(handler_.number(number), ec);
     }
-    bool on_uint64(std::uint64_t value, bj::string_view, bj::error_code& ec) {
+    bool on_uint64(std::uint64_t value, bj::string_view last, bj::error_code& ec) {
+        joined(last);
         return scalarFits(ec) && deliver(handler_.number(static_cast<double>(value)), ec);
     }
-    bool on_double(double value, bj::string_view, bj::error_code& ec) {
+    bool on_double(double value, bj::string_view last, bj::error_code& ec) {
+        // Boost's own conversion can be off in the last bit; a value that is read and written back must
+        // not drift, so the text is converted again with correct rounding. Out-of-range text keeps
+        // Boost's value, which the caller rejects as not finite.
+        const std::string_view text = joined(last);
+        double precise = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), precise);
+        if (error == std::errc() && end == text.data() + text.size())
+            value = precise;
         return scalarFits(ec) && deliver(handler_.number(value), ec);
     }
     bool on_bool(bool value, bj::error_code& ec) {

@@ -96,6 +96,40 @@ TEST(RestoreCancellation, NeverAnswersTrueAndOthersAskTheirClosureEachTime) {
     EXPECT_TRUE(afterTwo.isCancelled());
 }
 
+namespace {
+
+// A codec that answers from what it is given, to show the interface's own convenience.
+class RecordingCodec : public DocumentCodec {
+public:
+    using DocumentCodec::decode;
+
+    std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+    decode(std::string_view bytes, const ElementProviders&,
+           const RestoreCancellation& cancellation) const override {
+        if (cancellation.isCancelled())
+            return std::unexpected(ExcalidrawCodecError::cancelled());
+        if (bytes.empty())
+            return std::unexpected(ExcalidrawCodecError::rootNotObject());
+        return DocumentRestoreResult{Scene(DocumentSettings::defaults()), {}};
+    }
+    std::expected<std::string, ExcalidrawCodecError> encode(const SceneSnapshot&) const override {
+        return "{}";
+    }
+};
+
+} // namespace
+
+TEST(DocumentCodec, TheTwoArgumentDecodeIsNeverCancelled) {
+    const RecordingCodec codec;
+    const DocumentCodec& held = codec;
+    const std::expected<DocumentRestoreResult, ExcalidrawCodecError> loaded =
+        held.decode("{}", FixedProviders::deterministic());
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->scene.revision(), SceneRevision{});
+    EXPECT_EQ(held.decode("{}", FixedProviders::deterministic(), RestoreCancellation([] { return true; })),
+              std::unexpected(ExcalidrawCodecError::cancelled()));
+}
+
 TEST(ExcalidrawCodecError, CasesCompareWithTheirPayloads) {
     using Error = ExcalidrawCodecError;
     const ExcalidrawRestoreLimitViolation violation{ExcalidrawRestoreLimitKind::pointsPerElement, 10, 11,

@@ -162,3 +162,15 @@ TEST(ElementKinds, EveryWrittenTriangleReadsBackAsTheSameTriangle) {
     // The frames really exercise the rounding of the origin round trip.
     EXPECT_GT(rounded, 500);
 }
+
+TEST(ElementKinds, AnElementTheModelRefusesFailsAtItsPositionKeepingEarlierRepairs) {
+    const ExcalidrawRestoreLimits wide = *ExcalidrawRestoreLimits::make(
+        16777216, 10000, 10000, 100000, 10000, 100000, 8388608, 64, 1.7e308, 1.7e308);
+    JSONObject stored = wellFormed("line", R"({"x":1.7e308,"points":[[0,0],[1.7e308,0]]})");
+    stored.setValue(std::nullopt, "polygon");
+    std::vector<DocumentDiagnostic> diagnostics;
+    const std::expected<Element, ExcalidrawCodecError> element =
+        ExcalidrawElementCodec{wide}.decodeElement(stored, 9, FixedProviders::deterministic(), diagnostics);
+    EXPECT_EQ(element, std::unexpected(ExcalidrawCodecError::elementInvariantViolation(9)));
+    EXPECT_EQ(describe(diagnostics), std::vector<std::string>{"missing elements.9.polygon"});
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,3 +152,43 @@ TEST(JsonReader, OverflowingLiteralIsInfiniteOrRejected) {
 }
 
 } // namespace
+
+namespace {
+class NumberCollector final : public Json::ReadHandler {
+public:
+    std::vector<double> numbers;
+    bool beginArray() override { return true; }
+    bool endArray(std::size_t) override { return true; }
+    bool beginObject() override { return true; }
+    bool endObject(std::size_t) override { return true; }
+    bool key(std::string_view) override { return true; }
+    bool string(std::string_view) override { return true; }
+    bool number(double value) override {
+        numbers.push_back(value);
+        return true;
+    }
+    bool boolean(bool) override { return true; }
+    bool null() override { return true; }
+};
+} // namespace
+
+TEST(JsonReader, ReadsEveryShortestDoubleBackExactly) {
+    // Written numbers use the shortest text that round-trips; reading must give back the same bits.
+    std::mt19937_64 generator(7);
+    std::uniform_real_distribution<double> distribution(-1000.0, 1000.0);
+    std::string text = "[0.21449935132782239";
+    std::vector<double> written = {0.21449935132782239};
+    for (int i = 0; i < 2000; ++i) {
+        const double value = distribution(generator);
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text += ',' + std::string(buffer, result.ptr);
+        written.push_back(value);
+    }
+    text += ']';
+    NumberCollector collector;
+    ASSERT_TRUE(Json::read(text, Json::ReadOptions{}, collector));
+    ASSERT_EQ(collector.numbers.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+        ASSERT_EQ(collector.numbers[i], written[i]) << "number " << i;
+}

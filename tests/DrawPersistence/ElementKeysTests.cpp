@@ -1,0 +1,58 @@
+#include "DrawPersistence/Elements/ElementKeySet.hpp"
+#include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
+#include "ElementCodecTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace CodecTest;
+
+TEST(ElementKeys, EachKeyBelongsExactlyToItsSets) {
+    struct Case {
+        const char* key;
+        bool common, linear, freeDraw, text;
+    };
+    const Case cases[] = {
+        {"id", true, false, false, false},
+        {"x", true, false, false, false},
+        {"backgroundColor", true, false, false, false},
+        {"isDeleted", true, false, false, false},
+        {"points", false, true, true, false},
+        {"elbowed", false, true, false, false},
+        {"polygon", false, true, false, false},
+        {"simulatePressure", false, false, true, false},
+        {"strokeOptions", false, false, true, false},
+        {"baseline", false, false, false, true},
+        {"containerId", false, false, false, true},
+        {"Points", false, false, false, false},
+        {"ids", false, false, false, false},
+        {"", false, false, false, false},
+        {"strokeSharpness", false, false, false, false},
+        {"lastCommittedPoint", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ElementKeySet::common().contains(c.key), c.common);
+        EXPECT_EQ(ElementKeySet::linear().contains(c.key), c.linear);
+        EXPECT_EQ(ElementKeySet::freeDraw().contains(c.key), c.freeDraw);
+        EXPECT_EQ(ElementKeySet::text().contains(c.key), c.text);
+    }
+    EXPECT_TRUE(ElementKeySet::binding().contains("fixedPoint"));
+    EXPECT_FALSE(ElementKeySet::binding().contains("points"));
+}
+
+TEST(ElementKeys, ExtraPropertiesLeaveOutTheExcludedSetsOnly) {
+    const JSONObject stored = object(R"({"id":"a","points":[],"text":"t","future":1,"pressures":[]})");
+    EXPECT_EQ(extraProperties(stored, {&ElementKeySet::common(), &ElementKeySet::linear()}),
+              object(R"({"text":"t","future":1,"pressures":[]})"));
+    EXPECT_EQ(extraProperties(stored, {&ElementKeySet::common(), &ElementKeySet::text()}),
+              object(R"({"points":[],"future":1,"pressures":[]})"));
+    const ElementKeys::StoredElementFields fields(stored);
+    EXPECT_EQ(fields.extraProperties(ElementKeys::common | ElementKeys::freeDraw),
+              object(R"({"text":"t","future":1})"));
+    EXPECT_EQ(fields.extraProperties(ElementKeys::common | ElementKeys::freeDraw | ElementKeys::text),
+              object(R"({"future":1})"));
+    EXPECT_EQ(fields.extraProperties(0), stored);
+    EXPECT_EQ(text(*fields.find("text")), R"("t")");
+    EXPECT_EQ(fields.find("width"), nullptr);
+    EXPECT_EQ(text(*fields.find("future")), "1");
+}
