@@ -1,0 +1,66 @@
+#include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+// Ordering positions first; identifiers only break ties, as they are unique within a delta.
+void sortCanonically(std::vector<ElementChange>& changes) {
+    std::sort(changes.begin(), changes.end(), [](const ElementChange& a, const ElementChange& b) {
+        const std::int64_t left = a.orderingPosition();
+        const std::int64_t right = b.orderingPosition();
+        if (left != right)
+            return left < right;
+        return a.id() < b.id();
+    });
+}
+
+} // namespace
+
+std::expected<SceneDelta, SceneDeltaError> SceneDelta::make(std::vector<ElementChange> elementChanges,
+                                                            std::vector<SceneFileChange> fileChanges,
+                                                            std::optional<SettingsChange> settingsChange) {
+    std::unordered_set<ElementID> ids;
+    ids.reserve(elementChanges.size());
+    for (const ElementChange& change : elementChanges)
+        if (!ids.insert(change.id()).second)
+            return std::unexpected(SceneDeltaError::duplicateChange(change.id()));
+    std::unordered_set<std::string> keys;
+    for (const SceneFileChange& change : fileChanges)
+        if (!keys.insert(change.id()).second)
+            return std::unexpected(SceneDeltaError::duplicateFileChange(change.id()));
+
+    std::erase_if(elementChanges, [](const ElementChange& change) { return change.isNoOp(); });
+    sortCanonically(elementChanges);
+    std::sort(fileChanges.begin(), fileChanges.end(),
+              [](const SceneFileChange& a, const SceneFileChange& b) { return a.id() < b.id(); });
+    if (settingsChange && settingsChange->before == settingsChange->after)
+        settingsChange.reset();
+    return SceneDelta(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
+}
+
+std::vector<ElementID> SceneDelta::elementIDs() const {
+    std::vector<ElementID> ids;
+    ids.reserve(elementChanges_.size());
+    for (const ElementChange& change : elementChanges_)
+        ids.push_back(change.id());
+    return ids;
+}
+
+SceneDelta SceneDelta::inverted() const {
+    std::vector<ElementChange> elementChanges;
+    elementChanges.reserve(elementChanges_.size());
+    for (const ElementChange& change : elementChanges_)
+        elementChanges.push_back(change.inverted());
+    sortCanonically(elementChanges);
+    std::vector<SceneFileChange> fileChanges;
+    fileChanges.reserve(fileChanges_.size());
+    for (const SceneFileChange& change : fileChanges_)
+        fileChanges.push_back(change.inverted());
+    std::optional<SettingsChange> settingsChange;
+    if (settingsChange_)
+        settingsChange = settingsChange_->inverted();
+    return SceneDelta(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
+}

@@ -1,0 +1,12 @@
+// What replaying a scene delta yields: the scene after it, and the delta that actually happened from the
+// given scene to that one (the scene's own before-states, and after-states with the stamps or keys the
+// replay gave them). The store records the applied delta, not the one it replayed.
+#pragma once
+
+#include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
+#include "DrawModel/Scene/Scene.hpp"
+
+struct SceneDeltaApplication {
+    Scene scene;
+    SceneDelta appliedDelta;
+};

@@ -1,0 +1,7 @@
+#include "DrawModel/EditorStore/ElementState.hpp"
+
+#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+
+bool ElementState::isEquivalent(const ElementState& other) const {
+    return position == other.position && ElementEdits::isEquivalent(element, other.element);
+}

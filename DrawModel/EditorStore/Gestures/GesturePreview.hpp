@@ -1,0 +1,17 @@
+// The uncommitted states of a running gesture that the canvas draws in place of, or beside, the committed
+// elements: the submitted targets plus the shapes, arrows and labels that follow them.
+#pragma once
+
+#include "DrawModel/EditorStore/ElementState.hpp"
+#include "DrawModel/EditorStore/Gestures/GestureID.hpp"
+
+#include <string>
+#include <vector>
+
+struct GesturePreview {
+    GestureID id;
+    std::string label;
+    std::vector<ElementState> states;
+
+    bool operator==(const GesturePreview&) const = default;
+};

@@ -1,0 +1,89 @@
+#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
+
+#include "DrawModel/Ordering/OrderKeyRepair.hpp"
+#include "DrawModel/Scene/ElementList.hpp"
+#include "DrawModel/Scene/SceneSnapshot.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+namespace SceneRestore {
+
+namespace {
+
+// How many answers of the identifier provider a duplicate may cost before the position suffix takes over.
+constexpr int providerAttempts = 8;
+
+// The identifiers in use, held by address: they live in the elements being restored, whose common parts are
+// shared and never move, so a load of thousands of elements copies no identifier text.
+struct ByValue {
+    std::size_t operator()(const ElementID* id) const { return std::hash<ElementID>{}(*id); }
+    bool operator()(const ElementID* a, const ElementID* b) const { return *a == *b; }
+};
+using UsedIDs = std::unordered_set<const ElementID*, ByValue, ByValue>;
+
+} // namespace
+
+ElementID uniqueID(std::int64_t position, const std::function<bool(const ElementID&)>& isUsed,
+                   const ElementIDProvider& ids) {
+    ElementID candidate = ids.makeID();
+    for (int attempt = 1; attempt < providerAttempts && isUsed(candidate); ++attempt)
+        candidate = ids.makeID();
+    if (!isUsed(candidate))
+        return candidate;
+    // A provider that keeps answering identifiers in use cannot stall the load: the suffix always leads to
+    // a free identifier, the set being finite.
+    std::string suffix = "-";
+    suffix += std::to_string(position);
+    std::string text = candidate.rawValue();
+    do {
+        text += suffix;
+        candidate = *ElementID::fromRawValue(text);
+    } while (isUsed(candidate));
+    return candidate;
+}
+
+SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings settings, JSONObject files,
+                           JSONObject envelopeExtraProperties, const ElementProviders& providers) {
+    UsedIDs used;
+    used.reserve(elements.size());
+    const auto isUsed = [&used](const ElementID& id) { return used.contains(&id); };
+    std::vector<SceneRestoreDiagnostic> diagnostics;
+
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (used.insert(&elements[i].id()).second)
+            continue;
+        const auto position = static_cast<std::int64_t>(i);
+        ElementID fresh = uniqueID(position, isUsed, providers.ids);
+        // Only the identifier changes: the element is the stored one under a new name, not an edit.
+        ElementCommon common = elements[i].common();
+        ElementID original = std::exchange(common.id, fresh);
+        elements[i] = elements[i].withCommon(std::move(common));
+        used.insert(&elements[i].id());
+        diagnostics.push_back(
+            SceneRestoreDiagnostic::duplicateIDReassigned(std::move(original), std::move(fresh), position));
+    }
+
+    const std::vector<SceneOrdering::IndexGroup> groups = SceneOrdering::indexGroups(elements);
+    if (!groups.empty()) {
+        std::expected<SceneOrdering::KeyAssignment, FractionalIndexError> assigned =
+            SceneOrdering::assignIndices(elements, groups, providers.clock, providers.random);
+        SceneOrdering::KeyAssignment assignment =
+            assigned ? std::move(*assigned)
+                     : SceneOrdering::reassignAllIndices(elements, providers.clock, providers.random);
+        elements = std::move(assignment.elements);
+        for (SceneOrdering::RekeyedElement& rekeyed : assignment.report)
+            diagnostics.push_back(SceneRestoreDiagnostic::invalidIndexRepaired(
+                std::move(rekeyed.id), static_cast<std::int64_t>(rekeyed.position)));
+    }
+
+    SceneSnapshot snapshot{ElementList(std::move(elements)), std::move(settings), std::move(files),
+                           std::move(envelopeExtraProperties)};
+    // Every identifier is unique by now, so the scene cannot refuse the list.
+    return SceneRestoreResult{*Scene::fromSnapshot(std::move(snapshot)), std::move(diagnostics)};
+}
+
+} // namespace SceneRestore

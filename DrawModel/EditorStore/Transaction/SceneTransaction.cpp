@@ -1,0 +1,383 @@
+#include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
+
+#include "DrawModel/EditorStore/Transaction/SceneElementLinkage.hpp"
+#include "DrawModel/FractionalIndex/FractionalIndex.hpp"
+#include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
+#include "DrawModel/Relationships/Groups/GroupMutation.hpp"
+#include "DrawModel/Relationships/Groups/GroupRepair.hpp"
+
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t largestVersion = std::numeric_limits<std::int64_t>::max();
+
+const FractionalIndex* keyAt(const ElementList& elements, std::optional<std::size_t> position) {
+    if (!position || *position >= elements.size())
+        return nullptr;
+    const std::optional<FractionalIndex>& index = elements[*position].common().index;
+    return index ? &*index : nullptr;
+}
+
+// Whether the scene's key assignment for an element placed between these neighbours changes that element
+// alone. It keeps a key that fits, or gives the element a key between the neighbours' with a new version;
+// only when neither can be done does it repair the keys of the whole list. version is the element's
+// version as the scene holds it just before the assignment.
+bool keyAssignmentStaysLocal(const FractionalIndex* lower, const FractionalIndex* upper,
+                             const std::optional<FractionalIndex>& key, std::int64_t version) {
+    if (key && FractionalIndexAlgebra::isValidOrderKey(key->rawValue()) &&
+        (lower == nullptr || *lower < *key) && (upper == nullptr || *key < *upper))
+        return true;
+    return version < largestVersion && FractionalIndex::between(lower, upper).has_value();
+}
+
+// The same for an element that stays at its position (a replacement or a change of its deleted flag).
+bool staysLocalInPlace(const Scene& scene, const Element& element, std::int64_t version,
+                       std::optional<std::size_t> position = std::nullopt) {
+    if (!position)
+        position = scene.position(element.id());
+    if (!position)
+        return true; // the edit fails before it changes anything
+    const ElementList& elements = scene.snapshot().elements;
+    const std::optional<std::size_t> below =
+        *position > 0 ? std::optional<std::size_t>(*position - 1) : std::nullopt;
+    return keyAssignmentStaysLocal(keyAt(elements, below), keyAt(elements, *position + 1),
+                                   element.common().index, version);
+}
+
+bool carriesNoGroup(const std::optional<Element>& element) {
+    return !element || element->common().relationships.groupIDs.empty();
+}
+
+// Whether the element certainly entered and left no group: neither state lists one, or both are live
+// elements other than texts (so neither is a bound label) listing the same groups.
+bool keepsItsGroups(const std::optional<Element>& before, const std::optional<Element>& after) {
+    if (carriesNoGroup(before) && carriesNoGroup(after))
+        return true;
+    if (!before || !after)
+        return false;
+    const ElementCommon& old = before->common();
+    const ElementCommon& now = after->common();
+    return !old.isDeleted && !now.isDeleted && !before->kind().asText() && !after->kind().asText() &&
+           old.relationships.groupIDs == now.relationships.groupIDs;
+}
+
+} // namespace
+
+SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
+    : baseline_(scene), providers_(std::move(providers)), working_(std::move(scene)) {}
+
+void SceneTransaction::captureBefore(const ElementID& id) {
+    const auto [draft, inserted] = drafts_.try_emplace(id);
+    if (inserted)
+        draft->second.before = stateIn(baseline_, id);
+}
+
+std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id) const {
+    const std::optional<std::size_t> position = scene.position(id);
+    if (!position)
+        return std::nullopt;
+    return ElementState{scene.snapshot().elements[*position], static_cast<std::int64_t>(*position)};
+}
+
+void SceneTransaction::recordRekeyed(const Scene& before, const IDSet& named) {
+    const ElementList& elements = working_.snapshot().elements;
+    const ElementList& previous = before.snapshot().elements;
+    for (const Element& element : elements) {
+        if (named.contains(element.id()) || drafts_.contains(element.id()))
+            continue;
+        const std::optional<std::size_t> position = before.position(element.id());
+        if (!position)
+            continue;
+        const Element& old = previous[*position];
+        if (!old.sharesStorage(element) && !(old == element))
+            rekeyed_.insert(element.id());
+    }
+}
+
+SceneTransaction::Outcome SceneTransaction::insert(Element element, std::optional<std::int64_t> position) {
+    captureBefore(element.id());
+    const ElementList& elements = working_.snapshot().elements;
+    const auto count = static_cast<std::int64_t>(elements.size());
+    const std::int64_t at = position.value_or(count);
+    bool local = true;
+    if (at >= 0 && at <= count) {
+        const auto p = static_cast<std::size_t>(at);
+        const std::optional<std::size_t> below = p > 0 ? std::optional<std::size_t>(p - 1) : std::nullopt;
+        local = keyAssignmentStaysLocal(keyAt(elements, below), keyAt(elements, p), element.common().index,
+                                        element.common().version);
+    }
+    const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
+    const ElementID id = element.id();
+    if (auto inserted = working_.insert(std::move(element), position, providers_); !inserted)
+        return std::unexpected(inserted.error());
+    if (before)
+        recordRekeyed(*before, IDSet{id});
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::replace(Element element) {
+    captureBefore(element.id());
+    return replaceInWorking(std::move(element));
+}
+
+SceneTransaction::Outcome SceneTransaction::replaceUpdated(const ElementID& id, Element element,
+                                                           std::size_t position) {
+    if (!(element.id() == id))
+        return std::unexpected(SceneMutationError::replacementIDMismatch(id, element.id()));
+    return replaceInWorking(std::move(element), position);
+}
+
+SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element,
+                                                             std::optional<std::size_t> position) {
+    const bool local = staysLocalInPlace(working_, element, element.common().version, position);
+    const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
+    const ElementID id = element.id();
+    if (auto replaced = working_.replace(std::move(element), providers_); !replaced)
+        return std::unexpected(replaced.error());
+    if (before)
+        recordRekeyed(*before, IDSet{id});
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::deleteElement(const ElementID& id) {
+    captureBefore(id);
+    const std::optional<Element> current = working_.element(id);
+    // The deletion edit raises the version before the key is assigned.
+    const bool local = !current || staysLocalInPlace(working_, *current,
+                                                     current->common().version == largestVersion
+                                                         ? largestVersion
+                                                         : current->common().version + 1);
+    const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
+    if (auto deleted = working_.setDeleted(id, true, providers_); !deleted)
+        return std::unexpected(SceneTransactionError(deleted.error()));
+    if (before)
+        recordRekeyed(*before, IDSet{id});
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::undeleteElement(const ElementID& id) {
+    captureBefore(id);
+    const std::optional<Element> current = working_.element(id);
+    const bool local = !current || staysLocalInPlace(working_, *current,
+                                                     current->common().version == largestVersion
+                                                         ? largestVersion
+                                                         : current->common().version + 1);
+    const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
+    if (auto undeleted = working_.setDeleted(id, false, providers_); !undeleted)
+        return std::unexpected(SceneTransactionError(undeleted.error()));
+    if (before)
+        recordRekeyed(*before, IDSet{id});
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::insertFile(JSONValue value, const std::string& id) {
+    if (id.empty())
+        return std::unexpected(SceneMutationError::emptyFileKey());
+    if (const JSONValue* present = working_.snapshot().files[id]) {
+        if (*present == value)
+            return {};
+        return std::unexpected(SceneMutationError::conflictingFileValue(id));
+    }
+    if (!fileDrafts_.contains(id)) {
+        const JSONValue* committed = baseline_.snapshot().files[id];
+        fileDrafts_.emplace(id, FileDraft{committed ? std::optional<JSONValue>(*committed) : std::nullopt});
+    }
+    if (auto stored = working_.setFile(std::move(value), id); !stored)
+        return std::unexpected(stored.error());
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::updateSettings(DocumentSettings settings) {
+    if (!settingsBefore_)
+        settingsBefore_ = baseline_.snapshot().settings;
+    if (auto updated = working_.updateSettings(std::move(settings)); !updated)
+        return std::unexpected(updated.error());
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::reorder(const IDSet& ids, SceneMove move) {
+    for (const ElementID& id : ids)
+        captureBefore(id);
+    // A move rebuilds the list anyway; comparing it with the list before costs no more.
+    const Scene before = working_;
+    if (auto moved = (working_.*move)(ids, providers_); !moved)
+        return std::unexpected(moved.error());
+    if (working_.revision() != before.revision())
+        recordRekeyed(before, ids);
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::bringForward(const IDSet& ids) {
+    return reorder(ids, &Scene::bringForward);
+}
+SceneTransaction::Outcome SceneTransaction::sendBackward(const IDSet& ids) {
+    return reorder(ids, &Scene::sendBackward);
+}
+SceneTransaction::Outcome SceneTransaction::bringToFront(const IDSet& ids) {
+    return reorder(ids, &Scene::bringToFront);
+}
+SceneTransaction::Outcome SceneTransaction::sendToBack(const IDSet& ids) {
+    return reorder(ids, &Scene::sendToBack);
+}
+
+std::expected<std::optional<GroupID>, SceneTransactionError>
+SceneTransaction::group(const IDSet& ids, const std::optional<GroupID>& focusedGroup) {
+    auto formed = GroupMutation::group(ids, focusedGroup, working_, providers_);
+    if (!formed)
+        return std::unexpected(SceneTransactionError(formed.error()));
+    captureChangedElements();
+    return *formed;
+}
+
+std::expected<std::optional<GroupID>, SceneTransactionError>
+SceneTransaction::ungroup(const IDSet& ids, const std::optional<GroupID>& focusedGroup) {
+    auto dissolved = GroupMutation::ungroup(ids, focusedGroup, working_, providers_);
+    // A replacement that fails leaves the earlier ones in the working scene; they are recorded all the same.
+    captureChangedElements();
+    if (!dissolved)
+        return std::unexpected(SceneTransactionError(dissolved.error()));
+    return *dissolved;
+}
+
+void SceneTransaction::captureChangedElements() {
+    const ElementList& elements = working_.snapshot().elements;
+    const ElementList& committed = baseline_.snapshot().elements;
+    std::size_t index = 0;
+    for (const Element& element : elements) {
+        const std::size_t here = index++;
+        if (drafts_.contains(element.id()))
+            continue;
+        const std::optional<std::size_t> position = baseline_.position(element.id());
+        if (!position)
+            continue;
+        const Element& old = committed[*position];
+        if (*position == here && (old.sharesStorage(element) || old == element))
+            continue;
+        captureBefore(element.id());
+    }
+}
+
+SceneTransaction::IDSet SceneTransaction::draftIDs() const {
+    IDSet ids;
+    ids.reserve(drafts_.size());
+    for (const auto& [id, draft] : drafts_)
+        ids.insert(id);
+    return ids;
+}
+
+SceneTransaction::Outcome SceneTransaction::repairArrowBindings(IDSet& touched) {
+    const std::vector<ArrowTerminalRepair> repairs =
+        ArrowBindingRepair::terminalRepairs(touched, SceneElementLinkage(working_));
+    for (const ArrowTerminalRepair& repair : repairs) {
+        auto arrow = ArrowBindingRepair::repairedArrow(repair, providers_.clock, providers_.random);
+        if (!arrow)
+            return std::unexpected(arrow.error());
+        if (!*arrow)
+            continue;
+        captureBefore((*arrow)->id());
+        touched.insert((*arrow)->id());
+        if (auto replaced = replaceInWorking(std::move(**arrow)); !replaced)
+            return replaced;
+    }
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touched) {
+    const auto pairs = BoundTextRepair::affectedLabels(touched, SceneElementLinkage(working_));
+    for (const auto& pair : pairs) {
+        auto label = BoundTextRepair::placeLabel(pair, providers_.clock, providers_.random);
+        if (!label)
+            return std::unexpected(label.error());
+        if (!*label)
+            continue;
+        captureBefore((*label)->id());
+        if (auto replaced = replaceInWorking(std::move(**label)); !replaced)
+            return replaced;
+    }
+    return {};
+}
+
+SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
+    GroupRepair::GroupSet candidates;
+    for (const auto& [id, draft] : drafts_) {
+        std::optional<Element> before;
+        if (draft.before)
+            before = draft.before->element;
+        const std::optional<Element> after = working_.element(id);
+        if (keepsItsGroups(before, after))
+            continue;
+        candidates.merge(
+            GroupRepair::touchedGroups(before, baseline_.snapshot(), after, working_.snapshot()));
+    }
+    if (candidates.empty())
+        return {};
+    for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
+        auto stripped =
+            GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
+        if (!stripped)
+            return std::unexpected(stripped.error());
+        for (Element& element : *stripped) {
+            captureBefore(element.id());
+            if (auto replaced = replaceInWorking(std::move(element)); !replaced)
+                return replaced;
+        }
+    }
+    return {};
+}
+
+std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() {
+    // The identifiers of every draft; the arrow pass adds the arrows it repairs.
+    IDSet touched = draftIDs();
+    if (auto repaired = repairArrowBindings(touched); !repaired)
+        return std::unexpected(repaired.error());
+    if (auto repaired = repairBoundLabels(touched); !repaired)
+        return std::unexpected(repaired.error());
+    if (auto repaired = repairStaleGroups(); !repaired)
+        return std::unexpected(repaired.error());
+
+    std::vector<ElementChange> elementChanges;
+    elementChanges.reserve(drafts_.size() + rekeyed_.size());
+    for (const auto& [id, draft] : drafts_) {
+        auto change = ElementChange::make(id, draft.before, stateIn(working_, id));
+        if (!change)
+            return std::unexpected(change.error());
+        elementChanges.push_back(std::move(*change));
+    }
+    for (const ElementID& id : rekeyed_) {
+        if (drafts_.contains(id))
+            continue;
+        auto change = ElementChange::make(id, stateIn(baseline_, id), stateIn(working_, id));
+        if (!change)
+            return std::unexpected(change.error());
+        elementChanges.push_back(std::move(*change));
+    }
+
+    std::vector<SceneFileChange> fileChanges;
+    for (const auto& [key, draft] : fileDrafts_) {
+        const JSONValue* present = working_.snapshot().files[key];
+        std::optional<JSONValue> after = present ? std::optional<JSONValue>(*present) : std::nullopt;
+        if (draft.before == after)
+            continue;
+        auto change = SceneFileChange::make(key, draft.before, std::move(after));
+        if (!change)
+            return std::unexpected(change.error());
+        fileChanges.push_back(std::move(*change));
+    }
+
+    std::optional<SettingsChange> settingsChange;
+    if (settingsBefore_)
+        settingsChange = SettingsChange{*settingsBefore_, working_.snapshot().settings};
+
+    auto delta =
+        SceneDelta::make(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
+    if (!delta)
+        return std::unexpected(delta.error());
+    if (delta->isEmpty())
+        return SceneTransactionResult{baseline_, std::move(*delta)};
+    return SceneTransactionResult{working_, std::move(*delta)};
+}

@@ -1,0 +1,139 @@
+// The editing surface of one labelled edit. The store builds one over its committed scene, lends it to the
+// caller's body and commits it when the body returns. Every operation edits a private working copy of the
+// scene (copying a scene shares its storage, so starting a transaction copies no elements) and records,
+// at the first touch, the committed state of each element, file entry and of the settings it touches. The
+// commit keeps arrow bindings, bound labels and groups consistent and turns the recorded states and the
+// working scene into one SceneDelta. The transaction never touches the store: a failure just drops it.
+//
+// Elements that an operation does not name get no draft, except one kind: when the scene cannot give an
+// edited element an order key between its neighbours and repairs the keys of the whole list, every element
+// it re-keys is recorded too, so that the delta holds every key the commit changed and undo and redo can
+// restore them exactly.
+#pragma once
+
+#include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
+#include "DrawModel/EditorStore/ElementState.hpp"
+#include "DrawModel/EditorStore/Transaction/SceneTransactionError.hpp"
+#include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Element/Records/GroupID.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Scene/DocumentSettings.hpp"
+#include "DrawModel/Scene/Scene.hpp"
+#include "DrawModel/Values/ElementID.hpp"
+#include "DrawModel/Values/ElementProviders.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+struct SceneTransactionResult {
+    Scene scene;
+    SceneDelta delta;
+};
+
+class SceneTransaction {
+public:
+    // The committed state of a touched element with its position; absent for an element the transaction
+    // created.
+    struct Draft {
+        std::optional<ElementState> before;
+        bool operator==(const Draft&) const = default;
+    };
+    // The committed value under a written file key; absent when there was none.
+    struct FileDraft {
+        std::optional<JSONValue> before;
+        bool operator==(const FileDraft&) const = default;
+    };
+
+    using Outcome = std::expected<void, SceneTransactionError>;
+    using IDSet = std::unordered_set<ElementID>;
+
+    SceneTransaction(Scene scene, ElementProviders providers);
+
+    const Scene& baseline() const { return baseline_; }
+    const ElementProviders& providers() const { return providers_; }
+    const Scene& working() const { return working_; }
+    const std::unordered_map<ElementID, Draft>& drafts() const { return drafts_; }
+    const std::unordered_map<std::string, FileDraft>& fileDrafts() const { return fileDrafts_; }
+    const std::optional<DocumentSettings>& settingsBefore() const { return settingsBefore_; }
+
+    // At the position, or on top when none is given: duplicateID, invalidPosition.
+    Outcome insert(Element element, std::optional<std::int64_t> position = std::nullopt);
+    // unknownID.
+    Outcome replace(Element element);
+    // The transform gets the working element and the providers and returns the new element or its own
+    // error: unknownID (the transform is not run), the transform's error, replacementIDMismatch.
+    template <class Transform> Outcome updateElement(const ElementID& id, Transform&& transform);
+    // unknownID, then the deletion edit's error.
+    Outcome deleteElement(const ElementID& id);
+    Outcome undeleteElement(const ElementID& id);
+    // emptyFileKey; conflictingFileValue when the key holds a different value (an equal one records
+    // nothing).
+    Outcome insertFile(JSONValue value, const std::string& id);
+    // Fails only when the scene's revision cannot rise any further.
+    Outcome updateSettings(DocumentSettings settings);
+
+    // The z-order moves: unknownID before anything moves. The elements that merely shift get no draft.
+    Outcome bringForward(const IDSet& ids);
+    Outcome sendBackward(const IDSet& ids);
+    Outcome bringToFront(const IDSet& ids);
+    Outcome sendToBack(const IDSet& ids);
+
+    // The new group, or none when nothing was grouped; every element that changed is recorded.
+    std::expected<std::optional<GroupID>, SceneTransactionError>
+    group(const IDSet& ids, const std::optional<GroupID>& focusedGroup);
+    // The dissolved group, or none; every element that changed is recorded.
+    std::expected<std::optional<GroupID>, SceneTransactionError>
+    ungroup(const IDSet& ids, const std::optional<GroupID>& focusedGroup);
+
+    // Runs the arrow-binding, bound-label and stale-group repairs, then builds the delta. The scene is the
+    // baseline itself when the delta is empty, else the working scene. Only the store commits, once.
+    std::expected<SceneTransactionResult, SceneTransactionError> commit();
+
+private:
+    void captureBefore(const ElementID& id);
+    void captureChangedElements();
+    Outcome replaceUpdated(const ElementID& id, Element element, std::size_t position);
+    // position: where the working scene holds the element's namesake, when the caller knows it.
+    Outcome replaceInWorking(Element element, std::optional<std::size_t> position = std::nullopt);
+    using SceneMove = std::expected<void, SceneMutationError> (Scene::*)(const IDSet&,
+                                                                         const ElementProviders&);
+    Outcome reorder(const IDSet& ids, SceneMove move);
+    // Records the elements, other than the named ones, that differ between the scene before an edit and
+    // the working scene after it: the elements the scene's key repair re-keyed.
+    void recordRekeyed(const Scene& before, const IDSet& named);
+
+    Outcome repairArrowBindings(IDSet& touched);
+    Outcome repairBoundLabels(const IDSet& touched);
+    Outcome repairStaleGroups();
+    IDSet draftIDs() const;
+    std::optional<ElementState> stateIn(const Scene& scene, const ElementID& id) const;
+
+    Scene baseline_;
+    ElementProviders providers_;
+    Scene working_;
+    std::unordered_map<ElementID, Draft> drafts_;
+    std::unordered_map<std::string, FileDraft> fileDrafts_;
+    std::optional<DocumentSettings> settingsBefore_;
+    // Elements that no operation named but whose key the scene's repair changed; they reach the delta
+    // but, having no draft, take no part in the repair passes.
+    IDSet rekeyed_;
+};
+
+template <class Transform>
+SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, Transform&& transform) {
+    captureBefore(id);
+    const std::optional<std::size_t> position = working_.position(id);
+    if (!position)
+        return std::unexpected(SceneMutationError::unknownID(id));
+    const Element current = working_.snapshot().elements[*position];
+    auto updated = std::forward<Transform>(transform)(current, std::as_const(providers_));
+    if (!updated)
+        return std::unexpected(SceneTransactionError(std::move(updated.error())));
+    return replaceUpdated(id, std::move(*updated), *position);
+}

@@ -1,0 +1,239 @@
+// What the store's edits cost as a drawing grows: committing a transaction that moves one element, undoing
+// and redoing it, and committing a nudge of every element. The drawings hold rectangles, half of them in
+// groups of two, and every tenth element is an arrow bound to its two neighbours.
+//
+// Times drift on these machines, so the Ratio benchmarks measure both sizes in one run and report the
+// 10,000-element time over the 1,000-element time: a one-element edit should cost the same at both sizes
+// (ratio at most 1.5), a nudge of everything should grow linearly (ratio at most 15).
+#include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
+#include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
+#include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/FractionalIndex/FractionalIndex.hpp"
+#include "DrawModel/Scene/Scene.hpp"
+#include "DrawModel/Values/FixedProviders.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string numbered(std::string prefix, int i) {
+    prefix += std::to_string(i);
+    return prefix;
+}
+
+ElementID idOf(int i) {
+    return *ElementID::fromRawValue(numbered("element-", i));
+}
+
+bool isArrow(int i) {
+    return i % 10 == 5;
+}
+
+ElementCommon commonFor(int i, const FractionalIndex& key) {
+    ElementCommon common{
+        .id = idOf(i),
+        .index = key,
+        .geometry = ElementGeometry{*Rect::make((i % 100) * 120.0, (i / 100) * 120.0, 80, 60), Angle::zero()},
+        .style = ElementStyle::defaults(),
+        .seed = i,
+        .version = 1,
+        .versionNonce = i * 7,
+        .updated = 1'700'000'000'000,
+        .relationships = ElementRelationships::empty(),
+        .customData = std::nullopt,
+        .link = std::nullopt,
+        .locked = false,
+        .isDeleted = false,
+    };
+    if (i % 4 < 2 && !isArrow(i) && !isArrow(i ^ 1))
+        common.relationships.groupIDs.push_back(*GroupID::fromRawValue(numbered("group-", i / 2)));
+    return common;
+}
+
+Element arrowFor(int i, const FractionalIndex& key) {
+    ElementCommon common = commonFor(i, key);
+    const Rect& frame = common.geometry.frame;
+    common.geometry.frame = *Rect::make(frame.minX().value() - 34, frame.minY().value() + 30, 148, 0);
+    auto binding = [](int target) {
+        return ElementBinding{idOf(target),           std::nullopt, std::nullopt,
+                              *Point::make(0.5, 0.5), std::nullopt, JSONObject()};
+    };
+    return Element(
+        common,
+        ElementKind::linear(*LinearElement::make(
+            LinearElementType::arrow, {*Point::make(0, 0), *Point::make(148, 0)}, std::nullopt,
+            Arrowhead(Arrowhead::Kind::arrow), binding(i - 1), binding(i + 1), std::nullopt, JSONObject())),
+        JSONObject());
+}
+
+Scene makeScene(int count) {
+    const std::vector<FractionalIndex> keys = *FractionalIndex::keys(nullptr, nullptr, count);
+    std::vector<Element> elements;
+    elements.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (isArrow(i) && i + 1 < count) {
+            elements.push_back(arrowFor(i, keys[static_cast<std::size_t>(i)]));
+            continue;
+        }
+        ElementCommon common = commonFor(i, keys[static_cast<std::size_t>(i)]);
+        if (i % 10 == 4 || i % 10 == 6)
+            common.relationships.boundElements = std::vector<BoundElement>{
+                BoundElement{idOf(i % 10 == 4 ? i + 1 : i - 1), OpenString{"arrow"}, JSONObject()}};
+        elements.emplace_back(std::move(common), ElementKind::rectangle(), JSONObject());
+    }
+    return *Scene::fromSnapshot(SceneSnapshot{ElementList(std::move(elements)), DocumentSettings::defaults(),
+                                              JSONObject(), JSONObject()});
+}
+
+// A rectangle in the middle of the drawing that no arrow is bound to.
+ElementID middleShape(int count) {
+    return idOf(count / 2 / 10 * 10 + 1);
+}
+
+auto translation(double dx) {
+    return [dx](const Element& element, const ElementProviders& providers) {
+        return ElementEdits::translated(element, *Vector::make(dx, 0), providers);
+    };
+}
+
+SceneTransactionResult commitMove(const Scene& scene, const ElementID& id,
+                                  const ElementProviders& providers) {
+    SceneTransaction transaction(scene, providers);
+    if (!transaction.updateElement(id, translation(10)))
+        std::abort();
+    auto result = transaction.commit();
+    if (!result)
+        std::abort();
+    return std::move(*result);
+}
+
+SceneTransactionResult commitNudgeAll(const Scene& scene, const ElementProviders& providers) {
+    SceneTransaction transaction(scene, providers);
+    for (const Element& element : scene.snapshot().elements)
+        if (!transaction.updateElement(element.id(), translation(1)))
+            std::abort();
+    auto result = transaction.commit();
+    if (!result)
+        std::abort();
+    return std::move(*result);
+}
+
+SceneDeltaApplication replay(const SceneDelta& delta, const Scene& scene, const ElementProviders& providers) {
+    auto applied = delta.apply(scene, SceneDeltaApplicationMode::historyReplay, providers);
+    if (!applied)
+        std::abort();
+    return std::move(*applied);
+}
+
+// One operation over a drawing of a given size, prepared outside the timing.
+using Operation = std::function<void()>;
+using Preparation = std::function<Operation(int count)>;
+
+Operation oneElementCommit(int count) {
+    return [scene = makeScene(count), id = middleShape(count), providers = FixedProviders::deterministic()] {
+        benchmark::DoNotOptimize(commitMove(scene, id, providers));
+    };
+}
+
+Operation oneElementUndo(int count) {
+    const ElementProviders providers = FixedProviders::deterministic();
+    const Scene scene = makeScene(count);
+    SceneTransactionResult moved = commitMove(scene, middleShape(count), providers);
+    return [after = std::move(moved.scene), inverse = moved.delta.inverted(), providers] {
+        benchmark::DoNotOptimize(replay(inverse, after, providers));
+    };
+}
+
+Operation oneElementRedo(int count) {
+    const ElementProviders providers = FixedProviders::deterministic();
+    const Scene scene = makeScene(count);
+    const SceneTransactionResult moved = commitMove(scene, middleShape(count), providers);
+    SceneDeltaApplication undone = replay(moved.delta.inverted(), moved.scene, providers);
+    return [before = std::move(undone.scene), redo = undone.appliedDelta.inverted(), providers] {
+        benchmark::DoNotOptimize(replay(redo, before, providers));
+    };
+}
+
+Operation selectAllNudge(int count) {
+    return [scene = makeScene(count), providers = FixedProviders::deterministic()] {
+        benchmark::DoNotOptimize(commitNudgeAll(scene, providers));
+    };
+}
+
+void run(benchmark::State& state, const Preparation& prepare) {
+    const Operation operation = prepare(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        operation();
+    state.counters["elements"] = static_cast<double>(state.range(0));
+}
+
+// The best of several timed batches, in microseconds per operation.
+double microsecondsPerOperation(const Operation& operation) {
+    using Clock = std::chrono::steady_clock;
+    operation();
+    int batch = 1;
+    while (true) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            operation();
+        if (Clock::now() - start > std::chrono::milliseconds(20) || batch >= 1 << 20)
+            break;
+        batch *= 2;
+    }
+    double best = 0;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            operation();
+        const double each = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / batch;
+        best = round == 0 ? each : std::min(best, each);
+    }
+    return best;
+}
+
+void ratio(benchmark::State& state, const Preparation& prepare) {
+    const Operation small = prepare(1'000);
+    const Operation large = prepare(10'000);
+    double atSmall = 0;
+    double atLarge = 0;
+    for (auto _ : state) {
+        atSmall = microsecondsPerOperation(small);
+        atLarge = microsecondsPerOperation(large);
+    }
+    state.counters["us_at_1000"] = atSmall;
+    state.counters["us_at_10000"] = atLarge;
+    state.counters["ratio_10000_to_1000"] = atLarge / atSmall;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(run, OneElementCommit, oneElementCommit)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(run, OneElementUndo, oneElementUndo)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(run, OneElementRedo, oneElementRedo)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(run, SelectAllNudge, selectAllNudge)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(ratio, OneElementCommit, oneElementCommit)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ratio, OneElementUndo, oneElementUndo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ratio, OneElementRedo, oneElementRedo)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ratio, SelectAllNudge, selectAllNudge)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,233 @@
+#include "EditorStoreTestSupport.hpp"
+
+#include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace StoreTest;
+
+namespace {
+
+const GestureID gesture{3};
+
+// The label put where its container wants it, as a document that was edited by this system holds it.
+Element placed(const Element& container, const Element& label) {
+    const auto result =
+        BoundTextRepair::placeLabel(BoundTextRepair::LabelPair{container, label}, providers());
+    return result.value().value_or(label);
+}
+
+// Bottom to top: the shape R with the arrow A bound to it by its start, A's label AL, the container C with
+// its label L, and the free shape B. A starts where its binding routes it: 6 to the right of R's right edge,
+// level with R's centre, towards its free end at (300, 50).
+std::vector<Element> drawing(std::int64_t arrowVersion = 1) {
+    const Element r = naming(rectangle("R", 0, 0, 100, 100), {{"A", "arrow"}});
+    const Element a = withVersion(naming(arrow("A", 106, 50, 300, 50, "R"), {{"AL", "text"}}), arrowVersion);
+    const Element c = naming(rectangle("C", 400, 0, 200, 100), {{"L", "text"}});
+    return {r,
+            a,
+            placed(a, label("AL", "A", 0, 0, 40, 20)),
+            c,
+            placed(c, label("L", "C", 0, 0, 50, 25)),
+            rectangle("B", 0, 300, 100, 100)};
+}
+
+std::unique_ptr<EditorStore> makeStore(std::int64_t arrowVersion = 1) {
+    return std::make_unique<EditorStore>(sceneOf(drawing(arrowVersion)), providers(),
+                                         HistoryLimits::defaults());
+}
+
+ElementState movedState(const EditorStore& store, const std::string& identifier, double dx, double dy = 0) {
+    const ElementState state = stateOf(store, identifier);
+    return ElementState{moved(state.element, dx, dy), state.position};
+}
+
+// A change that moves nothing: the element gains a link.
+ElementState linkedState(const EditorStore& store, const std::string& identifier) {
+    ElementState state = stateOf(store, identifier);
+    ElementCommon common = state.element.common();
+    common.link = "https://example.com";
+    common.version += 1;
+    state.element = state.element.withCommon(std::move(common));
+    return state;
+}
+
+ElementState newArrowToR() {
+    return ElementState{arrow("N", 300, 300, 50, 50, std::nullopt, "R"), 6};
+}
+
+std::vector<std::string> boundEntries(const Element& element) {
+    std::vector<std::string> entries;
+    for (const BoundElement& bound :
+         element.common().relationships.boundElements.value_or(std::vector<BoundElement>{}))
+        entries.push_back(bound.id.rawValue() + ":" + bound.type.rawValue);
+    return entries;
+}
+
+void expectPoint(Point point, double x, double y) {
+    EXPECT_NEAR(point.x.value(), x, 1e-9);
+    EXPECT_NEAR(point.y.value(), y, 1e-9);
+}
+
+} // namespace
+
+TEST(GestureRepairs, AMovedShapeTakesItsBoundArrowAndTheArrowsLabelAlongInPreviewAndCommit) {
+    std::unique_ptr<EditorStore> store = makeStore();
+    const Element committedLabel = stateOf(*store, "AL").element;
+    ASSERT_TRUE(store->beginGesture(gesture, "Move", {GestureTarget::existing(id("R"))}).has_value());
+    const ElementState r = movedState(*store, "R", 20);
+    ASSERT_TRUE(store->updateGesture(gesture, {r}).has_value());
+
+    const GesturePreview preview = *store->gesturePreview();
+    EXPECT_EQ(order(preview.states), "R A AL");
+    const ElementState a = *findState(preview.states, "A");
+    EXPECT_EQ(a.position, 1);
+    expectPoint(startPoint(a.element), 126, 50);
+    expectPoint(endPoint(a.element), 300, 50);
+    // The label follows the repaired arrow, not the committed one.
+    const Element expectedLabel = placed(a.element, committedLabel);
+    EXPECT_NE(expectedLabel.common().geometry, committedLabel.common().geometry);
+    EXPECT_EQ(findState(preview.states, "AL")->element.common().geometry, expectedLabel.common().geometry);
+
+    ASSERT_EQ(*store->commitGesture(gesture, {r}), HistoryTransactionID{1});
+    EXPECT_EQ(store->historyState().affectedElementCount, 3);
+    expectPoint(startPoint(stateOf(*store, "A").element), 126, 50);
+    EXPECT_EQ(stateOf(*store, "AL").element.common().geometry, expectedLabel.common().geometry);
+    EXPECT_EQ(stateOf(*store, "R").element.common().geometry, r.element.common().geometry);
+}
+
+TEST(GestureRepairs, FollowersThatStayPutArePreviewedButNotRecorded) {
+    std::unique_ptr<EditorStore> store = makeStore();
+    const SceneSnapshot committed = store->snapshot();
+    ASSERT_TRUE(store
+                    ->beginGesture(gesture, "Link",
+                                   {GestureTarget::existing(id("R")), GestureTarget::existing(id("C"))})
+                    .has_value());
+    const std::vector<ElementState> states{linkedState(*store, "C"), linkedState(*store, "R")};
+    ASSERT_TRUE(store->updateGesture(gesture, states).has_value());
+
+    const GesturePreview preview = *store->gesturePreview();
+    EXPECT_EQ(order(preview.states), "C R A AL L");
+    for (const char* follower : {"A", "AL", "L"}) {
+        SCOPED_TRACE(follower);
+        EXPECT_EQ(*findState(preview.states, follower), stateOf(*store, follower));
+    }
+
+    ASSERT_TRUE(store->commitGesture(gesture, states).has_value());
+    EXPECT_EQ(store->historyState().affectedElementCount, 2);
+    for (const char* follower : {"A", "AL", "L"})
+        EXPECT_EQ(stateOf(*store, follower).element,
+                  committed.elements[static_cast<std::size_t>(stateOf(*store, follower).position)]);
+}
+
+TEST(GestureRepairs, ANewArrowBindsTheShapeItEndsOnAndUndoTakesBothBack) {
+    std::unique_ptr<EditorStore> store = makeStore();
+    const Element committedR = stateOf(*store, "R").element;
+    ASSERT_TRUE(store->beginGesture(gesture, "Add Arrow", {GestureTarget::insertion(id("N"))}).has_value());
+    ASSERT_TRUE(store->updateGesture(gesture, {newArrowToR()}).has_value());
+
+    const GesturePreview preview = *store->gesturePreview();
+    EXPECT_EQ(order(preview.states), "N R A AL");
+    const ElementState r = *findState(preview.states, "R");
+    EXPECT_EQ(r.position, 0);
+    EXPECT_EQ(boundEntries(r.element), (std::vector<std::string>{"A:arrow", "N:arrow"}));
+    // The free end stays; the bound end is routed to R's outline, 6 beyond its corner towards the free end.
+    const ElementState n = *findState(preview.states, "N");
+    expectPoint(startPoint(n.element), 300, 300);
+    expectPoint(endPoint(n.element), 100 + 6 / std::sqrt(2.0), 100 + 6 / std::sqrt(2.0));
+
+    ASSERT_TRUE(store->commitGesture(gesture, {newArrowToR()}).has_value());
+    EXPECT_EQ(store->historyState().affectedElementCount, 2);
+    EXPECT_EQ(order(store->snapshot()), "R A AL C L B N");
+    EXPECT_EQ(boundEntries(stateOf(*store, "R").element), (std::vector<std::string>{"A:arrow", "N:arrow"}));
+
+    ASSERT_TRUE(store->undo().has_value());
+    EXPECT_EQ(order(store->snapshot()), "R A AL C L B");
+    EXPECT_TRUE(ElementEdits::isEquivalent(stateOf(*store, "R").element, committedR));
+}
+
+TEST(GestureRepairs, SubmittedDependentsKeepTheirPositionsAndAppendedOnesTakeTheCommittedOnes) {
+    std::unique_ptr<EditorStore> store = makeStore();
+    ASSERT_TRUE(store
+                    ->beginGesture(gesture, "Add Arrow",
+                                   {GestureTarget::insertion(id("N")), GestureTarget::existing(id("R"))})
+                    .has_value());
+    const ElementState r{stateOf(*store, "R").element, 5};
+    ASSERT_TRUE(store->updateGesture(gesture, {r, newArrowToR()}).has_value());
+
+    const GesturePreview preview = *store->gesturePreview();
+    const ElementState previewR = *findState(preview.states, "R");
+    EXPECT_EQ(previewR.position, 5);
+    EXPECT_EQ(boundEntries(previewR.element), (std::vector<std::string>{"A:arrow", "N:arrow"}));
+    EXPECT_EQ(findState(preview.states, "A")->position, 1);
+    EXPECT_EQ(findState(preview.states, "AL")->position, 2);
+}
+
+TEST(GestureRepairs, AShapeTheGestureInsertsItselfIsNotCorrected) {
+    std::unique_ptr<EditorStore> store = makeStore();
+    ASSERT_TRUE(store
+                    ->beginGesture(gesture, "Add",
+                                   {GestureTarget::insertion(id("S")), GestureTarget::insertion(id("N"))})
+                    .has_value());
+    const ElementState s{rectangle("S", 500, 500, 50, 50), 6};
+    const ElementState n{arrow("N", 300, 300, 520, 520, std::nullopt, "S"), 7};
+    ASSERT_TRUE(store->updateGesture(gesture, {s, n}).has_value());
+    EXPECT_EQ(findState(store->gesturePreview()->states, "S")->element, s.element);
+}
+
+TEST(GestureRepairs, AFailingRepairFailsTheUpdateAndTheCommitAndStoresNothing) {
+    std::unique_ptr<EditorStore> store = makeStore(std::numeric_limits<std::int64_t>::max());
+    ASSERT_TRUE(store->beginGesture(gesture, "Move", {GestureTarget::existing(id("R"))}).has_value());
+    const EventLog log;
+    log.attach(*store);
+    const std::vector<ElementState> states{movedState(*store, "R", 20)};
+
+    EXPECT_EQ(store->updateGesture(gesture, states).error(),
+              GestureOperationError(ElementMutationError::versionOverflow));
+    EXPECT_EQ(store->commitGesture(gesture, states).error(),
+              GestureOperationError(ElementMutationError::versionOverflow));
+    EXPECT_EQ(log.take(), std::vector<std::string>{});
+    EXPECT_EQ(store->gesturePreview(), std::nullopt);
+    EXPECT_EQ(store->previewRevision(), StoreRevision{});
+    EXPECT_TRUE(store->hasActiveGesture());
+}
+
+TEST(GestureRepairs, TheCommittedLinkageIndexIsBuiltOncePerCommittedScene) {
+    std::unique_ptr<EditorStore> store = makeStore();
+    const auto moveR = [&store](double dx) { return std::vector<ElementState>{movedState(*store, "R", dx)}; };
+    const auto begin = [&store] {
+        ASSERT_TRUE(store->beginGesture(gesture, "Move", {GestureTarget::existing(id("R"))}).has_value());
+    };
+    EXPECT_EQ(store->committedLinkageBuilds(), 0);
+
+    begin();
+    ASSERT_TRUE(store->updateGesture(gesture, moveR(5)).has_value());
+    ASSERT_TRUE(store->updateGesture(gesture, moveR(9)).has_value());
+    ASSERT_TRUE(store->commitGesture(gesture, moveR(9)).has_value());
+    EXPECT_EQ(store->committedLinkageBuilds(), 1);
+
+    // A new committed scene: the next gesture builds again.
+    begin();
+    ASSERT_TRUE(store->updateGesture(gesture, moveR(3)).has_value());
+    EXPECT_EQ(store->committedLinkageBuilds(), 2);
+    // A commit without changes and a cancel leave the committed scene, and the index, as they were.
+    ASSERT_EQ(*store->commitGesture(gesture, moveR(0)), std::nullopt);
+    begin();
+    ASSERT_TRUE(store->updateGesture(gesture, moveR(3)).has_value());
+    ASSERT_TRUE(store->cancelGesture(gesture).has_value());
+    begin();
+    ASSERT_TRUE(store->commitGesture(gesture, moveR(4)).has_value());
+    EXPECT_EQ(store->committedLinkageBuilds(), 2);
+
+    ASSERT_TRUE(store->undo().has_value());
+    begin();
+    ASSERT_TRUE(store->updateGesture(gesture, moveR(1)).has_value());
+    EXPECT_EQ(store->committedLinkageBuilds(), 3);
+}
