@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ struct RunOutcome {
     std::optional<Failure> failure;
     // Steps that ran with every check passing.
     std::size_t cleanSteps = 0;
+    // How often each kind of step ended each way ("paste: recorded", "undo: refused"), to show what a run
+    // exercised.
+    std::map<std::string, std::size_t> tallies;
 };
 
 using ProgramRunner = std::function<RunOutcome(const Program&)>;

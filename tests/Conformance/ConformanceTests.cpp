@@ -5,12 +5,14 @@
 #include "ConformanceRun.hpp"
 #include "SceneGenerator.hpp"
 #include "SceneRun.hpp"
+#include "StoreRun.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 
 namespace Conformance {
@@ -49,6 +51,7 @@ void runSeeds(const char* suite, const ProgramRunner& run, const std::vector<Ste
     std::uint64_t seeds = 0;
     std::uint64_t cleanSteps = 0;
     std::uint64_t failures = 0;
+    std::map<std::string, std::size_t> tallies;
     for (std::uint64_t seed = plan.firstSeed;; ++seed) {
         if (plan.minutes > 0) {
             const std::chrono::duration<double, std::ratio<60>> elapsed =
@@ -62,6 +65,8 @@ void runSeeds(const char* suite, const ProgramRunner& run, const std::vector<Ste
         const Program program = randomProgram(seed, sizes.elements, sizes.links, sizes.steps, kinds);
         const RunOutcome outcome = run(program);
         cleanSteps += outcome.cleanSteps;
+        for (const auto& [what, count] : outcome.tallies)
+            tallies[what] += count;
         if (!outcome.failure)
             continue;
         ++failures;
@@ -73,12 +78,19 @@ void runSeeds(const char* suite, const ProgramRunner& run, const std::vector<Ste
         if (failures >= 5)
             break;
     }
+    if (std::getenv("VANTIRO_CONFORMANCE_TALLIES") != nullptr)
+        for (const auto& [what, count] : tallies)
+            std::cout << "  " << what << ": " << count << "\n";
     std::cout << suite << ": " << seeds << " seeds, " << cleanSteps << " steps run clean, " << failures
               << " failing seed(s)\n";
 }
 
 TEST(SceneConformance, RandomRunsKeepEveryInvariant) {
     runSeeds("scene", runOnScene, sceneStepKinds(), Sizes{14, 14, 60}, 40);
+}
+
+TEST(StoreConformance, RandomRunsKeepEveryInvariant) {
+    runSeeds("store", runOnStore, storeStepKinds(), Sizes{14, 14, 60}, 40);
 }
 
 } // namespace

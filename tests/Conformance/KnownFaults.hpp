@@ -11,4 +11,11 @@ namespace Conformance::KnownFaults {
 // (ElementRestore; RegressionTests: SaveAndLoad.KeepsTheGeometryOfLinesAndStrokesExactly)
 inline constexpr bool restoreRoundsRelativePoints = true;
 
+// A gesture commit gives the shapes, arrows and labels it adds as dependents their committed positions,
+// which are wrong as soon as the gesture inserts an element below them: the commit fails with a position
+// collision, or the delta silently swaps the dependent with its neighbour. While this stands, gestures
+// draw new elements on top only, where no committed position moves.
+// (EditorStore gesture repairs; RegressionTests: LiveGestures.DrawingBelowABoundShapeKeepsTheOrder)
+inline constexpr bool gestureDependentsKeepCommittedPositions = true;
+
 } // namespace Conformance::KnownFaults

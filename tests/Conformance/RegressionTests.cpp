@@ -4,6 +4,8 @@
 #include "ConformanceProgram.hpp"
 #include "SceneRun.hpp"
 
+#include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
@@ -57,6 +59,71 @@ TEST(SaveAndLoad, DISABLED_KeepsTheGeometryOfLinesAndStrokesExactly) {
     ASSERT_NE(stroke.kind().asFreeDraw(), nullptr);
     EXPECT_EQ(stroke.kind().asFreeDraw()->path().allSamples()[1].point(), *Point::make(27, 107));
     EXPECT_EQ(read(written(stroke)), stroke);
+}
+
+// A scene of two rectangles, R below T, in a store.
+struct TwoRectangles {
+    ElementProviders providers = FixedProviders::deterministic();
+    ElementFactory factory{providers};
+    Element r = factory.makeRectangle(*Rect::make(0, 0, 100, 100), ElementFactoryOptions{});
+    Element t = factory.makeRectangle(*Rect::make(300, 0, 100, 100), ElementFactoryOptions{});
+    std::unique_ptr<EditorStore> store;
+
+    TwoRectangles() {
+        Scene scene(DocumentSettings::defaults());
+        EXPECT_TRUE(scene.insert(r, std::nullopt, providers));
+        EXPECT_TRUE(scene.insert(t, std::nullopt, providers));
+        store = std::make_unique<EditorStore>(scene, providers, HistoryLimits::defaults());
+    }
+
+    // An arrow drawn from R's right towards T, its end bound to T.
+    Element arrowToT() const {
+        ElementFactory::LinearContent content;
+        content.points = {*Point::make(120, 50), *Point::make(280, 50)};
+        content.endBinding =
+            ElementBinding{t.id(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, JSONObject()};
+        return *factory.makeArrow(content, ElementFactoryOptions{});
+    }
+
+    std::vector<std::string> order() const {
+        std::vector<std::string> ids;
+        for (const Element& element : store->snapshot().elements)
+            ids.push_back(element.id().rawValue());
+        return ids;
+    }
+};
+
+// Fault: the commit of a live gesture adds the shapes whose back-references it corrects (and the arrows and
+// labels it repairs) at their committed positions, although the gesture's own insertion has shifted every
+// position above it. Drawing an arrow below a shape it binds to then either fails (both claim one slot)
+// or silently swaps the shape with its neighbour. Found by the store runs (gestureDrawArrow with the arrow
+// placed below the top; the z-order check and a TargetPositionCollision commit failure).
+// Mend: EditorStore gesture repairs (collectGestureDependents, repairGestureArrowBindings,
+// repairGestureBoundText, commit and update forms): give an added dependent the position its committed
+// position maps to once the submitted states are placed, not the committed position itself.
+TEST(LiveGestures, DISABLED_DrawingBelowABoundShapeKeepsTheOrder) {
+    {
+        SCOPED_TRACE("the arrow at the bottom: T must stay above R");
+        TwoRectangles scene;
+        const Element arrow = scene.arrowToT();
+        ASSERT_TRUE(
+            scene.store->beginGesture(GestureID{1}, "Add Arrow", {GestureTarget::insertion(arrow.id())}));
+        auto committed = scene.store->commitGesture(GestureID{1}, {ElementState{arrow, 0}});
+        ASSERT_TRUE(committed.has_value());
+        EXPECT_EQ(scene.order(), (std::vector<std::string>{arrow.id().rawValue(), scene.r.id().rawValue(),
+                                                           scene.t.id().rawValue()}));
+    }
+    {
+        SCOPED_TRACE("the arrow between R and T: T's committed slot is the arrow's");
+        TwoRectangles scene;
+        const Element arrow = scene.arrowToT();
+        ASSERT_TRUE(
+            scene.store->beginGesture(GestureID{1}, "Add Arrow", {GestureTarget::insertion(arrow.id())}));
+        auto committed = scene.store->commitGesture(GestureID{1}, {ElementState{arrow, 1}});
+        ASSERT_TRUE(committed.has_value());
+        EXPECT_EQ(scene.order(), (std::vector<std::string>{scene.r.id().rawValue(), arrow.id().rawValue(),
+                                                           scene.t.id().rawValue()}));
+    }
 }
 
 } // namespace

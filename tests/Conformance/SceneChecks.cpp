@@ -273,8 +273,23 @@ void versions(const SceneSnapshot& before, const SceneSnapshot& after, const Ver
             ++bound;
         if (!(a.geometry == b.geometry) || !(old.kind() == element.kind()))
             ++bound;
-        if (!(a.relationships.boundElements == b.relationships.boundElements))
-            ++bound;
+        // Each back-reference added or taken away for one arrow is one edit.
+        {
+            const auto entries = [](const ElementCommon& c) {
+                std::multiset<std::string> set;
+                if (c.relationships.boundElements)
+                    for (const BoundElement& entry : *c.relationships.boundElements)
+                        set.insert(entry.id.rawValue() + "/" + entry.type.rawValue);
+                return set;
+            };
+            const auto x = entries(a);
+            const auto y = entries(b);
+            std::vector<std::string> changed;
+            std::ranges::set_symmetric_difference(x, y, std::back_inserter(changed));
+            bound += static_cast<std::int64_t>(changed.size());
+            if (changed.empty() && !(a.relationships.boundElements == b.relationships.boundElements))
+                ++bound;
+        }
         // Each group formed or dissolved over the element, or stripped by the repair, is one edit.
         for (const GroupID& g : a.relationships.groupIDs)
             if (std::ranges::find(b.relationships.groupIDs, g) == b.relationships.groupIDs.end())

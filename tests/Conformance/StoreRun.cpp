@@ -1,21 +1,20 @@
 #include "StoreRun.hpp"
 
 #include "ConformanceRandom.hpp"
+#include "DocumentFiles.hpp"
 #include "ErrorText.hpp"
 #include "KnownFaults.hpp"
 #include "LinkOracle.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
-#include "StoredForm.hpp"
 #include "StoreSteps.hpp"
+#include "StoredForm.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/DocumentRestoreResult.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 
 #include <memory>
 #include <sstream>
@@ -33,10 +32,11 @@ std::string eventText(const EditorStoreEvent& event) {
             else if constexpr (std::is_same_v<Payload, EditorStoreEvent::GesturePreviewChanged>)
                 return "gesturePreviewChanged(" + std::to_string(payload.revision.rawValue) + ")";
             else if constexpr (std::is_same_v<Payload, EditorStoreEvent::DurableDocumentChanged>)
-                return "durableDocumentChanged(" + std::to_string(payload.revision.rawValue) + ", " + payload.label + ")";
+                return "durableDocumentChanged(" + std::to_string(payload.revision.rawValue) + ", " +
+                       payload.label + ")";
             else if constexpr (std::is_same_v<Payload, EditorStoreEvent::HistoryChanged>)
-                return "historyChanged(" + std::to_string(static_cast<int>(payload.change.reason.kind)) + ", " +
-                       std::to_string(payload.change.reason.entry.id.rawValue) + ", pruned " +
+                return "historyChanged(" + std::to_string(static_cast<int>(payload.change.reason.kind)) +
+                       ", " + std::to_string(payload.change.reason.entry.id.rawValue) + ", pruned " +
                        std::to_string(payload.change.prunedUndoCount) + ")";
             else
                 return "historyReset";
@@ -93,6 +93,8 @@ private:
         SceneSnapshot after;
     };
 
+    void tally(const std::string& what) { ++outcome_.tallies[what]; }
+
     RunOutcome fail(std::size_t step, std::string stepName, Violation violation) {
         outcome_.failure = Failure{step, std::move(stepName), std::move(violation)};
         return outcome_;
@@ -107,9 +109,9 @@ private:
             out.push_back({"generator", "the generated document cannot be written"});
             return false;
         }
-        auto loaded = codec_.decode(*bytes, loadProviders_);
+        auto loaded = DocumentFiles::load(*bytes, loadProviders_);
         if (!loaded) {
-            out.push_back({"document codec", "the generated document does not load: " + errorText(loaded.error())});
+            out.push_back({"document codec", "the generated document does not load: " + loaded.error()});
             return false;
         }
         Random limits(program_.documentSeed ^ 0x5EEDull);
@@ -159,30 +161,41 @@ private:
     void transaction(StepKind kind, Random& random, TransactionCapture capture, Violations& out) {
         const SceneSnapshot before = store_->snapshot();
         const LinkOracle beforeOracle(before);
-        VersionExpectation expectation;
         std::set<ElementID> undeleted;
         const std::string label = std::string(name(kind));
+        // The working scene as the body leaves it: what the commit's repairs start from.
+        std::optional<SceneSnapshot> edited;
         events_.clear();
         auto result = store_->perform(label, capture, [&](SceneTransaction& transaction) {
-            return StoreSteps::edit(kind, random, transaction, expectation, undeleted);
+            auto done = StoreSteps::edit(kind, random, transaction, undeleted, out);
+            edited = transaction.working().snapshot();
+            return done;
         });
         const SceneSnapshot after = store_->snapshot();
         const bool changed = !(after == before);
+        tally(label + (capture == TransactionCapture::never ? " (no history)" : "") + ": " +
+              (!result               ? "failed"
+               : result->has_value() ? "recorded"
+               : changed             ? "applied"
+                                     : "nothing"));
         if (!result) {
             const auto* failure = std::get_if<SceneTransactionError>(&result.error().value);
             if (failure == nullptr || !isExpectedFailure(*failure))
                 out.push_back({"transaction failed", label + " failed with " + errorText(result.error())});
             if (changed || !events_.empty())
-                out.push_back({"failed transaction", label + " failed but changed the scene or sent " + eventsText(events_)});
+                out.push_back({"failed transaction",
+                               label + " failed but changed the scene or sent " + eventsText(events_)});
             return;
         }
         if (capture == TransactionCapture::never) {
             if (result->has_value())
-                out.push_back({"history", "an edit kept out of the history returned a transaction identifier"});
+                out.push_back(
+                    {"history", "an edit kept out of the history returned a transaction identifier"});
             if (changed) {
                 ++committed_.rawValue;
-                expectEvents({EditorStoreEvent::committedSceneChanged(committed_), EditorStoreEvent::historyReset()},
-                             label, out);
+                expectEvents(
+                    {EditorStoreEvent::committedSceneChanged(committed_), EditorStoreEvent::historyReset()},
+                    label, out);
                 undo_.clear();
                 redo_.clear();
             } else {
@@ -198,9 +211,13 @@ private:
                 out.push_back({"history", label + " recorded a transaction but the scene did not change"});
             recordCommitted(id, label, before, after, false, out);
         } else if (changed || !events_.empty()) {
-            out.push_back({"history", label + " recorded nothing but changed the scene or sent " + eventsText(events_)});
+            out.push_back({"history",
+                           label + " recorded nothing but changed the scene or sent " + eventsText(events_)});
         }
-        afterChange(before, beforeOracle, expectation, VersionExpectation::Mode::edit, undeleted, true, out);
+        afterChange(before, beforeOracle, VersionExpectation{}, undeleted, true, false, out);
+        // The repairs each make one edit per thing they change; the body's edits were checked as they ran.
+        if (changed && edited)
+            SceneChecks::versions(*edited, after, VersionExpectation{}, out);
     }
 
     // The bookkeeping of a change that entered the history: revisions, the events of Part of a commit,
@@ -226,8 +243,8 @@ private:
             expected.push_back(EditorStoreEvent::gesturePreviewChanged(preview_));
         }
         expected.push_back(EditorStoreEvent::durableDocumentChanged(durable_, label));
-        expected.push_back(EditorStoreEvent::historyChanged(
-            HistoryChange{HistoryChangeReason::committed(HistoryEntrySummary{id, label}), mirroredState(), pruned}));
+        expected.push_back(EditorStoreEvent::historyChanged(HistoryChange{
+            HistoryChangeReason::committed(HistoryEntrySummary{id, label}), mirroredState(), pruned}));
         expectEvents(expected, label, out);
     }
 
@@ -264,10 +281,9 @@ private:
             // While the gesture runs, edits and history are refused and change nothing.
             if (random.chance(1, 4)) {
                 events_.clear();
-                auto refused = store_->perform("Refused", TransactionCapture::immediate,
-                                               [](SceneTransaction&) -> std::expected<void, SceneTransactionError> {
-                                                   return {};
-                                               });
+                auto refused = store_->perform(
+                    "Refused", TransactionCapture::immediate,
+                    [](SceneTransaction&) -> std::expected<void, SceneTransactionError> { return {}; });
                 auto undone = store_->undo();
                 if (refused || undone || !events_.empty())
                     out.push_back({"gesture", "an edit or undo ran during a live gesture"});
@@ -279,6 +295,7 @@ private:
         const SceneSnapshot committedBefore = store_->snapshot();
         const LinkOracle beforeOracle(committedBefore);
         if (random.chance(1, 4)) {
+            tally(plan.label + ": cancelled");
             if (auto cancelled = store_->cancelGesture(id); !cancelled)
                 out.push_back({"gesture", "cancel failed: " + errorText(cancelled.error())});
             if (previewed)
@@ -302,6 +319,8 @@ private:
                 ++preview_.rawValue;
             return;
         }
+        tally(plan.label + ": " + (committed->has_value() ? "recorded" : "nothing") + " after " +
+              std::to_string(updates) + " update(s)");
         if (store_->hasActiveGesture())
             out.push_back({"gesture", "the gesture is still live after its commit"});
         const SceneSnapshot after = store_->snapshot();
@@ -324,7 +343,9 @@ private:
         }
         VersionExpectation expectation;
         expectation.edits = plan.edits;
-        afterChange(committedBefore, beforeOracle, expectation, VersionExpectation::Mode::edit, {}, true, out);
+        afterChange(committedBefore, beforeOracle, expectation, {}, true, true, out);
+        // Gestures never reorder: every element that was there keeps its place relative to the others.
+        checkRelativeOrder(committedBefore, store_->snapshot(), plan.label, out);
     }
 
     void checkPreview(GestureID id, const StoreSteps::GesturePlan& plan, const SceneSnapshot& committed,
@@ -337,7 +358,8 @@ private:
         std::set<ElementID> seen;
         for (const ElementState& state : preview->states) {
             if (!seen.insert(state.element.id()).second)
-                out.push_back({"gesture preview", "the preview lists " + state.element.id().rawValue() + " twice"});
+                out.push_back(
+                    {"gesture preview", "the preview lists " + state.element.id().rawValue() + " twice"});
             if (state.position < 0)
                 out.push_back({"gesture preview", "a preview state has a negative position"});
         }
@@ -351,6 +373,7 @@ private:
 
     // One undo or redo, checked against the history's mirror: the scene returns to the recorded state up to
     // edit stamps, each installed element rises by exactly one version, and the events follow the table.
+    // True when an entry moved (a refused call, with a wrong expected identifier, moves none).
     bool replay(bool undoing, Random& random, Violations& out) {
         std::vector<Entry>& from = undoing ? undo_ : redo_;
         std::vector<Entry>& to = undoing ? redo_ : undo_;
@@ -367,6 +390,7 @@ private:
         events_.clear();
         auto result = undoing ? store_->undo(expecting) : store_->redo(expecting);
         const char* what = undoing ? "undo" : "redo";
+        tally(std::string(what) + (from.empty() || wrong ? ": refused" : result ? ": replayed" : ": failed"));
         if (from.empty() || wrong) {
             if (result)
                 out.push_back({"history", std::string(what) + " ran with " +
@@ -387,18 +411,20 @@ private:
         to.push_back(entry);
         const SceneSnapshot after = store_->snapshot();
         const SceneSnapshot& wanted = undoing ? entry.before : entry.after;
-        if (const std::string difference = SceneChecks::snapshotDifference(wanted, after, true); !difference.empty())
+        if (const std::string difference = SceneChecks::snapshotDifference(wanted, after, true);
+            !difference.empty())
             out.push_back({"exact replay", std::string(what) + " of " + entry.label + " (transaction " +
                                                std::to_string(entry.id.rawValue) + "): " + difference});
         const HistoryEntrySummary summary{entry.id, entry.label};
-        expectEvents({EditorStoreEvent::committedSceneChanged(committed_),
-                      EditorStoreEvent::durableDocumentChanged(durable_, entry.label),
-                      EditorStoreEvent::historyChanged(
-                          HistoryChange{undoing ? HistoryChangeReason::undone(summary) : HistoryChangeReason::redone(summary),
-                                        mirroredState(), 0})},
-                     what, out);
-        afterChange(before, beforeOracle, VersionExpectation{VersionExpectation::Mode::replay, {}},
-                    VersionExpectation::Mode::replay, {}, false, out);
+        expectEvents(
+            {EditorStoreEvent::committedSceneChanged(committed_),
+             EditorStoreEvent::durableDocumentChanged(durable_, entry.label),
+             EditorStoreEvent::historyChanged(HistoryChange{undoing ? HistoryChangeReason::undone(summary)
+                                                                    : HistoryChangeReason::redone(summary),
+                                                            mirroredState(), 0})},
+            what, out);
+        afterChange(before, beforeOracle, VersionExpectation{VersionExpectation::Mode::replay, {}}, {}, false,
+                    true, out);
         return out.empty();
     }
 
@@ -417,7 +443,8 @@ private:
             return;
         if (const std::string difference = SceneChecks::snapshotDifference(base, store_->snapshot(), true);
             !difference.empty())
-            out.push_back({"exact replay", "undoing the whole history does not give back its start: " + difference});
+            out.push_back(
+                {"exact replay", "undoing the whole history does not give back its start: " + difference});
         while (!redo_.empty() && out.empty())
             replay(false, random, out);
         if (!out.empty())
@@ -425,40 +452,46 @@ private:
         if (const std::string difference = SceneChecks::snapshotDifference(top, store_->snapshot(), true);
             !difference.empty())
             out.push_back({"exact replay", "redoing the whole history does not give its top: " + difference});
-        for (std::size_t k = 0; k < redoCount && out.empty(); ++k)
-            replay(true, random, out);
+        for (std::size_t k = 0; k < redoCount && out.empty();)
+            if (replay(true, random, out))
+                ++k;
         if (out.empty())
-            if (const std::string difference = SceneChecks::snapshotDifference(start, store_->snapshot(), true);
+            if (const std::string difference =
+                    SceneChecks::snapshotDifference(start, store_->snapshot(), true);
                 !difference.empty())
-                out.push_back({"exact replay", "the audit did not return to the scene it started from: " + difference});
+                out.push_back(
+                    {"exact replay", "the audit did not return to the scene it started from: " + difference});
     }
 
     // ---- The document codec ----
 
     void saveAndLoad(Random& random, Violations& out) {
         const SceneSnapshot saved = store_->snapshot();
-        auto bytes = codec_.encode(saved);
+        auto bytes = DocumentFiles::save(saved);
         if (!bytes) {
-            out.push_back({"document codec", "saving failed: " + errorText(bytes.error())});
+            out.push_back({"document codec", "saving failed: " + bytes.error()});
             return;
         }
-        auto loaded = codec_.decode(*bytes, loadProviders_);
+        auto loaded = DocumentFiles::load(*bytes, loadProviders_);
         if (!loaded) {
-            out.push_back({"document codec", "a saved document does not load: " + errorText(loaded.error())});
+            out.push_back({"document codec", "a saved document does not load: " + loaded.error()});
             return;
         }
-        if (!loaded->diagnostics.empty())
+        if (loaded->repairs != 0)
             out.push_back({"document codec", "loading a saved document needed " +
-                                                 std::to_string(loaded->diagnostics.size()) + " repair(s)"});
+                                                 std::to_string(loaded->repairs) + " repair(s)"});
         const SceneSnapshot& back = loaded->scene.snapshot();
         if (const std::string difference = StoredForm::roundTripDifference(saved, back); !difference.empty())
             out.push_back({"document codec", "a save and load changed the scene: " + difference});
-        auto again = codec_.encode(back);
-        auto reloaded = again ? codec_.decode(*again, loadProviders_) : std::expected<DocumentRestoreResult, ExcalidrawCodecError>(std::unexpected(again.error()));
+        auto again = DocumentFiles::save(back);
+        auto reloaded =
+            again ? DocumentFiles::load(*again, loadProviders_)
+                  : std::expected<DocumentFiles::Loaded, std::string>(std::unexpected(again.error()));
         if (!reloaded || !(reloaded->scene.snapshot() == back))
             out.push_back({"document codec", "a second save and load changed the loaded scene"});
         if (!out.empty() || !random.chance(1, 2))
             return;
+        tally("save and load: replaced the scene");
         // Open the saved file in place of the current scene.
         events_.clear();
         if (auto replaced = store_->replaceScene(loaded->scene); !replaced) {
@@ -475,9 +508,28 @@ private:
 
     // ---- Checks ----
 
+    void checkRelativeOrder(const SceneSnapshot& before, const SceneSnapshot& after, const std::string& what,
+                            Violations& out) {
+        std::unordered_map<ElementID, std::size_t> was;
+        for (std::size_t k = 0; k < before.elements.size(); ++k)
+            was.emplace(before.elements[k].id(), k);
+        std::optional<std::size_t> previous;
+        for (const Element& element : after.elements) {
+            const auto found = was.find(element.id());
+            if (found == was.end())
+                continue;
+            if (previous && found->second < *previous) {
+                out.push_back({"z-order", what + " reordered existing elements: " + element.id().rawValue() +
+                                              " now stands above an element it was below"});
+                return;
+            }
+            previous = found->second;
+        }
+    }
+
     void afterChange(const SceneSnapshot& before, const LinkOracle& beforeOracle,
-                     const VersionExpectation& expectation, VersionExpectation::Mode, const std::set<ElementID>& undeleted,
-                     bool repairsRan, Violations& out) {
+                     const VersionExpectation& expectation, const std::set<ElementID>& undeleted,
+                     bool repairsRan, bool checkVersions, Violations& out) {
         const SceneSnapshot& after = store_->snapshot();
         if (after == before)
             return;
@@ -495,16 +547,19 @@ private:
         SceneChecks::noNewOneSidedLinks(oracle, knownOneSided_, out);
         if (repairsRan)
             SceneChecks::touchedGroups(beforeOracle, oracle, out);
-        SceneChecks::versions(before, after, expectation, out);
+        if (checkVersions)
+            SceneChecks::versions(before, after, expectation, out);
         // A replay may bring back links an earlier edit took away; they were known then.
         knownOneSided_.merge(oracle.oneSidedLinks());
     }
 
     HistoryState mirroredState() const { return store_->historyState(); }
 
-    void expectEvents(const std::vector<EditorStoreEvent>& expected, const std::string& what, Violations& out) {
+    void expectEvents(const std::vector<EditorStoreEvent>& expected, const std::string& what,
+                      Violations& out) {
         if (events_ != expected)
-            out.push_back({"events", what + " sent " + eventsText(events_) + " instead of " + eventsText(expected)});
+            out.push_back(
+                {"events", what + " sent " + eventsText(events_) + " instead of " + eventsText(expected)});
         events_.clear();
     }
 
@@ -513,13 +568,14 @@ private:
             out.push_back({"gesture", "a gesture is still live between steps"});
         if (!(store_->committedRevision() == committed_) || !(store_->durableRevision() == durable_) ||
             !(store_->previewRevision() == preview_))
-            out.push_back({"revisions", "the store's revisions (committed " +
-                                            std::to_string(store_->committedRevision().rawValue) + ", durable " +
-                                            std::to_string(store_->durableRevision().rawValue) + ", preview " +
-                                            std::to_string(store_->previewRevision().rawValue) +
-                                            ") are not the ones its events announced (" +
-                                            std::to_string(committed_.rawValue) + ", " +
-                                            std::to_string(durable_.rawValue) + ", " + std::to_string(preview_.rawValue) + ")"});
+            out.push_back(
+                {"revisions",
+                 "the store's revisions (committed " + std::to_string(store_->committedRevision().rawValue) +
+                     ", durable " + std::to_string(store_->durableRevision().rawValue) + ", preview " +
+                     std::to_string(store_->previewRevision().rawValue) +
+                     ") are not the ones its events announced (" + std::to_string(committed_.rawValue) +
+                     ", " + std::to_string(durable_.rawValue) + ", " + std::to_string(preview_.rawValue) +
+                     ")"});
         const HistoryState state = store_->historyState();
         auto summary = [](const std::vector<Entry>& entries) -> std::optional<HistoryEntrySummary> {
             if (entries.empty())
@@ -529,21 +585,22 @@ private:
         if (state.undoCount != static_cast<std::int64_t>(undo_.size()) ||
             state.redoCount != static_cast<std::int64_t>(redo_.size()) || state.undo != summary(undo_) ||
             state.redo != summary(redo_))
-            out.push_back({"history", "the store's history (" + std::to_string(state.undoCount) + " undo, " +
-                                          std::to_string(state.redoCount) + " redo) is not what its events built (" +
-                                          std::to_string(undo_.size()) + ", " + std::to_string(redo_.size()) + ")"});
-        if (static_cast<std::int64_t>(undo_.size()) > std::max<std::int64_t>(1, store_->historyLimits().maxTransactions()))
+            out.push_back(
+                {"history", "the store's history (" + std::to_string(state.undoCount) + " undo, " +
+                                std::to_string(state.redoCount) + " redo) is not what its events built (" +
+                                std::to_string(undo_.size()) + ", " + std::to_string(redo_.size()) + ")"});
+        if (static_cast<std::int64_t>(undo_.size()) >
+            std::max<std::int64_t>(1, store_->historyLimits().maxTransactions()))
             out.push_back({"history", "the undo stack holds more entries than its limit"});
     }
 
     const Program& program_;
-    ElementProviders providers_ = ElementProviders{FixedProviders::countingIDs("s-"),
-                                                   FixedProviders::fixedClock(1800000000000),
-                                                   FixedProviders::counting(5000)};
-    ElementProviders loadProviders_ = ElementProviders{FixedProviders::countingIDs("load-"),
-                                                       FixedProviders::fixedClock(1750000000000),
-                                                       FixedProviders::counting(9000)};
-    ExcalidrawCodec codec_;
+    ElementProviders providers_ =
+        ElementProviders{FixedProviders::countingIDs("s-"), FixedProviders::fixedClock(1800000000000),
+                         FixedProviders::counting(5000)};
+    ElementProviders loadProviders_ =
+        ElementProviders{FixedProviders::countingIDs("load-"), FixedProviders::fixedClock(1750000000000),
+                         FixedProviders::counting(9000)};
     std::unique_ptr<EditorStore> store_;
     std::vector<EditorStoreEvent> events_;
     std::vector<Entry> undo_;
@@ -559,7 +616,9 @@ private:
 
 } // namespace
 
-RunOutcome runOnStore(const Program& program) { return StoreRun(program).run(); }
+RunOutcome runOnStore(const Program& program) {
+    return StoreRun(program).run();
+}
 
 const std::vector<StepKind>& storeStepKinds() {
     static const std::vector<StepKind> kinds = [] {
@@ -567,8 +626,9 @@ const std::vector<StepKind>& storeStepKinds() {
         for (std::size_t k = 0; k <= static_cast<std::size_t>(StepKind::saveAndLoad); ++k)
             all.push_back(static_cast<StepKind>(k));
         // Gestures and history steps come up more often than any single edit.
-        for (StepKind extra : {StepKind::gestureMove, StepKind::gestureDrawArrow, StepKind::gestureRebindArrow,
-                               StepKind::undoRun, StepKind::redoRun, StepKind::undoRun})
+        for (StepKind extra :
+             {StepKind::gestureMove, StepKind::gestureDrawArrow, StepKind::gestureRebindArrow,
+              StepKind::undoRun, StepKind::redoRun, StepKind::undoRun})
             all.push_back(extra);
         return all;
     }();

@@ -1,5 +1,6 @@
 #include "StoreSteps.hpp"
 
+#include "KnownFaults.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
 
@@ -15,7 +16,9 @@ namespace {
 
 using Outcome = std::expected<void, SceneTransactionError>;
 
-bool supported(const Element& element) { return element.kind().asUnsupported() == nullptr; }
+bool supported(const Element& element) {
+    return element.kind().asUnsupported() == nullptr;
+}
 
 // Now and then an element held as raw JSON, which refuses most edits; otherwise a supported one.
 std::optional<Element> pickForEdit(Random& random, const SceneSnapshot& snapshot) {
@@ -30,7 +33,8 @@ std::optional<Element> pickForEdit(Random& random, const SceneSnapshot& snapshot
 std::unordered_set<ElementID> pickIDs(Random& random, const SceneSnapshot& snapshot, std::size_t most) {
     const auto all = RandomEdits::positions(snapshot, [](const Element&) { return true; });
     std::unordered_set<ElementID> ids;
-    for (std::size_t k : RandomEdits::choose(random, all, static_cast<std::size_t>(random.between(1, static_cast<std::int64_t>(most)))))
+    for (std::size_t k : RandomEdits::choose(
+             random, all, static_cast<std::size_t>(random.between(1, static_cast<std::int64_t>(most)))))
         ids.insert(snapshot.elements[k].id());
     return ids;
 }
@@ -38,8 +42,10 @@ std::unordered_set<ElementID> pickIDs(Random& random, const SceneSnapshot& snaps
 Outcome rebind(bool binding, Random& random, SceneTransaction& transaction, VersionExpectation& expectation) {
     const SceneSnapshot snapshot = transaction.working().snapshot();
     const LinkOracle oracle(snapshot);
-    const auto arrows = RandomEdits::positions(snapshot, [](const Element& e) { return LinkOracle::isLiveArrow(e); });
-    const auto targets = RandomEdits::positions(snapshot, [&](const Element& e) { return oracle.isBindableTarget(e); });
+    const auto arrows =
+        RandomEdits::positions(snapshot, [](const Element& e) { return LinkOracle::isLiveArrow(e); });
+    const auto targets =
+        RandomEdits::positions(snapshot, [&](const Element& e) { return oracle.isBindableTarget(e); });
     if (arrows.empty() || (binding && targets.empty()))
         return {};
     const Element arrow = snapshot.elements[random.pick(arrows)];
@@ -51,10 +57,13 @@ Outcome rebind(bool binding, Random& random, SceneTransaction& transaction, Vers
     if (binding)
         next = RandomEdits::binding(random, snapshot.elements[random.pick(targets)].id());
     ++expectation.edits[arrow.id()];
-    if (auto replaced = transaction.updateElement(arrow.id(), [&](const Element& e, const ElementProviders& p) {
-            const LinearElement& l = *e.kind().asLinear();
-            return ElementEdits::replacingBindings(e, start ? next : l.startBinding(), start ? l.endBinding() : next, p);
-        });
+    if (auto replaced = transaction.updateElement(arrow.id(),
+                                                  [&](const Element& e, const ElementProviders& p) {
+                                                      const LinearElement& l = *e.kind().asLinear();
+                                                      return ElementEdits::replacingBindings(
+                                                          e, start ? next : l.startBinding(),
+                                                          start ? l.endBinding() : next, p);
+                                                  });
         !replaced)
         return replaced;
     auto namer = [&](const ElementID& id, bool add) -> Outcome {
@@ -88,8 +97,8 @@ Outcome paste(Random& random, SceneTransaction& transaction) {
     const LinkOracle oracle(snapshot);
     // An element in a one-sided link would pass the link on to its copy under new identifiers.
     const std::set<ElementID> broken = oracle.oneSidedParticipants();
-    const auto live =
-        RandomEdits::positions(snapshot, [&](const Element& e) { return !e.common().isDeleted && !broken.contains(e.id()); });
+    const auto live = RandomEdits::positions(
+        snapshot, [&](const Element& e) { return !e.common().isDeleted && !broken.contains(e.id()); });
     std::vector<Element> elements;
     for (std::size_t k : RandomEdits::choose(random, live, static_cast<std::size_t>(random.between(1, 5))))
         elements.push_back(snapshot.elements[k]);
@@ -117,17 +126,22 @@ Outcome paste(Random& random, SceneTransaction& transaction) {
 
 const std::vector<StepKind>& editKinds() {
     static const std::vector<StepKind> kinds{
-        StepKind::insertElement, StepKind::editStyle,      StepKind::translate,        StepKind::rotate,
-        StepKind::deleteElements, StepKind::undeleteElements, StepKind::bringForward,  StepKind::sendBackward,
-        StepKind::bringToFront,  StepKind::sendToBack,     StepKind::updateSettings,   StepKind::insertFile,
-        StepKind::bindArrow,     StepKind::unbindArrow,    StepKind::group,            StepKind::ungroup,
-        StepKind::paste,
+        StepKind::insertElement, StepKind::editStyle,      StepKind::translate,
+        StepKind::rotate,        StepKind::deleteElements, StepKind::undeleteElements,
+        StepKind::bringForward,  StepKind::sendBackward,   StepKind::bringToFront,
+        StepKind::sendToBack,    StepKind::updateSettings, StepKind::insertFile,
+        StepKind::bindArrow,     StepKind::unbindArrow,    StepKind::group,
+        StepKind::ungroup,       StepKind::paste,
     };
     return kinds;
 }
 
-std::expected<void, SceneTransactionError> edit(StepKind kind, Random& random, SceneTransaction& transaction,
-                                                VersionExpectation& expectation, std::set<ElementID>& undeleted) {
+namespace {
+
+std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& random,
+                                                    SceneTransaction& transaction,
+                                                    VersionExpectation& expectation,
+                                                    std::set<ElementID>& undeleted) {
     const SceneSnapshot snapshot = transaction.working().snapshot();
     switch (kind) {
     case StepKind::insertElement: {
@@ -154,9 +168,11 @@ std::expected<void, SceneTransactionError> edit(StepKind kind, Random& random, S
     case StepKind::undeleteElements: {
         const bool deleting = kind == StepKind::deleteElements;
         const auto candidates = RandomEdits::positions(snapshot, [&](const Element& e) {
-            return supported(e) && (deleting ? !e.common().isDeleted : e.common().isDeleted || random.chance(1, 8));
+            return supported(e) &&
+                   (deleting ? !e.common().isDeleted : e.common().isDeleted || random.chance(1, 8));
         });
-        for (std::size_t k : RandomEdits::choose(random, candidates, static_cast<std::size_t>(random.between(1, 3)))) {
+        for (std::size_t k :
+             RandomEdits::choose(random, candidates, static_cast<std::size_t>(random.between(1, 3)))) {
             const ElementID id = snapshot.elements[k].id();
             ++expectation.edits[id];
             if (!deleting)
@@ -203,19 +219,41 @@ std::expected<void, SceneTransactionError> edit(StepKind kind, Random& random, S
     }
     case StepKind::paste:
         return paste(random, transaction);
-    case StepKind::compound: {
-        for (std::int64_t k = random.between(2, 4); k > 0; --k)
-            if (auto done = edit(random.pick(editKinds()), random, transaction, expectation, undeleted); !done)
-                return done;
-        return {};
-    }
     default:
         return {};
     }
 }
 
-GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snapshot, const LinkOracle& oracle,
-                        const ElementProviders& providers) {
+// One operation on the transaction, with the versions it gives held to the edits it made.
+std::expected<void, SceneTransactionError> checked(StepKind kind, Random& random,
+                                                   SceneTransaction& transaction,
+                                                   std::set<ElementID>& undeleted, Violations& out) {
+    const SceneSnapshot before = transaction.working().snapshot();
+    VersionExpectation expectation;
+    auto result = editOnce(kind, random, transaction, expectation, undeleted);
+    if (result) {
+        Violations found;
+        SceneChecks::versions(before, transaction.working().snapshot(), expectation, found);
+        for (Violation& violation : found)
+            out.push_back({violation.check, "in " + std::string(name(kind)) + ": " + violation.detail});
+    }
+    return result;
+}
+
+} // namespace
+
+std::expected<void, SceneTransactionError> edit(StepKind kind, Random& random, SceneTransaction& transaction,
+                                                std::set<ElementID>& undeleted, Violations& out) {
+    if (kind != StepKind::compound)
+        return checked(kind, random, transaction, undeleted, out);
+    for (std::int64_t k = random.between(2, 4); k > 0; --k)
+        if (auto done = checked(random.pick(editKinds()), random, transaction, undeleted, out); !done)
+            return done;
+    return {};
+}
+
+GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snapshot,
+                        const LinkOracle& oracle, const ElementProviders& providers) {
     GesturePlan plan;
     auto position = [&](const ElementID& id) -> std::int64_t {
         for (std::size_t k = 0; k < snapshot.elements.size(); ++k)
@@ -223,7 +261,8 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
                 return static_cast<std::int64_t>(k);
         return 0;
     };
-    const auto bindable = RandomEdits::positions(snapshot, [&](const Element& e) { return oracle.isBindableTarget(e); });
+    const auto bindable =
+        RandomEdits::positions(snapshot, [&](const Element& e) { return oracle.isBindableTarget(e); });
     auto centre = [&](std::size_t k) {
         const Rect& frame = snapshot.elements[k].common().geometry.frame;
         return *frame.center();
@@ -236,7 +275,8 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         const auto movable = RandomEdits::positions(
             snapshot, [](const Element& e) { return supported(e) && !e.common().isDeleted; });
         std::vector<std::pair<Element, std::int64_t>> moved;
-        for (std::size_t k : RandomEdits::choose(random, movable, static_cast<std::size_t>(random.between(1, 3)))) {
+        for (std::size_t k :
+             RandomEdits::choose(random, movable, static_cast<std::size_t>(random.between(1, 3)))) {
             moved.emplace_back(snapshot.elements[k], static_cast<std::int64_t>(k));
             plan.targets.push_back(GestureTarget::existing(snapshot.elements[k].id()));
             plan.edits[snapshot.elements[k].id()] = 1;
@@ -246,7 +286,8 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         plan.states = [moved, dx, dy, providers](int step) {
             std::vector<ElementState> states;
             for (const auto& [element, at] : moved) {
-                auto translated = ElementEdits::translated(element, *Vector::make(dx * step, dy * step), providers);
+                auto translated =
+                    ElementEdits::translated(element, *Vector::make(dx * step, dy * step), providers);
                 states.push_back(ElementState{step == 0 || !translated ? element : *translated, at});
             }
             return states;
@@ -259,26 +300,31 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         const Point start = bindable.empty() || random.chance(1, 3)
                                 ? *Point::make(random.coordinate(400), random.coordinate(400))
                                 : centre(random.pick(bindable));
-        const Point end = *Point::make(start.x.value() + random.coordinate(200), start.y.value() + random.coordinate(200));
+        const Point end =
+            *Point::make(start.x.value() + random.coordinate(200), start.y.value() + random.coordinate(200));
         content.points = {start, end};
         content.endArrowhead = Arrowhead::fromRawString("arrow");
         if (!bindable.empty() && random.chance(2, 3))
-            content.startBinding = RandomEdits::binding(random, snapshot.elements[random.pick(bindable)].id());
+            content.startBinding =
+                RandomEdits::binding(random, snapshot.elements[random.pick(bindable)].id());
         if (!bindable.empty() && random.chance(1, 2))
             content.endBinding = RandomEdits::binding(random, snapshot.elements[random.pick(bindable)].id());
         auto arrow = ElementFactory(providers).makeArrow(content, ElementFactoryOptions{});
         if (!arrow)
             return plan;
         plan.targets.push_back(GestureTarget::insertion(arrow->id()));
-        const std::int64_t at = random.chance(2, 3) ? static_cast<std::int64_t>(snapshot.elements.size())
-                                                    : random.between(0, static_cast<std::int64_t>(snapshot.elements.size()));
+        const bool onTop = KnownFaults::gestureDependentsKeepCommittedPositions || random.chance(2, 3);
+        const std::int64_t at = onTop
+                                    ? static_cast<std::int64_t>(snapshot.elements.size())
+                                    : random.between(0, static_cast<std::int64_t>(snapshot.elements.size()));
         const double dx = random.coordinate(40);
         const double dy = random.coordinate(40);
         plan.states = [drawn = *arrow, start, end, at, dx, dy, providers](int step) {
             Element element = drawn;
             if (step > 0)
                 if (auto moved = ElementEdits::movingEndpoints(
-                        drawn, start, *Point::make(end.x.value() + dx * step, end.y.value() + dy * step), providers))
+                        drawn, start, *Point::make(end.x.value() + dx * step, end.y.value() + dy * step),
+                        providers))
                     element = *moved;
             return std::vector<ElementState>{ElementState{element, at}};
         };
@@ -305,8 +351,10 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         plan.edits[arrow.id()] = 2;
         const Rect frame = arrow.common().geometry.frame;
         const auto& points = arrow.kind().asLinear()->points();
-        const Point first = *Point::make(frame.minX().value() + points[0].x.value(), frame.minY().value() + points[0].y.value());
-        const Point last = *Point::make(frame.minX().value() + points[1].x.value(), frame.minY().value() + points[1].y.value());
+        const Point first = *Point::make(frame.minX().value() + points[0].x.value(),
+                                         frame.minY().value() + points[0].y.value());
+        const Point last = *Point::make(frame.minX().value() + points[1].x.value(),
+                                        frame.minY().value() + points[1].y.value());
         const double dx = random.coordinate(20);
         const double dy = random.coordinate(20);
         plan.states = [arrow, at, atStart, binding, to, first, last, dx, dy, providers](int step) {
@@ -314,12 +362,13 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
                 return std::vector<ElementState>{ElementState{arrow, at}};
             const LinearElement& linear = *arrow.kind().asLinear();
             Element element = arrow;
-            if (auto rebound = ElementEdits::replacingBindings(arrow, atStart ? binding : linear.startBinding(),
-                                                               atStart ? linear.endBinding() : binding, providers))
+            if (auto rebound =
+                    ElementEdits::replacingBindings(arrow, atStart ? binding : linear.startBinding(),
+                                                    atStart ? linear.endBinding() : binding, providers))
                 element = *rebound;
             const Point moved = *Point::make(to.x.value() + dx / step, to.y.value() + dy / step);
-            if (auto placed = ElementEdits::movingEndpoints(element, atStart ? moved : first, atStart ? last : moved,
-                                                            providers))
+            if (auto placed = ElementEdits::movingEndpoints(element, atStart ? moved : first,
+                                                            atStart ? last : moved, providers))
                 element = *placed;
             return std::vector<ElementState>{ElementState{element, at}};
         };

@@ -25,10 +25,12 @@ namespace Conformance::StoreSteps {
 // The step kinds that are one named transaction.
 const std::vector<StepKind>& editKinds();
 
-// The body of a named transaction of the given kind. Counts, in the expectation, the edits it makes of
-// each existing element, and collects the elements it brings back out of deletion.
+// The body of a named transaction of the given kind (a compound step runs a few of the others). After
+// each operation the versions in the working scene are held to the edits the operation made, so that
+// every rise is accounted for where it happens; what the checks find goes to `out`. Collects the
+// elements the body brings back out of deletion.
 std::expected<void, SceneTransactionError> edit(StepKind kind, Random& random, SceneTransaction& transaction,
-                                                VersionExpectation& expectation, std::set<ElementID>& undeleted);
+                                                std::set<ElementID>& undeleted, Violations& out);
 
 struct GesturePlan {
     std::string label;
@@ -41,8 +43,8 @@ struct GesturePlan {
 };
 
 // No targets when the scene offers nothing to do the gesture with.
-GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snapshot, const LinkOracle& oracle,
-                        const ElementProviders& providers);
+GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snapshot,
+                        const LinkOracle& oracle, const ElementProviders& providers);
 
 // A gesture over an arrow that an element held as raw JSON names cannot reconcile that element; any
 // other failure is a fault.

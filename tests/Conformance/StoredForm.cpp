@@ -137,7 +137,8 @@ std::string roundTripDifference(const SceneSnapshot& saved, const SceneSnapshot&
         if (element.kind().asUnsupported() != nullptr) {
             auto written = codec().encodeElement(element, k);
             const UnsupportedElement* raw = read.kind().asUnsupported();
-            if (raw == nullptr || !written || !(raw->rawObject == *written) || !(read.common() == element.common()))
+            if (raw == nullptr || !written || !(raw->rawObject == *written) ||
+                !(read.common() == element.common()))
                 return "unknown-type element " + element.id().rawValue() + " at " + std::to_string(k) +
                        " did not come back as written";
             continue;
@@ -145,8 +146,9 @@ std::string roundTripDifference(const SceneSnapshot& saved, const SceneSnapshot&
         const Element wanted = expected(element);
         if (read == wanted || (KnownFaults::restoreRoundsRelativePoints && equalUpToRounding(wanted, read)))
             continue;
-        return "element " + element.id().rawValue() + " at " + std::to_string(k) + " came back with different " +
-               SceneChecks::differingFields(wanted, read) + ": " + describe(element);
+        return "element " + element.id().rawValue() + " at " + std::to_string(k) +
+               " came back with different " + SceneChecks::differingFields(wanted, read) + ": " +
+               describe(element);
     }
     if (!(saved.settings == loaded.settings))
         return "the settings differ";
