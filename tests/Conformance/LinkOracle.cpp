@@ -166,85 +166,83 @@ std::set<std::string> LinkOracle::groupSet(const Element& element) const {
     return groups;
 }
 
-std::set<std::string> LinkOracle::oneSidedLinks() const {
-    std::set<std::string> links;
-    collectOneSided(links, nullptr);
-    return links;
-}
-
-std::set<ElementID> LinkOracle::oneSidedParticipants() const {
-    std::set<std::string> links;
-    std::set<ElementID> participants;
-    collectOneSided(links, &participants);
-    return participants;
-}
-
-void LinkOracle::collectOneSided(std::set<std::string>& links, std::set<ElementID>* participants) const {
-    auto note = [&](const Element& a, const Element& b, std::string text) {
-        links.insert(std::move(text));
-        if (participants != nullptr) {
-            participants->insert(a.id());
-            participants->insert(b.id());
-        }
+std::map<std::string, LinkOracle::OneSidedLink> LinkOracle::oneSidedLinks() const {
+    std::map<std::string, OneSidedLink> links;
+    auto note = [&](std::string key, const Element& from, const Element& to, bool live, std::string text) {
+        links.emplace(std::move(key), OneSidedLink{std::move(text), live, from.id(), to.id()});
     };
     for (const Element& element : snapshot_.elements) {
         const std::string& id = element.id().rawValue();
-        // An arrow end bound to a usable target that does not name the arrow.
-        if (isLiveArrow(element)) {
-            const LinearElement& linear = *element.kind().asLinear();
+        const LinearElement* linear = element.kind().asLinear();
+        // An arrow end binding an element that does not name the arrow.
+        if (linear != nullptr && linear->type() == LinearElementType::arrow) {
             for (bool start : {true, false}) {
-                const auto& binding = start ? linear.startBinding() : linear.endBinding();
+                const auto& binding = start ? linear->startBinding() : linear->endBinding();
                 if (!binding)
                     continue;
                 const Element* target = find(binding->elementID);
-                if (target != nullptr && isBindableTarget(*target) && !namesArrow(*target, element.id()))
-                    note(element, *target,
+                if (target != nullptr && !namesArrow(*target, element.id()))
+                    note("binds " + id + (start ? " start " : " end ") + target->id().rawValue(), element,
+                         *target, isLiveArrow(element) && isBindableTarget(*target),
                          "arrow " + id + (start ? " start" : " end") + " binds " + target->id().rawValue() +
                              ", which does not name it");
             }
         }
-        // A usable target naming a live arrow that binds neither end to it.
-        if (isBindableTarget(element) && element.common().relationships.boundElements) {
-            for (const BoundElement& entry : *element.common().relationships.boundElements) {
-                if (!isArrowEntry(entry))
-                    continue;
-                const Element* arrow = find(entry.id);
-                if (arrow == nullptr || !isLiveArrow(*arrow))
-                    continue;
-                const LinearElement& linear = *arrow->kind().asLinear();
-                const bool binds =
-                    (linear.startBinding() && linear.startBinding()->elementID == element.id()) ||
-                    (linear.endBinding() && linear.endBinding()->elementID == element.id());
-                if (!binds)
-                    note(element, *arrow,
-                         id + " names arrow " + entry.id.rawValue() + ", which binds no end to it");
+        const auto& bound = element.common().relationships.boundElements;
+        if (bound) {
+            bool deciding = true;
+            for (const BoundElement& entry : *bound) {
+                const Element* other = find(entry.id);
+                if (isArrowEntry(entry) && other != nullptr && other->kind().asLinear() != nullptr &&
+                    other->kind().asLinear()->type() == LinearElementType::arrow) {
+                    // An element naming an arrow that binds neither end to it.
+                    const LinearElement& arrow = *other->kind().asLinear();
+                    const bool binds =
+                        (arrow.startBinding() && arrow.startBinding()->elementID == element.id()) ||
+                        (arrow.endBinding() && arrow.endBinding()->elementID == element.id());
+                    if (!binds)
+                        note("names " + id + " " + entry.id.rawValue(), element, *other,
+                             isBindableTarget(element) && isLiveArrow(*other),
+                             id + " names arrow " + entry.id.rawValue() + ", which binds no end to it");
+                }
+                if (isTextEntry(entry) && other != nullptr) {
+                    // A container listing a text that names another container.
+                    const TextElement* text = other->kind().asText();
+                    if (text != nullptr && text->containerID() != element.id())
+                        note("lists " + id + " " + entry.id.rawValue(), element, *other,
+                             deciding && isContainerKind(element) && !other->common().isDeleted,
+                             id + " lists text " + entry.id.rawValue() + ", which names another container");
+                    deciding = false;
+                }
             }
         }
-        // A live container whose deciding text entry is a live text naming another container.
-        if (isContainerKind(element) && element.common().relationships.boundElements) {
-            for (const BoundElement& entry : *element.common().relationships.boundElements) {
-                if (!isTextEntry(entry))
-                    continue;
-                const Element* label = find(entry.id);
-                if (label == nullptr)
-                    continue;
-                const TextElement* text = label->kind().asText();
-                if (text != nullptr && !label->common().isDeleted && text->containerID() != element.id())
-                    note(element, *label,
-                         id + " lists text " + label->id().rawValue() + ", which names another container");
-                break;
-            }
-        }
-        // A live text naming a live container that does not take it as its label.
-        if (const TextElement* text = element.kind().asText();
-            text != nullptr && !element.common().isDeleted && text->containerID()) {
+        // A text naming a container whose deciding text entry is not this text.
+        if (const TextElement* text = element.kind().asText(); text != nullptr && text->containerID()) {
             const Element* named = find(*text->containerID());
-            if (named != nullptr && isContainerKind(*named) && boundText(*named) != &element)
-                note(element, *named,
+            if (named == nullptr)
+                continue;
+            const Element* decided = nullptr;
+            if (named->common().relationships.boundElements)
+                for (const BoundElement& entry : *named->common().relationships.boundElements)
+                    if (isTextEntry(entry) && (decided = find(entry.id)) != nullptr)
+                        break;
+            if (decided != &element)
+                note("contained " + id + " " + named->id().rawValue(), element, *named,
+                     !element.common().isDeleted && isContainerKind(*named) && boundText(*named) != &element,
                      "text " + id + " names container " + named->id().rawValue() +
                          ", which does not take it as its label");
         }
     }
+    return links;
+}
+
+std::set<ElementID> LinkOracle::oneSidedParticipants() const {
+    std::set<ElementID> participants;
+    for (const auto& [key, link] : oneSidedLinks()) {
+        participants.insert(link.from);
+        participants.insert(link.to);
+    }
+    return participants;
 }
 
 } // namespace Conformance

@@ -47,17 +47,22 @@ public:
     // a bound label.
     std::set<std::string> groupSet(const Element& element) const;
 
-    // Links stored on one side only between live elements, each described in one line. A link to a deleted,
-    // locked or otherwise unusable element is no link at all and is not listed.
-    std::set<std::string> oneSidedLinks() const;
-    // The elements at either end of those links.
+    // A link stored on one side only. It is keyed by the pair of elements and the side that holds it, which
+    // stays the same whatever becomes of the elements' deletion, lock or label status; `live` says whether
+    // it matters now (both ends live and usable, so that the system reads it as a broken link).
+    struct OneSidedLink {
+        std::string text;
+        bool live = false;
+        ElementID from;
+        ElementID to;
+    };
+    std::map<std::string, OneSidedLink> oneSidedLinks() const;
+    // The elements at either end of any such link, live or not.
     std::set<ElementID> oneSidedParticipants() const;
 
     const SceneSnapshot& snapshot() const { return snapshot_; }
 
 private:
-    void collectOneSided(std::set<std::string>& links, std::set<ElementID>* participants) const;
-
     SceneSnapshot snapshot_;
     std::unordered_map<ElementID, std::size_t> firstPosition_;
 };

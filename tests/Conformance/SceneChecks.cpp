@@ -23,6 +23,14 @@ std::string idText(const Element* element) {
     return element ? element->id().rawValue() : std::string("none");
 }
 
+std::string entriesText(const Element& element) {
+    std::string text;
+    if (element.common().relationships.boundElements)
+        for (const BoundElement& entry : *element.common().relationships.boundElements)
+            text += (text.empty() ? "" : " ") + entry.id.rawValue() + "/" + entry.type.rawValue;
+    return text;
+}
+
 Element stampless(const Element& element) {
     ElementCommon common = element.common();
     common.version = 0;
@@ -192,9 +200,14 @@ void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Viola
 }
 
 void noNewOneSidedLinks(const LinkOracle& after, const std::set<std::string>& known, Violations& out) {
-    for (const std::string& link : after.oneSidedLinks())
-        if (!known.contains(link))
-            out.push_back({"one-sided link", link});
+    for (const auto& [key, link] : after.oneSidedLinks())
+        if (link.live && !known.contains(key))
+            out.push_back({"one-sided link", link.text});
+}
+
+void learnOneSidedLinks(const LinkOracle& scene, std::set<std::string>& known) {
+    for (const auto& [key, link] : scene.oneSidedLinks())
+        known.insert(key);
 }
 
 void touchedGroups(const LinkOracle& before, const LinkOracle& after, Violations& out) {
@@ -297,9 +310,14 @@ void versions(const SceneSnapshot& before, const SceneSnapshot& after, const Ver
         for (const GroupID& g : b.relationships.groupIDs)
             if (std::ranges::find(a.relationships.groupIDs, g) == a.relationships.groupIDs.end())
                 ++bound;
+        // An edited arrow or label may be put back by the arrow or label repair, one more edit that
+        // leaves no net change behind.
+        if (named > 0 && (element.kind().asLinear() != nullptr || element.kind().asText() != nullptr))
+            ++bound;
         if (rise > bound)
             out.push_back({"versions", id + " rose by " + std::to_string(rise) + " for " +
-                                           std::to_string(named) + " edit(s) and changes in " + fields});
+                                           std::to_string(named) + " edit(s) and changes in " + fields +
+                                           " [" + entriesText(old) + "] -> [" + entriesText(element) + "]"});
     }
 }
 

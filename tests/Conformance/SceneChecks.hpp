@@ -40,8 +40,11 @@ void sceneIndex(const Scene& scene, Violations& out);
 void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out);
 // The system's group members and carriers are the oracle's.
 void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out);
-// Links stored on one side only that are not among the known ones.
+// Live links stored on one side only whose pair is not among the known ones (the pairs that were stored
+// one-sided in any scene before): an edit must never make a link one-sided.
 void noNewOneSidedLinks(const LinkOracle& after, const std::set<std::string>& known, Violations& out);
+// Adds the pairs stored one-sided in the scene to the known ones.
+void learnOneSidedLinks(const LinkOracle& scene, std::set<std::string>& known);
 // No group that the change between the two scenes entered or left keeps fewer than 2 members while an
 // element still carries it.
 void touchedGroups(const LinkOracle& before, const LinkOracle& after, Violations& out);

@@ -466,7 +466,7 @@ JSONObject GeneratedDocument::root() const {
     return root;
 }
 
-GeneratedDocument generateDocument(const Program& program) {
+GeneratedDocument generateDocument(const Program& program, bool damaged) {
     std::vector<ElementDraft> drafts;
     for (std::size_t k = 0; k < program.elements.size(); ++k)
         drafts.push_back(makeDraft(program.elements[k], k));
@@ -475,10 +475,34 @@ GeneratedDocument generateDocument(const Program& program) {
         applyLink(link, drafts, groupCounter);
 
     GeneratedDocument document;
-    const auto keys =
-        FractionalIndexAlgebra::keysBetween(std::nullopt, std::nullopt, static_cast<int>(drafts.size()));
-    for (std::size_t k = 0; k < drafts.size(); ++k)
-        document.elements.push_back(materialise(drafts[k], (*keys)[k]));
+    auto keys =
+        *FractionalIndexAlgebra::keysBetween(std::nullopt, std::nullopt, static_cast<int>(drafts.size()));
+    if (damaged && !drafts.empty()) {
+        Random damage(program.documentSeed ^ 0xDA3A6Eull);
+        for (std::uint64_t k = damage.below(3); k > 0; --k) {
+            const std::size_t at = damage.index(drafts.size());
+            switch (damage.below(4)) {
+            case 0:
+                keys[at] = "";
+                break;
+            case 1:
+                std::swap(keys[at], keys[damage.index(drafts.size())]);
+                break;
+            case 2:
+                keys[at] = "not a key";
+                break;
+            default:
+                drafts[at].id = drafts[damage.index(drafts.size())].id;
+                break;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < drafts.size(); ++k) {
+        JSONObject element = materialise(drafts[k], keys[k].empty() ? "-" : keys[k]);
+        if (keys[k].empty())
+            element.setValue(std::nullopt, "index");
+        document.elements.push_back(element);
+    }
 
     Random random(program.documentSeed);
     std::map<std::string, JSONValue> appState{

@@ -30,7 +30,9 @@ struct GeneratedDocument {
     JSONObject root() const;
 };
 
-GeneratedDocument generateDocument(const Program& program);
+// With `damaged`, the document also breaks what a load must repair, as files from elsewhere do: now and
+// then an element without an order key, keys out of order, or an identifier used twice.
+GeneratedDocument generateDocument(const Program& program, bool damaged = false);
 
 // The document's elements read one by one through the element codec (and once more from what the codec
 // writes for them, so that every element starts in the form a save gives it), with the document's

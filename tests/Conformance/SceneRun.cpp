@@ -34,7 +34,7 @@ public:
             return fail(0, "start", {"generator", "the generated scene repeats an identifier"});
         scene_.emplace(std::move(*scene));
         const LinkOracle oracle(scene_->snapshot());
-        knownOneSided_ = oracle.oneSidedLinks();
+        SceneChecks::learnOneSidedLinks(oracle, knownOneSided_);
         Violations violations;
         SceneChecks::orderKeysAndIdentifiers(scene_->snapshot(), violations);
         SceneChecks::sceneIndex(*scene_, violations);
@@ -50,7 +50,6 @@ public:
             const SceneSnapshot before = scene_->snapshot();
             const LinkOracle beforeOracle(before);
             expectation_ = VersionExpectation{};
-            exempt_.clear();
             violations.clear();
             Random random(step.seed);
             apply(step.kind, random, beforeOracle, violations);
@@ -145,8 +144,6 @@ private:
             const bool deleting = kind == StepKind::deleteElements;
             for (const ElementID& id : pickIDs(3)) {
                 edited(id);
-                if (!deleting)
-                    exempt_.insert(id);
                 mutate(
                     deleting ? "delete" : "undelete",
                     [&](Scene& scene) { return scene.setDeleted(id, deleting, providers_); }, out);
@@ -324,19 +321,9 @@ private:
         SceneChecks::sceneIndex(*scene_, out);
         SceneChecks::linkQueries(after, oracle, out);
         SceneChecks::groupQueries(after, oracle, out);
-        // Links to or from an element this step brought back may be one-sided: nothing repairs them below
-        // the store, and that is the editor's business.
-        for (const std::string& link : oracle.oneSidedLinks()) {
-            bool involvesExempt = false;
-            for (const ElementID& id : exempt_)
-                if (link.find(id.rawValue()) != std::string::npos)
-                    involvesExempt = true;
-            if (involvesExempt)
-                knownOneSided_.insert(link);
-        }
+        SceneChecks::learnOneSidedLinks(beforeOracle, knownOneSided_);
         SceneChecks::noNewOneSidedLinks(oracle, knownOneSided_, out);
         SceneChecks::versions(before, after, expectation_, out);
-        (void)beforeOracle;
         std::unordered_map<ElementID, const Element*> previous;
         for (const Element& element : before.elements)
             previous.try_emplace(element.id(), &element);
@@ -353,7 +340,6 @@ private:
                          FixedProviders::counting(1000)};
     std::optional<Scene> scene_;
     std::set<std::string> knownOneSided_;
-    std::unordered_set<ElementID> exempt_;
     VersionExpectation expectation_;
     RunOutcome outcome_;
 };

@@ -16,6 +16,7 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -102,7 +103,8 @@ private:
 
     // The starting scene is a document read by the document codec, as the application opens a file.
     bool start(Violations& out) {
-        const GeneratedDocument document = generateDocument(program_);
+        const GeneratedDocument document =
+            generateDocument(program_, Random(program_.documentSeed).chance(1, 3));
         auto bytes = JSONValue::object(document.root())
                          .encode(true, JSONValue::Formatting::compact, JSONValue::Limits::defaults());
         if (!bytes) {
@@ -121,7 +123,7 @@ private:
         store_ = std::make_unique<EditorStore>(loaded->scene, providers_, historyLimits);
         store_->addObserver([this](const EditorStoreEvent& event) { events_.push_back(event); });
         const LinkOracle oracle(store_->snapshot());
-        knownOneSided_ = oracle.oneSidedLinks();
+        SceneChecks::learnOneSidedLinks(oracle, knownOneSided_);
         SceneChecks::orderKeysAndIdentifiers(store_->snapshot(), out);
         SceneChecks::linkQueries(store_->snapshot(), oracle, out);
         SceneChecks::groupQueries(store_->snapshot(), oracle, out);
@@ -161,13 +163,12 @@ private:
     void transaction(StepKind kind, Random& random, TransactionCapture capture, Violations& out) {
         const SceneSnapshot before = store_->snapshot();
         const LinkOracle beforeOracle(before);
-        std::set<ElementID> undeleted;
         const std::string label = std::string(name(kind));
         // The working scene as the body leaves it: what the commit's repairs start from.
         std::optional<SceneSnapshot> edited;
         events_.clear();
         auto result = store_->perform(label, capture, [&](SceneTransaction& transaction) {
-            auto done = StoreSteps::edit(kind, random, transaction, undeleted, out);
+            auto done = StoreSteps::edit(kind, random, transaction, out);
             edited = transaction.working().snapshot();
             return done;
         });
@@ -214,7 +215,7 @@ private:
             out.push_back({"history",
                            label + " recorded nothing but changed the scene or sent " + eventsText(events_)});
         }
-        afterChange(before, beforeOracle, VersionExpectation{}, undeleted, true, false, out);
+        afterChange(before, beforeOracle, VersionExpectation{}, true, false, out);
         // The repairs each make one edit per thing they change; the body's edits were checked as they ran.
         if (changed && edited)
             SceneChecks::versions(*edited, after, VersionExpectation{}, out);
@@ -309,7 +310,17 @@ private:
         }
         // Now and then the final states are the committed ones: nothing to record.
         const int final = random.chance(1, 8) ? 0 : static_cast<int>(updates) + 1;
+        if (std::getenv("VANTIRO_CONFORMANCE_DEBUG")) {
+            std::cerr << "DEBUG gesture " << plan.label << " final " << final << "\n";
+            for (const Element& e : store_->snapshot().elements)
+                std::cerr << "  before " << StoredForm::describe(e) << "\n";
+            for (const ElementState& st : plan.states(final))
+                std::cerr << "  submit@" << st.position << " " << StoredForm::describe(st.element) << "\n";
+        }
         auto committed = store_->commitGesture(id, plan.states(final));
+        if (std::getenv("VANTIRO_CONFORMANCE_DEBUG"))
+            for (const Element& e : store_->snapshot().elements)
+                std::cerr << "  after " << StoredForm::describe(e) << "\n";
         if (!committed) {
             if (!StoreSteps::isExpectedGestureFailure(committed.error()))
                 out.push_back({"gesture", plan.label + " commit failed: " + errorText(committed.error())});
@@ -343,7 +354,7 @@ private:
         }
         VersionExpectation expectation;
         expectation.edits = plan.edits;
-        afterChange(committedBefore, beforeOracle, expectation, {}, true, true, out);
+        afterChange(committedBefore, beforeOracle, expectation, true, true, out);
         // Gestures never reorder: every element that was there keeps its place relative to the others.
         checkRelativeOrder(committedBefore, store_->snapshot(), plan.label, out);
     }
@@ -423,7 +434,7 @@ private:
                                                                     : HistoryChangeReason::redone(summary),
                                                             mirroredState(), 0})},
             what, out);
-        afterChange(before, beforeOracle, VersionExpectation{VersionExpectation::Mode::replay, {}}, {}, false,
+        afterChange(before, beforeOracle, VersionExpectation{VersionExpectation::Mode::replay, {}}, false,
                     true, out);
         return out.empty();
     }
@@ -503,7 +514,7 @@ private:
         redo_.clear();
         expectEvents({EditorStoreEvent::committedSceneChanged(committed_), EditorStoreEvent::historyReset()},
                      "replaceScene", out);
-        knownOneSided_.merge(LinkOracle(store_->snapshot()).oneSidedLinks());
+        SceneChecks::learnOneSidedLinks(LinkOracle(store_->snapshot()), knownOneSided_);
     }
 
     // ---- Checks ----
@@ -528,8 +539,8 @@ private:
     }
 
     void afterChange(const SceneSnapshot& before, const LinkOracle& beforeOracle,
-                     const VersionExpectation& expectation, const std::set<ElementID>& undeleted,
-                     bool repairsRan, bool checkVersions, Violations& out) {
+                     const VersionExpectation& expectation, bool repairsRan, bool checkVersions,
+                     Violations& out) {
         const SceneSnapshot& after = store_->snapshot();
         if (after == before)
             return;
@@ -537,20 +548,12 @@ private:
         SceneChecks::orderKeysAndIdentifiers(after, out);
         SceneChecks::linkQueries(after, oracle, out);
         SceneChecks::groupQueries(after, oracle, out);
-        // Links to or from an element an edit brought back out of deletion may be one-sided: a named
-        // transaction does not reconcile back-references.
-        if (!undeleted.empty())
-            for (const std::string& link : oracle.oneSidedLinks())
-                for (const ElementID& id : undeleted)
-                    if (link.find(id.rawValue()) != std::string::npos)
-                        knownOneSided_.insert(link);
+        SceneChecks::learnOneSidedLinks(beforeOracle, knownOneSided_);
         SceneChecks::noNewOneSidedLinks(oracle, knownOneSided_, out);
         if (repairsRan)
             SceneChecks::touchedGroups(beforeOracle, oracle, out);
         if (checkVersions)
             SceneChecks::versions(before, after, expectation, out);
-        // A replay may bring back links an earlier edit took away; they were known then.
-        knownOneSided_.merge(oracle.oneSidedLinks());
     }
 
     HistoryState mirroredState() const { return store_->historyState(); }

@@ -138,10 +138,8 @@ const std::vector<StepKind>& editKinds() {
 
 namespace {
 
-std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& random,
-                                                    SceneTransaction& transaction,
-                                                    VersionExpectation& expectation,
-                                                    std::set<ElementID>& undeleted) {
+std::expected<void, SceneTransactionError>
+editOnce(StepKind kind, Random& random, SceneTransaction& transaction, VersionExpectation& expectation) {
     const SceneSnapshot snapshot = transaction.working().snapshot();
     switch (kind) {
     case StepKind::insertElement: {
@@ -175,8 +173,6 @@ std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& rando
              RandomEdits::choose(random, candidates, static_cast<std::size_t>(random.between(1, 3)))) {
             const ElementID id = snapshot.elements[k].id();
             ++expectation.edits[id];
-            if (!deleting)
-                undeleted.insert(id);
             if (auto done = deleting ? transaction.deleteElement(id) : transaction.undeleteElement(id); !done)
                 return done;
         }
@@ -208,7 +204,20 @@ std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& rando
         return rebind(kind == StepKind::bindArrow, random, transaction, expectation);
     case StepKind::group:
     case StepKind::ungroup: {
-        const auto selection = pickIDs(random, snapshot, 5);
+        auto selection = pickIDs(random, snapshot, 5);
+        // Ungrouping acts on a group the selection shares: mostly select the members of one group.
+        const auto grouped = RandomEdits::positions(
+            snapshot, [](const Element& e) { return !e.common().relationships.groupIDs.empty(); });
+        if (kind == StepKind::ungroup && !grouped.empty() && random.chance(3, 4)) {
+            const auto& groups = snapshot.elements[random.pick(grouped)].common().relationships.groupIDs;
+            const GroupID group = groups[random.index(groups.size())];
+            selection.clear();
+            for (const Element& element : snapshot.elements)
+                if (std::ranges::find(element.common().relationships.groupIDs, group) !=
+                        element.common().relationships.groupIDs.end() &&
+                    !random.chance(1, 6))
+                    selection.insert(element.id());
+        }
         const auto focused = random.chance(1, 3) ? GroupMembership::focusedGroup(selection, snapshot)
                                                  : std::optional<GroupID>();
         auto result = kind == StepKind::group ? transaction.group(selection, focused)
@@ -226,11 +235,10 @@ std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& rando
 
 // One operation on the transaction, with the versions it gives held to the edits it made.
 std::expected<void, SceneTransactionError> checked(StepKind kind, Random& random,
-                                                   SceneTransaction& transaction,
-                                                   std::set<ElementID>& undeleted, Violations& out) {
+                                                   SceneTransaction& transaction, Violations& out) {
     const SceneSnapshot before = transaction.working().snapshot();
     VersionExpectation expectation;
-    auto result = editOnce(kind, random, transaction, expectation, undeleted);
+    auto result = editOnce(kind, random, transaction, expectation);
     if (result) {
         Violations found;
         SceneChecks::versions(before, transaction.working().snapshot(), expectation, found);
@@ -243,11 +251,11 @@ std::expected<void, SceneTransactionError> checked(StepKind kind, Random& random
 } // namespace
 
 std::expected<void, SceneTransactionError> edit(StepKind kind, Random& random, SceneTransaction& transaction,
-                                                std::set<ElementID>& undeleted, Violations& out) {
+                                                Violations& out) {
     if (kind != StepKind::compound)
-        return checked(kind, random, transaction, undeleted, out);
+        return checked(kind, random, transaction, out);
     for (std::int64_t k = random.between(2, 4); k > 0; --k)
-        if (auto done = checked(random.pick(editKinds()), random, transaction, undeleted, out); !done)
+        if (auto done = checked(random.pick(editKinds()), random, transaction, out); !done)
             return done;
     return {};
 }

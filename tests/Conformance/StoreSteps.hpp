@@ -27,10 +27,9 @@ const std::vector<StepKind>& editKinds();
 
 // The body of a named transaction of the given kind (a compound step runs a few of the others). After
 // each operation the versions in the working scene are held to the edits the operation made, so that
-// every rise is accounted for where it happens; what the checks find goes to `out`. Collects the
-// elements the body brings back out of deletion.
+// every rise is accounted for where it happens; what the checks find goes to `out`.
 std::expected<void, SceneTransactionError> edit(StepKind kind, Random& random, SceneTransaction& transaction,
-                                                std::set<ElementID>& undeleted, Violations& out);
+                                                Violations& out);
 
 struct GesturePlan {
     std::string label;
