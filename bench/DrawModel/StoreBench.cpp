@@ -110,7 +110,7 @@ SceneTransactionResult commitMove(const Scene& scene, const ElementID& id,
     SceneTransaction transaction(scene, providers);
     if (!transaction.updateElement(id, translation(10)))
         std::abort();
-    auto result = transaction.commit();
+    auto result = std::move(transaction).commit();
     if (!result)
         std::abort();
     return std::move(*result);
@@ -121,7 +121,7 @@ SceneTransactionResult commitNudgeAll(const Scene& scene, const ElementProviders
     for (const Element& element : scene.snapshot().elements)
         if (!transaction.updateElement(element.id(), translation(1)))
             std::abort();
-    auto result = transaction.commit();
+    auto result = std::move(transaction).commit();
     if (!result)
         std::abort();
     return std::move(*result);

@@ -42,7 +42,7 @@ commitBody(const Scene& scene, const std::function<Outcome(SceneTransaction&)>& 
     SceneTransaction transaction(scene, FixedProviders::deterministic());
     if (auto done = body(transaction); !done)
         return std::unexpected(done.error());
-    return transaction.commit();
+    return std::move(transaction).commit();
 }
 
 Outcome ignore(std::expected<std::optional<GroupID>, SceneTransactionError> result) {
@@ -226,7 +226,7 @@ TEST(SceneTransaction, OperationsFailWithTheirOwnErrors) {
         });
     EXPECT_EQ(updated.error(), SceneTransactionError(SceneMutationError::unknownID(elementID("X"))));
     EXPECT_FALSE(ran);
-    const auto committed = transaction.commit();
+    const auto committed = std::move(transaction).commit();
     ASSERT_FALSE(committed.has_value());
     EXPECT_EQ(committed.error(), SceneTransactionError(SceneDeltaError::emptyElementChange(elementID("X"))));
 }
@@ -289,7 +289,7 @@ TEST(SceneTransaction, RecordsElementsTheScenesKeyRepairChanged) {
     EXPECT_FALSE(transaction.drafts().contains(elementID("B")));
     EXPECT_FALSE(transaction.drafts().contains(elementID("C")));
 
-    const auto result = transaction.commit();
+    const auto result = std::move(transaction).commit();
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(idsOf(result->delta), (std::vector<std::string>{"B", "X", "C"}));
 

@@ -71,7 +71,8 @@ EditorStore::perform(const std::string& label, TransactionCapture capture, const
     SceneTransaction transaction(scene_, providers_);
     if (std::expected<void, SceneTransactionError> edited = body(transaction); !edited)
         return std::unexpected(PerformError(edited.error()));
-    std::expected<SceneTransactionResult, SceneTransactionError> committedTransaction = transaction.commit();
+    std::expected<SceneTransactionResult, SceneTransactionError> committedTransaction =
+        std::move(transaction).commit();
     if (!committedTransaction)
         return std::unexpected(PerformError(committedTransaction.error()));
     SceneTransactionResult& result = *committedTransaction;

@@ -49,13 +49,13 @@ bool staysLocalInPlace(const Scene& scene, const Element& element, std::int64_t 
                                    element.common().index, version);
 }
 
-bool carriesNoGroup(const std::optional<Element>& element) {
-    return !element || element->common().relationships.groupIDs.empty();
+bool carriesNoGroup(const Element* element) {
+    return element == nullptr || element->common().relationships.groupIDs.empty();
 }
 
 // Whether the element certainly entered and left no group: neither state lists one, or both are live
 // elements other than texts (so neither is a bound label) listing the same groups.
-bool keepsItsGroups(const std::optional<Element>& before, const std::optional<Element>& after) {
+bool keepsItsGroups(const Element* before, const Element* after) {
     if (carriesNoGroup(before) && carriesNoGroup(after))
         return true;
     if (!before || !after)
@@ -304,15 +304,16 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(const IDSet& touch
 
 SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
     GroupRepair::GroupSet candidates;
+    const ElementList& elements = working_.snapshot().elements;
     for (const auto& [id, draft] : drafts_) {
-        std::optional<Element> before;
-        if (draft.before)
-            before = draft.before->element;
-        const std::optional<Element> after = working_.element(id);
+        const Element* before = draft.before ? &draft.before->element : nullptr;
+        const std::optional<std::size_t> position = working_.position(id);
+        const Element* after = position ? &elements[*position] : nullptr;
         if (keepsItsGroups(before, after))
             continue;
         candidates.merge(
-            GroupRepair::touchedGroups(before, baseline_.snapshot(), after, working_.snapshot()));
+            GroupRepair::touchedGroups(before ? std::optional(*before) : std::nullopt, baseline_.snapshot(),
+                                       after ? std::optional(*after) : std::nullopt, working_.snapshot()));
     }
     if (candidates.empty())
         return {};
@@ -330,7 +331,7 @@ SceneTransaction::Outcome SceneTransaction::repairStaleGroups() {
     return {};
 }
 
-std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() {
+std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
     // The identifiers of every draft; the arrow pass adds the arrows it repairs.
     IDSet touched = draftIDs();
     if (auto repaired = repairArrowBindings(touched); !repaired)
@@ -342,8 +343,9 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
 
     std::vector<ElementChange> elementChanges;
     elementChanges.reserve(drafts_.size() + rekeyed_.size());
-    for (const auto& [id, draft] : drafts_) {
-        auto change = ElementChange::make(id, draft.before, stateIn(working_, id));
+    // The commit consumes the transaction: the recorded states move into the delta.
+    for (auto& [id, draft] : drafts_) {
+        auto change = ElementChange::make(id, std::move(draft.before), stateIn(working_, id));
         if (!change)
             return std::unexpected(change.error());
         elementChanges.push_back(std::move(*change));

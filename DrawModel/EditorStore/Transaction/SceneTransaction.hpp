@@ -92,8 +92,9 @@ public:
     ungroup(const IDSet& ids, const std::optional<GroupID>& focusedGroup);
 
     // Runs the arrow-binding, bound-label and stale-group repairs, then builds the delta. The scene is the
-    // baseline itself when the delta is empty, else the working scene. Only the store commits, once.
-    std::expected<SceneTransactionResult, SceneTransactionError> commit();
+    // baseline itself when the delta is empty, else the working scene. Only the store commits, once: the
+    // commit consumes the transaction (its recorded states move into the delta).
+    std::expected<SceneTransactionResult, SceneTransactionError> commit() &&;
 
 private:
     void captureBefore(const ElementID& id);
