@@ -1,18 +1,43 @@
 // The Excalidraw JSON scene format behind the document codec interface: the source string it writes into
-// every document and the limits every load runs under.
+// every document and the limits every load runs under. Every load is timed and logged by the restore
+// telemetry.
 #pragma once
 
+#include "DrawModel/Scene/SceneSnapshot.hpp"
+#include "DrawPersistence/Codec/DocumentCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
+#include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 
 #include <string>
 #include <string_view>
 
-struct ExcalidrawCodec {
-    // Written into a document's "source" field.
-    std::string source;
-    ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults();
-
+struct ExcalidrawCodec final : DocumentCodec {
     static constexpr std::string_view defaultSource = "com.vantiro.mac";
 
-    bool operator==(const ExcalidrawCodec&) const = default;
+    // Written into a document's "source" field.
+    std::string source = std::string(defaultSource);
+    ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults();
+
+    ExcalidrawCodec() = default;
+    ExcalidrawCodec(std::string source, ExcalidrawRestoreLimits limits)
+        : source(std::move(source)), limits(std::move(limits)) {}
+
+    // The read path inside one "restore" telemetry interval and its outcome line.
+    std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+    decode(std::string_view bytes, const ElementProviders& providers,
+           const RestoreCancellation& cancellation) const override;
+    // The load that is never cancelled, as the application's file reading does it.
+    using DocumentCodec::decode;
+
+    // Keys sorted, pretty-printed, ending in exactly one line feed.
+    std::expected<std::string, ExcalidrawCodecError> encode(const SceneSnapshot& snapshot) const override;
+
+    // The bytes parsed under this codec's nesting limit into the root value and the object it is.
+    std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_view bytes) const {
+        return ExcalidrawDocumentReader::parseRoot(bytes, limits);
+    }
+
+    bool operator==(const ExcalidrawCodec& other) const {
+        return source == other.source && limits == other.limits;
+    }
 };

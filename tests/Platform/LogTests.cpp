@@ -54,7 +54,12 @@ TEST(Logger, WritesToTheCurrentSinkWithItsNamesAndLevel) {
         logger.debug("detail {}", {1});
     }
     // Once the guard ends, records go elsewhere again.
-    Log::Logger("com.vantiro.mac.persistence", "restore").error("after the guard");
+    const auto later = std::make_shared<Log::TestSink>();
+    {
+        const Log::ScopedSink guard(later);
+        Log::Logger("com.vantiro.mac.persistence", "restore").error("after the guard");
+    }
+    EXPECT_EQ(later->records().size(), 1u);
 
     const std::vector<Log::Record> records = sink->records();
     ASSERT_EQ(records.size(), 3u);

@@ -1,0 +1,95 @@
+#include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
+
+#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
+#include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
+#include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
+#include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Expected.hpp"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace ExcalidrawDocumentReader {
+
+namespace {
+
+std::expected<void, ExcalidrawCodecError> poll(const RestoreCancellation& cancellation) {
+    if (cancellation.isCancelled())
+        return std::unexpected(ExcalidrawCodecError::cancelled());
+    return {};
+}
+
+} // namespace
+
+std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_view bytes,
+                                                                  const ExcalidrawRestoreLimits& limits) {
+    // The limits keep the depth at least 1; beyond int it could never be reached anyway.
+    const std::int64_t depth = std::min<std::int64_t>(limits.maximumNestingDepth(), 1 << 30);
+    const JSONValue::Limits jsonLimits = *JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth));
+    std::expected<JSONValue, JSONValueError> parsed = JSONValue::decode(bytes, jsonLimits);
+    if (!parsed) {
+        const JSONValueError error = parsed.error();
+        if (error.kind == JSONValueError::Kind::nestingLimitExceeded)
+            return std::unexpected(ExcalidrawCodecError::restoreLimitExceeded(
+                {ExcalidrawRestoreLimitKind::nestingDepth, error.maximumDepth,
+                 static_cast<std::int64_t>(error.maximumDepth) + 1, std::nullopt}));
+        return std::unexpected(ExcalidrawCodecError::malformedJSON(error));
+    }
+    const JSONObject* object = parsed->asObject();
+    if (object == nullptr)
+        return std::unexpected(ExcalidrawCodecError::rootNotObject());
+    JSONObject root = *object;
+    return ParsedDocumentRoot{std::move(*parsed), std::move(root)};
+}
+
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
+                                                                const ExcalidrawRestoreLimits& limits,
+                                                                const ElementProviders& providers,
+                                                                const RestoreCancellation& cancellation) {
+    if (auto done = poll(cancellation); !done)
+        return std::unexpected(done.error());
+    if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(limits.maximumDocumentBytes()))
+        return std::unexpected(ExcalidrawCodecError::restoreLimitExceeded(
+            {ExcalidrawRestoreLimitKind::documentBytes, limits.maximumDocumentBytes(),
+             static_cast<std::int64_t>(bytes.size()), std::nullopt}));
+    ParsedDocumentRoot root = VANTIRO_TRY(parseRoot(bytes, limits));
+    if (auto done = poll(cancellation); !done)
+        return std::unexpected(done.error());
+    if (auto done =
+            ExcalidrawRestoreLimitScans::scanStrings(limits, root.value, DocumentLocation(), cancellation);
+        !done)
+        return std::unexpected(done.error());
+    if (auto done = ExcalidrawRestoreLimitScans::scanCounts(limits, root.object, cancellation); !done)
+        return std::unexpected(done.error());
+
+    RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(root.object));
+    root = {};
+    std::vector<DocumentDiagnostic> diagnostics = std::move(envelope.diagnostics);
+
+    std::vector<Element> elements;
+    elements.reserve(envelope.elements.size());
+    if (auto done = poll(cancellation); !done)
+        return std::unexpected(done.error());
+    const ExcalidrawElementCodec elementCodec{limits};
+    for (std::size_t i = 0; i < envelope.elements.size(); ++i) {
+        if (auto done = poll(cancellation); !done)
+            return std::unexpected(done.error());
+        // Each stored object is let go once its element is built, so that the raw tree shrinks while the
+        // model grows and the two are never both whole at once.
+        const JSONObject stored = std::move(envelope.elements[i]);
+        elements.push_back(VANTIRO_TRY(elementCodec.decodeElement(stored, i, providers, diagnostics)));
+    }
+    if (auto done = poll(cancellation); !done)
+        return std::unexpected(done.error());
+
+    envelope.elements = {};
+    SceneRestoreResult restored =
+        SceneRestore::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
+                              std::move(envelope.envelopeExtraProperties), providers);
+    appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
+    return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
+}
+
+} // namespace ExcalidrawDocumentReader

@@ -1,0 +1,37 @@
+// The read path of the Excalidraw document codec: bytes to a restored scene and the repairs made, under
+// the restore limits and a cancellation polled between steps. Size is checked before the bytes are
+// parsed, depth while they are parsed, and strings and counts on the raw tree before any element is built.
+#pragma once
+
+#include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Values/ElementProviders.hpp"
+#include "DrawPersistence/Codec/DocumentRestoreResult.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
+#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
+#include "DrawPersistence/Codec/RestoreCancellation.hpp"
+
+#include <expected>
+#include <string_view>
+
+// The parsed top-level value and the object it is.
+struct ParsedDocumentRoot {
+    JSONValue value;
+    JSONObject object;
+};
+
+namespace ExcalidrawDocumentReader {
+
+// Parses under the nesting limit: a deeper tree fails with restoreLimitExceeded (nestingDepth, observed
+// the limit plus one), other parse failures with malformedJSON, a root that is not an object with
+// rootNotObject.
+std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_view bytes,
+                                                                  const ExcalidrawRestoreLimits& limits);
+
+// The whole read, without telemetry. Diagnostics come in the order found: envelope, elements in array
+// order, then the scene restore's.
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
+                                                                const ExcalidrawRestoreLimits& limits,
+                                                                const ElementProviders& providers,
+                                                                const RestoreCancellation& cancellation);
+
+} // namespace ExcalidrawDocumentReader

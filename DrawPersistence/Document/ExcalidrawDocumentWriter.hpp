@@ -1,0 +1,19 @@
+// The write path of the Excalidraw document codec: a snapshot to document bytes, keys sorted at every
+// level, pretty-printed, ending in exactly one line feed, with every unknown key that a load kept.
+#pragma once
+
+#include "DrawModel/Scene/SceneSnapshot.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace ExcalidrawDocumentWriter {
+
+// Fails with invalidGridSize, an error of the element writer, or invalidOutputJSON when the serializer
+// refuses the tree (extra properties nested beyond depth 64, for instance). Nothing partial is returned.
+std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot,
+                                                       std::string_view source);
+
+} // namespace ExcalidrawDocumentWriter

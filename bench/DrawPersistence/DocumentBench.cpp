@@ -1,0 +1,264 @@
+// Loading and saving a document at the restore limits (10,000 elements: shapes, text, arrows and ink),
+// beside Boost.JSON's own parse of the same bytes as the reference. Targets: a load costs at most 1.5
+// times that parse, a save no more than a load, and a loaded document keeps its resident memory under
+// 3 times its file size. Also: how fast oversized and overdeep input is turned away.
+#include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "Platform/Log/LogSink.hpp"
+#include "Platform/Log/StandardErrorSink.hpp"
+
+#include <benchmark/benchmark.h>
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Every load logs its outcome; keep standard error out of the timings.
+const Log::ScopedSink quiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
+
+// The stored elements, built as text: a quarter each of rectangles, text, arrows (3 points) and ink
+// strokes (30 points with pressures), so 7,500 + 75,000 points and 75,000 pressures in all.
+std::string syntheticElements() {
+    std::string out;
+    out.reserve(8 << 20);
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const char* colours[] = {"#1e1e1e", "#e03131", "#2f9e44", "#1971c2", "transparent"};
+    for (int i = 0; i < 10000; ++i) {
+        if (i > 0)
+            out += ',';
+        const int kind = i % 4;
+        out += R"({"id":"element-)" + std::to_string(i) + R"(","type":")";
+        out += kind == 0 ? "rectangle" : kind == 1 ? "text" : kind == 2 ? "arrow" : "freedraw";
+        out += R"(","x":)" + std::to_string(static_cast<double>(next() % 100000) / 7.0) + R"(,"y":)" +
+               std::to_string(static_cast<double>(next() % 100000) / 3.0);
+        out += R"(,"width":)" + std::to_string(40 + next() % 400) + R"(,"height":)" +
+               std::to_string(20 + next() % 300);
+        out += R"(,"angle":0,"strokeColor":")" + std::string(colours[next() % 5]) +
+               R"(","backgroundColor":")" + colours[next() % 5];
+        out += R"(","fillStyle":"solid","strokeWidth":2,"strokeStyle":"solid","roughness":1,"opacity":100)";
+        out +=
+            R"(,"groupIds":[],"frameId":null,"roundness":null,"seed":)" + std::to_string(next() % 2147483647);
+        out += R"(,"version":3,"versionNonce":)" + std::to_string(next() % 2147483647);
+        out +=
+            R"(,"isDeleted":false,"boundElements":null,"updated":1712345678901,"link":null,"locked":false)";
+        out += R"(,"customData":null)";
+        if (kind == 1) {
+            out += R"(,"text":"Label number )" + std::to_string(i) +
+                   R"( with café text","originalText":"Label","fontSize":20,"fontFamily":5,)"
+                   R"("textAlign":"left","verticalAlign":"top","containerId":null,"lineHeight":1.25,)"
+                   R"("autoResize":true,"baseline":18)";
+        } else if (kind == 2) {
+            out += R"(,"points":[[0,0],[)" + std::to_string(next() % 500) + "," +
+                   std::to_string(next() % 500) + "],[" + std::to_string(next() % 500) + "," +
+                   std::to_string(next() % 500) +
+                   R"(]],"startBinding":null,"endBinding":null,"startArrowhead":null,"endArrowhead":"arrow",)"
+                   R"("elbowed":false)";
+        } else if (kind == 3) {
+            std::string points = "[[0,0]";
+            std::string pressures = "[0.5";
+            for (int p = 1; p < 30; ++p) {
+                points += ",[" + std::to_string(p * 3) + "." + std::to_string(next() % 10) + "," +
+                          std::to_string(static_cast<int>(next() % 40)) + ".25]";
+                pressures += ",0." + std::to_string(1 + next() % 9);
+            }
+            out +=
+                R"(,"points":)" + points + R"(],"pressures":)" + pressures +
+                R"(],"simulatePressure":false,"strokeOptions":{"variability":"variable","streamline":0.5})";
+        }
+        out += '}';
+    }
+    return out;
+}
+
+// The document as this system writes it: generated text loaded once (which gives every element its
+// order key) and saved.
+const std::string& documentBytes() {
+    static const std::string bytes = [] {
+        const std::string generated =
+            R"({"type":"excalidraw","version":2,"source":"bench","elements":[)" + syntheticElements() +
+            R"(],"appState":{"viewBackgroundColor":"#ffffff","gridSize":20},"files":{}})";
+        const ExcalidrawCodec codec;
+        const auto loaded = codec.decode(generated, FixedProviders::deterministic());
+        if (!loaded) {
+            std::fprintf(stderr, "the synthetic document did not load (%d)\n",
+                         static_cast<int>(loaded.error().kind()));
+            if (const auto& violation = loaded.error().violation())
+                std::fprintf(stderr, "limit %d observed %lld\n", static_cast<int>(violation->kind),
+                             static_cast<long long>(violation->observed));
+            std::abort();
+        }
+        return *codec.encode(loaded->scene.snapshot());
+    }();
+    return bytes;
+}
+
+const SceneSnapshot& loadedSnapshot() {
+    static const SceneSnapshot snapshot =
+        ExcalidrawCodec().decode(documentBytes(), FixedProviders::deterministic())->scene.snapshot();
+    return snapshot;
+}
+
+// Kilobytes from a line of /proc/self/status ("VmRSS:", "VmHWM:").
+std::int64_t statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stoll(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// Set to a document's path, this program only loads that document once and prints its resident set
+// before the load, after it (with the result kept) and at the load's peak, in kilobytes.
+constexpr const char* memoryProbeVariable = "VANTIRO_BENCH_MEMORY_PROBE";
+
+const bool memoryProbe = [] {
+    const char* path = std::getenv(memoryProbeVariable);
+    if (path == nullptr)
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const ElementProviders providers = FixedProviders::deterministic();
+    const ExcalidrawCodec codec;
+    const std::int64_t before = statusKilobytes("VmRSS:");
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) { // resets the peak
+        std::fputs("5", clear);
+        std::fclose(clear);
+    }
+    const auto loaded = codec.decode(bytes, providers);
+    const std::int64_t after = statusKilobytes("VmRSS:");
+    const std::int64_t peak = statusKilobytes("VmHWM:");
+    std::printf("%lld %lld %lld\n", static_cast<long long>(before),
+                static_cast<long long>(loaded ? after : 0), static_cast<long long>(peak));
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+void BoostJsonParse(benchmark::State& state) {
+    const std::string& bytes = documentBytes();
+    for (auto _ : state) {
+        boost::json::value value = boost::json::parse(bytes);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["fileBytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BoostJsonParse)->Unit(benchmark::kMillisecond);
+
+void DocumentLoad(benchmark::State& state) {
+    const std::string& bytes = documentBytes();
+    const ExcalidrawCodec codec;
+    for (auto _ : state) {
+        auto loaded = codec.decode(bytes, FixedProviders::deterministic());
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(DocumentLoad)->Unit(benchmark::kMillisecond);
+
+void DocumentSave(benchmark::State& state) {
+    const SceneSnapshot& snapshot = loadedSnapshot();
+    const ExcalidrawCodec codec;
+    for (auto _ : state) {
+        auto saved = codec.encode(snapshot);
+        benchmark::DoNotOptimize(saved);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * documentBytes().size()));
+}
+BENCHMARK(DocumentSave)->Unit(benchmark::kMillisecond);
+
+// The median of a few timed runs, in seconds.
+template <typename Run> double medianSeconds(Run run, int runs = 7) {
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+// The targets as ratios measured in one run: load / Boost.JSON parse, save / load, and the resident
+// memory a loaded document adds (retained, and at the peak of the load) over its file size.
+void TargetRatios(benchmark::State& state) {
+    const std::string& bytes = documentBytes();
+    const ExcalidrawCodec codec;
+    const SceneSnapshot& snapshot = loadedSnapshot();
+    double boost = 0, load = 0, save = 0;
+    for (auto _ : state) {
+        boost = medianSeconds([&] { benchmark::DoNotOptimize(boost::json::parse(bytes)); });
+        load = medianSeconds(
+            [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); });
+        save = medianSeconds([&] { benchmark::DoNotOptimize(codec.encode(snapshot)); });
+    }
+    state.counters["boostMs"] = boost * 1e3;
+    state.counters["loadMs"] = load * 1e3;
+    state.counters["saveMs"] = save * 1e3;
+    state.counters["loadOverBoost"] = load / boost;
+    state.counters["saveOverLoad"] = save / load;
+
+    // Resident memory is measured in a fresh process, where no earlier load has left freed pages behind.
+    const std::string path = "/tmp/vantiro-bench-document-" + std::to_string(::getpid()) + ".json";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string command =
+        std::string(memoryProbeVariable) + "=" + path + " /proc/" + std::to_string(::getpid()) + "/exe";
+    long long baselineKB = 0, retainedKB = 0, peakKB = 0;
+    if (std::FILE* probe = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(probe, "%lld %lld %lld", &baselineKB, &retainedKB, &peakKB) != 3)
+            baselineKB = retainedKB = peakKB = 0;
+        ::pclose(probe);
+    }
+    std::remove(path.c_str());
+    const double file = static_cast<double>(bytes.size());
+    state.counters["fileMB"] = file / 1e6;
+    state.counters["retainedOverFile"] = static_cast<double>(retainedKB - baselineKB) * 1024.0 / file;
+    state.counters["peakOverFile"] = static_cast<double>(peakKB - baselineKB) * 1024.0 / file;
+}
+BENCHMARK(TargetRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RejectOversize(benchmark::State& state) {
+    const std::string bytes(16 * 1024 * 1024 + 1, ' ');
+    const ExcalidrawCodec codec;
+    for (auto _ : state) {
+        auto refused = codec.decode(bytes, FixedProviders::deterministic());
+        benchmark::DoNotOptimize(refused);
+    }
+}
+BENCHMARK(RejectOversize)->Unit(benchmark::kMicrosecond);
+
+void RejectDepth65(benchmark::State& state) {
+    // 65 nested arrays inside the document object; everything else about it is well formed.
+    const std::string bytes =
+        R"({"type":"excalidraw","elements":[],"deep":)" + std::string(64, '[') + std::string(64, ']') + "}";
+    const ExcalidrawCodec codec;
+    for (auto _ : state) {
+        auto refused = codec.decode(bytes, FixedProviders::deterministic());
+        benchmark::DoNotOptimize(refused);
+    }
+}
+BENCHMARK(RejectDepth65)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "DocumentTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using CodecTest::at;
+using DocumentTest::load;
+using DocumentTest::loaded;
+using DocumentTest::save;
+
+SceneSnapshot emptySnapshot(std::optional<Scalar> gridSize = std::nullopt) {
+    return SceneSnapshot{ElementList(), DocumentSettings{ColorString{"#ffffff"}, gridSize, JSONObject()},
+                         JSONObject(), JSONObject()};
+}
+
+// The written value under a path of keys and positions, as compact text; "absent" when there is none.
+std::string valueAt(const std::string& document, std::initializer_list<CodecTest::Part> path) {
+    JSONValue value = CodecTest::json(document);
+    for (const CodecTest::Part& part : path) {
+        const JSONValue* next = nullptr;
+        if (const std::string* key = part.component.fieldKey()) {
+            if (const JSONObject* object = value.asObject())
+                next = (*object)[*key];
+        } else if (const JSONValue::Array* array = value.asArray()) {
+            const std::size_t index = *part.component.indexPosition();
+            next = index < array->size() ? &(*array)[index] : nullptr;
+        }
+        if (next == nullptr)
+            return "absent";
+        const JSONValue copy = *next;
+        value = copy;
+    }
+    return CodecTest::text(value);
+}
+
+TEST(DocumentWrite, AnEmptySnapshotIsWrittenSortedPrettyAndEndsInOneLineFeed) {
+    const std::string bytes = save(emptySnapshot());
+    EXPECT_EQ(bytes, "{\n"
+                     "  \"appState\": {\n"
+                     "    \"gridSize\": null,\n"
+                     "    \"viewBackgroundColor\": \"#ffffff\"\n"
+                     "  },\n"
+                     "  \"elements\": [],\n"
+                     "  \"files\": {},\n"
+                     "  \"source\": \"com.vantiro.mac\",\n"
+                     "  \"type\": \"excalidraw\",\n"
+                     "  \"version\": 2\n"
+                     "}\n");
+}
+
+TEST(DocumentWrite, KnownKeysWinOverKeptOnes) {
+    SceneSnapshot snapshot = emptySnapshot();
+    snapshot.envelopeExtraProperties =
+        CodecTest::object(R"({"type":"other","version":9,"source":"x","extra":[1]})");
+    snapshot.settings.extraProperties =
+        CodecTest::object(R"({"gridSize":5,"viewBackgroundColor":1,"theme":"dark"})");
+    const std::string bytes =
+        ExcalidrawCodec("my source", ExcalidrawRestoreLimits::defaults()).encode(snapshot).value();
+    struct Case {
+        const char* label;
+        std::initializer_list<CodecTest::Part> path;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"type", {"type"}, R"("excalidraw")"},
+        {"version", {"version"}, "2"},
+        {"the codec's source", {"source"}, R"("my source")"},
+        {"an unknown top-level key", {"extra"}, "[1]"},
+        {"grid size from the settings, not the kept key", {"appState", "gridSize"}, "null"},
+        {"background from the settings", {"appState", "viewBackgroundColor"}, R"("#ffffff")"},
+        {"an unknown appState key", {"appState", "theme"}, R"("dark")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(valueAt(bytes, c.path), c.value);
+    }
+}
+
+TEST(DocumentWrite, GridSizesAndFailures) {
+    EXPECT_EQ(valueAt(save(emptySnapshot(Scalar::constant(0))), {"appState", "gridSize"}), "0");
+    EXPECT_EQ(valueAt(save(emptySnapshot(Scalar::constant(12.5))), {"appState", "gridSize"}), "12.5");
+    EXPECT_EQ(ExcalidrawCodec().encode(emptySnapshot(Scalar::constant(-1))).error(),
+              ExcalidrawCodecError::invalidGridSize(at({"appState", "gridSize"})));
+
+    // Kept keys nested beyond the writer's depth of 64 cannot be written.
+    SceneSnapshot deep = emptySnapshot();
+    JSONValue nested = JSONValue::null();
+    for (int i = 0; i < 64; ++i)
+        nested = JSONValue::array({nested});
+    deep.envelopeExtraProperties = JSONObject{{"deep", nested}};
+    EXPECT_EQ(ExcalidrawCodec().encode(deep).error(),
+              ExcalidrawCodecError::invalidOutputJSON(JSONValueError::nestingLimitExceeded(64)));
+}
+
+TEST(DocumentWrite, LoadSaveLoadSaveGivesIdenticalBytesAndKeepsEveryUnknownKey) {
+    const std::string first =
+        save(loaded(load(CodecTest::fixture("documents/every-kind.json"))).scene.snapshot());
+    const DocumentTest::Load reloaded = load(first);
+    EXPECT_EQ(CodecTest::describe(loaded(reloaded).diagnostics), std::vector<std::string>{});
+    const std::string second = save(loaded(reloaded).scene.snapshot());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(save(loaded(reloaded).scene.snapshot()), second) << "writing twice";
+    ASSERT_GE(second.size(), 2u);
+    EXPECT_EQ(second.substr(second.size() - 2), "}\n");
+
+    struct Case {
+        const char* label;
+        std::initializer_list<CodecTest::Part> path;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"top level", {"librarySnapshot"}, R"({"count":3,"items":[1,2,{"deep":[true,null,"x"]}]})"},
+        {"appState", {"appState", "zoom"}, R"({"value":1.5})"},
+        {"files, whole", {"files", "file-2", "dataURL"}, R"("data:image/png;base64,BBBB")"},
+        {"rectangle", {"elements", 0, "rectangleOnly"}, R"({"meta":[1,2,3]})"},
+        {"roundness", {"elements", 0, "roundness"}, R"({"roundnessNote":"kept","type":3,"value":12})"},
+        {"bound element entry",
+         {"elements", 0, "boundElements", 0},
+         R"({"boundNote":5,"id":"arrow-1","type":"arrow"})"},
+        {"custom data", {"elements", 0, "customData"}, R"({"owner":{"team":"blue"}})"},
+        {"text payload", {"elements", 1, "textNote"}, R"("kept")"},
+        {"text itself", {"elements", 1, "text"}, R"("Café ☕")"},
+        {"arrow payload", {"elements", 2, "arrowNote"}, R"({"a":1})"},
+        {"binding", {"elements", 2, "startBinding", "bindingNote"}, "[7]"},
+        {"open arrowhead name", {"elements", 2, "endArrowhead"}, R"("triangle_outline")"},
+        {"stroke options",
+         {"elements", 3, "strokeOptions"},
+         R"({"optionsNote":"kept","streamline":0.4,"variability":"constant"})"},
+        {"ink payload", {"elements", 3, "inkNote"}, "1"},
+        {"triangle stays a marked closed line", {"elements", 4, "type"}, R"("line")"},
+        {"triangle keys", {"elements", 4, "triangleNote"}, R"("kept")"},
+        {"triangle outline", {"elements", 4, "points"}, "[[50,0],[100,80],[0,80],[50,0]]"},
+        {"unknown element type", {"elements", 5, "type"}, R"("image")"},
+        {"unknown element keys", {"elements", 5, "crop"}, R"({"natural":[64,64],"x":0,"y":0})"},
+        {"no custom data invented", {"elements", 5, "customData"}, "absent"},
+        {"deleted element kept", {"elements", 6, "isDeleted"}, "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(valueAt(second, c.path), c.value);
+    }
+    EXPECT_EQ(loaded(reloaded).scene.snapshot().elements[4].kind().which(), ElementKind::Case::triangle);
+}
+
+TEST(DocumentWrite, TheSmallestWellFormedDocumentRoundTrips) {
+    const DocumentTest::Load result = load(CodecTest::fixture("documents/minimal.json"));
+    EXPECT_EQ(CodecTest::describe(loaded(result).diagnostics), std::vector<std::string>{});
+    const std::string bytes = save(loaded(result).scene.snapshot());
+    EXPECT_EQ(save(loaded(load(bytes)).scene.snapshot()), bytes);
+}
+
+} // namespace
