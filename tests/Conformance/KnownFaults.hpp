@@ -18,4 +18,11 @@ inline constexpr bool restoreRoundsRelativePoints = true;
 // (EditorStore gesture repairs; RegressionTests: LiveGestures.DrawingBelowABoundShapeKeepsTheOrder)
 inline constexpr bool gestureDependentsKeepCommittedPositions = true;
 
+// A gesture's preview re-places the labels of every arrow bound to what it moves, changed or not, while
+// its commit re-places only the labels of arrows it changes: a label out of place on an arrow that keeps
+// its ends jumps in the preview and is not committed there. While this stands, the check that a commit
+// installs what the preview showed passes over texts.
+// (EditorStore gesture repairs; RegressionTests: LiveGestures.CommitInstallsTheLabelsThePreviewShowed)
+inline constexpr bool previewPlacesLabelsOfUnchangedArrows = true;
+
 } // namespace Conformance::KnownFaults

@@ -5,6 +5,7 @@
 #include "SceneRun.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
@@ -124,6 +125,67 @@ TEST(LiveGestures, DISABLED_DrawingBelowABoundShapeKeepsTheOrder) {
         EXPECT_EQ(scene.order(), (std::vector<std::string>{scene.r.id().rawValue(), arrow.id().rawValue(),
                                                            scene.t.id().rawValue()}));
     }
+}
+
+// Fault: a gesture's update places the labels of every arrow bound to what it moves, also of arrows that
+// keep their ends (the preview lists those arrows unchanged), while its commit places only the labels of
+// arrows it changes. A label that is not where its arrow puts it jumps in the preview and stays behind
+// on release. Found by the store runs (commit of the last update's states against the preview; a loaded
+// document whose arrow label was out of place, the arrow bound without a fixed point so its end stays).
+// Mend: EditorStore gesture repairs (repairGestureBoundText): let the update and the commit place the
+// labels of the same containers, either both including the unchanged arrows the arrow step touched or
+// both leaving them out.
+TEST(LiveGestures, DISABLED_CommitInstallsTheLabelsThePreviewShowed) {
+    ElementProviders providers = FixedProviders::deterministic();
+    const ElementFactory factory(providers);
+    Element shape = factory.makeRectangle(*Rect::make(0, 0, 100, 100), ElementFactoryOptions{});
+    ElementFactory::LinearContent line;
+    line.points = {*Point::make(100, 50), *Point::make(300, 50)};
+    line.startBinding =
+        ElementBinding{shape.id(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, JSONObject()};
+    Element arrow = *factory.makeArrow(line, ElementFactoryOptions{});
+    ElementFactory::TextContent text{
+        .frame = *Rect::make(900, 900, 40, 20),
+        .text = "label",
+        .originalText = std::nullopt,
+        .fontSize = std::nullopt,
+        .fontFamily = OpenInteger{5},
+        .textAlign = TextAlign::fromRawString("center"),
+        .verticalAlign = VerticalAlign::fromRawString("middle"),
+        .lineHeight = std::nullopt,
+        .containerID = arrow.id(),
+        .baseline = *Scalar::make(16),
+        .autoResize = true,
+        .extraProperties = JSONObject(),
+    };
+    const Element label = *factory.makeText(text, ElementFactoryOptions{});
+    auto backReferences = [](const Element& element, std::vector<BoundElement> entries) {
+        ElementCommon common = element.common();
+        common.relationships.boundElements = std::move(entries);
+        return element.withCommon(std::move(common));
+    };
+    shape = backReferences(shape, {BoundElement{arrow.id(), OpenString{"arrow"}, JSONObject()}});
+    arrow = backReferences(arrow, {BoundElement{label.id(), OpenString{"text"}, JSONObject()}});
+    Scene scene(DocumentSettings::defaults());
+    for (const Element& element : {shape, arrow, label})
+        ASSERT_TRUE(scene.insert(element, std::nullopt, providers));
+    EditorStore store(scene, providers, HistoryLimits::defaults());
+
+    const Element placed = *store.snapshot().elements.begin();
+    const std::vector<ElementState> moved{
+        ElementState{*ElementEdits::translated(placed, *Vector::make(10, 0), providers), 0}};
+    ASSERT_TRUE(store.beginGesture(GestureID{1}, "Move", {GestureTarget::existing(placed.id())}));
+    ASSERT_TRUE(store.updateGesture(GestureID{1}, moved));
+    std::optional<Rect> previewed;
+    const std::optional<GesturePreview> preview = store.gesturePreview();
+    ASSERT_TRUE(preview.has_value());
+    for (const ElementState& state : preview->states)
+        if (state.element.id() == label.id())
+            previewed = state.element.common().geometry.frame;
+    ASSERT_TRUE(store.commitGesture(GestureID{1}, moved));
+    const Element committed = store.snapshot().elements[2];
+    ASSERT_TRUE(previewed.has_value());
+    EXPECT_EQ(committed.common().geometry.frame, *previewed);
 }
 
 } // namespace

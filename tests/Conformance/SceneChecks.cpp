@@ -179,6 +179,46 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
     }
 }
 
+void overlayQueries(const SceneSnapshot& committed, const std::vector<ElementState>& states,
+                    Violations& out) {
+    std::vector<Element> elements = committed.elements.toVector();
+    std::unordered_map<ElementID, std::size_t> positions;
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        positions.try_emplace(elements[k].id(), k);
+    for (const ElementState& state : states) {
+        if (const auto found = positions.find(state.element.id()); found != positions.end())
+            elements[found->second] = state.element;
+        else
+            elements.push_back(state.element);
+    }
+    SceneSnapshot laid = committed;
+    laid.elements = ElementList(elements);
+    const SnapshotLinkage plain(laid);
+    const SceneLinkage overlay = SceneLinkage(committed).overlaying(states);
+    for (const Element& element : laid.elements) {
+        const std::string& id = element.id().rawValue();
+        const auto a = overlay.element(element.id());
+        if (!a || !(*a == *plain.element(element.id())))
+            out.push_back({"overlay linkage", "the overlay does not find " + id + " in its laid-over state"});
+        if (idText(BoundTextLink::boundText(element, overlay)) !=
+                idText(BoundTextLink::boundText(element, plain)) ||
+            idText(BoundTextLink::container(element, overlay)) !=
+                idText(BoundTextLink::container(element, plain)))
+            out.push_back(
+                {"overlay linkage", "the overlay and the snapshot disagree on the label link of " + id});
+        if (ids(overlay.namers(element.id())) != ids(plain.namers(element.id())))
+            out.push_back(
+                {"overlay linkage", "the overlay and the snapshot disagree on the namers of " + id});
+        for (const LinearEndpoint endpoint : allLinearEndpoints) {
+            const auto x = ArrowBindingLink::terminal(element, endpoint, overlay);
+            const auto y = ArrowBindingLink::terminal(element, endpoint, plain);
+            if (x.has_value() != y.has_value() || (x && !(x->target == y->target)))
+                out.push_back(
+                    {"overlay linkage", "the overlay and the snapshot disagree on a bound end of " + id});
+        }
+    }
+}
+
 void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out) {
     std::set<std::string> groups;
     for (const Element& element : snapshot.elements)

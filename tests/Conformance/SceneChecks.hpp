@@ -5,6 +5,7 @@
 
 #include "LinkOracle.hpp"
 
+#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
@@ -38,6 +39,9 @@ void orderKeysAndIdentifiers(const SceneSnapshot& snapshot, Violations& out);
 void sceneIndex(const Scene& scene, Violations& out);
 // The system's link queries over both linkage kinds agree with the oracle, and so with each other.
 void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out);
+// The committed scene's index with a gesture's states laid over it answers every link query as a plain
+// snapshot holding those states does.
+void overlayQueries(const SceneSnapshot& committed, const std::vector<ElementState>& states, Violations& out);
 // The system's group members and carriers are the oracle's.
 void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out);
 // Live links stored on one side only whose pair is not among the known ones (the pairs that were stored

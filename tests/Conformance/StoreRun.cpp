@@ -16,7 +16,6 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 
-#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -308,19 +307,14 @@ private:
                 out.push_back({"gesture", "a cancelled gesture changed the committed scene"});
             return;
         }
-        // Now and then the final states are the committed ones: nothing to record.
-        const int final = random.chance(1, 8) ? 0 : static_cast<int>(updates) + 1;
-        if (std::getenv("VANTIRO_CONFORMANCE_DEBUG")) {
-            std::cerr << "DEBUG gesture " << plan.label << " final " << final << "\n";
-            for (const Element& e : store_->snapshot().elements)
-                std::cerr << "  before " << StoredForm::describe(e) << "\n";
-            for (const ElementState& st : plan.states(final))
-                std::cerr << "  submit@" << st.position << " " << StoredForm::describe(st.element) << "\n";
-        }
+        // Now and then the final states are the committed ones (nothing to record), or those of the last
+        // update (the commit must then install what the preview showed).
+        const bool asPreviewed = previewed && random.chance(1, 3);
+        const int final = asPreviewed           ? static_cast<int>(updates)
+                          : random.chance(1, 8) ? 0
+                                                : static_cast<int>(updates) + 1;
+        const std::optional<GesturePreview> lastPreview = store_->gesturePreview();
         auto committed = store_->commitGesture(id, plan.states(final));
-        if (std::getenv("VANTIRO_CONFORMANCE_DEBUG"))
-            for (const Element& e : store_->snapshot().elements)
-                std::cerr << "  after " << StoredForm::describe(e) << "\n";
         if (!committed) {
             if (!StoreSteps::isExpectedGestureFailure(committed.error()))
                 out.push_back({"gesture", plan.label + " commit failed: " + errorText(committed.error())});
@@ -352,6 +346,8 @@ private:
                                    : std::vector<EditorStoreEvent>{},
                          "empty commit of " + plan.label, out);
         }
+        if (asPreviewed && lastPreview)
+            checkCommitMatchesPreview(*lastPreview, committedBefore, after, plan.label, out);
         VersionExpectation expectation;
         expectation.edits = plan.edits;
         afterChange(committedBefore, beforeOracle, expectation, true, true, out);
@@ -366,6 +362,7 @@ private:
             out.push_back({"gesture preview", "the preview is missing or carries another gesture"});
             return;
         }
+        SceneChecks::overlayQueries(committed, preview->states, out);
         std::set<ElementID> seen;
         for (const ElementState& state : preview->states) {
             if (!seen.insert(state.element.id()).second)
@@ -377,7 +374,50 @@ private:
         for (const GestureTarget& target : plan.targets)
             if (!seen.contains(target.id))
                 out.push_back({"gesture preview", "the preview leaves out target " + target.id.rawValue()});
-        (void)committed;
+    }
+
+    // Every element the commit changed is, up to edit stamps, the state the preview showed for it; and every
+    // state the preview showed differently from the committed scene was committed.
+    void checkCommitMatchesPreview(const GesturePreview& preview, const SceneSnapshot& before,
+                                   const SceneSnapshot& after, const std::string& label, Violations& out) {
+        const LinkOracle was(before);
+        const LinkOracle now(after);
+        for (const ElementState& state : preview.states) {
+            const Element* committed = now.find(state.element.id());
+            const Element* previous = was.find(state.element.id());
+            if (committed == nullptr) {
+                out.push_back({"gesture preview", label + " previewed " + state.element.id().rawValue() +
+                                                      " but did not commit it"});
+                continue;
+            }
+            if (KnownFaults::previewPlacesLabelsOfUnchangedArrows && state.element.kind().asText() != nullptr)
+                continue;
+            // The commit gives a new element its order key; the preview shows it without one.
+            Element shown = state.element;
+            if (!shown.common().index) {
+                ElementCommon common = shown.common();
+                common.index = committed->common().index;
+                shown = shown.withCommon(std::move(common));
+            }
+            if (!SceneChecks::equivalent(*committed, shown) &&
+                !(previous != nullptr && SceneChecks::equivalent(*previous, *committed) &&
+                  SceneChecks::equivalent(*previous, shown)))
+                out.push_back({"gesture preview", label + " committed " + state.element.id().rawValue() +
+                                                      " differently from its preview: " +
+                                                      SceneChecks::differingFields(shown, *committed)});
+        }
+        for (const Element& element : after.elements) {
+            const Element* previous = was.find(element.id());
+            if (previous != nullptr && *previous == element)
+                continue;
+            const bool shown = std::ranges::any_of(preview.states, [&](const ElementState& state) {
+                return state.element.id() == element.id();
+            });
+            if (!shown)
+                out.push_back({"gesture preview", label + " committed a change of " +
+                                                      element.id().rawValue() +
+                                                      " that its preview did not show"});
+        }
     }
 
     // ---- Undo and redo ----
