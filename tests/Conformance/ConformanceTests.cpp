@@ -86,11 +86,11 @@ void runSeeds(const char* suite, const ProgramRunner& run, const std::vector<Ste
 }
 
 TEST(SceneConformance, RandomRunsKeepEveryInvariant) {
-    runSeeds("scene", runOnScene, sceneStepKinds(), Sizes{14, 14, 60}, 40);
+    runSeeds("scene", runOnScene, sceneStepKinds(), Sizes{14, 14, 60}, 100);
 }
 
 TEST(StoreConformance, RandomRunsKeepEveryInvariant) {
-    runSeeds("store", runOnStore, storeStepKinds(), Sizes{14, 14, 60}, 40);
+    runSeeds("store", runOnStore, storeStepKinds(), Sizes{14, 14, 60}, 100);
 }
 
 } // namespace

@@ -258,6 +258,9 @@ ElementDraft makeDraft(std::uint64_t seed, std::size_t position) {
     case DraftKind::unknown:
         f["type"] = string(pickFrom(random, unknownTypes));
         f["status"] = string("saved");
+        // An image names an embedded file, which travels with it through copy and paste.
+        if (*f["type"].asString() == "image" && random.chance(3, 4))
+            f["fileId"] = string("file-" + std::to_string(random.below(5)));
         f["scale"] = JSONValue::array({integer(1), integer(1)});
         break;
     }

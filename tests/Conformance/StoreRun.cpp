@@ -5,19 +5,14 @@
 #include "ErrorText.hpp"
 #include "KnownFaults.hpp"
 #include "LinkOracle.hpp"
-#include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
 #include "StoreSteps.hpp"
 #include "StoredForm.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
-#include "DrawModel/Element/Edits/CommonEdits.hpp"
-#include "DrawModel/Element/Edits/LinearEdits.hpp"
-#include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 
 #include <memory>
-#include <sstream>
 
 namespace Conformance {
 
@@ -220,7 +215,7 @@ private:
             SceneChecks::versions(*edited, after, VersionExpectation{}, out);
     }
 
-    // The bookkeeping of a change that entered the history: revisions, the events of Part of a commit,
+    // The bookkeeping of a change that entered the history: revisions, the events of a commit,
     // pruning and the mirror of the history.
     void recordCommitted(HistoryTransactionID id, const std::string& label, const SceneSnapshot& before,
                          const SceneSnapshot& after, bool previewEnded, Violations& out) {
@@ -244,7 +239,7 @@ private:
         }
         expected.push_back(EditorStoreEvent::durableDocumentChanged(durable_, label));
         expected.push_back(EditorStoreEvent::historyChanged(HistoryChange{
-            HistoryChangeReason::committed(HistoryEntrySummary{id, label}), mirroredState(), pruned}));
+            HistoryChangeReason::committed(HistoryEntrySummary{id, label}), currentHistoryState(), pruned}));
         expectEvents(expected, label, out);
     }
 
@@ -472,7 +467,7 @@ private:
              EditorStoreEvent::durableDocumentChanged(durable_, entry.label),
              EditorStoreEvent::historyChanged(HistoryChange{undoing ? HistoryChangeReason::undone(summary)
                                                                     : HistoryChangeReason::redone(summary),
-                                                            mirroredState(), 0})},
+                                                            currentHistoryState(), 0})},
             what, out);
         afterChange(before, beforeOracle, VersionExpectation{VersionExpectation::Mode::replay, {}}, false,
                     true, out);
@@ -596,7 +591,9 @@ private:
             SceneChecks::versions(before, after, expectation, out);
     }
 
-    HistoryState mirroredState() const { return store_->historyState(); }
+    // The history state an event must carry: the store's own after the step. checkStoreState holds that
+    // state to the mirror.
+    HistoryState currentHistoryState() const { return store_->historyState(); }
 
     void expectEvents(const std::vector<EditorStoreEvent>& expected, const std::string& what,
                       Violations& out) {

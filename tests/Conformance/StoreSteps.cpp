@@ -1,14 +1,17 @@
 #include "StoreSteps.hpp"
 
+#include "ErrorText.hpp"
 #include "KnownFaults.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
+#include "StoredForm.hpp"
 
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferPlanner.hpp"
+#include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 
 namespace Conformance::StoreSteps {
 
@@ -92,7 +95,41 @@ Outcome rebind(bool binding, Random& random, SceneTransaction& transaction, Vers
     return {};
 }
 
-Outcome paste(Random& random, SceneTransaction& transaction) {
+// A copied fragment travels as an Excalidraw clipboard payload, as copy and paste between documents do:
+// what comes back must be the elements in their stored form, and need no repair.
+std::optional<SceneTransferFragment> throughClipboard(const SceneTransferFragment& fragment,
+                                                      const ElementProviders& providers, Violations& out) {
+    const ExcalidrawClipboardCodec codec{ExcalidrawRestoreLimits::defaults()};
+    auto bytes = codec.encode(fragment);
+    if (!bytes) {
+        out.push_back({"clipboard codec", "copying failed: " + errorText(bytes.error())});
+        return std::nullopt;
+    }
+    auto decoded = codec.decode(*bytes, providers);
+    if (!decoded) {
+        out.push_back({"clipboard codec", "a copied payload does not paste: " + errorText(decoded.error())});
+        return std::nullopt;
+    }
+    if (!decoded->diagnostics.empty())
+        out.push_back({"clipboard codec", "pasting a copied payload needed " +
+                                              std::to_string(decoded->diagnostics.size()) + " repair(s)"});
+    SceneSnapshot copied;
+    copied.elements = ElementList(fragment.elements());
+    SceneSnapshot pasted;
+    pasted.elements = ElementList(decoded->fragment.elements());
+    if (const std::string difference = StoredForm::roundTripDifference(copied, pasted); !difference.empty())
+        out.push_back({"clipboard codec", "copy and paste changed the elements: " + difference});
+    // Only the files the elements reference travel, unchanged.
+    JSONObject referenced;
+    for (const std::string& key : ExcalidrawClipboardCodec::referencedFileIDs(fragment.elements()))
+        if (const JSONValue* file = fragment.files()[key])
+            referenced.setValue(*file, key);
+    if (!(decoded->fragment.files() == referenced))
+        out.push_back({"clipboard codec", "copy and paste changed the referenced files"});
+    return decoded->fragment;
+}
+
+Outcome paste(Random& random, SceneTransaction& transaction, Violations& out) {
     const SceneSnapshot snapshot = transaction.working().snapshot();
     const LinkOracle oracle(snapshot);
     // An element in a one-sided link would pass the link on to its copy under new identifiers.
@@ -108,6 +145,12 @@ Outcome paste(Random& random, SceneTransaction& transaction) {
     auto fragment = SceneTransferFragment::make(elements, files);
     if (!fragment)
         return {};
+    if (random.chance(1, 2)) {
+        auto pasted = throughClipboard(*fragment, transaction.providers(), out);
+        if (!pasted)
+            return {};
+        fragment = *pasted;
+    }
     auto plan = SceneTransferPlanner::plan(*fragment, snapshot,
                                            *Vector::make(random.coordinate(50), random.coordinate(50)),
                                            transaction.providers());
@@ -138,8 +181,9 @@ const std::vector<StepKind>& editKinds() {
 
 namespace {
 
-std::expected<void, SceneTransactionError>
-editOnce(StepKind kind, Random& random, SceneTransaction& transaction, VersionExpectation& expectation) {
+std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& random,
+                                                    SceneTransaction& transaction,
+                                                    VersionExpectation& expectation, Violations& out) {
     const SceneSnapshot snapshot = transaction.working().snapshot();
     switch (kind) {
     case StepKind::insertElement: {
@@ -227,7 +271,7 @@ editOnce(StepKind kind, Random& random, SceneTransaction& transaction, VersionEx
         return {};
     }
     case StepKind::paste:
-        return paste(random, transaction);
+        return paste(random, transaction, out);
     default:
         return {};
     }
@@ -238,7 +282,7 @@ std::expected<void, SceneTransactionError> checked(StepKind kind, Random& random
                                                    SceneTransaction& transaction, Violations& out) {
     const SceneSnapshot before = transaction.working().snapshot();
     VersionExpectation expectation;
-    auto result = editOnce(kind, random, transaction, expectation);
+    auto result = editOnce(kind, random, transaction, expectation, out);
     if (result) {
         Violations found;
         SceneChecks::versions(before, transaction.working().snapshot(), expectation, found);
