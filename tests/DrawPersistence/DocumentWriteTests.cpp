@@ -146,6 +146,20 @@ TEST(DocumentWrite, LoadSaveLoadSaveGivesIdenticalBytesAndKeepsEveryUnknownKey) 
     EXPECT_EQ(loaded(reloaded).scene.snapshot().elements[4].kind().which(), ElementKind::Case::triangle);
 }
 
+TEST(DocumentWrite, AMarkedLineWhoseSizeDisagreesWithItsPointsSettlesAfterOneSave) {
+    // Found by fuzzing. The stored width (101) is not the width of the triangle outline in its points
+    // (100), so the first read keeps a line; the line's frame comes from its points, so what is written
+    // is a well-formed triangle, which reads back as one. From then on every save is the same.
+    const std::string first = save(
+        loaded(load(CodecTest::fixture("documents/marked-line-wider-than-points.json"))).scene.snapshot());
+    EXPECT_EQ(valueAt(first, {"elements", 0, "width"}), "100");
+    const DocumentTest::Load second = load(first);
+    EXPECT_EQ(loaded(second).scene.snapshot().elements[0].kind().which(), ElementKind::Case::triangle);
+    const std::string secondBytes = save(loaded(second).scene.snapshot());
+    EXPECT_EQ(valueAt(secondBytes, {"elements", 0, "polygon"}), "true");
+    EXPECT_EQ(save(loaded(load(secondBytes)).scene.snapshot()), secondBytes);
+}
+
 TEST(DocumentWrite, TheSmallestWellFormedDocumentRoundTrips) {
     const DocumentTest::Load result = load(CodecTest::fixture("documents/minimal.json"));
     EXPECT_EQ(CodecTest::describe(loaded(result).diagnostics), std::vector<std::string>{});
