@@ -5,12 +5,6 @@
 
 namespace Conformance::KnownFaults {
 
-// Reading a line, arrow or stroke adds the stored frame origin to every stored point and takes the new
-// origin off again, so points and sizes whose frame origin has many digits come back a unit in the last
-// place away: a save and a load do not give the saved element back.
-// (ElementRestore; RegressionTests: SaveAndLoad.KeepsTheGeometryOfLinesAndStrokesExactly)
-inline constexpr bool restoreRoundsRelativePoints = true;
-
 // A gesture commit gives the shapes, arrows and labels it adds as dependents their committed positions,
 // which are wrong as soon as the gesture inserts an element below them: the commit fails with a position
 // collision, or the delta silently swaps the dependent with its neighbour. While this stands, gestures

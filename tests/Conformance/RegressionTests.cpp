@@ -44,7 +44,7 @@ JSONObject written(const Element& element) {
 // Mend: ElementRestore (linear and ink normalisation) should work in relative coordinates: subtract the
 // smallest relative x and y from the relative points and add them to the origin, which leaves stored
 // points that already start at 0 exactly as they are.
-TEST(SaveAndLoad, DISABLED_KeepsTheGeometryOfLinesAndStrokesExactly) {
+TEST(SaveAndLoad, KeepsTheGeometryOfLinesAndStrokesExactly) {
     const Element arrow = read(object(R"({"id": "a", "type": "arrow", "index": "a0", "x": -117.621364,
         "y": 122.425506, "width": 372.96304, "height": 64, "angle": 0, "points": [[0, 64], [372.96304, 0]],
         "version": 3, "seed": 1, "versionNonce": 2, "updated": 3, "elbowed": false})"));

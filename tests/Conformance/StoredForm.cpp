@@ -1,7 +1,7 @@
 #include "StoredForm.hpp"
 
-#include "KnownFaults.hpp"
-
+#include "DrawModel/Element/Factory/InkPathMaps.hpp"
+#include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
@@ -58,46 +58,29 @@ Element storedLinear(const Element& element, const LinearElement& linear) {
     return element.withKind(ElementKind::linear(*payload));
 }
 
-bool close(double a, double b) {
-    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a));
-}
-bool close(Point a, Point b) {
-    return close(a.x.value(), b.x.value()) && close(a.y.value(), b.y.value());
-}
-bool close(const Rect& a, const Rect& b) {
-    return close(a.origin(), b.origin()) && close(a.width().value(), b.width().value()) &&
-           close(a.height().value(), b.height().value());
-}
-
-// The read element equals the wanted one once their points and frames, which agree up to rounding, are
-// taken from the wanted one.
-bool equalUpToRounding(const Element& wanted, const Element& read) {
-    if (!close(wanted.common().geometry.frame, read.common().geometry.frame))
-        return false;
-    if (const LinearElement* a = wanted.kind().asLinear()) {
-        const LinearElement* b = read.kind().asLinear();
-        if (b == nullptr || a->points().size() != b->points().size())
-            return false;
-        for (std::size_t k = 0; k < a->points().size(); ++k)
-            if (!close(a->points()[k], b->points()[k]))
-                return false;
-    } else if (const FreeDrawElement* a = wanted.kind().asFreeDraw()) {
-        const FreeDrawElement* b = read.kind().asFreeDraw();
-        if (b == nullptr)
-            return false;
-        const auto x = a->path().allSamples();
-        const auto y = b->path().allSamples();
-        if (x.size() != y.size())
-            return false;
-        for (std::size_t k = 0; k < x.size(); ++k)
-            if (!close(x[k].point(), y[k].point()))
-                return false;
-    } else {
-        return false;
-    }
-    ElementCommon common = read.common();
-    common.geometry = wanted.common().geometry;
-    return read.withCommon(common).withKind(wanted.kind()) == wanted;
+// A stroke is stored at its first sample: the written position is the frame origin plus that sample, the
+// written points are taken relative to it, and reading brings them back to frame-relative form. Where
+// the first sample is not the stroke's top-left corner these sums round, once: the element read back is
+// the one this arithmetic gives, and it is written again exactly as before.
+Element storedFreeDraw(const Element& element, const FreeDrawElement& ink) {
+    const Point first = ink.path().allSamples().front().point();
+    if (first.x.value() == 0.0 && first.y.value() == 0.0)
+        return element;
+    const Point origin = element.common().geometry.frame.origin();
+    const Vector position =
+        *Vector::make(origin.x.value() + first.x.value(), origin.y.value() + first.y.value());
+    auto written = InkPathMaps::translated(ink.path(), *Vector::make(-first.x.value(), -first.y.value()));
+    auto read = written ? InkPathMaps::translated(*written, position) : written;
+    auto normalized =
+        read ? NormalizedFreeDrawGeometry::make(*read, element.common().geometry.angle)
+             : std::expected<NormalizedFreeDrawGeometry, ElementFactoryError>(std::unexpected(read.error()));
+    if (!normalized)
+        return element;
+    auto payload = FreeDrawElement::make(normalized->relativePath, ink.simulatePressure(),
+                                         ink.strokeOptions(), ink.extraProperties());
+    ElementCommon common = element.common();
+    common.geometry = normalized->geometry;
+    return element.withCommon(std::move(common)).withKind(ElementKind::freeDraw(*payload));
 }
 
 } // namespace
@@ -106,6 +89,8 @@ Element expected(const Element& element) {
     const Element moved = movePayloadKeys(element);
     if (const LinearElement* linear = moved.kind().asLinear())
         return storedLinear(moved, *linear);
+    if (const FreeDrawElement* ink = moved.kind().asFreeDraw())
+        return storedFreeDraw(moved, *ink);
     return moved;
 }
 
@@ -144,7 +129,7 @@ std::string roundTripDifference(const SceneSnapshot& saved, const SceneSnapshot&
             continue;
         }
         const Element wanted = expected(element);
-        if (read == wanted || (KnownFaults::restoreRoundsRelativePoints && equalUpToRounding(wanted, read)))
+        if (read == wanted)
             continue;
         return "element " + element.id().rawValue() + " at " + std::to_string(k) +
                " came back with different " + SceneChecks::differingFields(wanted, read) + ": " +
@@ -179,9 +164,6 @@ void elementRoundTrip(const Element& element, std::size_t index, Violations& out
                                             " repair(s): " + describe(element)});
     if (element.kind().asUnsupported() == nullptr) {
         const Element wanted = expected(element);
-        if (!(*read == wanted) && KnownFaults::restoreRoundsRelativePoints &&
-            equalUpToRounding(wanted, *read))
-            return;
         if (!(*read == wanted))
             out.push_back({"element codec", id + " came back from a save and load with different " +
                                                 SceneChecks::differingFields(wanted, *read) + ": " +
@@ -193,8 +175,24 @@ void elementRoundTrip(const Element& element, std::size_t index, Violations& out
             out.push_back({"element codec", "unknown-type element " + id + " did not come back as written"});
     }
     auto again = codec().encodeElement(*read, index);
-    if (!again || !(*again == *written))
-        out.push_back({"element codec", "writing " + id + " again after a load gives a different object"});
+    if (!again) {
+        out.push_back({"element codec", "the writer refused " + id + " after a load"});
+        return;
+    }
+    if (*again == *written)
+        return;
+    // A stroke whose placement at its first sample rounded is written at the rounded place; from there on
+    // saves and loads must give it back unchanged.
+    if (element.kind().asFreeDraw() != nullptr && !(expected(element) == element)) {
+        std::vector<DocumentDiagnostic> ignored;
+        auto reread = codec().decodeElement(*again, index, providers, ignored);
+        if (reread && *reread == *read)
+            return;
+        out.push_back(
+            {"element codec", "stroke " + id + " moves on every save and load: " + describe(*read)});
+        return;
+    }
+    out.push_back({"element codec", "writing " + id + " again after a load gives a different object"});
 }
 
 } // namespace Conformance::StoredForm
