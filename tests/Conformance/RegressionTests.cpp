@@ -102,7 +102,7 @@ struct TwoRectangles {
 // Mend: EditorStore gesture repairs (collectGestureDependents, repairGestureArrowBindings,
 // repairGestureBoundText, commit and update forms): give an added dependent the position its committed
 // position maps to once the submitted states are placed, not the committed position itself.
-TEST(LiveGestures, DISABLED_DrawingBelowABoundShapeKeepsTheOrder) {
+TEST(LiveGestures, DrawingBelowABoundShapeKeepsTheOrder) {
     {
         SCOPED_TRACE("the arrow at the bottom: T must stay above R");
         TwoRectangles scene;

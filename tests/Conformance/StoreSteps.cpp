@@ -1,7 +1,6 @@
 #include "StoreSteps.hpp"
 
 #include "ErrorText.hpp"
-#include "KnownFaults.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
 #include "StoredForm.hpp"
@@ -365,7 +364,7 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         if (!arrow)
             return plan;
         plan.targets.push_back(GestureTarget::insertion(arrow->id()));
-        const bool onTop = KnownFaults::gestureDependentsKeepCommittedPositions || random.chance(2, 3);
+        const bool onTop = random.chance(2, 3);
         const std::int64_t at = onTop
                                     ? static_cast<std::int64_t>(snapshot.elements.size())
                                     : random.between(0, static_cast<std::int64_t>(snapshot.elements.size()));
