@@ -1,6 +1,5 @@
-// The faults the conformance runs have found, each as the smallest test that shows it. A test that still
-// fails because the fault is not mended yet is disabled, with the fault named beside it; KnownFaults.hpp
-// holds the matching switch that lets the random runs go on past it.
+// The faults the conformance runs have found, each as the smallest test that shows it, kept after the
+// fault was mended in the module where it lived.
 #include "ConformanceProgram.hpp"
 #include "SceneRun.hpp"
 
@@ -37,13 +36,11 @@ JSONObject written(const Element& element) {
     return *stored;
 }
 
-// Fault: reading a line, arrow or stroke makes every stored point absolute by adding the frame origin and
-// relative again by taking the new origin off, so a frame origin with many digits rounds the points. The
-// arrow below was moved by the editor and saved; loading it gives points (0, 63.999999999999986) instead
-// of (0, 64) and a height to match. Found by the scene runs (element codec round trip after a translation).
-// Mend: ElementRestore (linear and ink normalisation) should work in relative coordinates: subtract the
-// smallest relative x and y from the relative points and add them to the origin, which leaves stored
-// points that already start at 0 exactly as they are.
+// Reading a line, arrow or stroke made every stored point absolute by adding the frame origin and relative
+// again by taking the new origin off, so a frame origin with many digits rounded the points: the arrow
+// below, moved by the editor and saved, loaded with the point (0, 63.999999999999986) instead of (0, 64)
+// and a height to match. Found by the scene runs (element codec round trip after a translation). Element
+// restore now keeps points that already start at 0 on both axes exactly as stored.
 TEST(SaveAndLoad, KeepsTheGeometryOfLinesAndStrokesExactly) {
     const Element arrow = read(object(R"({"id": "a", "type": "arrow", "index": "a0", "x": -117.621364,
         "y": 122.425506, "width": 372.96304, "height": 64, "angle": 0, "points": [[0, 64], [372.96304, 0]],
@@ -94,14 +91,12 @@ struct TwoRectangles {
     }
 };
 
-// Fault: the commit of a live gesture adds the shapes whose back-references it corrects (and the arrows and
-// labels it repairs) at their committed positions, although the gesture's own insertion has shifted every
-// position above it. Drawing an arrow below a shape it binds to then either fails (both claim one slot)
-// or silently swaps the shape with its neighbour. Found by the store runs (gestureDrawArrow with the arrow
-// placed below the top; the z-order check and a TargetPositionCollision commit failure).
-// Mend: EditorStore gesture repairs (collectGestureDependents, repairGestureArrowBindings,
-// repairGestureBoundText, commit and update forms): give an added dependent the position its committed
-// position maps to once the submitted states are placed, not the committed position itself.
+// The commit of a live gesture added the shapes whose back-references it corrects (and the arrows and labels
+// it repairs) at their committed positions, although the gesture's own insertion had shifted every
+// position above it. Drawing an arrow below a shape it binds to then failed (both claimed one slot) or
+// silently swapped the shape with its neighbour. Found by the store runs (gestureDrawArrow with the arrow
+// placed below the top; the z-order check and a TargetPositionCollision commit failure). The gesture
+// repairs now give an added dependent the place it keeps once the submitted states are placed.
 TEST(LiveGestures, DrawingBelowABoundShapeKeepsTheOrder) {
     {
         SCOPED_TRACE("the arrow at the bottom: T must stay above R");
@@ -127,15 +122,14 @@ TEST(LiveGestures, DrawingBelowABoundShapeKeepsTheOrder) {
     }
 }
 
-// Fault: a gesture's update places the labels of every arrow bound to what it moves, also of arrows that
-// keep their ends (the preview lists those arrows unchanged), while its commit places only the labels of
-// arrows it changes. A label that is not where its arrow puts it jumps in the preview and stays behind
-// on release. Found by the store runs (commit of the last update's states against the preview; a loaded
+// A gesture's update placed the labels of every arrow bound to what it moves, also of arrows that keep
+// their ends (the preview lists those arrows unchanged), while its commit placed only the labels of arrows
+// it changes. A label that was not where its arrow puts it jumped in the preview and stayed behind on
+// release. Found by the store runs (commit of the last update's states against the preview; a loaded
 // document whose arrow label was out of place, the arrow bound without a fixed point so its end stays).
-// Mend: EditorStore gesture repairs (repairGestureBoundText): let the update and the commit place the
-// labels of the same containers, either both including the unchanged arrows the arrow step touched or
-// both leaving them out.
-TEST(LiveGestures, DISABLED_CommitInstallsTheLabelsThePreviewShowed) {
+// The update now places the labels of what the gesture changes only, as the commit does, and lists the
+// labels of unchanged arrows as they are.
+TEST(LiveGestures, CommitInstallsTheLabelsThePreviewShowed) {
     ElementProviders providers = FixedProviders::deterministic();
     const ElementFactory factory(providers);
     Element shape = factory.makeRectangle(*Rect::make(0, 0, 100, 100), ElementFactoryOptions{});
@@ -186,6 +180,7 @@ TEST(LiveGestures, DISABLED_CommitInstallsTheLabelsThePreviewShowed) {
     const Element committed = store.snapshot().elements[2];
     ASSERT_TRUE(previewed.has_value());
     EXPECT_EQ(committed.common().geometry.frame, *previewed);
+    EXPECT_EQ(committed.common().geometry.frame, label.common().geometry.frame);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "ConformanceRandom.hpp"
 #include "DocumentFiles.hpp"
 #include "ErrorText.hpp"
-#include "KnownFaults.hpp"
 #include "LinkOracle.hpp"
 #include "SceneGenerator.hpp"
 #include "StoreSteps.hpp"
@@ -385,8 +384,6 @@ private:
                                                       " but did not commit it"});
                 continue;
             }
-            if (KnownFaults::previewPlacesLabelsOfUnchangedArrows && state.element.kind().asText() != nullptr)
-                continue;
             // The commit gives a new element its order key; the preview shows it without one.
             Element shown = state.element;
             if (!shown.common().index) {

@@ -81,9 +81,10 @@ std::expected<void, GestureOperationError> EditorStore::updateGesture(GestureID 
     const GestureRepairs::Context context{scene_, committedLinkage(), providers_};
     if (auto done = GestureRepairs::collectDependents(states, context); !done)
         return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairArrowBindings(states, context); !done)
+    GestureRepairs::UnchangedFollowers unchanged;
+    if (auto done = GestureRepairs::repairArrowBindings(states, unchanged, context); !done)
         return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairBoundText(states, context); !done)
+    if (auto done = GestureRepairs::repairBoundText(states, unchanged, context); !done)
         return std::unexpected(std::move(done.error()));
 
     gesture_->preview = GesturePreview{id, gesture_->label, std::move(states)};

@@ -178,6 +178,7 @@ std::expected<void, ElementMutationError> collectDependents(std::vector<ElementS
 }
 
 std::expected<void, ElementMutationError> repairArrowBindings(std::vector<ElementState>& states,
+                                                              UnchangedFollowers& unchanged,
                                                               const Context& context) {
     StateIndex index = indexOf(states);
     const SceneLinkage overlay = context.committedLinkage.overlaying(states);
@@ -199,6 +200,8 @@ std::expected<void, ElementMutationError> repairArrowBindings(std::vector<Elemen
         if (!committed)
             continue;
         // Listed even when the repair leaves it where it is, so that the preview holds every follower.
+        if (!repaired)
+            unchanged.insert(arrowID);
         index.emplace(arrowID, states.size());
         states.push_back(
             ElementState{repaired ? std::move(*repaired) : std::move(rebasedRepair.arrow), *committed});
@@ -207,6 +210,7 @@ std::expected<void, ElementMutationError> repairArrowBindings(std::vector<Elemen
 }
 
 std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementState>& states,
+                                                          const UnchangedFollowers& unchanged,
                                                           const Context& context) {
     // Pairs are rebased on the states as this step received them; labels it appends rebase nothing.
     StateIndex receivedIndex = indexOf(states);
@@ -221,9 +225,14 @@ std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementSta
         if (!committed)
             continue;
         BoundTextRepair::LabelPair rebasedPair = rebased(pair, lookup);
-        std::optional<Element> placed = VANTIRO_TRY(
-            BoundTextRepair::placeLabel(rebasedPair, context.providers.clock, context.providers.random));
         const ElementID labelID = pair.label.id();
+        // A label reached only through an arrow the gesture leaves as it is stays where it is, as the commit
+        // leaves it: it is listed to be drawn with its arrow, never moved.
+        const bool changedPair = !unchanged.contains(pair.container.id()) || receivedIndex.contains(labelID);
+        std::optional<Element> placed;
+        if (changedPair)
+            placed = VANTIRO_TRY(
+                BoundTextRepair::placeLabel(rebasedPair, context.providers.clock, context.providers.random));
         if (const auto found = listed.find(labelID); found != listed.end()) {
             if (placed)
                 states[found->second].element = std::move(*placed);

@@ -24,6 +24,7 @@
 #include <expected>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace GestureRepairs {
@@ -80,12 +81,20 @@ private:
     std::vector<std::int64_t> takenShift_;
 };
 
-// Update forms over the preview's states (distinct identifiers).
+// The arrows the update form lists only so that the canvas draws every follower: the repair leaves them as
+// they are, so the gesture does not change them and the commit does not record them.
+using UnchangedFollowers = std::unordered_set<ElementID>;
+
+// Update forms over the preview's states (distinct identifiers). The arrow step names the arrows it lists
+// unchanged; the label step places only the labels of what the gesture changes, as the commit does, and
+// lists the labels of those arrows as they are: a label that such an arrow holds out of place does not
+// jump in the preview and back on release.
 std::expected<void, ElementMutationError> collectDependents(std::vector<ElementState>& states,
                                                             const Context& context);
-std::expected<void, ElementMutationError> repairArrowBindings(std::vector<ElementState>& states,
-                                                              const Context& context);
+std::expected<void, ElementMutationError>
+repairArrowBindings(std::vector<ElementState>& states, UnchangedFollowers& unchanged, const Context& context);
 std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementState>& states,
+                                                          const UnchangedFollowers& unchanged,
                                                           const Context& context);
 
 // Commit forms over the changes and the after-states; the first two keep the state map current, the label
