@@ -11,7 +11,10 @@
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace Conformance {
 
@@ -132,6 +135,8 @@ private:
         case StepKind::gestureMove:
         case StepKind::gestureDrawArrow:
         case StepKind::gestureRebindArrow:
+        case StepKind::gestureDrawElement:
+        case StepKind::gestureRestyle:
             gesture(kind, random, out);
             break;
         case StepKind::undoRun:
@@ -397,6 +402,25 @@ private:
                 out.push_back({"gesture preview", label + " committed " + state.element.id().rawValue() +
                                                       " differently from its preview: " +
                                                       SceneChecks::differingFields(shown, *committed)});
+        }
+        // The canvas draws the preview's states in the order of their positions: the commit must stack them
+        // the same way.
+        std::unordered_map<ElementID, std::size_t> stacked;
+        for (std::size_t k = 0; k < after.elements.size(); ++k)
+            stacked.emplace(after.elements[k].id(), k);
+        std::vector<ElementState> drawn = preview.states;
+        std::ranges::stable_sort(drawn, {}, &ElementState::position);
+        std::optional<std::size_t> below;
+        for (const ElementState& state : drawn) {
+            const auto found = stacked.find(state.element.id());
+            if (found == stacked.end())
+                continue;
+            if (below && found->second < *below) {
+                out.push_back({"gesture preview", label + " previewed " + state.element.id().rawValue() +
+                                                      " above an element that the commit stacks above it"});
+                break;
+            }
+            below = found->second;
         }
         for (const Element& element : after.elements) {
             const Element* previous = was.find(element.id());

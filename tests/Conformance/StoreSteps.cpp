@@ -425,6 +425,52 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         };
         break;
     }
+    case StepKind::gestureDrawElement: {
+        // A shape, line, text or stroke drawn and dragged about before release, mostly on top.
+        const Element drawn = RandomEdits::newElement(random, providers);
+        plan.label = drawn.kind().asFreeDraw() != nullptr ? "Add Stroke" : "Add Shape";
+        plan.targets.push_back(GestureTarget::insertion(drawn.id()));
+        const std::int64_t at = random.chance(2, 3)
+                                    ? static_cast<std::int64_t>(snapshot.elements.size())
+                                    : random.between(0, static_cast<std::int64_t>(snapshot.elements.size()));
+        const double dx = random.coordinate(40);
+        const double dy = random.coordinate(40);
+        plan.states = [drawn, at, dx, dy, providers](int step) {
+            auto moved = ElementEdits::translated(drawn, *Vector::make(dx * step, dy * step), providers);
+            return std::vector<ElementState>{ElementState{step == 0 || !moved ? drawn : *moved, at}};
+        };
+        break;
+    }
+    case StepKind::gestureRestyle: {
+        // The opacity slider dragged over a selection: every state is the committed element with the
+        // slider's value, which no element holds yet.
+        plan.label = "Opacity";
+        const auto styled = RandomEdits::positions(
+            snapshot, [](const Element& e) { return supported(e) && !e.common().isDeleted; });
+        std::vector<std::pair<Element, std::int64_t>> targets;
+        for (std::size_t k :
+             RandomEdits::choose(random, styled, static_cast<std::size_t>(random.between(1, 4)))) {
+            targets.emplace_back(snapshot.elements[k], static_cast<std::int64_t>(k));
+            plan.targets.push_back(GestureTarget::existing(snapshot.elements[k].id()));
+            plan.edits[snapshot.elements[k].id()] = 1;
+        }
+        const double base = static_cast<double>(random.between(0, 60)) + 0.125;
+        plan.states = [targets, base, providers](int step) {
+            std::vector<ElementState> states;
+            for (const auto& [element, at] : targets) {
+                const ElementStyle& was = element.common().style;
+                const auto style =
+                    ElementStyle::make(was.strokeColor(), was.backgroundColor(), was.fillStyle(),
+                                       was.strokeWidth(), was.strokeStyle(), was.roughness(), was.roundness(),
+                                       *Opacity::make(*Scalar::make(base + 7.25 * step)));
+                auto restyled = style ? ElementEdits::replacingStyle(element, *style, providers)
+                                      : std::expected<Element, ElementMutationError>(element);
+                states.push_back(ElementState{step == 0 || !restyled ? element : *restyled, at});
+            }
+            return states;
+        };
+        break;
+    }
     default:
         break;
     }
