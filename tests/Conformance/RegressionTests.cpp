@@ -59,6 +59,25 @@ TEST(SaveAndLoad, KeepsTheGeometryOfLinesAndStrokesExactly) {
     EXPECT_EQ(read(written(stroke)), stroke);
 }
 
+// The file format places a stroke at its first sample: the written position is the frame origin plus that
+// sample and the written points are taken relative to it. Where those sums round, the stroke read back
+// stood a unit in the last place away, and for a few strokes it moved again on every save and load. Found
+// by the long scene runs (seed 3006199: one translation, then the element codec round trip). The writer
+// now places a stroke at its first sample only where it reads back in place, and at its frame origin
+// otherwise.
+TEST(SaveAndLoad, KeepsStrokesInPlaceWhereverTheirFirstSampleIs) {
+    const Element stroke = read(object(R"({"id": "p0", "type": "freedraw", "index": "a0", "x": 30.018008,
+        "y": -331, "width": 159.15697400000002, "height": 169.14585499999998, "angle": 0,
+        "points": [[0, 0], [116.00000000000003, -88.64585499999998], [4.8152140000000045, -63.5],
+                   [-43.156974, -18], [36.99999999999999, 80.5]],
+        "pressures": [0.5, 0.32, 0.02, 0.15, 0.49], "simulatePressure": false, "version": 32, "seed": 1,
+        "versionNonce": 1000, "updated": 3, "strokeOptions": {"streamline": 0, "variability": "jittery"}})"));
+    ASSERT_NE(stroke.kind().asFreeDraw(), nullptr);
+    const Element once = read(written(stroke));
+    EXPECT_EQ(once, stroke);
+    EXPECT_EQ(read(written(once)), once);
+}
+
 // A scene of two rectangles, R below T, in a store.
 struct TwoRectangles {
     ElementProviders providers = FixedProviders::deterministic();

@@ -1,7 +1,5 @@
 #include "StoredForm.hpp"
 
-#include "DrawModel/Element/Factory/InkPathMaps.hpp"
-#include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
@@ -58,39 +56,12 @@ Element storedLinear(const Element& element, const LinearElement& linear) {
     return element.withKind(ElementKind::linear(*payload));
 }
 
-// A stroke is stored at its first sample: the written position is the frame origin plus that sample, the
-// written points are taken relative to it, and reading brings them back to frame-relative form. Where
-// the first sample is not the stroke's top-left corner these sums round, once: the element read back is
-// the one this arithmetic gives, and it is written again exactly as before.
-Element storedFreeDraw(const Element& element, const FreeDrawElement& ink) {
-    const Point first = ink.path().allSamples().front().point();
-    if (first.x.value() == 0.0 && first.y.value() == 0.0)
-        return element;
-    const Point origin = element.common().geometry.frame.origin();
-    const Vector position =
-        *Vector::make(origin.x.value() + first.x.value(), origin.y.value() + first.y.value());
-    auto written = InkPathMaps::translated(ink.path(), *Vector::make(-first.x.value(), -first.y.value()));
-    auto read = written ? InkPathMaps::translated(*written, position) : written;
-    auto normalized =
-        read ? NormalizedFreeDrawGeometry::make(*read, element.common().geometry.angle)
-             : std::expected<NormalizedFreeDrawGeometry, ElementFactoryError>(std::unexpected(read.error()));
-    if (!normalized)
-        return element;
-    auto payload = FreeDrawElement::make(normalized->relativePath, ink.simulatePressure(),
-                                         ink.strokeOptions(), ink.extraProperties());
-    ElementCommon common = element.common();
-    common.geometry = normalized->geometry;
-    return element.withCommon(std::move(common)).withKind(ElementKind::freeDraw(*payload));
-}
-
 } // namespace
 
 Element expected(const Element& element) {
     const Element moved = movePayloadKeys(element);
     if (const LinearElement* linear = moved.kind().asLinear())
         return storedLinear(moved, *linear);
-    if (const FreeDrawElement* ink = moved.kind().asFreeDraw())
-        return storedFreeDraw(moved, *ink);
     return moved;
 }
 
@@ -181,17 +152,6 @@ void elementRoundTrip(const Element& element, std::size_t index, Violations& out
     }
     if (*again == *written)
         return;
-    // A stroke whose placement at its first sample rounded is written at the rounded place; from there on
-    // saves and loads must give it back unchanged.
-    if (element.kind().asFreeDraw() != nullptr && !(expected(element) == element)) {
-        std::vector<DocumentDiagnostic> ignored;
-        auto reread = codec().decodeElement(*again, index, providers, ignored);
-        if (reread && *reread == *read)
-            return;
-        out.push_back(
-            {"element codec", "stroke " + id + " moves on every save and load: " + describe(*read)});
-        return;
-    }
     out.push_back({"element codec", "writing " + id + " again after a load gives a different object"});
 }
 

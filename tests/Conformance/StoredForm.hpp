@@ -1,8 +1,8 @@
 // What a save followed by a load gives back for an element. The file format has no place for a few
 // things the model holds: a line's or arrow's last committed point is not written, its line or arrow flag
-// is always written, a stroke is written at its first sample, the unknown keys of a line, arrow, text or
-// stroke come back in its payload, and an element of an unknown type is read back as the object that was
-// written. Everything else must come back equal, unknown keys included.
+// is always written, the unknown keys of a line, arrow, text or stroke come back in its payload, and an
+// element of an unknown type is read back as the object that was written. Everything else must come back
+// equal, unknown keys included.
 #pragma once
 
 #include "SceneChecks.hpp"
