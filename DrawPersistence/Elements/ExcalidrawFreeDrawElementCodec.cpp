@@ -3,6 +3,7 @@
 #include "DrawPersistence/Elements/LinearFieldsReader.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -102,21 +103,21 @@ bool readsBackInPlace(const std::vector<InkSample>& samples, const Rect& frame, 
     }
     if (minX != 0.0 || minY != 0.0)
         return true;
-    std::vector<Point> absolute;
-    absolute.reserve(written.size());
-    for (const Point& point : written) {
-        const std::optional<Point> sum =
-            Point::make(position.x.value() + point.x.value(), position.y.value() + point.y.value());
-        if (!sum)
+    double originX = 0.0;
+    double originY = 0.0;
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        const double x = position.x.value() + written[k].x.value();
+        const double y = position.y.value() + written[k].y.value();
+        if (!std::isfinite(x) || !std::isfinite(y))
             return true;
-        absolute.push_back(*sum);
+        originX = k == 0 ? x : std::min(originX, x);
+        originY = k == 0 ? y : std::min(originY, y);
     }
-    const std::optional<Rect> bounds = Rect::boundingPoints(absolute);
-    if (!bounds || !(bounds->origin() == frame.origin()))
+    if (originX != frame.origin().x.value() || originY != frame.origin().y.value())
         return false;
-    for (std::size_t k = 0; k < absolute.size(); ++k)
-        if (absolute[k].x.value() - bounds->minX().value() != samples[k].point().x.value() ||
-            absolute[k].y.value() - bounds->minY().value() != samples[k].point().y.value())
+    for (std::size_t k = 0; k < written.size(); ++k)
+        if ((position.x.value() + written[k].x.value()) - originX != samples[k].point().x.value() ||
+            (position.y.value() + written[k].y.value()) - originY != samples[k].point().y.value())
             return false;
     return true;
 }

@@ -260,8 +260,38 @@ void touchedGroups(const LinkOracle& before, const LinkOracle& after, Violations
         std::ranges::set_symmetric_difference(groupsBefore, groupsAfter,
                                               std::inserter(touched, touched.end()));
     };
+    // A label whose container the transaction deleted, and that the group pass then stripped of a stale
+    // group, changed only by losing group entries: it left those groups and entered none, although it
+    // now counts as a member of the others it lists. The groups the pass examines are settled before it
+    // strips any, so its standing, which no edit of the transaction changed, touches nothing.
+    auto onlyStripped = [](const Element& old, const Element& now) {
+        const auto& was = old.common().relationships.groupIDs;
+        const auto& is = now.common().relationships.groupIDs;
+        std::set<std::string> wasSet;
+        std::set<std::string> isSet;
+        for (const GroupID& g : was)
+            wasSet.insert(g.rawValue());
+        for (const GroupID& g : is)
+            isSet.insert(g.rawValue());
+        if (is.size() >= was.size() || !std::ranges::includes(wasSet, isSet))
+            return false;
+        ElementCommon common = now.common();
+        common.relationships.groupIDs = was;
+        common.version = old.common().version;
+        common.versionNonce = old.common().versionNonce;
+        common.updated = old.common().updated;
+        return now.withCommon(std::move(common)) == old;
+    };
     for (const Element& element : after.snapshot().elements) {
         const Element* previous = before.find(element.id());
+        if (previous != nullptr && before.isBoundLabel(*previous) && !after.isBoundLabel(element) &&
+            onlyStripped(*previous, element)) {
+            for (const GroupID& g : previous->common().relationships.groupIDs)
+                if (std::ranges::find(element.common().relationships.groupIDs, g) ==
+                    element.common().relationships.groupIDs.end())
+                    touched.insert(g.rawValue());
+            continue;
+        }
         if (previous == nullptr || !(*previous == element))
             contribute(element.id());
     }
