@@ -2,6 +2,7 @@
 // fault was mended in the module where it lived.
 #include "ConformanceProgram.hpp"
 #include "SceneRun.hpp"
+#include "StoreRun.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
@@ -200,6 +201,34 @@ TEST(LiveGestures, CommitInstallsTheLabelsThePreviewShowed) {
     ASSERT_TRUE(previewed.has_value());
     EXPECT_EQ(committed.common().geometry.frame, *previewed);
     EXPECT_EQ(committed.common().geometry.frame, label.common().geometry.frame);
+}
+
+// Not a fault of the system but of the runs' own judgement, kept so that it stays settled: deleting a
+// container whose label listed a group the container did not left the label, now a free text, as the
+// group's one member. The commit's group pass settles which groups it examines before it strips any, and
+// no edit of the transaction entered or left that group, so it stays; the label changed only because the
+// pass stripped it of another, stale group. Found by the long store runs (seed 4005842).
+TEST(GroupRepairs, ALabelFreedByItsContainersDeletionTouchesNoOtherGroup) {
+    const Program program{
+        .documentSeed = 0x0000000000000000ull,
+        .elements = {0x57a355d02c3dd8c1ull, 0x6b5414bcb7539c1dull, 0x5cf7fc2fdc7344ddull,
+                     0x0b3a243e3bb2c145ull, 0xe11bbcf4ddc611bfull, 0x42595d463440e8d1ull,
+                     0x51af79c299739b61ull},
+        .links = {0x91c771b8a4086bd6ull, 0x6033cad0205d3db9ull, 0x7107e26581562557ull, 0x5cda20c32c677883ull,
+                  0x95db204dd43c8655ull},
+        .steps =
+            {
+                {StepKind::ungroup, 0x6243cb601d1b8840ull},
+                {StepKind::gestureDrawElement, 0x23e190cc80749750ull},
+                {StepKind::bringForward, 0xface596964339fd9ull},
+                {StepKind::gestureDrawElement, 0x1751e5ba7e64743bull},
+                {StepKind::undeleteElements, 0x14a4c7f06fc16b00ull},
+                {StepKind::deleteElements, 0x42b842e77450dc74ull},
+            },
+    };
+    const RunOutcome outcome = runOnStore(program);
+    EXPECT_FALSE(outcome.failure.has_value()) << report(program, *outcome.failure);
+    EXPECT_EQ(outcome.cleanSteps, program.steps.size());
 }
 
 } // namespace
