@@ -3,6 +3,7 @@
 #include "DrawPersistence/Elements/LinearFieldsReader.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -89,6 +90,38 @@ FreeDrawStrokeOptions strokeOptions(const ExcalidrawFieldReader& element) {
     return FreeDrawStrokeOptions::defaults();
 }
 
+// Whether a stroke held in frame-relative form (smallest x and y at 0), written at the given position with
+// the given points, reads back at the same place: restore adds the position to every point and takes the
+// smallest sums off again, and either sum may round.
+bool readsBackInPlace(const std::vector<InkSample>& samples, const Rect& frame, Point position,
+                      const std::vector<Point>& written) {
+    double minX = samples.front().point().x.value();
+    double minY = samples.front().point().y.value();
+    for (const InkSample& sample : samples) {
+        minX = std::min(minX, sample.point().x.value());
+        minY = std::min(minY, sample.point().y.value());
+    }
+    if (minX != 0.0 || minY != 0.0)
+        return true;
+    double originX = 0.0;
+    double originY = 0.0;
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        const double x = position.x.value() + written[k].x.value();
+        const double y = position.y.value() + written[k].y.value();
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return true;
+        originX = k == 0 ? x : std::min(originX, x);
+        originY = k == 0 ? y : std::min(originY, y);
+    }
+    if (originX != frame.origin().x.value() || originY != frame.origin().y.value())
+        return false;
+    for (std::size_t k = 0; k < written.size(); ++k)
+        if ((position.x.value() + written[k].x.value()) - originX != samples[k].point().x.value() ||
+            (position.y.value() + written[k].y.value()) - originY != samples[k].point().y.value())
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<FreeDrawElement>
@@ -124,22 +157,34 @@ ExcalidrawFreeDrawElementCodec::write(const FreeDrawElement& freeDraw, const Rec
     if (samples.empty())
         return std::unexpected(invalid);
     const Point first = samples.front().point();
-    JSONValue::Array points;
-    points.reserve(samples.size());
+    std::vector<Point> rebased;
+    rebased.reserve(samples.size());
     JSONValue::Array pressures;
     for (const InkSample& sample : samples) {
-        const std::optional<Point> rebased = Point::make(sample.point().x.value() - first.x.value(),
-                                                         sample.point().y.value() - first.y.value());
-        if (!rebased)
+        const std::optional<Point> point = Point::make(sample.point().x.value() - first.x.value(),
+                                                       sample.point().y.value() - first.y.value());
+        if (!point)
             return std::unexpected(invalid);
-        points.push_back(StoredJSON::point(*rebased));
+        rebased.push_back(*point);
         if (!freeDraw.simulatePressure() && sample.pressure())
             pressures.push_back(StoredJSON::number(*sample.pressure()));
     }
-    const std::optional<Point> position =
+    std::optional<Point> position =
         Point::make(frame.origin().x.value() + first.x.value(), frame.origin().y.value() + first.y.value());
     if (!position)
         return std::unexpected(invalid);
+    // Placed at its first sample, a stroke can read back a unit in the last place away, and move again on
+    // every save. Such a stroke is written at its frame origin with its samples as held, which reads back
+    // exactly; its first point is then not [0, 0], which readers of the format accept.
+    if (!readsBackInPlace(samples, frame, *position, rebased)) {
+        position = frame.origin();
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            rebased[k] = samples[k].point();
+    }
+    JSONValue::Array points;
+    points.reserve(rebased.size());
+    for (const Point& point : rebased)
+        points.push_back(StoredJSON::point(point));
 
     const FreeDrawStrokeOptions& options = freeDraw.strokeOptions();
     StoredJSON::Members optionMembers;

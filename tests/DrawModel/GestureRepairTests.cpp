@@ -170,6 +170,44 @@ TEST(GestureRepairs, SubmittedDependentsKeepTheirPositionsAndAppendedOnesTakeThe
     EXPECT_EQ(findState(preview.states, "AL")->position, 2);
 }
 
+// A dependent the commit adds lands where it would have stood had the gesture not touched it: the
+// gesture's own insertion or move shifts it, and it never takes the place the gesture claims.
+TEST(GestureRepairs, ACommitPlacesAddedDependentsAroundWhatTheGestureInsertsOrMoves) {
+    struct Case {
+        const char* label;
+        const char* target;
+        std::int64_t position;
+        std::optional<std::int64_t> rMovedTo;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"drawn at the bottom, bound to the bottom shape", "R", 0, std::nullopt, "N R A AL C L B"},
+        {"drawn just above the shape it binds", "R", 1, std::nullopt, "R N A AL C L B"},
+        {"drawn at the top", "R", 6, std::nullopt, "R A AL C L B N"},
+        {"drawn below a shape higher up that it binds", "B", 2, std::nullopt, "R A N AL C L B"},
+        {"drawn in the place of the shape it binds", "B", 5, std::nullopt, "R A AL C L N B"},
+        {"drawn on top while R is raised below it", "C", 6, 5, "A AL C L B R N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<EditorStore> store = makeStore();
+        const Rect& frame = stateOf(*store, c.target).element.common().geometry.frame;
+        std::vector<ElementState> states{
+            ElementState{arrow("N", 300, 600, frame.center()->x.value(), frame.center()->y.value(),
+                               std::nullopt, c.target),
+                         c.position}};
+        std::vector<GestureTarget> targets{GestureTarget::insertion(id("N"))};
+        if (c.rMovedTo) {
+            states.push_back(ElementState{stateOf(*store, "R").element, *c.rMovedTo});
+            targets.push_back(GestureTarget::existing(id("R")));
+        }
+        ASSERT_TRUE(store->beginGesture(gesture, "Add Arrow", targets).has_value());
+        ASSERT_TRUE(store->commitGesture(gesture, states).has_value());
+        EXPECT_EQ(order(store->snapshot()), c.order);
+        EXPECT_EQ(boundEntries(stateOf(*store, c.target).element).back(), "N:arrow");
+    }
+}
+
 TEST(GestureRepairs, AShapeTheGestureInsertsItselfIsNotCorrected) {
     std::unique_ptr<EditorStore> store = makeStore();
     ASSERT_TRUE(store

@@ -81,9 +81,10 @@ std::expected<void, GestureOperationError> EditorStore::updateGesture(GestureID 
     const GestureRepairs::Context context{scene_, committedLinkage(), providers_};
     if (auto done = GestureRepairs::collectDependents(states, context); !done)
         return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairArrowBindings(states, context); !done)
+    GestureRepairs::UnchangedFollowers unchanged;
+    if (auto done = GestureRepairs::repairArrowBindings(states, unchanged, context); !done)
         return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairBoundText(states, context); !done)
+    if (auto done = GestureRepairs::repairBoundText(states, unchanged, context); !done)
         return std::unexpected(std::move(done.error()));
 
     gesture_->preview = GesturePreview{id, gesture_->label, std::move(states)};
@@ -115,12 +116,13 @@ EditorStore::commitGesture(GestureID id, std::vector<ElementState> states) {
 
     // Recomputed from the final states: the last preview is not reused.
     GestureRepairs::ChangeList changes(std::move(targetChanges));
+    const GestureRepairs::ResultingPositions positions(afterStates, scene_);
     const GestureRepairs::Context context{scene_, committedLinkage(), providers_};
-    if (auto done = GestureRepairs::collectDependents(changes, afterStates, context); !done)
+    if (auto done = GestureRepairs::collectDependents(changes, afterStates, positions, context); !done)
         return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairArrowBindings(changes, afterStates, context); !done)
+    if (auto done = GestureRepairs::repairArrowBindings(changes, afterStates, positions, context); !done)
         return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairBoundText(changes, afterStates, context); !done)
+    if (auto done = GestureRepairs::repairBoundText(changes, afterStates, positions, context); !done)
         return std::unexpected(std::move(done.error()));
     SceneDelta delta = VANTIRO_TRY(SceneDelta::make(std::move(changes).takeChanges(), {}, std::nullopt));
 

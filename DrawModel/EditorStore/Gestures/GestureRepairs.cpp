@@ -113,6 +113,34 @@ ChangeList::put(const ElementID& id, const std::optional<ElementState>& before, 
     return {};
 }
 
+ResultingPositions::ResultingPositions(const StateMap& submitted, const Scene& committedScene) {
+    std::vector<std::int64_t> taken;
+    taken.reserve(submitted.size());
+    vacated_.reserve(submitted.size());
+    for (const auto& [id, state] : submitted) {
+        taken.push_back(state.position);
+        if (const std::optional<std::size_t> position = committedScene.position(id))
+            vacated_.push_back(static_cast<std::int64_t>(*position));
+    }
+    std::sort(vacated_.begin(), vacated_.end());
+    std::sort(taken.begin(), taken.end());
+    // Two states claiming one place fail the application; counted once here, the others still get places.
+    taken.erase(std::unique(taken.begin(), taken.end()), taken.end());
+    takenShift_.reserve(taken.size());
+    for (std::size_t k = 0; k < taken.size(); ++k)
+        takenShift_.push_back(taken[k] - static_cast<std::int64_t>(k));
+}
+
+std::int64_t ResultingPositions::of(std::int64_t committedPosition) const {
+    // The element's rank among the elements that stay where the gesture leaves them...
+    const auto vacatedBelow = std::lower_bound(vacated_.begin(), vacated_.end(), committedPosition);
+    const std::int64_t rank = committedPosition - (vacatedBelow - vacated_.begin());
+    // ...is the rank of its place among the free ones: the k-th taken place t lies before the free place
+    // of that rank exactly when t - k <= rank.
+    const auto takenBefore = std::upper_bound(takenShift_.begin(), takenShift_.end(), rank);
+    return rank + (takenBefore - takenShift_.begin());
+}
+
 std::expected<void, ElementMutationError> collectDependents(std::vector<ElementState>& states,
                                                             const Context& context) {
     SceneLinkage overlay = context.committedLinkage.overlaying(states);
@@ -150,6 +178,7 @@ std::expected<void, ElementMutationError> collectDependents(std::vector<ElementS
 }
 
 std::expected<void, ElementMutationError> repairArrowBindings(std::vector<ElementState>& states,
+                                                              UnchangedFollowers& unchanged,
                                                               const Context& context) {
     StateIndex index = indexOf(states);
     const SceneLinkage overlay = context.committedLinkage.overlaying(states);
@@ -171,6 +200,8 @@ std::expected<void, ElementMutationError> repairArrowBindings(std::vector<Elemen
         if (!committed)
             continue;
         // Listed even when the repair leaves it where it is, so that the preview holds every follower.
+        if (!repaired)
+            unchanged.insert(arrowID);
         index.emplace(arrowID, states.size());
         states.push_back(
             ElementState{repaired ? std::move(*repaired) : std::move(rebasedRepair.arrow), *committed});
@@ -179,6 +210,7 @@ std::expected<void, ElementMutationError> repairArrowBindings(std::vector<Elemen
 }
 
 std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementState>& states,
+                                                          const UnchangedFollowers& unchanged,
                                                           const Context& context) {
     // Pairs are rebased on the states as this step received them; labels it appends rebase nothing.
     StateIndex receivedIndex = indexOf(states);
@@ -193,9 +225,14 @@ std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementSta
         if (!committed)
             continue;
         BoundTextRepair::LabelPair rebasedPair = rebased(pair, lookup);
-        std::optional<Element> placed = VANTIRO_TRY(
-            BoundTextRepair::placeLabel(rebasedPair, context.providers.clock, context.providers.random));
         const ElementID labelID = pair.label.id();
+        // A label reached only through an arrow the gesture leaves as it is stays where it is, as the commit
+        // leaves it: it is listed to be drawn with its arrow, never moved.
+        const bool changedPair = !unchanged.contains(pair.container.id()) || receivedIndex.contains(labelID);
+        std::optional<Element> placed;
+        if (changedPair)
+            placed = VANTIRO_TRY(
+                BoundTextRepair::placeLabel(rebasedPair, context.providers.clock, context.providers.random));
         if (const auto found = listed.find(labelID); found != listed.end()) {
             if (placed)
                 states[found->second].element = std::move(*placed);
@@ -209,6 +246,7 @@ std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementSta
 }
 
 std::expected<void, GestureOperationError> collectDependents(ChangeList& changes, StateMap& states,
+                                                             const ResultingPositions& positions,
                                                              const Context& context) {
     SceneLinkage overlay = context.committedLinkage.overlaying(statesOf(states));
     std::vector<Element> examined;
@@ -226,7 +264,8 @@ std::expected<void, GestureOperationError> collectDependents(ChangeList& changes
             if (!committed)
                 continue;
             const auto submitted = states.find(id);
-            const std::int64_t position = submitted != states.end() ? submitted->second.position : *committed;
+            const std::int64_t position =
+                submitted != states.end() ? submitted->second.position : positions.of(*committed);
             ElementState state{std::move(shape), position};
             states.insert_or_assign(id, state);
             overlay.override(state);
@@ -240,6 +279,7 @@ std::expected<void, GestureOperationError> collectDependents(ChangeList& changes
 }
 
 std::expected<void, GestureOperationError> repairArrowBindings(ChangeList& changes, StateMap& states,
+                                                               const ResultingPositions& positions,
                                                                const Context& context) {
     const SceneLinkage overlay = context.committedLinkage.overlaying(statesOf(states));
     const std::vector<ArrowTerminalRepair> repairs =
@@ -248,27 +288,31 @@ std::expected<void, GestureOperationError> repairArrowBindings(ChangeList& chang
 
     for (const ArrowTerminalRepair& repair : repairs) {
         const ElementID arrowID = repair.arrow.id();
-        std::optional<std::int64_t> position;
-        if (const auto submitted = states.find(arrowID); submitted != states.end())
-            position = submitted->second.position;
-        else
-            position = committedPosition(context, arrowID);
-        if (!position)
+        const std::optional<std::int64_t> committed = committedPosition(context, arrowID);
+        const auto submitted = states.find(arrowID);
+        if (submitted == states.end() && !committed)
             continue;
+        const std::int64_t position =
+            submitted != states.end() ? submitted->second.position : positions.of(*committed);
         std::optional<Element> repaired = VANTIRO_TRY(ArrowBindingRepair::repairedArrow(
             repair.refreshed(lookup), context.providers.clock, context.providers.random));
         // A commit records only the arrows that move.
         if (!repaired)
             continue;
-        ElementState state{std::move(*repaired), *position};
+        ElementState state{std::move(*repaired), position};
         states.insert_or_assign(arrowID, state);
-        if (auto done = changes.put(arrowID, ElementState{repair.arrow, *position}, std::move(state)); !done)
+        // An arrow the gesture submitted already has its change, whose before-state stays; any other was
+        // committed where the committed scene holds it.
+        if (auto done = changes.put(arrowID, ElementState{repair.arrow, committed.value_or(position)},
+                                    std::move(state));
+            !done)
             return std::unexpected(std::move(done.error()));
     }
     return {};
 }
 
 std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, const StateMap& states,
+                                                           const ResultingPositions& positions,
                                                            const Context& context) {
     const std::vector<BoundTextRepair::LabelPair> pairs =
         BoundTextRepair::affectedLabels(idsOf(changes.changes()), context.committedLinkage);
@@ -284,7 +328,8 @@ std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, 
         if (!placed)
             continue;
         const auto submitted = states.find(labelID);
-        const std::int64_t position = submitted != states.end() ? submitted->second.position : *committed;
+        const std::int64_t position =
+            submitted != states.end() ? submitted->second.position : positions.of(*committed);
         if (auto done = changes.put(labelID, ElementState{pair.label, *committed},
                                     ElementState{std::move(*placed), position});
             !done)

@@ -20,9 +20,11 @@
 #include "DrawModel/Values/ElementProviders.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace GestureRepairs {
@@ -57,21 +59,54 @@ private:
 
 using StateMap = std::unordered_map<ElementID, ElementState>;
 
-// Update forms over the preview's states (distinct identifiers).
+// Where the commit puts an element the gesture did not submit: the submitted states take the places
+// they ask for and every other element keeps its order in the places left free, so an element's
+// committed position is where it lands only while nothing above or below it is inserted or moved. The
+// dependents the commit forms add (shapes, arrows and labels) take their place from here; giving them
+// their committed positions would make them claim a place the gesture has taken, or swap them with a
+// neighbour.
+class ResultingPositions {
+public:
+    // The submitted states of the gesture's targets, before any dependent joins them.
+    ResultingPositions(const StateMap& submitted, const Scene& committedScene);
+
+    // The place of the element at the committed position, which must not be a target's.
+    std::int64_t of(std::int64_t committedPosition) const;
+
+private:
+    // Committed positions of the existing targets, ascending: the places they leave.
+    std::vector<std::int64_t> vacated_;
+    // For the k-th smallest distinct submitted position t, t - k (never decreasing): how many taken
+    // places lie at or before a free place follows from one search.
+    std::vector<std::int64_t> takenShift_;
+};
+
+// The arrows the update form lists only so that the canvas draws every follower: the repair leaves them as
+// they are, so the gesture does not change them and the commit does not record them.
+using UnchangedFollowers = std::unordered_set<ElementID>;
+
+// Update forms over the preview's states (distinct identifiers). The arrow step names the arrows it lists
+// unchanged; the label step places only the labels of what the gesture changes, as the commit does, and
+// lists the labels of those arrows as they are: a label that such an arrow holds out of place does not
+// jump in the preview and back on release.
 std::expected<void, ElementMutationError> collectDependents(std::vector<ElementState>& states,
                                                             const Context& context);
-std::expected<void, ElementMutationError> repairArrowBindings(std::vector<ElementState>& states,
-                                                              const Context& context);
+std::expected<void, ElementMutationError>
+repairArrowBindings(std::vector<ElementState>& states, UnchangedFollowers& unchanged, const Context& context);
 std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementState>& states,
+                                                          const UnchangedFollowers& unchanged,
                                                           const Context& context);
 
 // Commit forms over the changes and the after-states; the first two keep the state map current, the label
-// step only reads it.
+// step only reads it. A dependent without a state takes its resulting position as its after-position.
 std::expected<void, GestureOperationError> collectDependents(ChangeList& changes, StateMap& states,
+                                                             const ResultingPositions& positions,
                                                              const Context& context);
 std::expected<void, GestureOperationError> repairArrowBindings(ChangeList& changes, StateMap& states,
+                                                               const ResultingPositions& positions,
                                                                const Context& context);
 std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, const StateMap& states,
+                                                           const ResultingPositions& positions,
                                                            const Context& context);
 
 } // namespace GestureRepairs

@@ -4,6 +4,10 @@
 #include "DrawModel/Element/Factory/InkPathMaps.hpp"
 #include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 namespace {
 
 struct Normalized {
@@ -15,6 +19,38 @@ ElementRestoreError restoreError(ElementFactoryError error) {
     return error == ElementFactoryError::insufficientLinearPoints
                ? ElementRestoreError::insufficientLinearPoints
                : ElementRestoreError::invalidDerivedGeometry;
+}
+
+// Stored points whose smallest x and smallest y are both 0 are already in normalised form. Taking them
+// through the scene and back would give the same points and frame but for rounding, a unit in the last
+// place wherever the origin has more digits than the points; such points are kept exactly as stored and
+// the frame keeps the stored origin with the size of the points, so that a saved element loads back
+// equal. Failures are still those of the full normalisation, run first.
+bool startsAtZero(std::span<const Point> points) {
+    if (points.empty())
+        return false;
+    double minX = points.front().x.value();
+    double minY = points.front().y.value();
+    for (const Point& point : points) {
+        minX = std::min(minX, point.x.value());
+        minY = std::min(minY, point.y.value());
+    }
+    return minX == 0.0 && minY == 0.0;
+}
+
+std::optional<Rect> keptFrame(Point origin, std::span<const Point> points) {
+    const std::optional<Rect> extent = Rect::boundingPoints(points);
+    if (!extent)
+        return std::nullopt;
+    return Rect::make(origin, extent->size());
+}
+
+std::vector<Point> samplePoints(const InkPath& path) {
+    std::vector<Point> points;
+    for (const InkSegment& segment : path.segments)
+        for (const InkSample& sample : segment.samples())
+            points.push_back(sample.point());
+    return points;
 }
 
 // Each point keeps its scene position; the frame becomes the bounding box of the points.
@@ -38,6 +74,14 @@ std::expected<Normalized, ElementRestoreError> normalizedLinear(const LinearElem
         ElementFactory::normalizeLinearGeometry(*points, lastCommittedPoint, stored.angle);
     if (!normalized)
         return std::unexpected(restoreError(normalized.error()));
+    if (startsAtZero(linear.points())) {
+        const std::optional<Rect> frame = keptFrame(origin, linear.points());
+        if (!frame)
+            return std::unexpected(ElementRestoreError::invalidDerivedGeometry);
+        normalized->geometry.frame = *frame;
+        normalized->relativePoints = linear.points();
+        normalized->relativeLastCommittedPoint = linear.lastCommittedPoint();
+    }
     std::optional<LinearElement> payload =
         LinearElement::make(linear.type(), std::move(normalized->relativePoints), linear.startArrowhead(),
                             linear.endArrowhead(), linear.startBinding(), linear.endBinding(),
@@ -58,6 +102,13 @@ std::expected<Normalized, ElementRestoreError> normalizedFreeDraw(const FreeDraw
         NormalizedFreeDrawGeometry::make(*absolute, stored.angle);
     if (!normalized)
         return std::unexpected(ElementRestoreError::invalidDerivedGeometry);
+    if (const std::vector<Point> samples = samplePoints(freeDraw.path()); startsAtZero(samples)) {
+        const std::optional<Rect> frame = keptFrame(origin, samples);
+        if (!frame)
+            return std::unexpected(ElementRestoreError::invalidDerivedGeometry);
+        normalized->geometry.frame = *frame;
+        normalized->relativePath = freeDraw.path();
+    }
     // The stored-stroke rule: exactly one segment, pressures on every sample exactly when not simulated.
     std::optional<FreeDrawElement> payload =
         FreeDrawElement::make(std::move(normalized->relativePath), freeDraw.simulatePressure(),

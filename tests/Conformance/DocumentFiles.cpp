@@ -1,0 +1,26 @@
+#include "DocumentFiles.hpp"
+
+#include "ErrorText.hpp"
+
+#include "DrawPersistence/Codec/DocumentRestoreResult.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+
+namespace Conformance::DocumentFiles {
+
+std::expected<Loaded, std::string> load(std::string_view bytes, const ElementProviders& providers) {
+    const ExcalidrawCodec codec;
+    auto result = codec.decode(bytes, providers);
+    if (!result)
+        return std::unexpected(errorText(result.error()));
+    return Loaded{std::move(result->scene), result->diagnostics.size()};
+}
+
+std::expected<std::string, std::string> save(const SceneSnapshot& snapshot) {
+    const ExcalidrawCodec codec;
+    auto bytes = codec.encode(snapshot);
+    if (!bytes)
+        return std::unexpected(errorText(bytes.error()));
+    return *bytes;
+}
+
+} // namespace Conformance::DocumentFiles

@@ -1,0 +1,162 @@
+#include "RandomEdits.hpp"
+
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "DrawModel/FractionalIndex/FractionalIndex.hpp"
+
+#include <numbers>
+#include <set>
+
+namespace Conformance::RandomEdits {
+
+namespace {
+
+Rect randomFrame(Random& random) {
+    return *Rect::make(random.coordinate(500), random.coordinate(500), random.positive(200),
+                       random.positive(150));
+}
+
+Point randomPoint(Random& random) {
+    return *Point::make(random.coordinate(500), random.coordinate(500));
+}
+
+} // namespace
+
+ElementStyle style(Random& random) {
+    const std::vector<std::string> colors{"#1e1e1e", "#e03131", "transparent", "#fff", "odd colour"};
+    const std::vector<std::string> fills{"solid", "hachure", "cross-hatch", "zigzag", "dots"};
+    const std::vector<std::string> strokes{"solid", "dashed", "dotted", "wavy"};
+    std::optional<ElementRoundness> roundness;
+    if (random.chance(1, 3))
+        roundness = ElementRoundness{OpenInteger{random.between(1, 3)}, std::nullopt, JSONObject()};
+    return *ElementStyle::make(ColorString{random.pick(colors)}, ColorString{random.pick(colors)},
+                               FillStyle::fromRawString(random.pick(fills)),
+                               *Scalar::make(static_cast<double>(random.between(0, 8)) / 2),
+                               StrokeStyle::fromRawString(random.pick(strokes)),
+                               OpenInteger{random.between(0, 2)}, roundness,
+                               *Opacity::make(*Scalar::make(static_cast<double>(random.between(0, 100)))));
+}
+
+ElementBinding binding(Random& random, const ElementID& target) {
+    ElementBinding result{target, std::nullopt, std::nullopt, std::nullopt, std::nullopt, JSONObject()};
+    if (random.chance(2, 3))
+        result.focus = Scalar::make(static_cast<double>(random.between(-10, 10)) / 10);
+    if (random.chance(2, 3))
+        result.gap = Scalar::make(static_cast<double>(random.between(0, 12)));
+    if (random.chance(1, 3)) {
+        result.fixedPoint = Point::make(static_cast<double>(random.between(0, 10)) / 10,
+                                        static_cast<double>(random.between(0, 10)) / 10);
+        if (random.chance(1, 2))
+            result.mode = OpenString{random.chance(1, 2) ? "inside" : "orbit"};
+    }
+    return result;
+}
+
+Element newElement(Random& random, const ElementProviders& providers) {
+    const ElementFactory factory(providers);
+    ElementFactoryOptions options;
+    options.style = style(random);
+    if (random.chance(1, 4))
+        options.angle = *Angle::make(random.coordinate(3.0));
+    if (random.chance(1, 5))
+        options.extraProperties = JSONObject({{"x-keep-new", JSONValue::string("from the editor")}});
+    std::optional<Element> made;
+    switch (random.below(8)) {
+    case 0:
+        made = factory.makeRectangle(randomFrame(random), options);
+        break;
+    case 1:
+        made = factory.makeEllipse(randomFrame(random), options);
+        break;
+    case 2:
+        made = factory.makeDiamond(randomFrame(random), options);
+        break;
+    case 3:
+        made = factory.makeTriangle(randomFrame(random), options);
+        break;
+    case 4:
+    case 5: {
+        ElementFactory::LinearContent content;
+        content.points = {randomPoint(random), randomPoint(random)};
+        if (random.chance(1, 4))
+            content.points.push_back(randomPoint(random));
+        if (random.chance(1, 2))
+            content.endArrowhead = Arrowhead::fromRawString("arrow");
+        if (random.chance(1, 4))
+            content.lastCommittedPoint = randomPoint(random);
+        auto linear =
+            random.chance(2, 3) ? factory.makeArrow(content, options) : factory.makeLine(content, options);
+        if (linear)
+            made = *linear;
+        break;
+    }
+    case 6: {
+        ElementFactory::TextContent content{
+            .frame = randomFrame(random),
+            .text = random.chance(1, 2) ? "new text" : "",
+            .originalText = std::nullopt,
+            .fontSize = std::nullopt,
+            .fontFamily = OpenInteger{random.between(1, 5)},
+            .textAlign = TextAlign::fromRawString("left"),
+            .verticalAlign = VerticalAlign::fromRawString("top"),
+            .lineHeight = std::nullopt,
+            .containerID = std::nullopt,
+            .baseline = *Scalar::make(18),
+            .autoResize = false,
+            .extraProperties = JSONObject(),
+        };
+        auto text = factory.makeText(content, options);
+        if (text)
+            made = *text;
+        break;
+    }
+    default: {
+        ElementFactory::FreeDrawContent content;
+        std::vector<InkSample> samples;
+        const Point start = randomPoint(random);
+        for (std::int64_t k = random.between(1, 5); k > 0; --k)
+            samples.push_back(*InkSample::make(*Point::make(start.x.value() + random.coordinate(40),
+                                                            start.y.value() + random.coordinate(40)),
+                                               std::nullopt));
+        content.samples = InkPath{{*InkSegment::make(InkSegmentKind::free, samples)}};
+        content.simulatePressure = true;
+        auto ink = factory.makeFreeDraw(content, options);
+        if (ink)
+            made = *ink;
+        break;
+    }
+    }
+    if (!made)
+        made = factory.makeRectangle(randomFrame(random), options);
+    return *made;
+}
+
+std::expected<Element, ElementMutationError> translate(Random& random, const Element& element,
+                                                       const ElementProviders& providers) {
+    const double dx = random.chance(1, 6) ? 0.0 : random.coordinate(80);
+    const double dy = random.chance(1, 6) ? 0.0 : random.coordinate(80);
+    return ElementEdits::translated(element, *Vector::make(dx, dy), providers);
+}
+
+std::expected<Element, ElementMutationError> rotate(Random& random, const Element& element,
+                                                    const ElementProviders& providers) {
+    const double angle =
+        random.chance(1, 5) ? element.common().geometry.angle.radians().value() : random.coordinate(7.0);
+    return ElementEdits::rotated(element, *Angle::make(angle), providers);
+}
+
+std::expected<Element, ElementMutationError> restyle(Random& random, const Element& element,
+                                                     const ElementProviders& providers) {
+    return ElementEdits::replacingStyle(element, style(random), providers);
+}
+
+std::vector<std::size_t> choose(Random& random, const std::vector<std::size_t>& from, std::size_t count) {
+    std::set<std::size_t> chosen;
+    if (from.empty())
+        return {};
+    for (std::size_t tries = 0; tries < count * 3 && chosen.size() < count; ++tries)
+        chosen.insert(random.pick(from));
+    return {chosen.begin(), chosen.end()};
+}
+
+} // namespace Conformance::RandomEdits

@@ -1,0 +1,46 @@
+// The edits the conformance steps make, drawn at random: new elements of every kind as the drawing tools
+// make them, styles, bindings, translations and rotations. Shared by the scene-level run and the store
+// run, so that both edit elements the same way.
+#pragma once
+
+#include "ConformanceRandom.hpp"
+#include "LinkOracle.hpp"
+
+#include "DrawModel/Element/Edits/ElementMutationError.hpp"
+#include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Element/Records/ElementBinding.hpp"
+#include "DrawModel/Element/Records/ElementStyle.hpp"
+#include "DrawModel/Values/ElementProviders.hpp"
+
+#include <expected>
+#include <optional>
+#include <vector>
+
+namespace Conformance::RandomEdits {
+
+// A new element of a random kind from the element factory, without an order key most of the time.
+Element newElement(Random& random, const ElementProviders& providers);
+ElementStyle style(Random& random);
+ElementBinding binding(Random& random, const ElementID& target);
+
+// One random edit of the element's geometry or style: translation, rotation or a new style.
+std::expected<Element, ElementMutationError> translate(Random& random, const Element& element,
+                                                       const ElementProviders& providers);
+std::expected<Element, ElementMutationError> rotate(Random& random, const Element& element,
+                                                    const ElementProviders& providers);
+std::expected<Element, ElementMutationError> restyle(Random& random, const Element& element,
+                                                     const ElementProviders& providers);
+
+// Positions of the elements that pass the test.
+template <class Predicate> std::vector<std::size_t> positions(const SceneSnapshot& snapshot, Predicate test) {
+    std::vector<std::size_t> found;
+    for (std::size_t k = 0; k < snapshot.elements.size(); ++k)
+        if (test(snapshot.elements[k]))
+            found.push_back(k);
+    return found;
+}
+
+// Up to `count` distinct positions drawn from the list.
+std::vector<std::size_t> choose(Random& random, const std::vector<std::size_t>& from, std::size_t count);
+
+} // namespace Conformance::RandomEdits

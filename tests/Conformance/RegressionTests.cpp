@@ -1,0 +1,235 @@
+// The faults the conformance runs have found, each as the smallest test that shows it, kept after the
+// fault was mended in the module where it lived.
+#include "ConformanceProgram.hpp"
+#include "SceneRun.hpp"
+#include "StoreRun.hpp"
+
+#include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
+#include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+
+#include <gtest/gtest.h>
+
+namespace Conformance {
+namespace {
+
+JSONObject object(std::string_view text) {
+    auto value = JSONValue::decode(text, JSONValue::Limits::defaults());
+    return *value->asObject();
+}
+
+Element read(const JSONObject& stored) {
+    const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
+    std::vector<DocumentDiagnostic> diagnostics;
+    auto element = codec.decodeElement(stored, 0, FixedProviders::deterministic(), diagnostics);
+    EXPECT_TRUE(element.has_value());
+    return *element;
+}
+
+JSONObject written(const Element& element) {
+    const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
+    auto stored = codec.encodeElement(element, 0);
+    EXPECT_TRUE(stored.has_value());
+    return *stored;
+}
+
+// Reading a line, arrow or stroke made every stored point absolute by adding the frame origin and relative
+// again by taking the new origin off, so a frame origin with many digits rounded the points: the arrow
+// below, moved by the editor and saved, loaded with the point (0, 63.999999999999986) instead of (0, 64)
+// and a height to match. Found by the scene runs (element codec round trip after a translation). Element
+// restore now keeps points that already start at 0 on both axes exactly as stored.
+TEST(SaveAndLoad, KeepsTheGeometryOfLinesAndStrokesExactly) {
+    const Element arrow = read(object(R"({"id": "a", "type": "arrow", "index": "a0", "x": -117.621364,
+        "y": 122.425506, "width": 372.96304, "height": 64, "angle": 0, "points": [[0, 64], [372.96304, 0]],
+        "version": 3, "seed": 1, "versionNonce": 2, "updated": 3, "elbowed": false})"));
+    ASSERT_NE(arrow.kind().asLinear(), nullptr);
+    EXPECT_EQ(arrow.kind().asLinear()->points()[0], *Point::make(0, 64));
+    EXPECT_EQ(arrow.common().geometry.frame.height().value(), 64.0);
+    EXPECT_EQ(read(written(arrow)), arrow);
+
+    const Element stroke = read(object(R"({"id": "s", "type": "freedraw", "index": "a0", "x": 232,
+        "y": 154.999647, "width": 27, "height": 107, "angle": 0, "points": [[0, 0], [27, 107]],
+        "simulatePressure": true, "pressures": [], "version": 3, "seed": 1, "versionNonce": 2, "updated": 3,
+        "strokeOptions": {"variability": "variable", "streamline": 0.5}})"));
+    ASSERT_NE(stroke.kind().asFreeDraw(), nullptr);
+    EXPECT_EQ(stroke.kind().asFreeDraw()->path().allSamples()[1].point(), *Point::make(27, 107));
+    EXPECT_EQ(read(written(stroke)), stroke);
+}
+
+// The file format places a stroke at its first sample: the written position is the frame origin plus that
+// sample and the written points are taken relative to it. Where those sums round, the stroke read back
+// stood a unit in the last place away, and for a few strokes it moved again on every save and load. Found
+// by the long scene runs (seed 3006199: one translation, then the element codec round trip). The writer
+// now places a stroke at its first sample only where it reads back in place, and at its frame origin
+// otherwise.
+TEST(SaveAndLoad, KeepsStrokesInPlaceWhereverTheirFirstSampleIs) {
+    const Element stroke = read(object(R"({"id": "p0", "type": "freedraw", "index": "a0", "x": 30.018008,
+        "y": -331, "width": 159.15697400000002, "height": 169.14585499999998, "angle": 0,
+        "points": [[0, 0], [116.00000000000003, -88.64585499999998], [4.8152140000000045, -63.5],
+                   [-43.156974, -18], [36.99999999999999, 80.5]],
+        "pressures": [0.5, 0.32, 0.02, 0.15, 0.49], "simulatePressure": false, "version": 32, "seed": 1,
+        "versionNonce": 1000, "updated": 3, "strokeOptions": {"streamline": 0, "variability": "jittery"}})"));
+    ASSERT_NE(stroke.kind().asFreeDraw(), nullptr);
+    const Element once = read(written(stroke));
+    EXPECT_EQ(once, stroke);
+    EXPECT_EQ(read(written(once)), once);
+}
+
+// A scene of two rectangles, R below T, in a store.
+struct TwoRectangles {
+    ElementProviders providers = FixedProviders::deterministic();
+    ElementFactory factory{providers};
+    Element r = factory.makeRectangle(*Rect::make(0, 0, 100, 100), ElementFactoryOptions{});
+    Element t = factory.makeRectangle(*Rect::make(300, 0, 100, 100), ElementFactoryOptions{});
+    std::unique_ptr<EditorStore> store;
+
+    TwoRectangles() {
+        Scene scene(DocumentSettings::defaults());
+        EXPECT_TRUE(scene.insert(r, std::nullopt, providers));
+        EXPECT_TRUE(scene.insert(t, std::nullopt, providers));
+        store = std::make_unique<EditorStore>(scene, providers, HistoryLimits::defaults());
+    }
+
+    // An arrow drawn from R's right towards T, its end bound to T.
+    Element arrowToT() const {
+        ElementFactory::LinearContent content;
+        content.points = {*Point::make(120, 50), *Point::make(280, 50)};
+        content.endBinding =
+            ElementBinding{t.id(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, JSONObject()};
+        return *factory.makeArrow(content, ElementFactoryOptions{});
+    }
+
+    std::vector<std::string> order() const {
+        std::vector<std::string> ids;
+        for (const Element& element : store->snapshot().elements)
+            ids.push_back(element.id().rawValue());
+        return ids;
+    }
+};
+
+// The commit of a live gesture added the shapes whose back-references it corrects (and the arrows and labels
+// it repairs) at their committed positions, although the gesture's own insertion had shifted every
+// position above it. Drawing an arrow below a shape it binds to then failed (both claimed one slot) or
+// silently swapped the shape with its neighbour. Found by the store runs (gestureDrawArrow with the arrow
+// placed below the top; the z-order check and a TargetPositionCollision commit failure). The gesture
+// repairs now give an added dependent the place it keeps once the submitted states are placed.
+TEST(LiveGestures, DrawingBelowABoundShapeKeepsTheOrder) {
+    {
+        SCOPED_TRACE("the arrow at the bottom: T must stay above R");
+        TwoRectangles scene;
+        const Element arrow = scene.arrowToT();
+        ASSERT_TRUE(
+            scene.store->beginGesture(GestureID{1}, "Add Arrow", {GestureTarget::insertion(arrow.id())}));
+        auto committed = scene.store->commitGesture(GestureID{1}, {ElementState{arrow, 0}});
+        ASSERT_TRUE(committed.has_value());
+        EXPECT_EQ(scene.order(), (std::vector<std::string>{arrow.id().rawValue(), scene.r.id().rawValue(),
+                                                           scene.t.id().rawValue()}));
+    }
+    {
+        SCOPED_TRACE("the arrow between R and T: T's committed slot is the arrow's");
+        TwoRectangles scene;
+        const Element arrow = scene.arrowToT();
+        ASSERT_TRUE(
+            scene.store->beginGesture(GestureID{1}, "Add Arrow", {GestureTarget::insertion(arrow.id())}));
+        auto committed = scene.store->commitGesture(GestureID{1}, {ElementState{arrow, 1}});
+        ASSERT_TRUE(committed.has_value());
+        EXPECT_EQ(scene.order(), (std::vector<std::string>{scene.r.id().rawValue(), arrow.id().rawValue(),
+                                                           scene.t.id().rawValue()}));
+    }
+}
+
+// A gesture's update placed the labels of every arrow bound to what it moves, also of arrows that keep
+// their ends (the preview lists those arrows unchanged), while its commit placed only the labels of arrows
+// it changes. A label that was not where its arrow puts it jumped in the preview and stayed behind on
+// release. Found by the store runs (commit of the last update's states against the preview; a loaded
+// document whose arrow label was out of place, the arrow bound without a fixed point so its end stays).
+// The update now places the labels of what the gesture changes only, as the commit does, and lists the
+// labels of unchanged arrows as they are.
+TEST(LiveGestures, CommitInstallsTheLabelsThePreviewShowed) {
+    ElementProviders providers = FixedProviders::deterministic();
+    const ElementFactory factory(providers);
+    Element shape = factory.makeRectangle(*Rect::make(0, 0, 100, 100), ElementFactoryOptions{});
+    ElementFactory::LinearContent line;
+    line.points = {*Point::make(100, 50), *Point::make(300, 50)};
+    line.startBinding =
+        ElementBinding{shape.id(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, JSONObject()};
+    Element arrow = *factory.makeArrow(line, ElementFactoryOptions{});
+    ElementFactory::TextContent text{
+        .frame = *Rect::make(900, 900, 40, 20),
+        .text = "label",
+        .originalText = std::nullopt,
+        .fontSize = std::nullopt,
+        .fontFamily = OpenInteger{5},
+        .textAlign = TextAlign::fromRawString("center"),
+        .verticalAlign = VerticalAlign::fromRawString("middle"),
+        .lineHeight = std::nullopt,
+        .containerID = arrow.id(),
+        .baseline = *Scalar::make(16),
+        .autoResize = true,
+        .extraProperties = JSONObject(),
+    };
+    const Element label = *factory.makeText(text, ElementFactoryOptions{});
+    auto backReferences = [](const Element& element, std::vector<BoundElement> entries) {
+        ElementCommon common = element.common();
+        common.relationships.boundElements = std::move(entries);
+        return element.withCommon(std::move(common));
+    };
+    shape = backReferences(shape, {BoundElement{arrow.id(), OpenString{"arrow"}, JSONObject()}});
+    arrow = backReferences(arrow, {BoundElement{label.id(), OpenString{"text"}, JSONObject()}});
+    Scene scene(DocumentSettings::defaults());
+    for (const Element& element : {shape, arrow, label})
+        ASSERT_TRUE(scene.insert(element, std::nullopt, providers));
+    EditorStore store(scene, providers, HistoryLimits::defaults());
+
+    const Element placed = *store.snapshot().elements.begin();
+    const std::vector<ElementState> moved{
+        ElementState{*ElementEdits::translated(placed, *Vector::make(10, 0), providers), 0}};
+    ASSERT_TRUE(store.beginGesture(GestureID{1}, "Move", {GestureTarget::existing(placed.id())}));
+    ASSERT_TRUE(store.updateGesture(GestureID{1}, moved));
+    std::optional<Rect> previewed;
+    const std::optional<GesturePreview> preview = store.gesturePreview();
+    ASSERT_TRUE(preview.has_value());
+    for (const ElementState& state : preview->states)
+        if (state.element.id() == label.id())
+            previewed = state.element.common().geometry.frame;
+    ASSERT_TRUE(store.commitGesture(GestureID{1}, moved));
+    const Element committed = store.snapshot().elements[2];
+    ASSERT_TRUE(previewed.has_value());
+    EXPECT_EQ(committed.common().geometry.frame, *previewed);
+    EXPECT_EQ(committed.common().geometry.frame, label.common().geometry.frame);
+}
+
+// Not a fault of the system but of the runs' own judgement, kept so that it stays settled: deleting a
+// container whose label listed a group the container did not left the label, now a free text, as the
+// group's one member. The commit's group pass settles which groups it examines before it strips any, and
+// no edit of the transaction entered or left that group, so it stays; the label changed only because the
+// pass stripped it of another, stale group. Found by the long store runs (seed 4005842).
+TEST(GroupRepairs, ALabelFreedByItsContainersDeletionTouchesNoOtherGroup) {
+    const Program program{
+        .documentSeed = 0x0000000000000000ull,
+        .elements = {0x57a355d02c3dd8c1ull, 0x6b5414bcb7539c1dull, 0x5cf7fc2fdc7344ddull,
+                     0x0b3a243e3bb2c145ull, 0xe11bbcf4ddc611bfull, 0x42595d463440e8d1ull,
+                     0x51af79c299739b61ull},
+        .links = {0x91c771b8a4086bd6ull, 0x6033cad0205d3db9ull, 0x7107e26581562557ull, 0x5cda20c32c677883ull,
+                  0x95db204dd43c8655ull},
+        .steps =
+            {
+                {StepKind::ungroup, 0x6243cb601d1b8840ull},
+                {StepKind::gestureDrawElement, 0x23e190cc80749750ull},
+                {StepKind::bringForward, 0xface596964339fd9ull},
+                {StepKind::gestureDrawElement, 0x1751e5ba7e64743bull},
+                {StepKind::undeleteElements, 0x14a4c7f06fc16b00ull},
+                {StepKind::deleteElements, 0x42b842e77450dc74ull},
+            },
+    };
+    const RunOutcome outcome = runOnStore(program);
+    EXPECT_FALSE(outcome.failure.has_value()) << report(program, *outcome.failure);
+    EXPECT_EQ(outcome.cleanSteps, program.steps.size());
+}
+
+} // namespace
+} // namespace Conformance
