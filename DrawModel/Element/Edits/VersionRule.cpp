@@ -6,9 +6,8 @@
 namespace {
 
 // Stamps the candidate where it lies, so the ~500-byte record is built once and then only moved into its
-// shared storage. Nothing is drawn before the overflow test, and the nonce is always drawn before the time
-// is read.
-// False, with nothing drawn, when the version cannot rise.
+// shared storage. False, with nothing drawn, when the version cannot rise; otherwise the nonce is always
+// drawn before the time is read.
 bool stamp(const Element& element, ElementCommon& candidate, const ClockProvider& clock,
            const RandomProvider& random) {
     const std::int64_t version = element.common().version;
