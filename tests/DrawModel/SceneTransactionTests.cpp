@@ -98,6 +98,13 @@ TEST(SceneTransaction, BodiesCommitIntoCanonicalDeltas) {
              return ignore(t.ungroup(ids({"B", "C"}), std::nullopt));
          },
          {"B", "C"}},
+        {"an insert on top and an edit below it come in position order",
+         [](auto& t) {
+             if (auto inserted = t.insert(shape("X", "a9")); !inserted)
+                 return inserted;
+             return t.replace(movedTo(shape("A", "a0"), 5, 5));
+         },
+         {"A", "X"}},
         {"two edits of one element give one change",
          [](auto& t) {
              if (auto moved = t.replace(movedTo(shape("A", "a0"), 5, 5)); !moved)

@@ -38,3 +38,12 @@ std::int64_t ElementChange::orderingPosition() const {
         return after_->position;
     return 0;
 }
+
+bool canonicallyPrecedes(const ElementChange& a, const ElementChange& b) {
+    // Identifiers only break ties, as they are unique within a delta.
+    const std::int64_t left = a.orderingPosition();
+    const std::int64_t right = b.orderingPosition();
+    if (left != right)
+        return left < right;
+    return a.id() < b.id();
+}

@@ -31,6 +31,11 @@ public:
     bool operator==(const ElementChange&) const = default;
 
 private:
+    // A transaction builds its changes from states it has just looked up by the identifier, at positions
+    // of a list, and builds them by the thousand: it skips make's checks, which would read every
+    // recorded element once more.
+    friend class SceneTransaction;
+
     ElementChange(ElementID id, std::optional<ElementState> before, std::optional<ElementState> after)
         : id_(std::move(id)), before_(std::move(before)), after_(std::move(after)) {}
 
@@ -38,3 +43,6 @@ private:
     std::optional<ElementState> before_;
     std::optional<ElementState> after_;
 };
+
+// The order of a delta's element changes: ordering position, then identifier.
+bool canonicallyPrecedes(const ElementChange& a, const ElementChange& b);

@@ -6,15 +6,8 @@
 
 namespace {
 
-// Ordering positions first; identifiers only break ties, as they are unique within a delta.
 void sortCanonically(std::vector<ElementChange>& changes) {
-    std::sort(changes.begin(), changes.end(), [](const ElementChange& a, const ElementChange& b) {
-        const std::int64_t left = a.orderingPosition();
-        const std::int64_t right = b.orderingPosition();
-        if (left != right)
-            return left < right;
-        return a.id() < b.id();
-    });
+    std::sort(changes.begin(), changes.end(), canonicallyPrecedes);
 }
 
 } // namespace
@@ -27,13 +20,36 @@ std::expected<SceneDelta, SceneDeltaError> SceneDelta::make(std::vector<ElementC
     for (const ElementChange& change : elementChanges)
         if (!ids.insert(change.id()).second)
             return std::unexpected(SceneDeltaError::duplicateChange(change.id()));
+
+    // The no-ops go and the order is checked in one pass; changes built in committed order are then
+    // not sorted at all.
+    bool inOrder = true;
+    auto kept = elementChanges.begin();
+    for (auto change = elementChanges.begin(); change != elementChanges.end(); ++change) {
+        if (change->isNoOp())
+            continue;
+        if (kept != elementChanges.begin() && canonicallyPrecedes(*change, *(kept - 1)))
+            inOrder = false;
+        if (kept != change)
+            *kept = std::move(*change);
+        ++kept;
+    }
+    elementChanges.erase(kept, elementChanges.end());
+    return makeFromSettled(std::move(elementChanges), inOrder, std::move(fileChanges),
+                           std::move(settingsChange));
+}
+
+std::expected<SceneDelta, SceneDeltaError>
+SceneDelta::makeFromSettled(std::vector<ElementChange> elementChanges, bool inCanonicalOrder,
+                            std::vector<SceneFileChange> fileChanges,
+                            std::optional<SettingsChange> settingsChange) {
     std::unordered_set<std::string> keys;
     for (const SceneFileChange& change : fileChanges)
         if (!keys.insert(change.id()).second)
             return std::unexpected(SceneDeltaError::duplicateFileChange(change.id()));
 
-    std::erase_if(elementChanges, [](const ElementChange& change) { return change.isNoOp(); });
-    sortCanonically(elementChanges);
+    if (!inCanonicalOrder)
+        sortCanonically(elementChanges);
     std::sort(fileChanges.begin(), fileChanges.end(),
               [](const SceneFileChange& a, const SceneFileChange& b) { return a.id() < b.id(); });
     if (settingsChange && settingsChange->before == settingsChange->after)

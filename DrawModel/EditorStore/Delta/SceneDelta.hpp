@@ -61,6 +61,14 @@ public:
     bool operator==(const SceneDelta&) const = default;
 
 private:
+    // For a transaction, which builds the largest deltas there are: its element changes have distinct
+    // identifiers (its drafts are keyed by identifier) and it leaves out the no-ops and notes the order as
+    // it builds them, so that they need not be walked again here. The file changes are still checked.
+    friend class SceneTransaction;
+    static std::expected<SceneDelta, SceneDeltaError>
+    makeFromSettled(std::vector<ElementChange> elementChanges, bool inCanonicalOrder,
+                    std::vector<SceneFileChange> fileChanges, std::optional<SettingsChange> settingsChange);
+
     SceneDelta(std::vector<ElementChange> elementChanges, std::vector<SceneFileChange> fileChanges,
                std::optional<SettingsChange> settingsChange)
         : elementChanges_(std::move(elementChanges)), fileChanges_(std::move(fileChanges)),

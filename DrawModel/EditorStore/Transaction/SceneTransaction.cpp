@@ -1,6 +1,7 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 
 #include "DrawModel/EditorStore/Transaction/SceneElementLinkage.hpp"
+#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
@@ -408,13 +409,18 @@ SceneTransaction::Outcome SceneTransaction::buildChanges(const std::vector<Draft
                 built.unplaced = entry->first;
             continue;
         }
+        // The delta's own checks are made here, while both states are at hand: a no-op is left out, and
+        // the states, looked up by the draft's identifier at list positions, need no checking.
+        if (before && after && draft.before->position == static_cast<std::int64_t>(*position) &&
+            ElementEdits::isEquivalent(*before, *after))
+            continue;
         std::optional<ElementState> state;
         if (after)
             state = ElementState{*after, static_cast<std::int64_t>(*position)};
-        auto change = ElementChange::make(entry->first, std::move(draft.before), std::move(state));
-        if (!change)
-            return std::unexpected(change.error());
-        built.changes.push_back(std::move(*change));
+        ElementChange change(entry->first, std::move(draft.before), std::move(state));
+        if (!built.changes.empty() && canonicallyPrecedes(change, built.changes.back()))
+            built.inOrder = false;
+        built.changes.push_back(std::move(change));
         built.sources.push_back(&draft);
     }
     return {};
@@ -486,6 +492,10 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
         auto change = ElementChange::make(id, stateIn(baseline_, id), stateIn(working_, id));
         if (!change)
             return std::unexpected(change.error());
+        if (change->isNoOp())
+            continue;
+        if (!elementChanges.empty() && canonicallyPrecedes(*change, elementChanges.back()))
+            built.inOrder = false;
         elementChanges.push_back(std::move(*change));
     }
 
@@ -505,8 +515,10 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     if (settingsBefore_)
         settingsChange = SettingsChange{*settingsBefore_, working_.snapshot().settings};
 
-    auto delta =
-        SceneDelta::make(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
+    // Drafts and rekeyed elements are keyed by identifier, and a rekeyed element with a draft is skipped
+    // above: no identifier repeats.
+    auto delta = SceneDelta::makeFromSettled(std::move(elementChanges), built.inOrder, std::move(fileChanges),
+                                             std::move(settingsChange));
     if (!delta)
         return std::unexpected(delta.error());
     if (delta->isEmpty())

@@ -137,10 +137,13 @@ private:
     static constexpr std::size_t largeShare = 8;
     // The element changes of the drafts, which give up their committed states to them, and the draft
     // each came from; unplaced is the first draft whose element neither scene holds (it makes no change).
+    // No-op changes are left out (their drafts keep their states), and inOrder notes whether the changes
+    // came out in the delta's canonical order.
     struct BuiltChanges {
         std::vector<ElementChange> changes;
         std::vector<Draft*> sources;
         std::optional<ElementID> unplaced;
+        bool inOrder = true;
     };
     // Collects the stale-group candidates on the way when given a set.
     Outcome buildChanges(const std::vector<DraftEntry*>& ordered, BuiltChanges& built,

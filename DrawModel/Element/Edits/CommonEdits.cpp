@@ -33,9 +33,12 @@ std::expected<Element, ElementMutationError> translated(const Element& element, 
     const std::optional<Rect> moved = Rect::make(*origin, frame.size());
     if (!moved)
         return std::unexpected(ElementMutationError::invalidDerivedGeometry);
+    // Only the frame differs, so comparing it decides what comparing the whole common record would.
+    if (*moved == frame)
+        return element;
     ElementCommon candidate = element.common();
     candidate.geometry.frame = *moved;
-    return VersionRule::settle(element, std::move(candidate), providers.clock, providers.random);
+    return VersionRule::raise(element, std::move(candidate), providers.clock, providers.random);
 }
 
 std::expected<Element, ElementMutationError> rotated(const Element& element, Angle to,

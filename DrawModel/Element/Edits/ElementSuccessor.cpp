@@ -37,9 +37,11 @@ std::expected<Element, SceneDeltaError> successor(const Element& element, const 
 bool isEquivalent(const Element& element, const Element& to) {
     const ElementCommon& a = element.common();
     const ElementCommon& b = to.common();
-    return a.id == b.id && a.index == b.index && a.geometry == b.geometry && a.style == b.style &&
-           a.seed == b.seed && a.relationships == b.relationships && a.customData == b.customData &&
-           sameText(a.link, b.link) && a.locked == b.locked && a.isDeleted == b.isDeleted &&
+    // Plain numbers before text, and shared common fields are not compared at all.
+    return (&a == &b || (a.geometry == b.geometry && a.seed == b.seed && a.locked == b.locked &&
+                         a.isDeleted == b.isDeleted && a.id == b.id && a.index == b.index &&
+                         a.style == b.style && a.relationships == b.relationships &&
+                         a.customData == b.customData && sameText(a.link, b.link))) &&
            // Recorded states usually share their payload with the element in place; a long ink stroke
            // is not walked again then.
            (&element.kind() == &to.kind() || element.kind() == to.kind()) &&

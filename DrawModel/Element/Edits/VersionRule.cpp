@@ -1,23 +1,22 @@
 #include "DrawModel/Element/Edits/VersionRule.hpp"
 
-#include "Platform/Expected.hpp"
-
 #include <cstdint>
 #include <limits>
 
 namespace {
 
-// Nothing is drawn before the overflow test, and the nonce is always drawn before the time is read.
-std::expected<ElementCommon, ElementMutationError> stamped(const Element& element, ElementCommon candidate,
-                                                           const ClockProvider& clock,
-                                                           const RandomProvider& random) {
+// Stamps the candidate where it lies, so the ~500-byte record is built once and then only moved into its
+// shared storage. False, with nothing drawn, when the version cannot rise; otherwise the nonce is always
+// drawn before the time is read.
+bool stamp(const Element& element, ElementCommon& candidate, const ClockProvider& clock,
+           const RandomProvider& random) {
     const std::int64_t version = element.common().version;
     if (version == std::numeric_limits<std::int64_t>::max())
-        return std::unexpected(ElementMutationError::versionOverflow);
+        return false;
     candidate.version = version + 1;
     candidate.versionNonce = random.nextInt();
     candidate.updated = clock.now();
-    return candidate;
+    return true;
 }
 
 } // namespace
@@ -29,7 +28,9 @@ std::expected<Element, ElementMutationError> settle(const Element& element, Elem
                                                     const RandomProvider& random) {
     if (candidate == element.common())
         return element;
-    return raise(element, std::move(candidate), clock, random);
+    if (!stamp(element, candidate, clock, random))
+        return std::unexpected(ElementMutationError::versionOverflow);
+    return element.withCommon(std::move(candidate));
 }
 
 std::expected<Element, ElementMutationError> settle(const Element& element, ElementCommon candidate,
@@ -37,20 +38,24 @@ std::expected<Element, ElementMutationError> settle(const Element& element, Elem
                                                     const RandomProvider& random) {
     if (candidate == element.common() && candidateKind == element.kind())
         return element;
-    return raise(element, std::move(candidate), std::move(candidateKind), clock, random);
+    if (!stamp(element, candidate, clock, random))
+        return std::unexpected(ElementMutationError::versionOverflow);
+    return element.withKind(std::move(candidateKind)).withCommon(std::move(candidate));
 }
 
 std::expected<Element, ElementMutationError> raise(const Element& element, ElementCommon candidate,
                                                    const ClockProvider& clock, const RandomProvider& random) {
-    ElementCommon common = VANTIRO_TRY(stamped(element, std::move(candidate), clock, random));
-    return element.withCommon(std::move(common));
+    if (!stamp(element, candidate, clock, random))
+        return std::unexpected(ElementMutationError::versionOverflow);
+    return element.withCommon(std::move(candidate));
 }
 
 std::expected<Element, ElementMutationError> raise(const Element& element, ElementCommon candidate,
                                                    ElementKind candidateKind, const ClockProvider& clock,
                                                    const RandomProvider& random) {
-    ElementCommon common = VANTIRO_TRY(stamped(element, std::move(candidate), clock, random));
-    return element.withKind(std::move(candidateKind)).withCommon(std::move(common));
+    if (!stamp(element, candidate, clock, random))
+        return std::unexpected(ElementMutationError::versionOverflow);
+    return element.withKind(std::move(candidateKind)).withCommon(std::move(candidate));
 }
 
 } // namespace VersionRule
