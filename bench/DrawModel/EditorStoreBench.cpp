@@ -12,6 +12,7 @@
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "SizeRatio.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,11 @@
 #include <vector>
 
 namespace {
+
+using SizeRatio::Operation;
+using SizeRatio::Preparation;
+using SizeRatio::ratio;
+using SizeRatio::run;
 
 constexpr int boundArrows = 20;
 
@@ -103,9 +109,6 @@ template <class Result> void require(const Result& result) {
         std::abort();
 }
 
-using Operation = std::function<void()>;
-using Preparation = std::function<Operation(int count)>;
-
 // Each call moves the hub to one of two places in turn, so that every update re-routes all 20 arrows.
 Operation gestureUpdate(int count) {
     auto store = std::make_shared<EditorStore>(sceneOf(drawing(count)), FixedProviders::deterministic(),
@@ -140,51 +143,6 @@ Operation oneElementPerform(int count) {
                     });
             }));
     };
-}
-
-void run(benchmark::State& state, const Preparation& prepare) {
-    const Operation operation = prepare(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        operation();
-    state.counters["elements"] = static_cast<double>(state.range(0));
-}
-
-// The best of several timed batches, in microseconds per operation.
-double microsecondsPerOperation(const Operation& operation) {
-    using Clock = std::chrono::steady_clock;
-    operation();
-    int batch = 1;
-    while (true) {
-        const auto start = Clock::now();
-        for (int i = 0; i < batch; ++i)
-            operation();
-        if (Clock::now() - start > std::chrono::milliseconds(20) || batch >= 1 << 20)
-            break;
-        batch *= 2;
-    }
-    double best = 0;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = Clock::now();
-        for (int i = 0; i < batch; ++i)
-            operation();
-        const double each = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / batch;
-        best = round == 0 ? each : std::min(best, each);
-    }
-    return best;
-}
-
-void ratio(benchmark::State& state, const Preparation& prepare) {
-    const Operation small = prepare(1'000);
-    const Operation large = prepare(10'000);
-    double atSmall = 0;
-    double atLarge = 0;
-    for (auto _ : state) {
-        atSmall = microsecondsPerOperation(small);
-        atLarge = microsecondsPerOperation(large);
-    }
-    state.counters["us_at_1000"] = atSmall;
-    state.counters["us_at_10000"] = atLarge;
-    state.counters["ratio_10000_to_1000"] = atLarge / atSmall;
 }
 
 // 10,000 elements as a document stores them, every hundredth repeating the identifier before it.

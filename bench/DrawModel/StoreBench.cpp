@@ -12,6 +12,7 @@
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "SizeRatio.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,11 @@
 #include <vector>
 
 namespace {
+
+using SizeRatio::Operation;
+using SizeRatio::Preparation;
+using SizeRatio::ratio;
+using SizeRatio::run;
 
 std::string numbered(std::string prefix, int i) {
     prefix += std::to_string(i);
@@ -134,10 +140,6 @@ SceneDeltaApplication replay(const SceneDelta& delta, const Scene& scene, const 
     return std::move(*applied);
 }
 
-// One operation over a drawing of a given size, prepared outside the timing.
-using Operation = std::function<void()>;
-using Preparation = std::function<Operation(int count)>;
-
 Operation oneElementCommit(int count) {
     return [scene = makeScene(count), id = middleShape(count), providers = FixedProviders::deterministic()] {
         benchmark::DoNotOptimize(commitMove(scene, id, providers));
@@ -167,51 +169,6 @@ Operation selectAllNudge(int count) {
     return [scene = makeScene(count), providers = FixedProviders::deterministic()] {
         benchmark::DoNotOptimize(commitNudgeAll(scene, providers));
     };
-}
-
-void run(benchmark::State& state, const Preparation& prepare) {
-    const Operation operation = prepare(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        operation();
-    state.counters["elements"] = static_cast<double>(state.range(0));
-}
-
-// The best of several timed batches, in microseconds per operation.
-double microsecondsPerOperation(const Operation& operation) {
-    using Clock = std::chrono::steady_clock;
-    operation();
-    int batch = 1;
-    while (true) {
-        const auto start = Clock::now();
-        for (int i = 0; i < batch; ++i)
-            operation();
-        if (Clock::now() - start > std::chrono::milliseconds(20) || batch >= 1 << 20)
-            break;
-        batch *= 2;
-    }
-    double best = 0;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = Clock::now();
-        for (int i = 0; i < batch; ++i)
-            operation();
-        const double each = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / batch;
-        best = round == 0 ? each : std::min(best, each);
-    }
-    return best;
-}
-
-void ratio(benchmark::State& state, const Preparation& prepare) {
-    const Operation small = prepare(1'000);
-    const Operation large = prepare(10'000);
-    double atSmall = 0;
-    double atLarge = 0;
-    for (auto _ : state) {
-        atSmall = microsecondsPerOperation(small);
-        atLarge = microsecondsPerOperation(large);
-    }
-    state.counters["us_at_1000"] = atSmall;
-    state.counters["us_at_10000"] = atLarge;
-    state.counters["ratio_10000_to_1000"] = atLarge / atSmall;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "LinkOracle.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
+#include "StoreSteps.hpp"
 #include "StoredForm.hpp"
 
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
@@ -350,16 +351,9 @@ RunOutcome runOnScene(const Program& program) {
     return SceneRun(program).run();
 }
 
+// A bare scene takes the same edits as a store transaction.
 const std::vector<StepKind>& sceneStepKinds() {
-    static const std::vector<StepKind> kinds{
-        StepKind::insertElement, StepKind::editStyle,      StepKind::translate,
-        StepKind::rotate,        StepKind::deleteElements, StepKind::undeleteElements,
-        StepKind::bringForward,  StepKind::sendBackward,   StepKind::bringToFront,
-        StepKind::sendToBack,    StepKind::updateSettings, StepKind::insertFile,
-        StepKind::bindArrow,     StepKind::unbindArrow,    StepKind::group,
-        StepKind::ungroup,       StepKind::paste,
-    };
-    return kinds;
+    return StoreSteps::editKinds();
 }
 
 } // namespace Conformance
