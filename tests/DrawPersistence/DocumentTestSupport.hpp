@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Codec/CodecCaseNames.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "ElementCodecTestSupport.hpp"
 #include "Platform/Log/LogSink.hpp"
@@ -78,25 +79,9 @@ inline ExcalidrawCodecError exceeded(ExcalidrawRestoreLimitKind kind, std::int64
 
 // "restoreLimitExceeded stringBytes 16/17 at appState.k", "elementNotObject 0", ...
 inline std::string describe(const ExcalidrawCodecError& error) {
-    static const char* const kinds[] = {"malformedJSON",
-                                        "restoreLimitExceeded",
-                                        "elementNotObject",
-                                        "elementInvariantViolation",
-                                        "unsupportedElementKind",
-                                        "integerNotExactlyRepresentable",
-                                        "invalidGridSize",
-                                        "invalidOutputJSON",
-                                        "cancelled",
-                                        "rootNotObject",
-                                        "invalidType",
-                                        "elementsNotArray",
-                                        "filesNotObject"};
-    static const char* const limitKinds[] = {"documentBytes",       "nestingDepth",     "stringBytes",
-                                             "elementCount",        "pointsPerElement", "totalPoints",
-                                             "pressuresPerElement", "totalPressures"};
-    std::string out = kinds[static_cast<int>(error.kind())];
+    std::string out(CodecCaseNames::name(error.kind()));
     if (const auto& violation = error.violation()) {
-        out += std::string(" ") + limitKinds[static_cast<int>(violation->kind)] + " " +
+        out += " " + std::string(CodecCaseNames::name(violation->kind)) + " " +
                std::to_string(violation->observed) + "/" + std::to_string(violation->maximum);
         if (violation->location)
             out += " at " + CodecTest::describe(*violation->location);

@@ -1,30 +1,13 @@
 #include "tools/scenetool/SceneToolText.hpp"
 
+#include "DrawPersistence/Codec/CodecCaseNames.hpp"
+
 #include <array>
 
 namespace SceneToolText {
 
 namespace {
 
-constexpr std::array<const char*, 6> codeNames{"missingFieldDefaulted",        "invalidFieldRepaired",
-                                               "unsafeGeometryRepaired",       "generatedElementID",
-                                               "duplicateElementIDReassigned", "fractionalIndexRepaired"};
-constexpr std::array<const char*, 13> errorNames{"malformedJSON",
-                                                 "restoreLimitExceeded",
-                                                 "elementNotObject",
-                                                 "elementInvariantViolation",
-                                                 "unsupportedElementKind",
-                                                 "integerNotExactlyRepresentable",
-                                                 "invalidGridSize",
-                                                 "invalidOutputJSON",
-                                                 "cancelled",
-                                                 "rootNotObject",
-                                                 "invalidType",
-                                                 "elementsNotArray",
-                                                 "filesNotObject"};
-constexpr std::array<const char*, 8> limitNames{"documentBytes",       "nestingDepth",     "stringBytes",
-                                                "elementCount",        "pointsPerElement", "totalPoints",
-                                                "pressuresPerElement", "totalPressures"};
 constexpr std::array<const char*, 3> jsonErrorNames{"nestingLimitExceeded", "invalidData", "nonFiniteNumber"};
 
 std::string quoted(const std::string& text) {
@@ -51,8 +34,8 @@ std::string location(const DocumentLocation& location) {
 }
 
 std::string diagnostic(const DocumentDiagnostic& diagnostic) {
-    std::string out = std::string(codeNames[static_cast<std::size_t>(diagnostic.code)]) + " at " +
-                      location(diagnostic.location);
+    std::string out =
+        std::string(CodecCaseNames::name(diagnostic.code)) + " at " + location(diagnostic.location);
     if (diagnostic.details) {
         out += " id=" + diagnostic.details->id().rawValue();
         if (diagnostic.details->assigned())
@@ -62,9 +45,9 @@ std::string diagnostic(const DocumentDiagnostic& diagnostic) {
 }
 
 std::string error(const ExcalidrawCodecError& error) {
-    std::string out = errorNames[static_cast<std::size_t>(error.kind())];
+    std::string out(CodecCaseNames::name(error.kind()));
     if (const auto& violation = error.violation()) {
-        out += std::string(" ") + limitNames[static_cast<std::size_t>(violation->kind)] +
+        out += " " + std::string(CodecCaseNames::name(violation->kind)) +
                " maximum=" + std::to_string(violation->maximum) +
                " observed=" + std::to_string(violation->observed);
         if (violation->location)
