@@ -2,6 +2,8 @@
 // own parse of the same bytes as the reference: loading may cost at most 1.5 times that parse.
 #include "DrawModel/JSON/JSONValue.hpp"
 
+#include "bench/Common/BoostParseReference.hpp"
+
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
@@ -68,12 +70,7 @@ const std::string& sceneText() {
 }
 
 void BM_BoostParse(benchmark::State& state) {
-    const std::string& text = sceneText();
-    for (auto _ : state) {
-        boost::json::value value = boost::json::parse(text);
-        benchmark::DoNotOptimize(value);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    BenchReference::boostParse(state, sceneText());
 }
 BENCHMARK(BM_BoostParse)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
+#include "bench/Common/BoostParseReference.hpp"
+
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
@@ -164,13 +166,7 @@ const bool memoryProbe = [] {
 }();
 
 void BoostJsonParse(benchmark::State& state) {
-    const std::string& bytes = documentBytes();
-    for (auto _ : state) {
-        boost::json::value value = boost::json::parse(bytes);
-        benchmark::DoNotOptimize(value);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["fileBytes"] = static_cast<double>(bytes.size());
+    BenchReference::boostParse(state, documentBytes());
 }
 BENCHMARK(BoostJsonParse)->Unit(benchmark::kMillisecond);
 

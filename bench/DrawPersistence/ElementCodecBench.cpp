@@ -5,6 +5,8 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 
+#include "bench/Common/BoostParseReference.hpp"
+
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
@@ -92,12 +94,7 @@ std::vector<Element> readElements(const JSONValue::Elements& stored,
 }
 
 void BM_BoostParse(benchmark::State& state) {
-    const std::string& text = sceneText();
-    for (auto _ : state) {
-        boost::json::value value = boost::json::parse(text);
-        benchmark::DoNotOptimize(value);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    BenchReference::boostParse(state, sceneText());
 }
 BENCHMARK(BM_BoostParse)->Unit(benchmark::kMillisecond);
 
