@@ -159,6 +159,14 @@ SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element,
 }
 
 SceneTransaction::Outcome SceneTransaction::deleteElement(const ElementID& id) {
+    return setDeleted(id, true);
+}
+
+SceneTransaction::Outcome SceneTransaction::undeleteElement(const ElementID& id) {
+    return setDeleted(id, false);
+}
+
+SceneTransaction::Outcome SceneTransaction::setDeleted(const ElementID& id, bool deleted) {
     captureBefore(id);
     const std::optional<Element> current = working_.element(id);
     // The deletion edit raises the version before the key is assigned.
@@ -167,23 +175,8 @@ SceneTransaction::Outcome SceneTransaction::deleteElement(const ElementID& id) {
                                                          ? largestVersion
                                                          : current->common().version + 1);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
-    if (auto deleted = working_.setDeleted(id, true, providers_); !deleted)
-        return std::unexpected(SceneTransactionError(deleted.error()));
-    if (before)
-        recordRekeyed(*before, IDSet{id});
-    return {};
-}
-
-SceneTransaction::Outcome SceneTransaction::undeleteElement(const ElementID& id) {
-    captureBefore(id);
-    const std::optional<Element> current = working_.element(id);
-    const bool local = !current || staysLocalInPlace(working_, *current,
-                                                     current->common().version == largestVersion
-                                                         ? largestVersion
-                                                         : current->common().version + 1);
-    const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
-    if (auto undeleted = working_.setDeleted(id, false, providers_); !undeleted)
-        return std::unexpected(SceneTransactionError(undeleted.error()));
+    if (auto changed = working_.setDeleted(id, deleted, providers_); !changed)
+        return std::unexpected(SceneTransactionError(changed.error()));
     if (before)
         recordRekeyed(*before, IDSet{id});
     return {};

@@ -105,6 +105,8 @@ public:
     std::expected<SceneTransactionResult, SceneTransactionError> commit() &&;
 
 private:
+    // Deletion and undeletion: one edit of the deleted flag, recorded with any keys it moves.
+    Outcome setDeleted(const ElementID& id, bool deleted);
     // hint: where the working scene holds the element, tried first in the baseline, where an element an
     // edit has not moved yet still is.
     void captureBefore(const ElementID& id, std::optional<std::size_t> hint = std::nullopt);
