@@ -121,15 +121,20 @@ void BM_ReadElements(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadElements)->Unit(benchmark::kMillisecond);
 
+JSONValue::Array writeElements(const ExcalidrawElementCodec& codec, const std::vector<Element>& elements) {
+    JSONValue::Array written;
+    written.reserve(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        written.push_back(JSONValue::object(*codec.encodeElement(elements[i], i)));
+    return written;
+}
+
 void BM_WriteElements(benchmark::State& state) {
     std::vector<DocumentDiagnostic> diagnostics;
     const std::vector<Element> elements = readElements(storedElements(), diagnostics);
     const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
     for (auto _ : state) {
-        JSONValue::Array written;
-        written.reserve(elements.size());
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            written.push_back(JSONValue::object(*codec.encodeElement(elements[i], i)));
+        JSONValue::Array written = writeElements(codec, elements);
         benchmark::DoNotOptimize(written);
     }
 }
@@ -141,10 +146,7 @@ void BM_WriteElementsAndSerialise(benchmark::State& state) {
     const std::vector<Element> elements = readElements(storedElements(), diagnostics);
     const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
     for (auto _ : state) {
-        JSONValue::Array written;
-        written.reserve(elements.size());
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            written.push_back(JSONValue::object(*codec.encodeElement(elements[i], i)));
+        JSONValue::Array written = writeElements(codec, elements);
         const JSONValue root =
             JSONValue::object(JSONObject{{"elements", JSONValue::array(std::move(written))}});
         std::string bytes =

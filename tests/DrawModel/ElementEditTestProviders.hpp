@@ -6,6 +6,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 #include "RecordingProviders.hpp"
+#include "TestCommonRecord.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -34,21 +35,7 @@ inline ElementID elementID(const std::string& text) {
 }
 
 inline ElementCommon common(const std::string& id, Rect frame, double radians = 0.0) {
-    return ElementCommon{
-        .id = elementID(id),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{frame, angle(radians)},
-        .style = ElementStyle::defaults(),
-        .seed = 42,
-        .version = 7,
-        .versionNonce = 9,
-        .updated = 1000,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return TestRecords::common(elementID(id), frame, angle(radians));
 }
 
 inline JSONObject extras(const std::string& key) {

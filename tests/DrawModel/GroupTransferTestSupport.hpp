@@ -10,6 +10,7 @@
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 #include "RecordingProviders.hpp"
+#include "TestCommonRecord.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -61,21 +62,7 @@ inline std::vector<GroupID> groups(std::initializer_list<const char*> raws) {
 
 inline ElementCommon common(const std::string& identifier, Rect frame = rect(0, 0, 10, 10),
                             double radians = 0.0) {
-    return ElementCommon{
-        .id = id(identifier),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{frame, angle(radians)},
-        .style = ElementStyle::defaults(),
-        .seed = 42,
-        .version = 7,
-        .versionNonce = 9,
-        .updated = 1000,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return TestRecords::common(id(identifier), frame, angle(radians));
 }
 
 inline Element rectangle(const std::string& identifier, std::vector<GroupID> groupIDs = {},
