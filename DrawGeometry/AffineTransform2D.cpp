@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 using Finite::isFinite;
 
 namespace {
@@ -169,3 +171,5 @@ bool AffineTransform2D::isApproximatelyEqual(const AffineTransform2D& to, Geomet
            m21.isApproximatelyEqual(to.m21, tolerance) && m22.isApproximatelyEqual(to.m22, tolerance) &&
            tx.isApproximatelyEqual(to.tx, tolerance) && ty.isApproximatelyEqual(to.ty, tolerance);
 }
+
+} // namespace vantiro

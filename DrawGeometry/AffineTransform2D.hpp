@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct AffineTransform2D {
     // Six plain numbers as another library hands them over, not yet checked.
     struct Coefficients {
@@ -45,12 +47,14 @@ struct AffineTransform2D {
     bool operator==(const AffineTransform2D&) const = default;
 };
 
-template <> struct std::hash<AffineTransform2D> {
-    std::size_t operator()(const AffineTransform2D& transform) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::AffineTransform2D> {
+    std::size_t operator()(const vantiro::AffineTransform2D& transform) const {
         std::size_t seed = 0;
-        for (Scalar coefficient :
+        for (vantiro::Scalar coefficient :
              {transform.m11, transform.m12, transform.m21, transform.m22, transform.tx, transform.ty})
-            GeometryHash::combineNumber(seed, coefficient.value());
+            vantiro::GeometryHash::combineNumber(seed, coefficient.value());
         return seed;
     }
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 using Finite::isFinite;
 
 namespace {
@@ -73,3 +75,5 @@ std::optional<Angle> Angle::snapped(Scalar toMultipleOf) const {
 bool Angle::isApproximatelyEqual(Angle to, GeometryTolerance tolerance) const {
     return radians_.isApproximatelyEqual(to.radians_, tolerance);
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class Angle {
 public:
     constexpr Angle() = default;
@@ -36,6 +38,10 @@ private:
     Scalar radians_;
 };
 
-template <> struct std::hash<Angle> {
-    std::size_t operator()(Angle angle) const { return GeometryHash::ofNumber(angle.radians().value()); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Angle> {
+    std::size_t operator()(vantiro::Angle angle) const {
+        return vantiro::GeometryHash::ofNumber(angle.radians().value());
+    }
 };

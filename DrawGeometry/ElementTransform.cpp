@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+namespace vantiro {
+
 namespace {
 std::optional<AffineTransform2D> chain(std::initializer_list<AffineTransform2D> steps) {
     auto it = steps.begin();
@@ -60,3 +62,5 @@ std::optional<Point> ElementTransform::toWorld(Point local) const {
 std::optional<Point> ElementTransform::toLocal(Point world) const {
     return worldToLocalTransform.apply(world);
 }
+
+} // namespace vantiro

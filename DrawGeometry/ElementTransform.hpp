@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct ElementTransform {
     AffineTransform2D localToWorldTransform;
     AffineTransform2D worldToLocalTransform;
@@ -22,10 +24,13 @@ struct ElementTransform {
     bool operator==(const ElementTransform&) const = default;
 };
 
-template <> struct std::hash<ElementTransform> {
-    std::size_t operator()(const ElementTransform& transform) const {
-        std::size_t seed = std::hash<AffineTransform2D>{}(transform.localToWorldTransform);
-        GeometryHash::combine(seed, std::hash<AffineTransform2D>{}(transform.worldToLocalTransform));
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementTransform> {
+    std::size_t operator()(const vantiro::ElementTransform& transform) const {
+        std::size_t seed = std::hash<vantiro::AffineTransform2D>{}(transform.localToWorldTransform);
+        vantiro::GeometryHash::combine(
+            seed, std::hash<vantiro::AffineTransform2D>{}(transform.worldToLocalTransform));
         return seed;
     }
 };

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace vantiro {
+
 namespace Finite {
 inline constexpr std::uint64_t exponentMask = 0x7FF0'0000'0000'0000ULL;
 
@@ -12,3 +14,5 @@ constexpr bool isFinite(double value) {
     return (std::bit_cast<std::uint64_t>(value) & exponentMask) != exponentMask;
 }
 } // namespace Finite
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace vantiro {
+
 namespace GeometryHash {
 inline std::size_t ofNumber(double value) {
     const double canonical = value == 0.0 ? 0.0 : value;
@@ -21,3 +23,5 @@ inline void combineNumber(std::size_t& seed, double value) {
     combine(seed, ofNumber(value));
 }
 } // namespace GeometryHash
+
+} // namespace vantiro

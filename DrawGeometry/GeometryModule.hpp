@@ -4,7 +4,11 @@
 #include <span>
 #include <string_view>
 
+namespace vantiro {
+
 namespace GeometryModule {
 inline constexpr std::string_view name = "DrawGeometry";
 std::span<const std::string_view> dependencies();
 } // namespace GeometryModule
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include <array>
 #include <type_traits>
 
+namespace vantiro {
+
 namespace {
 // Calls `visit` with every point a command names, in order.
 template <class Visit> void forEachPoint(const PathCommand& command, Visit&& visit) {
@@ -146,3 +148,5 @@ std::vector<Point> GeometryPath::sampledPoints(int segmentsPerCurve) const {
     }
     return samples;
 }
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 struct GeometryPath {
     std::vector<PathCommand> commands;
 
@@ -28,11 +30,13 @@ struct GeometryPath {
     bool operator==(const GeometryPath&) const = default;
 };
 
-template <> struct std::hash<GeometryPath> {
-    std::size_t operator()(const GeometryPath& path) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::GeometryPath> {
+    std::size_t operator()(const vantiro::GeometryPath& path) const {
         std::size_t seed = path.commands.size();
-        for (const PathCommand& command : path.commands)
-            GeometryHash::combine(seed, std::hash<PathCommand>{}(command));
+        for (const vantiro::PathCommand& command : path.commands)
+            vantiro::GeometryHash::combine(seed, std::hash<vantiro::PathCommand>{}(command));
         return seed;
     }
 };

@@ -7,6 +7,8 @@
 #include <limits>
 #include <type_traits>
 
+namespace vantiro {
+
 using Finite::isFinite;
 
 namespace {
@@ -184,3 +186,5 @@ bool contains(Point point, std::span<const Point> inPolygon, PathFillRule fillRu
 }
 
 } // namespace GeometryPathHitTester
+
+} // namespace vantiro

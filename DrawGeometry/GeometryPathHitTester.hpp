@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+namespace vantiro {
+
 namespace GeometryPathHitTester {
 inline constexpr int maximumSubdivisionDepth = 10;
 
@@ -39,3 +41,5 @@ bool fillContains(Point point, std::span<const PathContour> contours, PathFillRu
 bool contains(Point point, const GeometryPath& in, PathFillRule fillRule, Scalar tolerance);
 bool contains(Point point, std::span<const Point> inPolygon, PathFillRule fillRule);
 } // namespace GeometryPathHitTester
+
+} // namespace vantiro

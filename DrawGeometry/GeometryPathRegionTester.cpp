@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+namespace vantiro {
+
 using Finite::isFinite;
 
 namespace {
@@ -170,3 +172,5 @@ bool segmentIntersectsRect(Point start, Point end, Rect rect) {
 }
 
 } // namespace GeometryPathRegionTester
+
+} // namespace vantiro

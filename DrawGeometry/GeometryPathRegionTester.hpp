@@ -14,6 +14,8 @@
 #include <optional>
 #include <span>
 
+namespace vantiro {
+
 namespace GeometryPathRegionTester {
 bool test(const GeometryPath& path, Rect against, PathRegionMode mode, std::optional<PathFillRule> fillRule,
           Scalar outset, Scalar tolerance);
@@ -29,3 +31,5 @@ bool intersects(std::span<const PathContour> contours, Rect rect, std::optional<
 // Liang–Barsky clipping; touching a side or a corner counts.
 bool segmentIntersectsRect(Point start, Point end, Rect rect);
 } // namespace GeometryPathRegionTester
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vantiro {
+
 bool GeometryTolerance::approximatelyEqual(double a, double b, GeometryTolerance tolerance) {
     if (a == b)
         return true;
@@ -11,3 +13,5 @@ bool GeometryTolerance::approximatelyEqual(double a, double b, GeometryTolerance
         return true;
     return difference <= tolerance.relative.value() * std::max(std::fabs(a), std::fabs(b));
 }
+
+} // namespace vantiro

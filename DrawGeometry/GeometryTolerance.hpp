@@ -4,6 +4,8 @@
 
 #include "DrawGeometry/Scalar.hpp"
 
+namespace vantiro {
+
 struct GeometryTolerance {
     Scalar absolute;
     Scalar relative;
@@ -14,3 +16,5 @@ struct GeometryTolerance {
     // larger magnitude; a negative bound never admits a difference.
     static bool approximatelyEqual(double a, double b, GeometryTolerance tolerance);
 };
+
+} // namespace vantiro

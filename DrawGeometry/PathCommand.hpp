@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 class PathCommand {
 public:
     struct Move {
@@ -64,22 +66,24 @@ private:
     Variant command_;
 };
 
-template <> struct std::hash<PathCommand> {
-    std::size_t operator()(const PathCommand& command) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::PathCommand> {
+    std::size_t operator()(const vantiro::PathCommand& command) const {
         std::size_t seed = command.variant().index();
-        const auto add = [&seed](Point point) {
-            GeometryHash::combineNumber(seed, point.x.value());
-            GeometryHash::combineNumber(seed, point.y.value());
+        const auto add = [&seed](vantiro::Point point) {
+            vantiro::GeometryHash::combineNumber(seed, point.x.value());
+            vantiro::GeometryHash::combineNumber(seed, point.y.value());
         };
         command.visit([&add](const auto& step) {
             using Step = std::decay_t<decltype(step)>;
-            if constexpr (std::is_same_v<Step, PathCommand::Move> ||
-                          std::is_same_v<Step, PathCommand::Line>) {
+            if constexpr (std::is_same_v<Step, vantiro::PathCommand::Move> ||
+                          std::is_same_v<Step, vantiro::PathCommand::Line>) {
                 add(step.point);
-            } else if constexpr (std::is_same_v<Step, PathCommand::QuadraticCurve>) {
+            } else if constexpr (std::is_same_v<Step, vantiro::PathCommand::QuadraticCurve>) {
                 add(step.control);
                 add(step.end);
-            } else if constexpr (std::is_same_v<Step, PathCommand::CubicCurve>) {
+            } else if constexpr (std::is_same_v<Step, vantiro::PathCommand::CubicCurve>) {
                 add(step.control1);
                 add(step.control2);
                 add(step.end);

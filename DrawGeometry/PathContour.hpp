@@ -6,9 +6,13 @@
 
 #include <vector>
 
+namespace vantiro {
+
 struct PathContour {
     std::vector<Point> points;
     bool isClosed = false;
 
     bool operator==(const PathContour&) const = default;
 };
+
+} // namespace vantiro

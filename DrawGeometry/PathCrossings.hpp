@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vantiro {
+
 struct PathCrossings {
     std::uint64_t count = 0;
     std::int64_t winding = 0;
@@ -43,3 +45,5 @@ struct PathCrossings {
         return fillRule == PathFillRule::evenOdd ? count % 2 != 0 : winding != 0;
     }
 };
+
+} // namespace vantiro

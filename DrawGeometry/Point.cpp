@@ -1,5 +1,7 @@
 #include "DrawGeometry/Point.hpp"
 
+namespace vantiro {
+
 std::optional<Point> Point::make(double x, double y) {
     const auto px = Scalar::make(x);
     const auto py = Scalar::make(y);
@@ -23,3 +25,5 @@ std::optional<Vector> Point::vectorFrom(Point other) const {
 bool Point::isApproximatelyEqual(Point to, GeometryTolerance tolerance) const {
     return x.isApproximatelyEqual(to.x, tolerance) && y.isApproximatelyEqual(to.y, tolerance);
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct Point {
     Scalar x;
     Scalar y;
@@ -25,11 +27,13 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-template <> struct std::hash<Point> {
-    std::size_t operator()(Point point) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Point> {
+    std::size_t operator()(vantiro::Point point) const {
         std::size_t seed = 0;
-        GeometryHash::combineNumber(seed, point.x.value());
-        GeometryHash::combineNumber(seed, point.y.value());
+        vantiro::GeometryHash::combineNumber(seed, point.x.value());
+        vantiro::GeometryHash::combineNumber(seed, point.y.value());
         return seed;
     }
 };

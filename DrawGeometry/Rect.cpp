@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 using Finite::isFinite;
 
 std::optional<Rect> Rect::fromStandardised(double x, double y, double width, double height) {
@@ -166,3 +168,5 @@ bool Rect::isApproximatelyEqual(Rect to, GeometryTolerance tolerance) const {
            width().isApproximatelyEqual(to.width(), tolerance) &&
            height().isApproximatelyEqual(to.height(), tolerance);
 }
+
+} // namespace vantiro

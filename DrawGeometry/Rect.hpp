@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 
+namespace vantiro {
+
 class Rect {
 public:
     constexpr Rect() = default;
@@ -59,15 +61,17 @@ private:
     Scalar maxY_;
 };
 
-template <> struct std::hash<Rect> {
-    std::size_t operator()(const Rect& rect) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Rect> {
+    std::size_t operator()(const vantiro::Rect& rect) const {
         std::size_t seed = 0;
-        GeometryHash::combineNumber(seed, rect.minX().value());
-        GeometryHash::combineNumber(seed, rect.minY().value());
-        GeometryHash::combineNumber(seed, rect.width().value());
-        GeometryHash::combineNumber(seed, rect.height().value());
-        GeometryHash::combineNumber(seed, rect.maxX().value());
-        GeometryHash::combineNumber(seed, rect.maxY().value());
+        vantiro::GeometryHash::combineNumber(seed, rect.minX().value());
+        vantiro::GeometryHash::combineNumber(seed, rect.minY().value());
+        vantiro::GeometryHash::combineNumber(seed, rect.width().value());
+        vantiro::GeometryHash::combineNumber(seed, rect.height().value());
+        vantiro::GeometryHash::combineNumber(seed, rect.maxX().value());
+        vantiro::GeometryHash::combineNumber(seed, rect.maxY().value());
         return seed;
     }
 };

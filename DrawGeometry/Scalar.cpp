@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vantiro {
+
 std::optional<Scalar> Scalar::multiplied(Scalar by) const {
     return make(value_ * by.value_);
 }
@@ -16,3 +18,5 @@ std::optional<Scalar> Scalar::divided(Scalar by) const {
 bool Scalar::isApproximatelyEqual(Scalar to, GeometryTolerance tolerance) const {
     return GeometryTolerance::approximatelyEqual(value_, to.value_, tolerance);
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace vantiro {
+
 struct GeometryTolerance;
 
 class Scalar {
@@ -53,9 +55,17 @@ private:
     double value_ = 0.0;
 };
 
-template <> struct std::hash<Scalar> {
-    std::size_t operator()(Scalar scalar) const { return GeometryHash::ofNumber(scalar.value()); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Scalar> {
+    std::size_t operator()(vantiro::Scalar scalar) const {
+        return vantiro::GeometryHash::ofNumber(scalar.value());
+    }
 };
 
+namespace vantiro {
+
 // Callers of isApproximatelyEqual need the tolerance's definition; it needs Scalar's, so it comes last.
+} // namespace vantiro
+
 #include "DrawGeometry/GeometryTolerance.hpp"

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+namespace vantiro {
+
 using Finite::isFinite;
 
 namespace {
@@ -118,3 +120,5 @@ std::vector<Point> ellipseIntersections(Point from, Point to, Rect ellipseIn) {
 }
 
 } // namespace SegmentIntersection
+
+} // namespace vantiro

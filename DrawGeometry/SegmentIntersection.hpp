@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace vantiro {
+
 namespace SegmentIntersection {
 // The polygon is closed implicitly. A crossing through a vertex is found once: each edge owns its start
 // vertex but not its end.
@@ -15,3 +17,5 @@ std::vector<Point> polygonIntersections(Point from, Point to, std::span<const Po
 // The ellipse inscribed in the rectangle; a tangent segment touches it once.
 std::vector<Point> ellipseIntersections(Point from, Point to, Rect ellipseIn);
 } // namespace SegmentIntersection
+
+} // namespace vantiro

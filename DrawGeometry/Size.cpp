@@ -1,5 +1,7 @@
 #include "DrawGeometry/Size.hpp"
 
+namespace vantiro {
+
 std::optional<Size> Size::make(double width, double height) {
     const auto w = Scalar::make(width);
     if (!w || width < 0.0)
@@ -20,3 +22,5 @@ bool Size::isApproximatelyEqual(Size to, GeometryTolerance tolerance) const {
     return width_.isApproximatelyEqual(to.width_, tolerance) &&
            height_.isApproximatelyEqual(to.height_, tolerance);
 }
+
+} // namespace vantiro

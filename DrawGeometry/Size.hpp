@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class Size {
 public:
     constexpr Size() = default;
@@ -29,11 +31,13 @@ private:
     Scalar height_;
 };
 
-template <> struct std::hash<Size> {
-    std::size_t operator()(Size size) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Size> {
+    std::size_t operator()(vantiro::Size size) const {
         std::size_t seed = 0;
-        GeometryHash::combineNumber(seed, size.width().value());
-        GeometryHash::combineNumber(seed, size.height().value());
+        vantiro::GeometryHash::combineNumber(seed, size.width().value());
+        vantiro::GeometryHash::combineNumber(seed, size.height().value());
         return seed;
     }
 };

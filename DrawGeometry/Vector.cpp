@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 std::optional<Vector> Vector::make(double dx, double dy) {
     const auto x = Scalar::make(dx);
     const auto y = Scalar::make(dy);
@@ -52,3 +54,5 @@ std::optional<Vector> Vector::normalized() const {
 bool Vector::isApproximatelyEqual(Vector to, GeometryTolerance tolerance) const {
     return dx.isApproximatelyEqual(to.dx, tolerance) && dy.isApproximatelyEqual(to.dy, tolerance);
 }
+
+} // namespace vantiro

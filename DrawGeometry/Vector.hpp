@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct Vector {
     Scalar dx;
     Scalar dy;
@@ -26,11 +28,13 @@ struct Vector {
     bool operator==(const Vector&) const = default;
 };
 
-template <> struct std::hash<Vector> {
-    std::size_t operator()(Vector vector) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Vector> {
+    std::size_t operator()(vantiro::Vector vector) const {
         std::size_t seed = 0;
-        GeometryHash::combineNumber(seed, vector.dx.value());
-        GeometryHash::combineNumber(seed, vector.dy.value());
+        vantiro::GeometryHash::combineNumber(seed, vector.dx.value());
+        vantiro::GeometryHash::combineNumber(seed, vector.dy.value());
         return seed;
     }
 };

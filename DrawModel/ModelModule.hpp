@@ -5,7 +5,11 @@
 #include <span>
 #include <string_view>
 
+namespace vantiro {
+
 namespace ModelModule {
 inline constexpr std::string_view name = "DrawModel";
 std::span<const std::string_view> dependencies();
 } // namespace ModelModule
+
+} // namespace vantiro

@@ -5,8 +5,12 @@
 #include <span>
 #include <string_view>
 
+namespace vantiro {
+
 namespace PersistenceModule {
 inline constexpr std::string_view name = "DrawPersistence";
 // "DrawGeometry", then "DrawModel".
 std::span<const std::string_view> dependencies();
 } // namespace PersistenceModule
+
+} // namespace vantiro

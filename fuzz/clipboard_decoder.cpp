@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace vantiro;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults();

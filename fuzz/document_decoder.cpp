@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+using namespace vantiro;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Every load logs its outcome; millions of lines on standard error would only slow the run.
     static Log::ScopedSink quiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));

@@ -2,6 +2,10 @@
 
 #include "DrawModel/Element/Edits/ElementSuccessor.hpp"
 
+namespace vantiro {
+
 bool ElementState::isEquivalent(const ElementState& other) const {
     return position == other.position && ElementEdits::isEquivalent(element, other.element);
 }
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace vantiro {
+
 struct ElementState {
     Element element;
     std::int64_t position = 0;
@@ -16,3 +18,5 @@ struct ElementState {
 
     bool operator==(const ElementState&) const = default;
 };
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct SceneDeltaError {
     // A change with neither a before- nor an after-state.
     struct EmptyElementChange {
@@ -147,3 +149,5 @@ struct SceneDeltaError {
 
     bool operator==(const SceneDeltaError&) const = default;
 };
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "DrawModel/Element/Element.hpp"
 
+namespace vantiro {
+
 namespace {
 
 // The four shapes have no payload: every rectangle shares one immutable kind instead of allocating its
@@ -50,3 +52,5 @@ bool operator==(const Element& a, const Element& b) {
     return (a.common_ == b.common_ || *a.common_ == *b.common_) &&
            (a.kind_ == b.kind_ || *a.kind_ == *b.kind_) && a.extraProperties_ == b.extraProperties_;
 }
+
+} // namespace vantiro

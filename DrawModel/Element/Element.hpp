@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace vantiro {
+
 class Element {
 public:
     // Unchecked: the builders (restore, factory, copies, edits) keep the invariants.
@@ -46,8 +48,10 @@ private:
     JSONObject extraProperties_;
 };
 
-template <> struct std::hash<Element> {
-    std::size_t operator()(const Element& element) const {
-        return ModelHash::of(element.common(), element.kind(), element.extraProperties());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Element> {
+    std::size_t operator()(const vantiro::Element& element) const {
+        return vantiro::ModelHash::of(element.common(), element.kind(), element.extraProperties());
     }
 };

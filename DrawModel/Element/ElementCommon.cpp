@@ -2,6 +2,8 @@
 
 #include "Platform/Unicode/Unicode.hpp"
 
+namespace vantiro {
+
 namespace {
 bool equalText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     if (a.has_value() != b.has_value())
@@ -18,3 +20,5 @@ bool operator==(const ElementCommon& a, const ElementCommon& b) {
            a.isDeleted == b.isDeleted && a.id == b.id && a.index == b.index && a.style == b.style &&
            a.relationships == b.relationships && a.customData == b.customData && equalText(a.link, b.link);
 }
+
+} // namespace vantiro

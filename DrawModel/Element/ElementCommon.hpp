@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 struct ElementCommon {
     ElementID id;
     // None until the scene gives the element its place in the z-order.
@@ -37,10 +39,13 @@ struct ElementCommon {
     friend bool operator==(const ElementCommon& a, const ElementCommon& b);
 };
 
-template <> struct std::hash<ElementCommon> {
-    std::size_t operator()(const ElementCommon& common) const {
-        return ModelHash::of(common.id, common.index, common.geometry, common.style, common.seed,
-                             common.version, common.versionNonce, common.updated, common.relationships,
-                             common.customData, common.link, common.locked, common.isDeleted);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementCommon> {
+    std::size_t operator()(const vantiro::ElementCommon& common) const {
+        return vantiro::ModelHash::of(common.id, common.index, common.geometry, common.style, common.seed,
+                                      common.version, common.versionNonce, common.updated,
+                                      common.relationships, common.customData, common.link, common.locked,
+                                      common.isDeleted);
     }
 };

@@ -10,6 +10,8 @@
 
 #include <variant>
 
+namespace vantiro {
+
 class ElementKind {
 public:
     struct Rectangle {
@@ -58,14 +60,16 @@ private:
     Value value_;
 };
 
-template <> struct std::hash<ElementKind> {
-    std::size_t operator()(const ElementKind& kind) const {
-        std::size_t seed = ModelHash::of(kind.value().index());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementKind> {
+    std::size_t operator()(const vantiro::ElementKind& kind) const {
+        std::size_t seed = vantiro::ModelHash::of(kind.value().index());
         std::visit(
             [&seed](const auto& payload) {
                 using Payload = std::decay_t<decltype(payload)>;
                 if constexpr (!std::is_empty_v<Payload>)
-                    ModelHash::add(seed, payload);
+                    vantiro::ModelHash::add(seed, payload);
             },
             kind.value());
         return seed;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace ModelHash {
 
 // Declared together first so that each overload sees the others whatever the nesting of the field types.
@@ -48,3 +50,5 @@ template <class... Fields> std::size_t of(const Fields&... fields) {
 }
 
 } // namespace ModelHash
+
+} // namespace vantiro

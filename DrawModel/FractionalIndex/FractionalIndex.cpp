@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 std::optional<std::string_view> rawBound(const FractionalIndex* bound) {
@@ -58,6 +60,10 @@ std::weak_ordering operator<=>(const FractionalIndex& lhs, const FractionalIndex
     return Unicode::canonicalCompare(lhs.rawValue_, rhs.rawValue_);
 }
 
-std::size_t std::hash<FractionalIndex>::operator()(const FractionalIndex& index) const {
-    return Unicode::canonicalHash(index.rawValue());
+} // namespace vantiro
+
+std::size_t std::hash<vantiro::FractionalIndex>::operator()(const vantiro::FractionalIndex& index) const {
+    return vantiro::Unicode::canonicalHash(index.rawValue());
 }
+
+namespace vantiro {} // namespace vantiro

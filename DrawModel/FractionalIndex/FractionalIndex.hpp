@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 class FractionalIndex {
 public:
     // No value for the empty string. Whether the text is a valid key is the algebra's question, not this.
@@ -37,4 +39,8 @@ private:
     std::string rawValue_;
 };
 
-template <> struct std::hash<FractionalIndex> { std::size_t operator()(const FractionalIndex& index) const; };
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::FractionalIndex> {
+    std::size_t operator()(const vantiro::FractionalIndex& index) const;
+};

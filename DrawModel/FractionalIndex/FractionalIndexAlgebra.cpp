@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace vantiro {
+
 namespace FractionalIndexAlgebra {
 
 static_assert(digits.size() == 62);
@@ -328,3 +330,5 @@ keysBetween(std::optional<std::string_view> lower, std::optional<std::string_vie
 }
 
 } // namespace FractionalIndexAlgebra
+
+} // namespace vantiro

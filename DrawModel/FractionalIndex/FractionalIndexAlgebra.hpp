@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 namespace FractionalIndexAlgebra {
 
 // The 62 digits in ascending order; a digit's value is its position.
@@ -49,3 +51,5 @@ std::expected<std::vector<std::string>, FractionalIndexError>
 keysBetween(std::optional<std::string_view> lower, std::optional<std::string_view> upper, int count);
 
 } // namespace FractionalIndexAlgebra
+
+} // namespace vantiro

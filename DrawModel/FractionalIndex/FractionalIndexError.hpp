@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct FractionalIndexError {
     struct InvalidOrderKey {
         std::string key;
@@ -33,3 +35,5 @@ struct FractionalIndexError {
     // Same case and equal payloads.
     bool operator==(const FractionalIndexError&) const = default;
 };
+
+} // namespace vantiro

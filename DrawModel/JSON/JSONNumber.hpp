@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace vantiro {
+
 class JSONNumber {
 public:
     // No value for infinities and NaN.
@@ -30,6 +32,10 @@ private:
     double value_;
 };
 
-template <> struct std::hash<JSONNumber> {
-    std::size_t operator()(const JSONNumber& number) const { return ValueHash::ofNumber(number.value()); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::JSONNumber> {
+    std::size_t operator()(const vantiro::JSONNumber& number) const {
+        return vantiro::ValueHash::ofNumber(number.value());
+    }
 };

@@ -11,6 +11,8 @@
 #include <new>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 using Member = JSONObject::Member;
@@ -275,12 +277,16 @@ bool operator==(const JSONObject& a, const JSONObject& b) {
     return true;
 }
 
-std::size_t std::hash<JSONObject>::operator()(const JSONObject& object) const {
+} // namespace vantiro
+
+std::size_t std::hash<vantiro::JSONObject>::operator()(const vantiro::JSONObject& object) const {
     // Members are in canonical key order, so the hash never depends on the order they were given in.
     std::size_t seed = object.size();
-    for (const JSONObject::Member& member : object.members()) {
-        ValueHash::combine(seed, ValueHash::ofText(member.key));
-        ValueHash::combine(seed, std::hash<JSONValue>{}(member.value));
+    for (const vantiro::JSONObject::Member& member : object.members()) {
+        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofText(member.key));
+        vantiro::ValueHash::combine(seed, std::hash<vantiro::JSONValue>{}(member.value));
     }
     return seed;
 }
+
+namespace vantiro {} // namespace vantiro

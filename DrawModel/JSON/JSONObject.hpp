@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 class JSONValue;
 
 class JSONObject {
@@ -73,9 +75,11 @@ private:
     JSONStorage::Handle storage_;
 };
 
-template <> struct std::hash<JSONObject> {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::JSONObject> {
     // Independent of the order members were given in; agrees with equality.
-    std::size_t operator()(const JSONObject& object) const;
+    std::size_t operator()(const vantiro::JSONObject& object) const;
 };
 
 #include "DrawModel/JSON/JSONValue.hpp"

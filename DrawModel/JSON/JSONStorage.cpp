@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+namespace vantiro {
+
 namespace JSONStorage {
 
 static_assert(sizeof(Header) % alignof(JSONObject::Member) == 0);
@@ -101,3 +103,5 @@ Handle makeString(std::string_view text) {
 }
 
 } // namespace JSONStorage
+
+} // namespace vantiro

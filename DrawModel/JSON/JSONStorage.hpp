@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+namespace vantiro {
+
 namespace JSONStorage {
 
 enum class BlockKind : std::uint8_t { string, array, object };
@@ -103,3 +105,5 @@ inline std::string_view stringOf(const Header* header) {
 }
 
 } // namespace JSONStorage
+
+} // namespace vantiro

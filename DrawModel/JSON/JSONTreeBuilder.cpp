@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 std::size_t slotOf(std::string_view text, std::size_t slots) {
@@ -75,3 +77,5 @@ std::expected<JSONValue, JSONValueError> JSONTreeBuilder::decode(std::string_vie
         return std::unexpected(JSONValueError::nonFiniteNumber());
     return std::move(values_.back());
 }
+
+} // namespace vantiro

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 class JSONTreeBuilder : public Json::ReadHandler {
 public:
     bool beginArray() override { return true; }
@@ -67,3 +69,5 @@ private:
     JSONStorage::Slab numberArrays_;
     bool sawNonFiniteNumber_ = false;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+namespace vantiro {
+
 JSONValue JSONValue::string(std::string_view text) {
     return JSONValue(Kind::string, 0.0, JSONObject(JSONStorage::makeString(text)));
 }
@@ -102,28 +104,32 @@ bool operator==(const JSONValue& a, const JSONValue& b) {
     return false;
 }
 
-std::size_t std::hash<JSONValue>::operator()(const JSONValue& value) const {
+} // namespace vantiro
+
+std::size_t std::hash<vantiro::JSONValue>::operator()(const vantiro::JSONValue& value) const {
     std::size_t seed = static_cast<std::size_t>(value.kind());
     switch (value.kind()) {
-    case JSONValue::Kind::boolean:
-        ValueHash::combine(seed, *value.asBoolean() ? 1 : 0);
+    case vantiro::JSONValue::Kind::boolean:
+        vantiro::ValueHash::combine(seed, *value.asBoolean() ? 1 : 0);
         break;
-    case JSONValue::Kind::number:
-        ValueHash::combine(seed, std::hash<JSONNumber>{}(*value.asNumber()));
+    case vantiro::JSONValue::Kind::number:
+        vantiro::ValueHash::combine(seed, std::hash<vantiro::JSONNumber>{}(*value.asNumber()));
         break;
-    case JSONValue::Kind::string:
-        ValueHash::combine(seed, ValueHash::ofText(*value.asString()));
+    case vantiro::JSONValue::Kind::string:
+        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofText(*value.asString()));
         break;
-    case JSONValue::Kind::array:
-        ValueHash::combine(seed, value.asArray()->size());
-        for (const JSONValue& element : *value.asArray())
-            ValueHash::combine(seed, (*this)(element));
+    case vantiro::JSONValue::Kind::array:
+        vantiro::ValueHash::combine(seed, value.asArray()->size());
+        for (const vantiro::JSONValue& element : *value.asArray())
+            vantiro::ValueHash::combine(seed, (*this)(element));
         break;
-    case JSONValue::Kind::object:
-        ValueHash::combine(seed, std::hash<JSONObject>{}(*value.asObject()));
+    case vantiro::JSONValue::Kind::object:
+        vantiro::ValueHash::combine(seed, std::hash<vantiro::JSONObject>{}(*value.asObject()));
         break;
-    case JSONValue::Kind::null:
+    case vantiro::JSONValue::Kind::null:
         break;
     }
     return seed;
 }
+
+namespace vantiro {} // namespace vantiro

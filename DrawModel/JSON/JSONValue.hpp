@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 namespace Json {
 class Writer;
 }
@@ -123,4 +125,8 @@ struct JSONObject::Member {
     JSONValue value;
 };
 
-template <> struct std::hash<JSONValue> { std::size_t operator()(const JSONValue& value) const; };
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::JSONValue> {
+    std::size_t operator()(const vantiro::JSONValue& value) const;
+};

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 // Whether arrays and objects nest no deeper than the ceiling (the top value at depth 1). Iterative.
@@ -140,3 +142,5 @@ std::expected<void, JSONValueError> JSONValue::validateDepth(const JSONValue& va
     }
     return {};
 }
+
+} // namespace vantiro

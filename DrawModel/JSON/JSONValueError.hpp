@@ -2,6 +2,8 @@
 // never the depth that was found.
 #pragma once
 
+namespace vantiro {
+
 struct JSONValueError {
     enum class Kind {
         nestingLimitExceeded, // a value lies deeper than the limit in `maximumDepth`
@@ -23,3 +25,5 @@ struct JSONValueError {
                (kind != Kind::nestingLimitExceeded || maximumDepth == other.maximumDepth);
     }
 };
+
+} // namespace vantiro

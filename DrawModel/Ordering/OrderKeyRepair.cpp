@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+namespace vantiro {
+
 namespace SceneOrdering {
 
 namespace {
@@ -265,3 +267,5 @@ Element rekeyed(const Element& element, const FractionalIndex& key, const ClockP
 }
 
 } // namespace SceneOrdering
+
+} // namespace vantiro

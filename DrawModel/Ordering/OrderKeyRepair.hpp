@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace SceneOrdering {
 
 // A run of elements that receive new keys, with the elements whose keys bound it. A negative lowerBound
@@ -92,3 +94,5 @@ Element rekeyed(const Element& element, const FractionalIndex& key, const ClockP
                 const RandomProvider& random);
 
 } // namespace SceneOrdering
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace SceneOrdering {
 
 namespace {
@@ -143,3 +145,5 @@ positions(const std::unordered_set<ElementID>& ids, const Scene& scene) {
 }
 
 } // namespace SceneOrdering
+
+} // namespace vantiro

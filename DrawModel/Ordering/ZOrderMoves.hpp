@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 class Scene;
 
 namespace SceneOrdering {
@@ -49,3 +51,5 @@ std::expected<std::vector<std::size_t>, SceneMutationError>
 positions(const std::unordered_set<ElementID>& ids, const Scene& scene);
 
 } // namespace SceneOrdering
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace ArrowNamers {
 
 bool isArrowEntry(const BoundElement& entry) {
@@ -29,3 +31,5 @@ std::vector<ElementID> arrowIDsNamed(const Element& element) {
 }
 
 } // namespace ArrowNamers
+
+} // namespace vantiro

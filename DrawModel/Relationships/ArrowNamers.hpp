@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace vantiro {
+
 namespace ArrowNamers {
 
 bool isArrowEntry(const BoundElement& entry);
@@ -18,3 +20,5 @@ bool names(const Element& element, const ElementID& arrow);
 std::vector<ElementID> arrowIDsNamed(const Element& element);
 
 } // namespace ArrowNamers
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "DrawModel/Relationships/BoundTextLink.hpp"
 
+namespace vantiro {
+
 namespace BoundTextLink {
 
 bool canContain(const Element& element) {
@@ -44,3 +46,5 @@ std::unordered_set<ElementID> addingBoundText(const std::unordered_set<ElementID
 }
 
 } // namespace BoundTextLink
+
+} // namespace vantiro

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace vantiro {
+
 namespace BoundTextLink {
 
 // A line, arrow or one of the four shapes, not deleted. Text, ink and unsupported elements hold no label.
@@ -99,3 +101,5 @@ std::unordered_set<ElementID> addingBoundText(const std::unordered_set<ElementID
                                               const SnapshotLinkage& linkage);
 
 } // namespace BoundTextLink
+
+} // namespace vantiro

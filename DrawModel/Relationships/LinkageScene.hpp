@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 template <class Linkage>
 concept LinkageScene = requires(const Linkage& linkage, const ElementID& id,
                                 const std::unordered_set<ElementID>& ids) {
@@ -33,3 +35,5 @@ concept LinkageScene = requires(const Linkage& linkage, const ElementID& id,
     // exactly, listed once however many such entries it holds.
     { linkage.namers(id) } -> std::same_as<std::vector<Element>>;
 };
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 SceneLinkage::SceneLinkage(const SceneSnapshot& snapshot) {
     auto index = std::make_shared<Index>();
     index->elements = snapshot.elements;
@@ -101,3 +103,5 @@ std::vector<Element> SceneLinkage::namers(const ElementID& arrow) const {
     }
     return found;
 }
+
+} // namespace vantiro

@@ -18,6 +18,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 class SceneLinkage {
 public:
     // A full index over the snapshot and no overrides. Where an identifier repeats (no valid scene holds
@@ -86,3 +88,5 @@ private:
 };
 
 static_assert(LinkageScene<SceneLinkage>);
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include "DrawModel/Relationships/ArrowNamers.hpp"
 
+namespace vantiro {
+
 std::optional<Element> SnapshotLinkage::element(const ElementID& id) const {
     if (const Element* found = find(id))
         return *found;
@@ -28,3 +30,5 @@ std::vector<Element> SnapshotLinkage::namers(const ElementID& arrow) const {
             found.push_back(element);
     return found;
 }
+
+} // namespace vantiro

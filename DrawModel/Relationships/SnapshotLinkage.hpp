@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 class SnapshotLinkage {
 public:
     explicit SnapshotLinkage(SceneSnapshot snapshot) : snapshot_(std::move(snapshot)) {}
@@ -37,3 +39,5 @@ private:
 };
 
 static_assert(LinkageScene<SnapshotLinkage>);
+
+} // namespace vantiro

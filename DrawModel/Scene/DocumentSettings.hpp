@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace vantiro {
+
 struct DocumentSettings {
     ColorString viewBackgroundColor;
     // Absent when the document has none.
@@ -23,8 +25,11 @@ struct DocumentSettings {
     bool operator==(const DocumentSettings&) const = default;
 };
 
-template <> struct std::hash<DocumentSettings> {
-    std::size_t operator()(const DocumentSettings& settings) const {
-        return ModelHash::of(settings.viewBackgroundColor, settings.gridSize, settings.extraProperties);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::DocumentSettings> {
+    std::size_t operator()(const vantiro::DocumentSettings& settings) const {
+        return vantiro::ModelHash::of(settings.viewBackgroundColor, settings.gridSize,
+                                      settings.extraProperties);
     }
 };

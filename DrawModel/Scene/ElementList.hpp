@@ -5,4 +5,8 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/Storage/ChunkedList.hpp"
 
+namespace vantiro {
+
 using ElementList = ChunkedList<Element>;
+
+} // namespace vantiro

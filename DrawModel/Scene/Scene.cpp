@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 template <class Elements> ScenePositionIndex positionsOf(const Elements& elements) {
@@ -336,3 +338,5 @@ void Scene::installList(ElementList elements, ScenePositionIndex positions) {
     positionsByID_ = std::move(positions);
     rebuildVisiblePositions();
 }
+
+} // namespace vantiro

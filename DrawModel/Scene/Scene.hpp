@@ -40,6 +40,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 class Scene {
 public:
     // An empty scene with these settings at revision 0: a new document.
@@ -143,3 +145,5 @@ private:
     // Ascending positions of the not-deleted elements; shared between copies, copied on write.
     std::shared_ptr<std::vector<std::size_t>> visiblePositions_;
 };
+
+} // namespace vantiro

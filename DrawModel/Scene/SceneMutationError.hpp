@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct SceneMutationError {
     // An element with this identifier is already in the scene, or a new list holds it twice.
     struct DuplicateID {
@@ -74,3 +76,5 @@ struct SceneMutationError {
 // A deletion or undeletion fails in the scene, or in the element edit it makes, whose error is passed on
 // unchanged.
 using SceneDeletionError = std::variant<SceneMutationError, ElementMutationError>;
+
+} // namespace vantiro

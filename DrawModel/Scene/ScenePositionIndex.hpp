@@ -8,4 +8,8 @@
 
 #include <cstddef>
 
+namespace vantiro {
+
 using ScenePositionIndex = ShardedMap<ElementID, std::size_t>;
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include "DrawModel/Scene/Scene.hpp"
 #include "Platform/Expected.hpp"
 
+namespace vantiro {
+
 std::expected<void, SceneMutationError> Scene::bringForward(const std::unordered_set<ElementID>& ids,
                                                             const ElementProviders& providers) {
     return reorder(ids, true, &SceneOrdering::moveOneStep, providers);
@@ -61,3 +63,5 @@ std::expected<void, SceneMutationError> Scene::installRearranged(std::vector<Ele
     revision_ = next;
     return {};
 }
+
+} // namespace vantiro

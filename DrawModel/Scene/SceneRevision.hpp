@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+namespace vantiro {
+
 struct SceneRevision {
     std::uint64_t rawValue = 0;
 
@@ -22,8 +24,10 @@ struct SceneRevision {
     auto operator<=>(const SceneRevision&) const = default;
 };
 
-template <> struct std::hash<SceneRevision> {
-    std::size_t operator()(const SceneRevision& revision) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::SceneRevision> {
+    std::size_t operator()(const vantiro::SceneRevision& revision) const {
         return std::hash<std::uint64_t>{}(revision.rawValue);
     }
 };

@@ -8,6 +8,8 @@
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/ElementList.hpp"
 
+namespace vantiro {
+
 struct SceneSnapshot {
     ElementList elements;
     DocumentSettings settings;
@@ -18,3 +20,5 @@ struct SceneSnapshot {
     // Elements, then settings, files and envelope extras, stopping at the first difference.
     bool operator==(const SceneSnapshot&) const = default;
 };
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace vantiro {
+
 class SceneVisibleOrder {
 public:
     class const_iterator {
@@ -65,3 +67,5 @@ private:
     const ElementList* elements_;
     std::span<const std::size_t> positions_;
 };
+
+} // namespace vantiro

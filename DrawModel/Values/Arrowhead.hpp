@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+namespace vantiro {
+
 struct ArrowheadVocabulary {
     enum class Kind {
         arrow,
@@ -34,3 +36,5 @@ struct ArrowheadVocabulary {
 };
 
 using Arrowhead = OpenEnumeration<ArrowheadVocabulary>;
+
+} // namespace vantiro

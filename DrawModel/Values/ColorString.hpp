@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace vantiro {
+
 struct ColorString {
     std::string rawValue;
 
@@ -27,6 +29,10 @@ struct ColorString {
     }
 };
 
-template <> struct std::hash<ColorString> {
-    std::size_t operator()(const ColorString& color) const { return ValueHash::ofText(color.rawValue); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ColorString> {
+    std::size_t operator()(const vantiro::ColorString& color) const {
+        return vantiro::ValueHash::ofText(color.rawValue);
+    }
 };

@@ -2,6 +2,8 @@
 
 #include "Platform/Unicode/Unicode.hpp"
 
+namespace vantiro {
+
 std::expected<ElementID, StoredValueError> ElementID::read(const JSONValue& stored) {
     const std::optional<std::string_view> text = stored.asString();
     if (!text)
@@ -18,3 +20,5 @@ bool operator==(const ElementID& a, const ElementID& b) {
 std::weak_ordering operator<=>(const ElementID& a, const ElementID& b) {
     return Unicode::canonicalCompare(a.rawValue_, b.rawValue_);
 }
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 class ElementID {
 public:
     // No value for the empty string.
@@ -36,6 +38,10 @@ private:
     std::string rawValue_;
 };
 
-template <> struct std::hash<ElementID> {
-    std::size_t operator()(const ElementID& id) const { return ValueHash::ofText(id.rawValue()); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementID> {
+    std::size_t operator()(const vantiro::ElementID& id) const {
+        return vantiro::ValueHash::ofText(id.rawValue());
+    }
 };

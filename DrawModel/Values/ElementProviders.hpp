@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+namespace vantiro {
+
 class ElementIDProvider {
 public:
     // The operation must always give an identifier.
@@ -47,3 +49,5 @@ struct ElementProviders {
     ClockProvider clock;
     RandomProvider random;
 };
+
+} // namespace vantiro

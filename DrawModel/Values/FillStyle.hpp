@@ -7,9 +7,13 @@
 #include <array>
 #include <string_view>
 
+namespace vantiro {
+
 struct FillStyleVocabulary {
     enum class Kind { hachure, crossHatch, solid, zigzag, other };
     static constexpr std::array<std::string_view, 4> texts{"hachure", "cross-hatch", "solid", "zigzag"};
 };
 
 using FillStyle = OpenEnumeration<FillStyleVocabulary>;
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+namespace vantiro {
+
 namespace FixedProviders {
 
 ElementIDProvider countingIDs(std::string prefix) {
@@ -37,3 +39,5 @@ ElementProviders deterministic() {
 }
 
 } // namespace FixedProviders
+
+} // namespace vantiro

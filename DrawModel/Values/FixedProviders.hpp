@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace FixedProviders {
 // prefix + 1, prefix + 2, ... ("id-1", "id-2", ... by default).
 ElementIDProvider countingIDs(std::string prefix = "id-");
@@ -22,3 +24,5 @@ RandomProvider counting(std::int64_t first);
 // identifiers, times, seeds and nonces for the same calls.
 ElementProviders deterministic();
 } // namespace FixedProviders
+
+} // namespace vantiro

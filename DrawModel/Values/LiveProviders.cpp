@@ -3,6 +3,8 @@
 #include "Platform/Random/SecureRandom.hpp"
 #include "Platform/Random/SystemClock.hpp"
 
+namespace vantiro {
+
 namespace LiveProviders {
 
 ElementIDProvider ids() {
@@ -23,3 +25,5 @@ ElementProviders all() {
 }
 
 } // namespace LiveProviders
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include "DrawModel/Values/ElementProviders.hpp"
 
+namespace vantiro {
+
 namespace LiveProviders {
 // Fresh random version 4 UUIDs in canonical upper-case text form, e.g. "1B4E28BA-2FA1-4D3B-A3F5-...".
 ElementIDProvider ids();
@@ -14,3 +16,5 @@ RandomProvider random();
 // The three together.
 ElementProviders all();
 } // namespace LiveProviders
+
+} // namespace vantiro

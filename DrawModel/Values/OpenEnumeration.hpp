@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 // `Vocabulary` supplies `enum class Kind` (the known cases in order, then `other`) and `texts`, the
 // stored text of each known case in the same order.
 template <typename Vocabulary> class OpenEnumeration {
@@ -51,12 +53,14 @@ private:
     std::string otherText_; // only for `other`
 };
 
-template <typename Vocabulary> struct std::hash<OpenEnumeration<Vocabulary>> {
+} // namespace vantiro
+
+template <typename Vocabulary> struct std::hash<vantiro::OpenEnumeration<Vocabulary>> {
     // The case's position (known cases 0, 1, 2, ..., `other` after the last), then the text of `other`.
-    std::size_t operator()(const OpenEnumeration<Vocabulary>& value) const {
+    std::size_t operator()(const vantiro::OpenEnumeration<Vocabulary>& value) const {
         std::size_t seed = static_cast<std::size_t>(value.kind());
-        if (value.kind() == OpenEnumeration<Vocabulary>::Kind::other)
-            ValueHash::combine(seed, ValueHash::ofText(value.rawString()));
+        if (value.kind() == vantiro::OpenEnumeration<Vocabulary>::Kind::other)
+            vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofText(value.rawString()));
         return seed;
     }
 };

@@ -9,6 +9,8 @@
 #include <expected>
 #include <functional>
 
+namespace vantiro {
+
 struct OpenInteger {
     std::int64_t rawValue = 0;
 
@@ -30,8 +32,10 @@ struct OpenInteger {
     bool operator==(const OpenInteger&) const = default;
 };
 
-template <> struct std::hash<OpenInteger> {
-    std::size_t operator()(const OpenInteger& value) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::OpenInteger> {
+    std::size_t operator()(const vantiro::OpenInteger& value) const {
         return std::hash<std::int64_t>{}(value.rawValue);
     }
 };

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace vantiro {
+
 struct OpenString {
     std::string rawValue;
 
@@ -27,6 +29,10 @@ struct OpenString {
     }
 };
 
-template <> struct std::hash<OpenString> {
-    std::size_t operator()(const OpenString& text) const { return ValueHash::ofText(text.rawValue); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::OpenString> {
+    std::size_t operator()(const vantiro::OpenString& text) const {
+        return vantiro::ValueHash::ofText(text.rawValue);
+    }
 };

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace vantiro {
+
 enum class StoredValueError {
     typeMismatch,      // the JSON value is of another kind (not a string, not a number)
     emptyElementID,    // an element identifier stored as the empty string
@@ -11,3 +13,5 @@ enum class StoredValueError {
 
 // The fixed message of a corrupted identifier, for the reader's diagnostics.
 inline constexpr std::string_view emptyElementIDMessage = "Element IDs must not be empty.";
+
+} // namespace vantiro

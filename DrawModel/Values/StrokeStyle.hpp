@@ -6,9 +6,13 @@
 #include <array>
 #include <string_view>
 
+namespace vantiro {
+
 struct StrokeStyleVocabulary {
     enum class Kind { solid, dashed, dotted, other };
     static constexpr std::array<std::string_view, 3> texts{"solid", "dashed", "dotted"};
 };
 
 using StrokeStyle = OpenEnumeration<StrokeStyleVocabulary>;
+
+} // namespace vantiro

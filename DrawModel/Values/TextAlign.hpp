@@ -6,9 +6,13 @@
 #include <array>
 #include <string_view>
 
+namespace vantiro {
+
 struct TextAlignVocabulary {
     enum class Kind { left, center, right, other };
     static constexpr std::array<std::string_view, 3> texts{"left", "center", "right"};
 };
 
 using TextAlign = OpenEnumeration<TextAlignVocabulary>;
+
+} // namespace vantiro

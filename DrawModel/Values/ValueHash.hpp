@@ -10,6 +10,8 @@
 #include <functional>
 #include <string_view>
 
+namespace vantiro {
+
 namespace ValueHash {
 
 inline void combine(std::size_t& seed, std::size_t hash) {
@@ -26,3 +28,5 @@ inline std::size_t ofText(std::string_view text) {
 }
 
 } // namespace ValueHash
+
+} // namespace vantiro

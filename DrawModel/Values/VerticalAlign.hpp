@@ -7,9 +7,13 @@
 #include <array>
 #include <string_view>
 
+namespace vantiro {
+
 struct VerticalAlignVocabulary {
     enum class Kind { top, middle, bottom, other };
     static constexpr std::array<std::string_view, 3> texts{"top", "middle", "bottom"};
 };
 
 using VerticalAlign = OpenEnumeration<VerticalAlignVocabulary>;
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class ClipboardDecodeFailureReason {
 public:
     // In this order.
@@ -55,3 +57,5 @@ private:
     Kind kind_;
     std::optional<ExcalidrawRestoreLimitKind> limit_;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class ClipboardDecodeOutcome {
 public:
     // In this order.
@@ -40,3 +42,5 @@ private:
     std::optional<DecodedClipboardFragment> fragment_;
     std::optional<ClipboardDecodeFailureReason> reason_;
 };
+
+} // namespace vantiro

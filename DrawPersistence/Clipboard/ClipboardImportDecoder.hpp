@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 class ClipboardImportDecoder {
 public:
     virtual ~ClipboardImportDecoder() = default;
@@ -22,3 +24,5 @@ public:
     virtual ClipboardDecodeOutcome decodeText(std::string_view text,
                                               const ElementProviders& providers) const = 0;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 class ClipboardImportError {
 public:
     // In this order.
@@ -36,3 +38,5 @@ private:
     std::string identifier_;
     std::optional<ClipboardDecodeFailureReason> reason_;
 };
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+namespace vantiro {
+
 ClipboardImportRegistry::ClipboardImportRegistry(ExcalidrawRestoreLimits limits)
     : decoders_{std::make_shared<const ExcalidrawClipboardDecoder>(ExcalidrawClipboardCodec{limits})},
       limits_(std::move(limits)) {}
@@ -70,3 +72,5 @@ ClipboardImportRegistry::importContents(std::span<const ClipboardRepresentation>
             ClipboardDecodeFailureReason::restoreLimitExceeded(ExcalidrawRestoreLimitKind::stringBytes)));
     return ClipboardImportResult::text(text);
 }
+
+} // namespace vantiro

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 class ClipboardImportRegistry {
 public:
     using Decoders = std::vector<std::shared_ptr<const ClipboardImportDecoder>>;
@@ -43,3 +45,5 @@ private:
     Decoders decoders_;
     ExcalidrawRestoreLimits limits_;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+namespace vantiro {
+
 class ClipboardImportResult {
 public:
     struct Fragment {
@@ -36,3 +38,5 @@ private:
     explicit ClipboardImportResult(std::variant<Fragment, Text> value) : value_(std::move(value)) {}
     std::variant<Fragment, Text> value_;
 };
+
+} // namespace vantiro

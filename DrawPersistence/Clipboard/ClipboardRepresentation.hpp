@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 struct ClipboardRepresentation {
     std::string identifier;
     std::string data;
@@ -15,3 +17,5 @@ struct ClipboardRepresentation {
 
     bool operator==(const ClipboardRepresentation&) const = default;
 };
+
+} // namespace vantiro

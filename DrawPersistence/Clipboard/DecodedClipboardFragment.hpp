@@ -7,9 +7,13 @@
 
 #include <vector>
 
+namespace vantiro {
+
 struct DecodedClipboardFragment {
     SceneTransferFragment fragment;
     std::vector<DocumentDiagnostic> diagnostics;
 
     bool operator==(const DecodedClipboardFragment&) const = default;
 };
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 ClipboardDecodeFailureReason reasonFor(const ExcalidrawCodecError& error) {
@@ -191,3 +193,5 @@ ExcalidrawClipboardCodec::decodeParsed(const JSONValue& root, const ElementProvi
         return std::unexpected(reasonFor(fragment.error()));
     return DecodedClipboardFragment{std::move(*fragment), std::move(diagnostics)};
 }
+
+} // namespace vantiro

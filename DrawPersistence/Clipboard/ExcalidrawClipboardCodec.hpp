@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 struct ExcalidrawClipboardCodec {
     ExcalidrawRestoreLimits limits;
 
@@ -52,3 +54,5 @@ struct ExcalidrawClipboardCodec {
     std::expected<DecodedClipboardFragment, ClipboardDecodeFailureReason>
     decodeParsed(const JSONValue& root, const ElementProviders& providers) const;
 };
+
+} // namespace vantiro

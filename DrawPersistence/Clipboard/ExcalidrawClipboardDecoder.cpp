@@ -1,5 +1,7 @@
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardDecoder.hpp"
 
+namespace vantiro {
+
 namespace {
 ClipboardDecodeOutcome
 outcome(std::expected<DecodedClipboardFragment, ClipboardDecodeFailureReason> decoded) {
@@ -29,3 +31,5 @@ ClipboardDecodeOutcome ExcalidrawClipboardDecoder::decodeText(std::string_view t
         return ClipboardDecodeOutcome::notRecognized();
     return outcome(codec_.decodeParsed(*root, providers));
 }
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 #include "DrawPersistence/Clipboard/ClipboardImportDecoder.hpp"
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 
+namespace vantiro {
+
 class ExcalidrawClipboardDecoder final : public ClipboardImportDecoder {
 public:
     explicit ExcalidrawClipboardDecoder(ExcalidrawClipboardCodec codec) : codec_(std::move(codec)) {}
@@ -23,3 +25,5 @@ public:
 private:
     ExcalidrawClipboardCodec codec_;
 };
+
+} // namespace vantiro

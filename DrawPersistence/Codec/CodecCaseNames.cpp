@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+namespace vantiro {
+
 namespace CodecCaseNames {
 
 namespace {
@@ -48,3 +50,5 @@ std::string_view name(DocumentDiagnosticCode code) {
 }
 
 } // namespace CodecCaseNames
+
+} // namespace vantiro

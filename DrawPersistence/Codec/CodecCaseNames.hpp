@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace vantiro {
+
 namespace CodecCaseNames {
 
 std::string_view name(ExcalidrawCodecError::Kind kind);
@@ -15,3 +17,5 @@ std::string_view name(ExcalidrawRestoreLimitKind kind);
 std::string_view name(DocumentDiagnosticCode code);
 
 } // namespace CodecCaseNames
+
+} // namespace vantiro

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 class DocumentCodec {
 public:
     virtual ~DocumentCodec() = default;
@@ -32,3 +34,5 @@ public:
         return decode(bytes, providers, RestoreCancellation::never());
     }
 };
+
+} // namespace vantiro

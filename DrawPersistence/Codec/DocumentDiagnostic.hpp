@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 // In this order.
 enum class DocumentDiagnosticCode {
     // A field was absent and its default was used.
@@ -67,3 +69,5 @@ struct DocumentDiagnostic {
 
     bool operator==(const DocumentDiagnostic&) const = default;
 };
+
+} // namespace vantiro

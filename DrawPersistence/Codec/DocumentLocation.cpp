@@ -1,5 +1,7 @@
 #include "DrawPersistence/Codec/DocumentLocation.hpp"
 
+namespace vantiro {
+
 DocumentLocation DocumentLocation::appendingField(std::string_view key) const {
     std::vector<Component> components;
     components.reserve(components_.size() + 1);
@@ -15,3 +17,5 @@ DocumentLocation DocumentLocation::appendingIndex(std::size_t position) const {
     components.push_back(Component::index(position));
     return DocumentLocation(std::move(components));
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 class DocumentLocation {
 public:
     class Component {
@@ -51,3 +53,5 @@ public:
 private:
     std::vector<Component> components_;
 };
+
+} // namespace vantiro

@@ -7,7 +7,11 @@
 
 #include <vector>
 
+namespace vantiro {
+
 struct DocumentRestoreResult {
     Scene scene;
     std::vector<DocumentDiagnostic> diagnostics;
 };
+
+} // namespace vantiro

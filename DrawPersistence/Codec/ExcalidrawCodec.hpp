@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 struct ExcalidrawCodec final : DocumentCodec {
     static constexpr std::string_view defaultSource = "com.vantiro.mac";
 
@@ -41,3 +43,5 @@ struct ExcalidrawCodec final : DocumentCodec {
         return source == other.source && limits == other.limits;
     }
 };
+
+} // namespace vantiro

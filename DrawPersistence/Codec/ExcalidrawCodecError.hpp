@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <optional>
 
+namespace vantiro {
+
 class ExcalidrawCodecError {
 public:
     // In this order.
@@ -102,3 +104,5 @@ private:
     std::optional<std::size_t> index_;
     std::optional<DocumentLocation> location_;
 };
+
+} // namespace vantiro

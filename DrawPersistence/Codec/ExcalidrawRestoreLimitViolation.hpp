@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vantiro {
+
 // In this order.
 enum class ExcalidrawRestoreLimitKind {
     documentBytes,
@@ -28,3 +30,5 @@ struct ExcalidrawRestoreLimitViolation {
 
     bool operator==(const ExcalidrawRestoreLimitViolation&) const = default;
 };
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 std::optional<ExcalidrawRestoreLimits>
 ExcalidrawRestoreLimits::make(std::int64_t maximumDocumentBytes, std::int64_t maximumElements,
                               std::int64_t maximumPointsPerElement, std::int64_t maximumTotalPoints,
@@ -33,3 +35,5 @@ ExcalidrawRestoreLimits::make(std::int64_t maximumDocumentBytes, std::int64_t ma
 ExcalidrawRestoreLimits ExcalidrawRestoreLimits::defaults() {
     return *make(16'777'216, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608, 64, 1'000'000.0, 75'000.0);
 }
+
+} // namespace vantiro

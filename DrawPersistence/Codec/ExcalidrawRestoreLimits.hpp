@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vantiro {
+
 class ExcalidrawRestoreLimits {
 public:
     // No value unless every count is at least 1 and both magnitudes are finite and above 0.
@@ -50,3 +52,5 @@ private:
     double maximumCoordinateMagnitude_ = 0.0;
     double maximumLinearExtent_ = 0.0;
 };
+
+} // namespace vantiro

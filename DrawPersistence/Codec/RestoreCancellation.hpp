@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+namespace vantiro {
+
 class RestoreCancellation {
 public:
     explicit RestoreCancellation(std::function<bool()> isCancelled)
@@ -22,3 +24,5 @@ public:
 private:
     std::shared_ptr<const std::function<bool()>> isCancelledClosure_;
 };
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 bool isAscii(std::string_view text) {
@@ -104,3 +106,5 @@ DocumentTreeFacts DocumentTreeBuilder::facts() && {
     facts_.exact = !repeatedKey_ && !nonAsciiKey_;
     return std::move(facts_);
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vantiro {
+
 class DocumentTreeBuilder final : public JSONTreeBuilder {
 public:
     bool beginArray() override;
@@ -40,3 +42,5 @@ private:
     bool inElements_ = false;                            // inside the root's "elements" array
     ElementMember elementMember_ = ElementMember::other; // the current member of the open element object
 };
+
+} // namespace vantiro

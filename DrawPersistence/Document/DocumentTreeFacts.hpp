@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 // One entry of "elements" as the count scan sees it: non-objects count nothing; a "points" or "pressures"
 // value that is not an array counts 0.
 struct ElementEntryCounts {
@@ -29,3 +31,5 @@ struct DocumentTreeFacts {
     // The root's "elements" entries, or nothing when the root has no "elements" array.
     std::optional<std::vector<ElementEntryCounts>> elements;
 };
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
 #include "DrawPersistence/Telemetry/RestoreTelemetry.hpp"
 
+namespace vantiro {
+
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>
 ExcalidrawCodec::decode(std::string_view bytes, const ElementProviders& providers,
                         const RestoreCancellation& cancellation) const {
@@ -22,3 +24,5 @@ std::expected<std::string, ExcalidrawCodecError>
 ExcalidrawCodec::encode(const SceneSnapshot& snapshot) const {
     return ExcalidrawDocumentWriter::write(snapshot, source);
 }
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace ExcalidrawDocumentReader {
 
 namespace {
@@ -111,3 +113,5 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
 }
 
 } // namespace ExcalidrawDocumentReader
+
+} // namespace vantiro

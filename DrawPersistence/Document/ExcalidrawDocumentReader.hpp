@@ -13,6 +13,8 @@
 #include <expected>
 #include <string_view>
 
+namespace vantiro {
+
 // The parsed top-level value and the object it is.
 struct ParsedDocumentRoot {
     JSONValue value;
@@ -35,3 +37,5 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
                                                                 const RestoreCancellation& cancellation);
 
 } // namespace ExcalidrawDocumentReader
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 namespace ExcalidrawDocumentWriter {
 
 namespace {
@@ -96,3 +98,5 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
 }
 
 } // namespace ExcalidrawDocumentWriter
+
+} // namespace vantiro

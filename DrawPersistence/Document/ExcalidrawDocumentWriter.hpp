@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 namespace ExcalidrawDocumentWriter {
 
 // Fails with invalidGridSize, an error of the element writer, or invalidOutputJSON when the serializer
@@ -17,3 +19,5 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
                                                        std::string_view source);
 
 } // namespace ExcalidrawDocumentWriter
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace vantiro {
+
 namespace ExcalidrawEnvelope {
 
 namespace {
@@ -141,3 +143,5 @@ std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& sn
 }
 
 } // namespace ExcalidrawEnvelope
+
+} // namespace vantiro

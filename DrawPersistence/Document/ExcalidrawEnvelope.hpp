@@ -13,6 +13,8 @@
 #include <expected>
 #include <string_view>
 
+namespace vantiro {
+
 namespace ExcalidrawEnvelope {
 
 // "type", "version", "source", "elements", "appState", "files". Built once, on first use.
@@ -37,3 +39,5 @@ std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& sn
                                                          std::string_view source, JSONValue::Array elements);
 
 } // namespace ExcalidrawEnvelope
+
+} // namespace vantiro

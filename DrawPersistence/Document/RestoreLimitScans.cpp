@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+namespace vantiro {
+
 namespace ExcalidrawRestoreLimitScans {
 
 namespace {
@@ -220,3 +222,5 @@ std::expected<void, ExcalidrawCodecError> scanDocument(const ExcalidrawRestoreLi
 }
 
 } // namespace ExcalidrawRestoreLimitScans
+
+} // namespace vantiro

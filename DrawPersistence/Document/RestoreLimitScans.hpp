@@ -13,6 +13,8 @@
 
 #include <expected>
 
+namespace vantiro {
+
 namespace ExcalidrawRestoreLimitScans {
 
 // Depth first: a string longer than maximumStringBytes fails at its own location; an object's keys are
@@ -37,3 +39,5 @@ std::expected<void, ExcalidrawCodecError> scanDocument(const ExcalidrawRestoreLi
                                                        const RestoreCancellation& cancellation);
 
 } // namespace ExcalidrawRestoreLimitScans
+
+} // namespace vantiro

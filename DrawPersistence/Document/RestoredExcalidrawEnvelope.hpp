@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace vantiro {
+
 struct RestoredExcalidrawEnvelope {
     // In document order.
     std::vector<JSONObject> elements;
@@ -19,3 +21,5 @@ struct RestoredExcalidrawEnvelope {
 
     bool operator==(const RestoredExcalidrawEnvelope&) const = default;
 };
+
+} // namespace vantiro

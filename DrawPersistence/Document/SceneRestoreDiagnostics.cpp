@@ -4,6 +4,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace vantiro {
+
 namespace {
 DocumentLocation elementField(std::int64_t position, std::string_view key) {
     return DocumentLocation{DocumentLocation::Component::field("elements"),
@@ -35,3 +37,5 @@ void appendSceneRestoreDiagnostics(std::span<const SceneRestoreDiagnostic> findi
     for (const SceneRestoreDiagnostic& finding : findings)
         diagnostics.push_back(documentDiagnostic(finding));
 }
+
+} // namespace vantiro

@@ -8,8 +8,12 @@
 #include <span>
 #include <vector>
 
+namespace vantiro {
+
 DocumentDiagnostic documentDiagnostic(const SceneRestoreDiagnostic& finding);
 
 // Appends one diagnostic per finding, in the restore's order.
 void appendSceneRestoreDiagnostics(std::span<const SceneRestoreDiagnostic> findings,
                                    std::vector<DocumentDiagnostic>& diagnostics);
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/ElementCommonFieldsReader.hpp"
 
+namespace vantiro {
+
 namespace {
 
 using Code = DocumentDiagnosticCode;
@@ -241,3 +243,5 @@ StoredCommonFields read(const ExcalidrawFieldReader& element, const ExcalidrawRe
 }
 
 } // namespace ElementCommonFieldsReader
+
+} // namespace vantiro

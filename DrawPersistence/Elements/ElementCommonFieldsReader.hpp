@@ -8,6 +8,8 @@
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 #include "DrawPersistence/Elements/StoredCommonFields.hpp"
 
+namespace vantiro {
+
 namespace ElementCommonFieldsReader {
 
 // `element` reads the stored element object at ["elements", i].
@@ -15,3 +17,5 @@ StoredCommonFields read(const ExcalidrawFieldReader& element, const ExcalidrawRe
                         const ElementProviders& providers);
 
 } // namespace ElementCommonFieldsReader
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 #include "Platform/Expected.hpp"
 
+namespace vantiro {
+
 namespace {
 
 DocumentLocation elementLocation(std::size_t index) {
@@ -123,3 +125,5 @@ std::expected<void, ExcalidrawCodecError> appendCommonKeys(StoredJSON::Members& 
 }
 
 } // namespace ElementCommonFieldsWriter
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <expected>
 #include <string_view>
 
+namespace vantiro {
+
 namespace ElementCommonFieldsWriter {
 
 // The 26 common keys in their fixed order, then "customData" when it is written; `type` is the written
@@ -22,3 +24,5 @@ std::expected<void, ExcalidrawCodecError> appendCommonKeys(StoredJSON::Members& 
                                                            Point position, std::size_t index);
 
 } // namespace ElementCommonFieldsWriter
+
+} // namespace vantiro

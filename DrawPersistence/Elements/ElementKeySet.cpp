@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
 
+namespace vantiro {
+
 const ElementKeySet& ElementKeySet::common() {
     static const ElementKeySet keys(ElementKeys::common);
     return keys;
@@ -29,3 +31,5 @@ const ElementKeySet& ElementKeySet::strokeOptions() {
     static const ElementKeySet keys{"variability", "streamline"};
     return keys;
 }
+
+} // namespace vantiro

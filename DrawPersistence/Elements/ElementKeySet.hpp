@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 class ElementKeySet {
 public:
     // A small set of the keys of a nested record (a binding, a roundness, stroke options).
@@ -47,3 +49,5 @@ private:
     std::uint8_t elementSets_ = 0;
     std::vector<std::string_view> keys_;
 };
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace {
 
 using namespace ElementKeys;
@@ -193,3 +195,5 @@ const JSONValue* StoredElementFields::find(std::string_view key) const {
 }
 
 } // namespace ElementKeys
+
+} // namespace vantiro

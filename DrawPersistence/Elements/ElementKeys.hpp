@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+namespace vantiro {
+
 namespace ElementKeys {
 
 enum Set : std::uint8_t {
@@ -46,3 +48,5 @@ private:
 };
 
 } // namespace ElementKeys
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 // Not a repair: an element of a type this system does not draw travels through whole.
@@ -66,3 +68,5 @@ KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldRea
 }
 
 } // namespace ElementKindDispatch
+
+} // namespace vantiro

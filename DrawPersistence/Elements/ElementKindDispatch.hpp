@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct KindDispatch {
     ElementKind kind;
     // Becomes the element's own extra properties.
@@ -28,3 +30,5 @@ KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldRea
                       const ExcalidrawRestoreLimits& limits);
 
 } // namespace ElementKindDispatch
+
+} // namespace vantiro

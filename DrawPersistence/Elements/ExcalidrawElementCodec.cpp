@@ -9,6 +9,8 @@
 #include "DrawPersistence/Elements/TextFields.hpp"
 #include "Platform/Expected.hpp"
 
+namespace vantiro {
+
 namespace {
 
 // What the kind decides of a written element besides its keys: the stored type and the position written
@@ -116,3 +118,5 @@ ExcalidrawElementCodec::encodeElement(const Element& element, std::size_t index)
         return std::unexpected(common.error());
     return std::move(members).build();
 }
+
+} // namespace vantiro

@@ -15,6 +15,8 @@
 #include <expected>
 #include <vector>
 
+namespace vantiro {
+
 struct ExcalidrawElementCodec {
     // Uses the coordinate magnitude and the linear extent; the counts are enforced before elements are
     // read.
@@ -33,3 +35,5 @@ struct ExcalidrawElementCodec {
     std::expected<JSONObject, ExcalidrawCodecError> encodeElement(const Element& element,
                                                                   std::size_t index) const;
 };
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vantiro {
+
 std::optional<std::int64_t> exactInteger(const JSONValue& value) {
     const std::optional<JSONNumber> number = value.asNumber();
     if (!number)
@@ -54,7 +56,7 @@ ExcalidrawFieldReader::extraProperties(std::initializer_list<const ElementKeySet
     }
     if (fields_ != nullptr && onlyElementSets)
         return fields_->extraProperties(elementSets);
-    return ::extraProperties(holder_, excluding);
+    return vantiro::extraProperties(holder_, excluding);
 }
 
 void ExcalidrawFieldReader::report(DocumentDiagnosticCode code, const LocationPath& location) const {
@@ -173,3 +175,5 @@ std::optional<std::string> ExcalidrawFieldReader::optionalString(std::string_vie
     report(DocumentDiagnosticCode::invalidFieldRepaired, key);
     return std::nullopt;
 }
+
+} // namespace vantiro

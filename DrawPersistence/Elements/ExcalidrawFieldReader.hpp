@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 // A JSON number that is integral, lies in [-2^63, 2^63) and converts to a signed 64-bit integer and back
 // unchanged (-0 is 0; 1.5, 1e20 and 2^63 are not).
 std::optional<std::int64_t> exactInteger(const JSONValue& value);
@@ -100,3 +102,5 @@ private:
     std::vector<DocumentDiagnostic>& diagnostics_;
     const ElementKeys::StoredElementFields* fields_;
 };
+
+} // namespace vantiro

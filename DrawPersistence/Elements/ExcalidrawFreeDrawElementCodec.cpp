@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vantiro {
+
 namespace {
 
 using Code = DocumentDiagnosticCode;
@@ -198,3 +200,5 @@ ExcalidrawFreeDrawElementCodec::write(const FreeDrawElement& freeDraw, const Rec
     members.push_back({"strokeOptions", JSONValue::object(std::move(optionMembers).build())});
     return *position;
 }
+
+} // namespace vantiro

@@ -16,6 +16,8 @@
 #include <expected>
 #include <optional>
 
+namespace vantiro {
+
 struct ExcalidrawFreeDrawElementCodec {
     ExcalidrawRestoreLimits limits;
 
@@ -35,3 +37,5 @@ struct ExcalidrawFreeDrawElementCodec {
     std::expected<Point, ExcalidrawCodecError> write(const FreeDrawElement& freeDraw, const Rect& frame,
                                                      std::size_t index, StoredJSON::Members& members) const;
 };
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 namespace {
 
 using Code = DocumentDiagnosticCode;
@@ -171,3 +173,5 @@ RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& 
 }
 
 } // namespace LinearFieldsReader
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct RestoredLinearElement {
     LinearElement payload;
     // Replaces the geometry read with the common fields.
@@ -29,3 +31,5 @@ RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& 
 std::optional<Point> storedPoint(const JSONValue& value, double maximumMagnitude);
 
 } // namespace LinearFieldsReader
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 
+namespace vantiro {
+
 namespace {
 
 JSONValue arrowhead(const std::optional<Arrowhead>& arrowhead) {
@@ -66,3 +68,5 @@ void appendTriangleKeys(StoredJSON::Members& members, Size frameSize) {
 }
 
 } // namespace LinearFieldsWriter
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 namespace LinearFieldsWriter {
 
 // "points", "startArrowhead", "endArrowhead", "startBinding", "endBinding", then "polygon" for a line or
@@ -24,3 +26,5 @@ JSONValue binding(const std::optional<ElementBinding>& binding);
 void appendTriangleKeys(StoredJSON::Members& members, Size frameSize);
 
 } // namespace LinearFieldsWriter
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace vantiro {
+
 DocumentLocation LocationPath::materialized() const {
     std::vector<DocumentLocation::Component> components;
     for (const LocationPath* step = this; step->parent_ != nullptr; step = step->parent_)
@@ -11,3 +13,5 @@ DocumentLocation LocationPath::materialized() const {
     std::reverse(components.begin(), components.end());
     return DocumentLocation(std::move(components));
 }
+
+} // namespace vantiro

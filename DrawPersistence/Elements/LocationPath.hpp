@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vantiro {
+
 class LocationPath {
 public:
     // The top-level object.
@@ -27,3 +29,5 @@ private:
     std::size_t position_ = 0;
     bool isIndex_ = false;
 };
+
+} // namespace vantiro

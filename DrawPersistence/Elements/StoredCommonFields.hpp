@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 struct StoredCommonFields {
     ElementID id;
     // Non-empty; "unknown" when missing or unusable.
@@ -34,3 +36,5 @@ struct StoredCommonFields {
     bool locked = false;
     bool isDeleted = false;
 };
+
+} // namespace vantiro

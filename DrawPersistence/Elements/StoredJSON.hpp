@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 namespace StoredJSON {
 
 // The members of one object being written, in layer order: a later member replaces an earlier one of the
@@ -96,3 +98,5 @@ inline void appendKept(Members& members, const JSONObject& kept) {
 }
 
 } // namespace StoredJSON
+
+} // namespace vantiro

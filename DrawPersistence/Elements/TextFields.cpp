@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/TextFields.hpp"
 
+namespace vantiro {
+
 namespace {
 
 using Code = DocumentDiagnosticCode;
@@ -69,3 +71,5 @@ void appendTextKeys(StoredJSON::Members& members, const TextElement& text) {
 }
 
 } // namespace TextFields
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 #include "DrawPersistence/Elements/StoredJSON.hpp"
 
+namespace vantiro {
+
 namespace TextFields {
 
 // `element` reads the stored element object at ["elements", i]. Never fails.
@@ -17,3 +19,5 @@ TextElement read(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLi
 void appendTextKeys(StoredJSON::Members& members, const TextElement& text);
 
 } // namespace TextFields
+
+} // namespace vantiro

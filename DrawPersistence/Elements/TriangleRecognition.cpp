@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vantiro {
+
 namespace {
 
 // Adding the origin and subtracting the smallest coordinate again rounds twice, each time by at most half
@@ -82,3 +84,5 @@ std::optional<ElementGeometry> recognize(const std::optional<JSONObject>& custom
 }
 
 } // namespace TriangleRecognition
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+namespace vantiro {
+
 namespace TriangleRecognition {
 
 // customData["com.vantiro.mac"]["shape"] is the string "triangle".
@@ -23,3 +25,5 @@ std::optional<ElementGeometry> recognize(const std::optional<JSONObject>& custom
                                          std::span<const Point> relativePoints, const ElementGeometry& read);
 
 } // namespace TriangleRecognition
+
+} // namespace vantiro

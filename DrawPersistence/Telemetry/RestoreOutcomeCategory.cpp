@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace vantiro {
+
 namespace RestoreOutcome {
 
 namespace {
@@ -55,3 +57,5 @@ RestoreOutcomeCategory category(const ExcalidrawCodecError& error) {
 }
 
 } // namespace RestoreOutcome
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+namespace vantiro {
+
 enum class RestoreOutcomeCategory {
     success,
     resourceLimitExceeded,
@@ -30,3 +32,5 @@ std::optional<RestoreOutcomeCategory> fromRawValue(std::string_view rawValue);
 RestoreOutcomeCategory category(const ExcalidrawCodecError& error);
 
 } // namespace RestoreOutcome
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vantiro {
+
 namespace RestoreTelemetry {
 
 const Log::Logger& logger() {
@@ -33,3 +35,5 @@ void failed(Interval& interval, RestoreOutcomeCategory category) {
 }
 
 } // namespace RestoreTelemetry
+
+} // namespace vantiro

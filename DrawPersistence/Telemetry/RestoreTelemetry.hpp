@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace vantiro {
+
 namespace RestoreTelemetry {
 
 inline constexpr std::string_view subsystem = "com.vantiro.mac.persistence";
@@ -33,3 +35,5 @@ void succeeded(Interval& interval, std::int64_t elementCount, std::int64_t diagn
 void failed(Interval& interval, RestoreOutcomeCategory category);
 
 } // namespace RestoreTelemetry
+
+} // namespace vantiro

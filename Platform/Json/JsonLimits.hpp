@@ -5,6 +5,10 @@
 
 #include <cstddef>
 
+namespace vantiro {
+
 namespace Json {
 inline constexpr std::size_t nestingCeiling = 512;
 } // namespace Json
+
+} // namespace vantiro

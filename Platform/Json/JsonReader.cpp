@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 namespace Json {
 namespace {
 
@@ -160,3 +162,5 @@ std::expected<void, ReadError> read(std::string_view text, const ReadOptions& op
 }
 
 } // namespace Json
+
+} // namespace vantiro

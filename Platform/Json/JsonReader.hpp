@@ -9,6 +9,8 @@
 #include <expected>
 #include <string_view>
 
+namespace vantiro {
+
 namespace Json {
 
 // Receives the values of one JSON text in document order. Strings and keys arrive whole and unescaped;
@@ -44,3 +46,5 @@ enum class ReadError {
 std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler);
 
 } // namespace Json
+
+} // namespace vantiro

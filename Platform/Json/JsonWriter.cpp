@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vantiro {
+
 namespace Json {
 namespace {
 
@@ -280,3 +282,5 @@ std::string Writer::take() {
 }
 
 } // namespace Json
+
+} // namespace vantiro

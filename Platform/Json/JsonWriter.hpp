@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 namespace Json {
 
 enum class Layout {
@@ -50,3 +52,5 @@ private:
 };
 
 } // namespace Json
+
+} // namespace vantiro

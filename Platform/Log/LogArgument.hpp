@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+namespace vantiro {
+
 namespace Log {
 
 // A text that is part of the program, not of a document.
@@ -60,3 +62,5 @@ private:
 };
 
 } // namespace Log
+
+} // namespace vantiro

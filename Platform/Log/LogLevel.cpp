@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace vantiro {
+
 namespace Log {
 
 namespace {
@@ -44,3 +46,5 @@ std::optional<Level> levelFromName(std::string_view name) {
 }
 
 } // namespace Log
+
+} // namespace vantiro

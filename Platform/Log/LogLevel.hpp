@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace vantiro {
+
 namespace Log {
 
 // In increasing importance.
@@ -16,3 +18,5 @@ std::string_view levelName(Level level);
 std::optional<Level> levelFromName(std::string_view name);
 
 } // namespace Log
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 namespace Log {
 
 struct Record {
@@ -33,3 +35,5 @@ struct Record {
 };
 
 } // namespace Log
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <utility>
 
+namespace vantiro {
+
 namespace Log {
 
 namespace {
@@ -28,3 +30,5 @@ ScopedSink::~ScopedSink() {
 }
 
 } // namespace Log
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace vantiro {
+
 namespace Log {
 
 class Sink {
@@ -35,3 +37,5 @@ private:
 };
 
 } // namespace Log
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace vantiro {
+
 namespace Log {
 
 namespace {
@@ -60,3 +62,5 @@ void Logger::log(Level level, FormatText formatText, std::initializer_list<Argum
 }
 
 } // namespace Log
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 
+namespace vantiro {
+
 namespace Log {
 
 class Logger {
@@ -47,3 +49,5 @@ private:
 };
 
 } // namespace Log
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+namespace vantiro {
+
 namespace Log {
 
 namespace {
@@ -51,3 +53,5 @@ void Signposter::endInterval(Word name, SignpostIntervalState& state, FormatText
 }
 
 } // namespace Log
+
+} // namespace vantiro

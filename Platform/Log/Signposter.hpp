@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace vantiro {
+
 namespace Log {
 
 struct SignpostID {
@@ -49,3 +51,5 @@ private:
 };
 
 } // namespace Log
+
+} // namespace vantiro

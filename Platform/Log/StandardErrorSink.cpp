@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace vantiro {
+
 namespace Log {
 
 StandardErrorSink::StandardErrorSink()
@@ -58,3 +60,5 @@ void StandardErrorSink::write(const Record& record) {
 }
 
 } // namespace Log
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+namespace vantiro {
+
 namespace Log {
 
 class StandardErrorSink final : public Sink {
@@ -37,3 +39,5 @@ private:
 };
 
 } // namespace Log
+
+} // namespace vantiro

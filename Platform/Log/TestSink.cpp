@@ -1,5 +1,7 @@
 #include "Platform/Log/TestSink.hpp"
 
+namespace vantiro {
+
 namespace Log {
 
 void TestSink::write(const Record& record) {
@@ -27,3 +29,5 @@ void TestSink::clear() {
 }
 
 } // namespace Log
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 namespace Log {
 
 class TestSink final : public Sink {
@@ -27,3 +29,5 @@ private:
 };
 
 } // namespace Log
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace vantiro {
+
 namespace SecureRandom {
 namespace {
 
@@ -72,3 +74,5 @@ std::string uuidText() {
 }
 
 } // namespace SecureRandom
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace vantiro {
+
 namespace SecureRandom {
 
 // Fills the buffer with random bytes.
@@ -25,3 +27,5 @@ std::int64_t uniform31();
 std::string uuidText();
 
 } // namespace SecureRandom
+
+} // namespace vantiro

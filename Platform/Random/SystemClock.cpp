@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace vantiro {
+
 namespace SystemClock {
 
 std::int64_t millisecondsSince1970() {
@@ -12,3 +14,5 @@ std::int64_t millisecondsSince1970() {
 }
 
 } // namespace SystemClock
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace vantiro {
+
 namespace SystemClock {
 
 // The current time in seconds since 1970 times 1000, rounded to the nearest integer with halves away
@@ -10,3 +12,5 @@ namespace SystemClock {
 std::int64_t millisecondsSince1970();
 
 } // namespace SystemClock
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <functional>
 
+namespace vantiro {
+
 namespace Unicode {
 namespace {
 
@@ -185,3 +187,5 @@ std::optional<std::size_t> utf8Offset(std::string_view text, std::size_t utf16Of
 }
 
 } // namespace Unicode
+
+} // namespace vantiro

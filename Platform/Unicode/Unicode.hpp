@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 namespace Unicode {
 
 // Every byte below 0x80.
@@ -61,3 +63,5 @@ struct CanonicalLess {
 };
 
 } // namespace Unicode
+
+} // namespace vantiro

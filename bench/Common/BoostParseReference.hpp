@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vantiro {
+
 namespace BenchReference {
 
 inline void boostParse(benchmark::State& state, const std::string& bytes) {
@@ -20,3 +22,5 @@ inline void boostParse(benchmark::State& state, const std::string& bytes) {
 }
 
 } // namespace BenchReference
+
+} // namespace vantiro

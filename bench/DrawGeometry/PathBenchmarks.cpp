@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 namespace {
 constexpr int curveCount = 64;
 const Scalar tolerance = Scalar::constant(0.25);
@@ -84,3 +86,5 @@ void BM_RegionIntersectionInside(benchmark::State& state) {
 }
 BENCHMARK(BM_RegionIntersectionInside);
 } // namespace
+
+} // namespace vantiro

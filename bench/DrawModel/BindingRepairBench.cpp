@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 constexpr int boundArrows = 50;
@@ -104,3 +106,5 @@ void repairArrowsOfMovedShape(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(repairArrowsOfMovedShape)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace vantiro

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using SizeRatio::Operation;
@@ -180,3 +182,5 @@ BENCHMARK_CAPTURE(ratio, PerformOneElementEdit, oneElementPerform)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(restoreWithDuplicates)->Unit(benchmark::kMillisecond);
+
+} // namespace vantiro

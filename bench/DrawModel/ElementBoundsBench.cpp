@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 constexpr int elementCount = 10'000;
@@ -98,3 +100,5 @@ void BM_BoundsOfMixedElements(benchmark::State& state) {
 BENCHMARK(BM_BoundsOfMixedElements)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace vantiro

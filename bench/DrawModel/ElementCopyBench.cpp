@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 // Builds prefix + number by appending; g++ 12 misreports the prefix-insert form under -O2 (-Wrestrict).
@@ -112,3 +114,5 @@ void BM_DeepCopyElementContents(benchmark::State& state) {
 BENCHMARK(BM_DeepCopyElementContents)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+namespace vantiro {
+
 namespace {
 
 ElementProviders countingProviders() {
@@ -100,3 +102,5 @@ void BM_ResizeText(benchmark::State& state) {
 BENCHMARK(BM_ResizeText);
 
 } // namespace
+
+} // namespace vantiro

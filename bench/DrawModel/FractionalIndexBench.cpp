@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 constexpr int insertions = 10'000;
@@ -70,3 +72,5 @@ void BM_KeysAfterLastKey(benchmark::State& state) {
 BENCHMARK(BM_KeysAfterLastKey)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vantiro {
+
 namespace {
 
 // A scene of the shape the document files have: an envelope around many element objects of about 25
@@ -111,3 +113,5 @@ void BM_BoostSerialize(benchmark::State& state) {
 BENCHMARK(BM_BoostSerialize)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace vantiro

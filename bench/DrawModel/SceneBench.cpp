@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 ElementID idOf(std::size_t i) {
@@ -145,3 +147,5 @@ void BM_ReassignAllIndices(benchmark::State& state) {
 BENCHMARK(BM_ReassignAllIndices)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace vantiro

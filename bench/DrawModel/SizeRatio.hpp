@@ -9,6 +9,8 @@
 #include <ctime>
 #include <functional>
 
+namespace vantiro {
+
 namespace SizeRatio {
 
 // One operation over a drawing of a given size, prepared outside the timing.
@@ -66,3 +68,5 @@ inline void ratio(benchmark::State& state, const Preparation& prepare) {
 }
 
 } // namespace SizeRatio
+
+} // namespace vantiro

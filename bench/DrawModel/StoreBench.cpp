@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using SizeRatio::Operation;
@@ -194,3 +196,5 @@ BENCHMARK_CAPTURE(ratio, OneElementCommit, oneElementCommit)->Iterations(1)->Uni
 BENCHMARK_CAPTURE(ratio, OneElementUndo, oneElementUndo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ratio, OneElementRedo, oneElementRedo)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ratio, SelectAllNudge, selectAllNudge)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace vantiro

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 ElementID id(const std::string& raw) {
@@ -134,3 +136,5 @@ void BM_PlanPaste(benchmark::State& state) {
 BENCHMARK(BM_PlanPaste)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace vantiro

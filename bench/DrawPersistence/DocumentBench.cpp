@@ -26,6 +26,8 @@
 
 #include <unistd.h>
 
+namespace vantiro {
+
 namespace {
 
 // Every load logs its outcome; keep standard error out of the timings.
@@ -284,3 +286,5 @@ void RejectDepth65(benchmark::State& state) {
 BENCHMARK(RejectDepth65)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace vantiro

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 // 10,000 elements of the kinds files hold: shapes, arrows with bindings, text and ink strokes of 40
@@ -157,3 +159,5 @@ void BM_WriteElementsAndSerialise(benchmark::State& state) {
 BENCHMARK(BM_WriteElementsAndSerialise)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace vantiro

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace DocumentBenchData {
 const std::string& documentBytes();
 }
@@ -80,3 +82,5 @@ void LoadPhases(benchmark::State& state) {
 BENCHMARK(LoadPhases)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 namespace Conformance {
 
 enum class StepKind : std::uint8_t {
@@ -101,3 +103,5 @@ struct Program {
 std::string describe(const Program& program);
 
 } // namespace Conformance
+
+} // namespace vantiro

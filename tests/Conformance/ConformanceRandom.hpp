@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vantiro {
+
 namespace Conformance {
 
 class Random {
@@ -57,3 +59,5 @@ private:
 };
 
 } // namespace Conformance
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 namespace Conformance {
 
 struct Failure {
@@ -39,3 +41,5 @@ std::string report(const Program& program, const Failure& failure);
 Program shrink(const Program& failing, const Failure& failure, const ProgramRunner& run, std::size_t budget);
 
 } // namespace Conformance
+
+} // namespace vantiro

@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+namespace vantiro {
+
 namespace Conformance {
 namespace {
 
@@ -95,3 +97,5 @@ TEST(StoreConformance, RandomRunsKeepEveryInvariant) {
 
 } // namespace
 } // namespace Conformance
+
+} // namespace vantiro

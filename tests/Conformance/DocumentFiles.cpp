@@ -5,6 +5,8 @@
 #include "DrawPersistence/Codec/DocumentRestoreResult.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 
+namespace vantiro {
+
 namespace Conformance::DocumentFiles {
 
 std::expected<Loaded, std::string> load(std::string_view bytes, const ElementProviders& providers) {
@@ -24,3 +26,5 @@ std::expected<std::string, std::string> save(const SceneSnapshot& snapshot) {
 }
 
 } // namespace Conformance::DocumentFiles
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 namespace Conformance::DocumentFiles {
 
 struct Loaded {
@@ -23,3 +25,5 @@ std::expected<Loaded, std::string> load(std::string_view bytes, const ElementPro
 std::expected<std::string, std::string> save(const SceneSnapshot& snapshot);
 
 } // namespace Conformance::DocumentFiles
+
+} // namespace vantiro

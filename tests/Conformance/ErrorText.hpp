@@ -11,6 +11,8 @@
 #include <typeinfo>
 #include <variant>
 
+namespace vantiro {
+
 namespace Conformance {
 
 template <class T> std::string typeName() {
@@ -44,3 +46,5 @@ template <class T> std::string errorText(const T& error) {
 }
 
 } // namespace Conformance
+
+} // namespace vantiro

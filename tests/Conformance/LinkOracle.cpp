@@ -1,5 +1,7 @@
 #include "LinkOracle.hpp"
 
+namespace vantiro {
+
 namespace Conformance {
 
 namespace {
@@ -246,3 +248,5 @@ std::set<ElementID> LinkOracle::oneSidedParticipants() const {
 }
 
 } // namespace Conformance
+
+} // namespace vantiro

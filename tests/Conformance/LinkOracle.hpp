@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vantiro {
+
 namespace Conformance {
 
 class LinkOracle {
@@ -68,3 +70,5 @@ private:
 };
 
 } // namespace Conformance
+
+} // namespace vantiro

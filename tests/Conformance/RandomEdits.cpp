@@ -7,6 +7,8 @@
 #include <numbers>
 #include <set>
 
+namespace vantiro {
+
 namespace Conformance::RandomEdits {
 
 namespace {
@@ -160,3 +162,5 @@ std::vector<std::size_t> choose(Random& random, const std::vector<std::size_t>& 
 }
 
 } // namespace Conformance::RandomEdits
+
+} // namespace vantiro

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 namespace Conformance::RandomEdits {
 
 // A new element of a random kind from the element factory, without an order key most of the time.
@@ -44,3 +46,5 @@ template <class Predicate> std::vector<std::size_t> positions(const SceneSnapsho
 std::vector<std::size_t> choose(Random& random, const std::vector<std::size_t>& from, std::size_t count);
 
 } // namespace Conformance::RandomEdits
+
+} // namespace vantiro

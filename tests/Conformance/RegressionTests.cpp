@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 namespace Conformance {
 namespace {
 
@@ -233,3 +235,5 @@ TEST(GroupRepairs, ALabelFreedByItsContainersDeletionTouchesNoOtherGroup) {
 
 } // namespace
 } // namespace Conformance
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <set>
 #include <unordered_set>
 
+namespace vantiro {
+
 namespace Conformance::SceneChecks {
 
 namespace {
@@ -452,3 +454,5 @@ std::string snapshotDifference(const SceneSnapshot& expected, const SceneSnapsho
 }
 
 } // namespace Conformance::SceneChecks
+
+} // namespace vantiro

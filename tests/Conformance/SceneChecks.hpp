@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vantiro {
+
 namespace Conformance {
 
 struct Violation {
@@ -67,3 +69,5 @@ std::string snapshotDifference(const SceneSnapshot& expected, const SceneSnapsho
 } // namespace SceneChecks
 
 } // namespace Conformance
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <optional>
 #include <set>
 
+namespace vantiro {
+
 namespace Conformance {
 
 namespace {
@@ -585,3 +587,5 @@ Program randomProgram(std::uint64_t seed, std::size_t elementCount, std::size_t 
 }
 
 } // namespace Conformance
+
+} // namespace vantiro

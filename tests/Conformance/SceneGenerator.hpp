@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace Conformance {
 
 struct GeneratedDocument {
@@ -47,3 +49,5 @@ Program randomProgram(std::uint64_t seed, std::size_t elementCount, std::size_t 
                       std::size_t stepCount, const std::vector<StepKind>& kinds);
 
 } // namespace Conformance
+
+} // namespace vantiro

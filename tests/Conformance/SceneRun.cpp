@@ -17,6 +17,8 @@
 
 #include <unordered_set>
 
+namespace vantiro {
+
 namespace Conformance {
 
 namespace {
@@ -357,3 +359,5 @@ const std::vector<StepKind>& sceneStepKinds() {
 }
 
 } // namespace Conformance
+
+} // namespace vantiro

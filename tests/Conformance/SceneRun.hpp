@@ -6,6 +6,8 @@
 
 #include "ConformanceRun.hpp"
 
+namespace vantiro {
+
 namespace Conformance {
 
 RunOutcome runOnScene(const Program& program);
@@ -14,3 +16,5 @@ RunOutcome runOnScene(const Program& program);
 const std::vector<StepKind>& sceneStepKinds();
 
 } // namespace Conformance
+
+} // namespace vantiro

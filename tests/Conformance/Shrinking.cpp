@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <sstream>
 
+namespace vantiro {
+
 namespace Conformance {
 
 namespace {
@@ -97,3 +99,5 @@ Program shrink(const Program& failing, const Failure& failure, const ProgramRunn
 }
 
 } // namespace Conformance
+
+} // namespace vantiro

@@ -16,6 +16,8 @@
 #include <optional>
 #include <unordered_map>
 
+namespace vantiro {
+
 namespace Conformance {
 
 namespace {
@@ -697,3 +699,5 @@ const std::vector<StepKind>& storeStepKinds() {
 }
 
 } // namespace Conformance
+
+} // namespace vantiro

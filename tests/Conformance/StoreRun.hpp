@@ -6,6 +6,8 @@
 
 #include "ConformanceRun.hpp"
 
+namespace vantiro {
+
 namespace Conformance {
 
 RunOutcome runOnStore(const Program& program);
@@ -14,3 +16,5 @@ RunOutcome runOnStore(const Program& program);
 const std::vector<StepKind>& storeStepKinds();
 
 } // namespace Conformance
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include "DrawModel/Relationships/Transfer/SceneTransferPlanner.hpp"
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 
+namespace vantiro {
+
 namespace Conformance::StoreSteps {
 
 namespace {
@@ -483,3 +485,5 @@ bool isExpectedGestureFailure(const GestureOperationError& error) {
 }
 
 } // namespace Conformance::StoreSteps
+
+} // namespace vantiro

@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vantiro {
+
 namespace Conformance::StoreSteps {
 
 // The step kinds that are one named transaction.
@@ -50,3 +52,5 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
 bool isExpectedGestureFailure(const GestureOperationError& error);
 
 } // namespace Conformance::StoreSteps
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 
+namespace vantiro {
+
 namespace Conformance::StoredForm {
 
 namespace {
@@ -156,3 +158,5 @@ void elementRoundTrip(const Element& element, std::size_t index, Violations& out
 }
 
 } // namespace Conformance::StoredForm
+
+} // namespace vantiro

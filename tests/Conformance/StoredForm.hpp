@@ -10,6 +10,8 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 
+namespace vantiro {
+
 namespace Conformance::StoredForm {
 
 // The element as a save and a load should return it; unknown-type elements are left as they are (their
@@ -32,3 +34,5 @@ std::string roundTripDifference(const SceneSnapshot& saved, const SceneSnapshot&
 std::string describe(const Element& element);
 
 } // namespace Conformance::StoredForm
+
+} // namespace vantiro

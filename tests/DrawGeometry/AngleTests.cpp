@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+namespace vantiro {
+
 namespace {
 constexpr double pi = 3.141592653589793;
 
@@ -121,3 +123,5 @@ TEST(Angle, ArithmeticAndTrigonometry) {
     EXPECT_TRUE(a(1).isApproximatelyEqual(a(1 + 1e-10), tolerance));
     EXPECT_FALSE(a(1).isApproximatelyEqual(a(1 + 1e-8), tolerance));
 }
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GeometryTestSupport;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(Flattening, OverflowingSubdivisionFallsBackToTheChord) {
     ASSERT_EQ(cubicContours.size(), 1u);
     EXPECT_EQ(cubicContours[0].points, (std::vector<Point>{p(1.5e308, 0), p(0, 0)}));
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GeometryTestSupport;
 
 TEST(GeometryPath, ControlPointBoundsCoverEveryNamedPoint) {
@@ -90,3 +92,5 @@ TEST(GeometryPath, SampledPointsRunThroughTheWholePath) {
         EXPECT_EQ(c.path.sampledPoints(c.segmentsPerCurve), c.points);
     }
 }
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <vector>
 
+namespace vantiro {
+
 // Readable failure messages for points and rectangles.
 inline void PrintTo(const Point& point, std::ostream* out) {
     *out << "(" << point.x.value() << ", " << point.y.value() << ")";
@@ -58,3 +60,5 @@ inline GeometryPath polygonPath(std::initializer_list<Point> corners) {
     return result;
 }
 } // namespace GeometryTestSupport
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GeometryTestSupport;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(HitDistance, SegmentDistanceFallsBackToTheEndsOnOverflow) {
     EXPECT_FALSE(GeometryPathHitTester::distanceToSegment(p(1.5e308, 0), p(-1.5e308, 0), p(-1.5e308, 1)));
     EXPECT_EQ(GeometryPathHitTester::distanceToSegment(p(3, 4), p(0, 0), p(0, 0))->value(), 5.0);
 }
+
+} // namespace vantiro

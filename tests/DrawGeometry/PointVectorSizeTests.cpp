@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+namespace vantiro {
+
 namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
@@ -122,3 +124,5 @@ TEST(Size, NeverNegative) {
     EXPECT_EQ(Size::make(2.0, 3.0)->width().value(), 2.0);
     EXPECT_EQ(Size::make(2.0, 3.0)->height().value(), 3.0);
 }
+
+} // namespace vantiro

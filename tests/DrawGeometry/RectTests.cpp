@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 struct Numbers {
     double x, y, width, height, maxX, maxY;
@@ -129,3 +131,5 @@ TEST(Rect, EqualityCoversEveryFieldWhileApproximateEqualityLooksAtOriginAndSize)
     EXPECT_EQ(r(0.0, 1, 2, 3), r(-0.0, 1, 2, 3));
     EXPECT_EQ(std::hash<Rect>{}(r(0.0, 1, 2, 3)), std::hash<Rect>{}(r(-0.0, 1, 2, 3)));
 }
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GeometryTestSupport;
 
 namespace {
@@ -102,3 +104,5 @@ TEST(RegionTest, SegmentClipping) {
         EXPECT_EQ(GeometryPathRegionTester::segmentIntersectsRect(c.start, c.end, box), c.meets);
     }
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+namespace vantiro {
+
 namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -99,3 +101,5 @@ TEST(Scalar, ApproximateEquality) {
         EXPECT_EQ(s(c.b).isApproximatelyEqual(s(c.a), c.tolerance), c.equal);
     }
 }
+
+} // namespace vantiro

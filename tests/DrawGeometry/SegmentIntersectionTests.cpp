@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace vantiro {
+
 using namespace GeometryTestSupport;
 
 TEST(SegmentIntersection, PolygonCrossingsRunFromStartToEnd) {
@@ -59,3 +61,5 @@ TEST(SegmentIntersection, EllipseCrossingsRunFromStartToEnd) {
         EXPECT_EQ(SegmentIntersection::ellipseIntersections(c.from, c.to, c.ellipse), c.points);
     }
 }
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 
+namespace vantiro {
+
 namespace {
 constexpr double pi = 3.141592653589793;
 
@@ -157,3 +159,5 @@ TEST(ElementTransform, AbsentWhenAnyStepOverflows) {
     EXPECT_FALSE(ElementTransform::make(tall, a(pi / 2)));
     EXPECT_FALSE(ElementTransform::make(*Rect::make(1e308, 0, 1, 1), a(0))->toWorld(p(1e308, 0)));
 }
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 using namespace BindingFixtures;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(ArrowBindingAcquisition, FailuresEndTheReconciliation) {
         EXPECT_EQ(result.error(), ElementMutationError::unsupportedElement);
     });
 }
+
+} // namespace vantiro

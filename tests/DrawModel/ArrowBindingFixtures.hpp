@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace BindingFixtures {
 
 inline Scalar scalar(double value) {
@@ -174,3 +176,5 @@ struct CountingProviders {
 };
 
 } // namespace BindingFixtures
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 
 #include <numbers>
 
+namespace vantiro {
+
 using namespace BindingFixtures;
 
 namespace {
@@ -163,3 +165,5 @@ TEST(ArrowBindingGeometry, TargetsWithoutRoomToRoute) {
     EXPECT_FALSE(ArrowBindingGeometry::boundEndpointLocation(
         ArrowTerminal{threePoints, LinearEndpoint::start, box(), centre}, std::nullopt));
 }
+
+} // namespace vantiro

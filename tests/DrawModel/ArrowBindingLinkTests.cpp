@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 using namespace BindingFixtures;
 
 namespace {
@@ -158,3 +160,5 @@ TEST(ArrowBindingLink, RoutingOfABinding) {
         EXPECT_EQ(arrowBindingRouting(c.binding), c.routing);
     }
 }
+
+} // namespace vantiro

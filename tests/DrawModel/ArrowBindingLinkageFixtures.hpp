@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace vantiro {
+
 namespace BindingFixtures {
 
 inline SceneSnapshot snapshotOf(std::vector<Element> elements) {
@@ -49,3 +51,5 @@ template <class Body> void forEachLinkage(const std::vector<Element>& elements, 
 }
 
 } // namespace BindingFixtures
+
+} // namespace vantiro

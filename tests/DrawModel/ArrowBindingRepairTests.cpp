@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace vantiro {
+
 using namespace BindingFixtures;
 
 namespace {
@@ -184,3 +186,5 @@ TEST(ArrowBindingRepair, ThePreFilterKeepsEveryElementThatYieldsARepair) {
         }
     });
 }
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 
 #include <numbers>
 
+namespace vantiro {
+
 using namespace BindingFixtures;
 
 TEST(BindableOutline, ContainsInsideAndOnTheOutline) {
@@ -114,3 +116,5 @@ TEST(BindableOutline, ShapesInLocalCoordinates) {
     EXPECT_EQ(label->shape(), BindableOutline::Shape(BindableOutline::Rectangle{rect(0, 0, 100, 60)}));
     EXPECT_EQ(label, BindableOutline::make(rectangle("r", 30, 40, 100, 60)));
 }
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vantiro {
+
 using namespace BindingFixtures;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(BoundTextGeometry, DescribesElements) {
                               VerticalAlign::Kind::bottom}));
     EXPECT_FALSE(BoundTextLabel::from(rectangle("r", 0, 0, 10, 10)));
 }
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 using namespace SceneTestSupport;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(BoundTextLinkRule, LabelsJoinTheirContainersInASelection) {
     EXPECT_FALSE(BoundTextLink::canContain(label("X", std::nullopt)));
     EXPECT_TRUE(BoundTextLink::canContain(arrow("X")));
 }
+
+} // namespace vantiro

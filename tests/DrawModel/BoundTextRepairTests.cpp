@@ -6,6 +6,8 @@
 #include <limits>
 #include <numbers>
 
+namespace vantiro {
+
 using namespace BindingFixtures;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(BoundTextRepair, ThePreFilterKeepsEveryElementInAPair) {
         }
     });
 }
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <variant>
 
+namespace vantiro {
+
 namespace StoreTest {
 
 namespace {
@@ -213,3 +215,5 @@ EditorStoreObserverID EventLog::attach(EditorStore& store) const {
 }
 
 } // namespace StoreTest
+
+} // namespace vantiro

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace StoreTest {
 
 ElementID id(const std::string& raw);
@@ -74,3 +76,5 @@ struct EventLog {
 };
 
 } // namespace StoreTest
+
+} // namespace vantiro

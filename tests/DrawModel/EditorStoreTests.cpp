@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace vantiro {
+
 using namespace StoreTest;
 
 namespace {
@@ -421,3 +423,5 @@ TEST(EditorStore, BelongsToTheThreadThatMadeIt) {
     EXPECT_DEATH(fromAnotherThread(), "another thread");
 #endif
 }
+
+} // namespace vantiro

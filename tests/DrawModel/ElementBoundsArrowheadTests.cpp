@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace vantiro {
+
 using namespace ElementTestValues;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(CirclePath, OverflowingPointsFallBackToTheCentre) {
     EXPECT_EQ(first->end, center);
     EXPECT_EQ(path.commands[0], PathCommand::move(point(max * 0.99, -max * 0.1)));
 }
+
+} // namespace vantiro

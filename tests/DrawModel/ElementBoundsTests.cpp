@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+namespace vantiro {
+
 using namespace ElementTestValues;
 
 namespace {
@@ -170,3 +172,5 @@ TEST(ElementBounds, DerivedGeometryThatLeavesTheFiniteRangeFails) {
     EXPECT_TRUE(
         failed(ElementBounds::bounds(shape(ElementKind::linear(edge), rect(0, top, 4e307, 0), 0.0, 1e307))));
 }
+
+} // namespace vantiro

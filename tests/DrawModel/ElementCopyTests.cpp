@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vantiro {
+
 using namespace ElementTestValues;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(ElementCopyError, UnmappedSourcesCompareByIdentifier) {
     EXPECT_NE(a, ElementCopyError::unmappedSource(elementID("b")));
     EXPECT_NE(ElementCopyError::unsupportedElement(), ElementCopyError::invalidDetachedPayload());
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+namespace vantiro {
+
 using namespace EditTest;
 
 namespace {
@@ -330,3 +332,5 @@ TEST(ElementEditSuccessor, AlwaysRaisesAboveTheElementInPlace) {
     EXPECT_TRUE(kept->sharesStorage(odd));
     EXPECT_EQ(recording.calls().size(), 4u);
 }
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 using namespace EditTest;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(ElementEditFreeDrawOptions, ReplacesOnlyTheOptions) {
     EXPECT_EQ(ElementEdits::replacingFreeDrawOptions(rectangle(), steady, recording.providers).error(),
               ElementMutationError::incompatibleKind);
 }
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 using namespace EditTest;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(ElementEditBindingsAndArrowheads, QuickTestsThenVersionRule) {
             .error(),
         ElementMutationError::unsupportedElement);
 }
+
+} // namespace vantiro

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace EditTest {
 
 // Identifiers "id-1", "id-2", ...
@@ -95,3 +97,5 @@ inline Element unsupported() {
 }
 
 } // namespace EditTest
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 
+namespace vantiro {
+
 using namespace EditTest;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(InkPathMaps, APointLeavingTheFiniteRangeFailsTheWholeMap) {
             .error(),
         editFailure);
 }
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace EditTest;
 
 namespace {
@@ -262,3 +264,5 @@ TEST(ElementFactory, StrokesAreStoredRelativeToTheirBounds) {
               inkPath({{{point(0, 0), 0.2}, {point(20, 5), 1.0}, {point(10, 40), 0.0}}}));
     EXPECT_FALSE(ink.kind().asFreeDraw()->simulatePressure());
 }
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 Point point(double x, double y) {
@@ -209,3 +211,5 @@ TEST(FreeDrawElement, EveryFieldTakesPartInEqualityAndEqualValuesHashAlike) {
     EXPECT_EQ(signedZero, base);
     EXPECT_EQ(std::hash<FreeDrawElement>{}(signedZero), std::hash<FreeDrawElement>{}(base));
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <functional>
 #include <numbers>
 
+namespace vantiro {
+
 using namespace ElementTestValues;
 
 namespace {
@@ -258,3 +260,5 @@ TEST(SceneDeltaError, MetadataOverflowCarriesTheElementIdentifier) {
     EXPECT_EQ(error, SceneDeltaError::metadataOverflow(elementID("a")));
     EXPECT_NE(error, SceneDeltaError::metadataOverflow(elementID("b")));
 }
+
+} // namespace vantiro

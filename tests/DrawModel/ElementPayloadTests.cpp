@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace ElementTestValues;
 
 namespace {
@@ -204,3 +206,5 @@ TEST(UnsupportedElement, BestEffortBoundsPresentAndAbsentDiffer) {
     EXPECT_NE(without, (UnsupportedElement{"embeddable", raw, std::nullopt}));
     EXPECT_NE(without, (UnsupportedElement{"frame", JSONObject(), std::nullopt}));
 }
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <set>
 
+namespace vantiro {
+
 namespace {
 
 struct Draws {
@@ -74,3 +76,5 @@ TEST(LiveProviders, GiveUuidsMillisecondsAndValuesInRange) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GroupTransferTest;
 
 namespace {
@@ -273,3 +275,5 @@ TEST(ElementResize, UniformScaleMovesScenePointsExactlyAboutTheAnchor) {
     expectNear(scenePoints(*result), expected);
     EXPECT_EQ(result->common().geometry.angle, arrow.common().geometry.angle);
 }
+
+} // namespace vantiro

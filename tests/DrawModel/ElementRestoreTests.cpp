@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace vantiro {
+
 using namespace EditTest;
 
 namespace {
@@ -151,3 +153,5 @@ TEST(ElementRestore, TrianglesAlwaysCarryTheMarker) {
     EXPECT_EQ(restored(fields).common().customData,
               ElementFactory::triangleMarker().merging(JSONObject{{"mine", JSONValue::boolean(false)}}));
 }
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace ElementTestValues {
 
 inline Scalar scalar(double value) {
@@ -78,3 +80,5 @@ inline LinearElement arrow(std::vector<Point> points) {
 }
 
 } // namespace ElementTestValues
+
+} // namespace vantiro

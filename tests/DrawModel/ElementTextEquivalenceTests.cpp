@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace ElementTestValues;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(ElementTextEquivalence, WholeElementsCompareTheirTextByEquivalence) {
         expectDifferent(c.build(composed), c.build(plain));
     }
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using Error = FractionalIndexError;
@@ -320,3 +322,5 @@ TEST(FractionalIndexAlgebra, KeysBetweenVeryLongKeys) {
         }
     }
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <variant>
 
+namespace vantiro {
+
 inline void PrintTo(const FractionalIndexError& error, std::ostream* out) {
     std::visit(
         [out](const auto& payload) {
@@ -34,3 +36,5 @@ template <typename T> void PrintTo(const std::expected<T, FractionalIndexError>&
     else
         *out << ::testing::PrintToString(*result);
 }
+
+} // namespace vantiro

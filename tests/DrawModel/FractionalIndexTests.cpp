@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 FractionalIndex index(const char* rawValue) {
@@ -184,3 +186,5 @@ TEST(FractionalIndex, ComposedAndDecomposedSpellingsAreOneKey) {
     EXPECT_FALSE(*composed < *decomposed || *decomposed < *composed);
     EXPECT_EQ(std::hash<FractionalIndex>{}(*composed), std::hash<FractionalIndex>{}(*decomposed));
 }
+
+} // namespace vantiro

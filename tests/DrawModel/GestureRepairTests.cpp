@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 using namespace StoreTest;
 
 namespace {
@@ -269,3 +271,5 @@ TEST(GestureRepairs, TheCommittedLinkageIndexIsBuiltOncePerCommittedScene) {
     ASSERT_TRUE(store->updateGesture(gesture, moveR(1)).has_value());
     EXPECT_EQ(store->committedLinkageBuilds(), 3);
 }
+
+} // namespace vantiro

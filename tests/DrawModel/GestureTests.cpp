@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 using namespace StoreTest;
 
 namespace {
@@ -354,3 +356,5 @@ TEST(GestureLifecycle, AFailedCommitKeepsTheGestureAndItsPreview) {
     EXPECT_EQ(log.take(), std::vector<std::string>{"preview 2"});
     EXPECT_EQ(store->snapshot(), snapshot);
 }
+
+} // namespace vantiro

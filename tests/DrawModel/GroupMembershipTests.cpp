@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GroupTransferTest;
 
 namespace {
@@ -150,3 +152,5 @@ TEST(GroupMembership, FocusedGroupIsTheInnermostPartlySelectedSharedGroup) {
         EXPECT_EQ(raw(GroupMembership::focusedGroup(c.selection, scene)), c.expected);
     }
 }
+
+} // namespace vantiro

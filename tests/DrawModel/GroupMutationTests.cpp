@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GroupTransferTest;
 
 namespace {
@@ -233,3 +235,5 @@ TEST(GroupMutation, ManyContainersEachBringTheirOwnLabel) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sortedIDs(GroupMutation::groupableMembers(selection, snapshot(elements))), expected);
 }
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GroupTransferTest;
 
 namespace {
@@ -211,3 +213,5 @@ TEST(GroupRepair, VersionOverflowOfACarrierFailsTheRemoval) {
     EXPECT_EQ(removed.error(), ElementMutationError::versionOverflow);
     EXPECT_TRUE(GroupRepair::removingGroup(group("none"), scene, recording.providers)->empty());
 }
+
+} // namespace vantiro

@@ -20,6 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace GroupTransferTest {
 
 // Identifiers "new-1", "new-2", ...
@@ -158,3 +160,5 @@ template <class Groups> std::vector<std::string> rawGroups(const Groups& list) {
 }
 
 } // namespace GroupTransferTest
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 namespace {
 
 JSONValue number(double value) {
@@ -123,3 +125,5 @@ TEST(JSONObject, EqualObjectsHashAlikeWhateverTheMemberOrder) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vantiro {
+
 namespace {
 
 using Kind = JSONValue::Kind;
@@ -262,3 +264,5 @@ TEST(JSONValue, PartsOfADecodedTreeOutliveItAndEqualTheirBuiltTwins) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <map>
 #include <random>
 
+namespace vantiro {
+
 using namespace SceneTestSupport;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(LinkageComparison, SceneLinkageWithOverridesAnswersAsTheSnapshotDoes) {
             EXPECT_EQ(sortedIDs(overlay.namers(id(arrow))), sortedIDs(expected.namers(id(arrow)))) << arrow;
     }
 }
+
+} // namespace vantiro

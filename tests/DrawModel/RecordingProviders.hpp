@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace TestProviders {
 
 struct ProviderLog {
@@ -49,3 +51,5 @@ private:
 };
 
 } // namespace TestProviders
+
+} // namespace vantiro

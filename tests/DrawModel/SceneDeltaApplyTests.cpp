@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+namespace vantiro {
+
 using namespace StoreTestSupport;
 
 namespace {
@@ -248,3 +250,5 @@ TEST(SceneDeltaApplication, GestureCommitRecordsElementsItsKeyRepairChanged) {
     recorded = undo(current, recorded, providers);
     EXPECT_EQ(idsOf(current), (std::vector<std::string>{"A", "B", "C"}));
 }
+
+} // namespace vantiro

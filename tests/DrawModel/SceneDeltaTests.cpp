@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace vantiro {
+
 using namespace StoreTestSupport;
 
 namespace {
@@ -147,3 +149,5 @@ TEST(SceneDelta, InversionSortsByTheNewBeforePositionsAndIsItsOwnInverse) {
     EXPECT_EQ(inverse.settingsChange()->before, dark);
     EXPECT_EQ(inverse.inverted(), delta);
 }
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "SceneDeltaTestsSupport.hpp"
 
+namespace vantiro {
+
 namespace StoreTestSupport {
 
 Element shape(const std::string& id, const std::string& orderKey, double x, double y) {
@@ -34,3 +36,5 @@ Element boundArrow(const std::string& id, const std::string& orderKey, Point fro
 }
 
 } // namespace StoreTestSupport
+
+} // namespace vantiro

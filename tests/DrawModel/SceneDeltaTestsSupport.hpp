@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace StoreTestSupport {
 
 using ElementTestValues::elementID;
@@ -126,3 +128,5 @@ inline SceneDelta redo(Scene& scene, const SceneDelta& recorded, const ElementPr
 }
 
 } // namespace StoreTestSupport
+
+} // namespace vantiro

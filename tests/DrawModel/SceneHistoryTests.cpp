@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vantiro {
+
 using namespace StoreTestSupport;
 
 namespace {
@@ -114,3 +116,5 @@ TEST(SceneHistoryDeathTest, StopsOnBrokenPreconditions) {
     history.record(transaction(1));
     EXPECT_DEATH(history.popUndo(HistoryTransactionID{2}, transaction(2)), "");
 }
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace vantiro {
+
 using namespace SceneTestSupport;
 using SceneOrdering::IndexGroup;
 
@@ -180,3 +182,5 @@ TEST(SceneOrderingRepairIndices, RepairInvalidIndicesRunsTheGroupRepair) {
                            .elements),
               "A:" + largest + " B:" + largest + "V");
 }
+
+} // namespace vantiro

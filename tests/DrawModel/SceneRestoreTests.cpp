@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+namespace vantiro {
+
 using namespace StoreTest;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(SceneRestore, AReassignedElementChangesOnlyItsIdentifierAndTheRestIsKept) {
     EXPECT_EQ(result.scene.position(id("n1")), 1u);
     EXPECT_TRUE(result.scene.visibleElements().size() == 1);
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 template <class T> std::vector<T> contents(const ChunkedList<T>& list) {
@@ -145,3 +147,5 @@ TEST(SceneStorageShardedMap, CollidingHashesKeepTheirOwnEntries) {
     EXPECT_EQ(*early.find("k0"), 0);
     EXPECT_EQ(early.find("k399"), nullptr);
 }
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "SceneTestSupport.hpp"
 
+namespace vantiro {
+
 namespace SceneTestSupport {
 
 Element rectangle(const std::string& identifier, const std::string& orderKey, bool deleted) {
@@ -12,3 +14,5 @@ Element unsupported(const std::string& identifier, const std::string& orderKey) 
 }
 
 } // namespace SceneTestSupport
+
+} // namespace vantiro

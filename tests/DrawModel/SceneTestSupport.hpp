@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace SceneTestSupport {
 
 inline ElementID id(const std::string& raw) {
@@ -145,3 +147,5 @@ struct CountingProviders {
 };
 
 } // namespace SceneTestSupport
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+namespace vantiro {
+
 using namespace SceneTestSupport;
 
 namespace {
@@ -415,3 +417,5 @@ TEST(SceneInstallRearranged, RepairsTheMovedKeysAndRefusesRepeatedIdentifiers) {
     EXPECT_EQ(scene.revision(), SceneRevision{1});
     expectConsistent(scene);
 }
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+namespace vantiro {
+
 using namespace StoreTestSupport;
 
 namespace {
@@ -310,3 +312,5 @@ TEST(SceneTransaction, RecordsElementsTheScenesKeyRepairChanged) {
     ASSERT_FALSE(redone.has_value());
     EXPECT_EQ(redone.error(), SceneDeltaError::metadataOverflow(elementID("X")));
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GroupTransferTest;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(SceneTransferGraph, RemapFailuresNameTheSourceElement) {
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->kind().asUnsupported()->bestEffortBounds, rect(3, 4, 10, 10));
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 using namespace GroupTransferTest;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(SceneTransferPlanner, BoundsUniteEveryElementsSceneBounds) {
     EXPECT_NEAR(bounds->maxX().value(), 75, 1e-9);
     EXPECT_NEAR(bounds->maxY().value(), 75, 1e-9);
 }
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 
 #include <type_traits>
 
+namespace vantiro {
+
 namespace {
 
 template <typename Enumeration> struct Row {
@@ -82,3 +84,5 @@ TEST(StyleValues, OtherEqualsOnlyOtherWithEquivalentText) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+namespace vantiro {
+
 namespace TestRecords {
 
 inline ElementCommon common(ElementID id, Rect frame, Angle angle) {
@@ -30,3 +32,5 @@ inline ElementCommon common(ElementID id, Rect frame, Angle angle) {
 }
 
 } // namespace TestRecords
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 
 #include <set>
 
+namespace vantiro {
+
 namespace {
 
 JSONValue number(double value) {
@@ -76,3 +78,5 @@ TEST(WrapperValues, OpenIntegerReadsWholeNumbersOnly) {
 }
 
 } // namespace
+
+} // namespace vantiro

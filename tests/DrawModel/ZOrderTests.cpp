@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 using namespace SceneTestSupport;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(ZOrderSceneMoves, AnUnknownIdentifierFailsBeforeAnythingMoves) {
     ASSERT_TRUE(positions);
     EXPECT_EQ(*positions, std::vector<std::size_t>{1});
 }
+
+} // namespace vantiro

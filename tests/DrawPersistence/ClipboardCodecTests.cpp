@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using Reason = ClipboardDecodeFailureReason;
@@ -208,3 +210,5 @@ TEST(ExcalidrawClipboardDecoder, DecodesItsTypesAndPayloadsInText) {
 }
 
 } // namespace
+
+} // namespace vantiro

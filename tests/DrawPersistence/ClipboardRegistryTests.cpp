@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using Reason = ClipboardDecodeFailureReason;
@@ -161,3 +163,5 @@ TEST(ClipboardImportRegistry, TriesDecodersInTheirOrderAndEachInItsPreference) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 TEST(PersistenceModule, NamesItselfAndTheModulesItBuildsOn) {
@@ -147,3 +149,5 @@ TEST(ExcalidrawCodecError, CasesCompareWithTheirPayloads) {
     EXPECT_EQ(Error::cancelled().kind(), Error::Kind::cancelled);
     EXPECT_FALSE(Error::cancelled().index().has_value());
 }
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using CodecTest::at;
@@ -211,3 +213,5 @@ TEST(DocumentRead, ElementsComeBackInDocumentOrderWithTheirKinds) {
 }
 
 } // namespace
+
+} // namespace vantiro

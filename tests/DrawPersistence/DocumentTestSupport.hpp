@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 namespace DocumentTest {
 
 // Loads log their outcome; the tests read the log through sinks of their own where it matters and keep
@@ -98,3 +100,5 @@ inline std::string describe(const Load& load) {
 }
 
 } // namespace DocumentTest
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 using DocumentTest::describe;
@@ -120,3 +122,5 @@ TEST(DocumentTreeFacts, CountTheLongestStringContainersAndEachEntry) {
 }
 
 } // namespace
+
+} // namespace vantiro

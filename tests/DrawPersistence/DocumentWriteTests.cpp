@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using CodecTest::at;
@@ -242,3 +244,5 @@ TEST(DocumentWrite, TheSmallestWellFormedDocumentRoundTrips) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vantiro {
+
 namespace CodecTest {
 
 inline JSONValue json(std::string_view text) {
@@ -142,3 +144,5 @@ inline JSONObject wellFormed(std::string_view type, std::string_view more = "{}"
 }
 
 } // namespace CodecTest
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 namespace {
@@ -298,3 +300,5 @@ TEST(ElementCommonFields, ProvidersAreAskedOnlyForRepairs) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(diagnostics.empty());
 }
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 TEST(ElementKeys, EachKeyBelongsExactlyToItsSets) {
@@ -56,3 +58,5 @@ TEST(ElementKeys, ExtraPropertiesLeaveOutTheExcludedSetsOnly) {
     EXPECT_EQ(fields.find("width"), nullptr);
     EXPECT_EQ(text(*fields.find("future")), "1");
 }
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 namespace {
@@ -174,3 +176,5 @@ TEST(ElementKinds, AnElementTheModelRefusesFailsAtItsPositionKeepingEarlierRepai
     EXPECT_EQ(element, std::unexpected(ExcalidrawCodecError::elementInvariantViolation(9)));
     EXPECT_EQ(describe(diagnostics), std::vector<std::string>{"missing elements.9.polygon"});
 }
+
+} // namespace vantiro

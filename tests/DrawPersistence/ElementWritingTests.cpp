@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(ElementWriting, ManyKeptKeysAllTravelThrough) {
     const Element odd = read(wellFormed("sticker", more)).ok();
     EXPECT_EQ(written(odd), wellFormed("sticker", more));
 }
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 namespace {
@@ -209,3 +211,5 @@ TEST(FreeDrawFields, AStrokeWhoseOffsetsOverflowCannotBeWritten) {
     EXPECT_EQ(codec().encodeElement(broken, 5),
               std::unexpected(ExcalidrawCodecError::elementInvariantViolation(5)));
 }
+
+} // namespace vantiro

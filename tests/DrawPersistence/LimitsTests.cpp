@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vantiro {
+
 namespace {
 
 using CodecTest::at;
@@ -188,3 +190,5 @@ TEST(RestoreLimitScans, PollTheCancellationPerContainerAndPerEntry) {
 }
 
 } // namespace
+
+} // namespace vantiro

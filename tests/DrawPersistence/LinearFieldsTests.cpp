@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(LinearFields, ATriangleIsWrittenAsAClosedMarkedLine) {
         EXPECT_TRUE((*out[key]).isNull()) << key;
     EXPECT_EQ(text(*out["customData"]), R"({"com.vantiro.mac":{"shape":"triangle"}})");
 }
+
+} // namespace vantiro

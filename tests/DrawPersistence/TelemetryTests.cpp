@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace vantiro {
+
 namespace {
 
 // Every record the restore telemetry wrote during one load.
@@ -116,3 +118,5 @@ TEST(RestoreOutcomeCategory, NamesAndErrors) {
 }
 
 } // namespace
+
+} // namespace vantiro

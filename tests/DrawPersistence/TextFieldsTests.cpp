@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace vantiro {
+
 using namespace CodecTest;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(TextFields, WritingGivesAllTenKeysAndKeepsUnknownOnes) {
                             "lineHeight", "containerId", "autoResize", "baseline"})
         EXPECT_TRUE(free.contains(key)) << key;
 }
+
+} // namespace vantiro

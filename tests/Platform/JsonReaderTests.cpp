@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 // Records the events as a compact trace, e.g. "[ 1 \"a\" ]".
@@ -226,3 +228,5 @@ TEST(JsonReader, ReadsShortDecimalsAsCorrectlyRoundedDoubles) {
         ASSERT_EQ(std::signbit(collector.numbers[i]), std::signbit(expected)) << numbers[i];
     }
 }
+
+} // namespace vantiro

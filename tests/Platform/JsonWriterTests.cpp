@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 std::string numberText(double value) {
@@ -109,3 +111,5 @@ TEST(JsonWriter, LaysOutCompactOrPretty) {
 }
 
 } // namespace
+
+} // namespace vantiro

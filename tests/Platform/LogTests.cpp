@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace vantiro {
+
 namespace {
 
 // User content cannot reach a log line: runtime text is not an argument and formats are literals.
@@ -156,3 +158,5 @@ TEST(LogLevel, NamesRoundTrip) {
 }
 
 } // namespace
+
+} // namespace vantiro

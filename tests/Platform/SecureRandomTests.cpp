@@ -6,6 +6,8 @@
 #include <chrono>
 #include <set>
 
+namespace vantiro {
+
 namespace {
 
 TEST(SecureRandom, GivesVersion4UuidText) {
@@ -55,3 +57,5 @@ TEST(SystemClock, GivesMillisecondsSince1970) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantiro {
+
 namespace {
 
 // "é" precomposed (U+00E9) and decomposed (e + U+0301); "Å" as U+00C5, as A + U+030A and as the
@@ -132,3 +134,5 @@ TEST(Unicode, CountsAndConvertsUtf16Offsets) {
 }
 
 } // namespace
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace vantiro {
+
 std::expected<std::string, BoundedFileError> readBoundedFile(const std::string& path,
                                                              std::uint64_t maximumBytes) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -23,3 +25,5 @@ std::expected<std::string, BoundedFileError> readBoundedFile(const std::string& 
         return std::unexpected(BoundedFileError{BoundedFileError::Kind::tooLarge, bytes.size()});
     return bytes;
 }
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 #include <expected>
 #include <string>
 
+namespace vantiro {
+
 struct BoundedFileError {
     enum class Kind { unreadable, tooLarge };
     Kind kind;
@@ -15,3 +17,5 @@ struct BoundedFileError {
 
 std::expected<std::string, BoundedFileError> readBoundedFile(const std::string& path,
                                                              std::uint64_t maximumBytes);
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace vantiro {
+
 namespace SceneToolText {
 
 namespace {
@@ -66,3 +68,5 @@ std::string error(const ExcalidrawCodecError& error) {
 }
 
 } // namespace SceneToolText
+
+} // namespace vantiro

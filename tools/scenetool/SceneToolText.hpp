@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace vantiro {
+
 namespace SceneToolText {
 // ["elements", 3, "points"]
 std::string location(const DocumentLocation& location);
@@ -15,3 +17,5 @@ std::string diagnostic(const DocumentDiagnostic& diagnostic);
 // "restoreLimitExceeded documentBytes maximum=16777216 observed=16777217", "elementNotObject index=2", ...
 std::string error(const ExcalidrawCodecError& error);
 } // namespace SceneToolText
+
+} // namespace vantiro

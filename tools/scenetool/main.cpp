@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace vantiro {
+
 namespace {
 
 int usage() {
@@ -104,13 +106,15 @@ int roundtrip(const std::string& in, const std::string& out) {
 
 } // namespace
 
+} // namespace vantiro
+
 int main(int argc, char** argv) {
     if (argc < 2)
-        return usage();
+        return vantiro::usage();
     const std::string_view command = argv[1];
     if (command == "load" && argc == 3)
-        return load(argv[2]);
+        return vantiro::load(argv[2]);
     if (command == "roundtrip" && argc == 4)
-        return roundtrip(argv[2], argv[3]);
-    return usage();
+        return vantiro::roundtrip(argv[2], argv[3]);
+    return vantiro::usage();
 }

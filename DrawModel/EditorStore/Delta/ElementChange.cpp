@@ -2,6 +2,8 @@
 
 #include "DrawModel/Element/Edits/ElementSuccessor.hpp"
 
+namespace vantiro {
+
 namespace {
 
 std::optional<SceneDeltaError> stateError(const ElementID& id, const std::optional<ElementState>& state) {
@@ -47,3 +49,5 @@ bool canonicallyPrecedes(const ElementChange& a, const ElementChange& b) {
         return left < right;
     return a.id() < b.id();
 }
+
+} // namespace vantiro

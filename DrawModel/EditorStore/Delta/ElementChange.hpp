@@ -11,6 +11,8 @@
 #include <expected>
 #include <optional>
 
+namespace vantiro {
+
 class ElementChange {
 public:
     // emptyElementChange when both states are absent; then per state, before first: stateIDMismatch,
@@ -46,3 +48,5 @@ private:
 
 // The order of a delta's element changes: ordering position, then identifier.
 bool canonicallyPrecedes(const ElementChange& a, const ElementChange& b);
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_set>
 
+namespace vantiro {
+
 namespace {
 
 void sortCanonically(std::vector<ElementChange>& changes) {
@@ -80,3 +82,5 @@ SceneDelta SceneDelta::inverted() const {
         settingsChange = settingsChange_->inverted();
     return SceneDelta(std::move(elementChanges), std::move(fileChanges), std::move(settingsChange));
 }
+
+} // namespace vantiro

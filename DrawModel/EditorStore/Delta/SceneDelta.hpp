@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 class Scene;
 struct SceneDeltaApplication;
 
@@ -78,3 +80,5 @@ private:
     std::vector<SceneFileChange> fileChanges_;
     std::optional<SettingsChange> settingsChange_;
 };
+
+} // namespace vantiro

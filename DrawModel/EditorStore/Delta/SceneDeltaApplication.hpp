@@ -6,7 +6,11 @@
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 
+namespace vantiro {
+
 struct SceneDeltaApplication {
     Scene scene;
     SceneDelta appliedDelta;
 };
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 std::optional<JSONValue> fileEntry(const JSONObject& files, const std::string& key) {
@@ -237,3 +239,5 @@ SceneDelta::apply(const Scene& scene, SceneDeltaApplicationMode mode,
         return std::unexpected(appliedDelta.error());
     return SceneDeltaApplication{std::move(result), std::move(*appliedDelta)};
 }
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "DrawModel/EditorStore/Delta/SceneFileChange.hpp"
 
+namespace vantiro {
+
 std::expected<SceneFileChange, SceneDeltaError> SceneFileChange::make(std::string id,
                                                                       FileValueChange change) {
     if (id.empty())
@@ -13,3 +15,5 @@ std::expected<SceneFileChange, SceneDeltaError>
 SceneFileChange::make(std::string id, std::optional<JSONValue> before, std::optional<JSONValue> after) {
     return make(std::move(id), FileValueChange{std::move(before), std::move(after)});
 }
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 using FileValueChange = ValueChange<std::optional<JSONValue>>;
 
 class SceneFileChange {
@@ -35,3 +37,5 @@ private:
     std::string id_;
     FileValueChange change_;
 };
+
+} // namespace vantiro

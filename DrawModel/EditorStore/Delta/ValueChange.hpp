@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace vantiro {
+
 template <class Value> struct ValueChange {
     Value before;
     Value after;
@@ -12,3 +14,5 @@ template <class Value> struct ValueChange {
 
     bool operator==(const ValueChange&) const = default;
 };
+
+} // namespace vantiro

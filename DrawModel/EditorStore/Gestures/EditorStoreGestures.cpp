@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace vantiro {
+
 std::expected<void, GestureError> EditorStore::beginGesture(GestureID id, const std::string& label,
                                                             const std::vector<GestureTarget>& targets) {
     thread_.check();
@@ -185,3 +187,5 @@ std::expected<void, EditorStoreError> EditorStore::endGestureSession() {
     }
     return {};
 }
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct GestureError {
     // The call names another gesture than the running one.
     struct GestureIDMismatch {
@@ -89,3 +91,5 @@ struct GestureError {
 
     bool operator==(const GestureError&) const = default;
 };
+
+} // namespace vantiro

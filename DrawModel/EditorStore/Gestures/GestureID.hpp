@@ -7,12 +7,18 @@
 #include <cstdint>
 #include <functional>
 
+namespace vantiro {
+
 struct GestureID {
     std::uint64_t rawValue = 0;
 
     auto operator<=>(const GestureID&) const = default;
 };
 
-template <> struct std::hash<GestureID> {
-    std::size_t operator()(const GestureID& id) const { return std::hash<std::uint64_t>{}(id.rawValue); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::GestureID> {
+    std::size_t operator()(const vantiro::GestureID& id) const {
+        return std::hash<std::uint64_t>{}(id.rawValue);
+    }
 };

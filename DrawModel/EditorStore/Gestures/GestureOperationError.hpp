@@ -11,6 +11,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct GestureOperationError {
     using Case = std::variant<GestureError, EditorStoreError, ElementMutationError, SceneDeltaError>;
 
@@ -23,3 +25,5 @@ struct GestureOperationError {
 
     bool operator==(const GestureOperationError&) const = default;
 };
+
+} // namespace vantiro

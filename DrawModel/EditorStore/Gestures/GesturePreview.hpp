@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 struct GesturePreview {
     GestureID id;
     std::string label;
@@ -15,3 +17,5 @@ struct GesturePreview {
 
     bool operator==(const GesturePreview&) const = default;
 };
+
+} // namespace vantiro

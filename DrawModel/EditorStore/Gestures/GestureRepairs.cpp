@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <utility>
 
+namespace vantiro {
+
 namespace GestureRepairs {
 
 namespace {
@@ -339,3 +341,5 @@ std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, 
 }
 
 } // namespace GestureRepairs
+
+} // namespace vantiro

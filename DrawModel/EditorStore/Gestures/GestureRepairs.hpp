@@ -27,6 +27,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace GestureRepairs {
 
 // What every step reads: the committed scene, its linkage index (never overridden: steps overlay copies of
@@ -110,3 +112,5 @@ std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, 
                                                            const Context& context);
 
 } // namespace GestureRepairs
+
+} // namespace vantiro

@@ -14,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace vantiro {
+
 struct GestureSession {
     struct Baseline {
         GestureTarget target;
@@ -30,3 +32,5 @@ struct GestureSession {
     // Absent until the first successful update.
     std::optional<GesturePreview> preview;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace vantiro {
+
 struct GestureTarget {
     enum class Kind : std::uint8_t { existing, insertion };
 
@@ -18,3 +20,5 @@ struct GestureTarget {
 
     bool operator==(const GestureTarget&) const = default;
 };
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace vantiro {
+
 HistoryLimits::HistoryLimits(std::int64_t maxTransactions, std::int64_t maxAffectedElements)
     : maxTransactions_(maxTransactions), maxAffectedElements_(maxAffectedElements) {
     if (maxTransactions < 1 || maxAffectedElements < 1) {
@@ -10,3 +12,5 @@ HistoryLimits::HistoryLimits(std::int64_t maxTransactions, std::int64_t maxAffec
         std::abort();
     }
 }
+
+} // namespace vantiro

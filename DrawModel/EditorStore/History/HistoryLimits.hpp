@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vantiro {
+
 class HistoryLimits {
 public:
     // Both limits must be at least 1; a smaller value is a programming error and stops the program.
@@ -21,3 +23,5 @@ private:
     std::int64_t maxTransactions_;
     std::int64_t maxAffectedElements_;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vantiro {
+
 struct HistoryState {
     std::optional<HistoryEntrySummary> undo;
     std::optional<HistoryEntrySummary> redo;
@@ -16,3 +18,5 @@ struct HistoryState {
 
     bool operator==(const HistoryState&) const = default;
 };
+
+} // namespace vantiro

@@ -9,17 +9,23 @@
 #include <functional>
 #include <string>
 
+namespace vantiro {
+
 struct HistoryTransactionID {
     std::uint64_t rawValue = 0;
 
     auto operator<=>(const HistoryTransactionID&) const = default;
 };
 
-template <> struct std::hash<HistoryTransactionID> {
-    std::size_t operator()(const HistoryTransactionID& id) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::HistoryTransactionID> {
+    std::size_t operator()(const vantiro::HistoryTransactionID& id) const {
         return std::hash<std::uint64_t>()(id.rawValue);
     }
 };
+
+namespace vantiro {
 
 struct HistoryTransaction {
     HistoryTransactionID id;
@@ -41,3 +47,5 @@ struct HistoryEntrySummary {
 
     bool operator==(const HistoryEntrySummary&) const = default;
 };
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 std::int64_t affectedElements(const std::vector<HistoryTransaction>& entries) {
@@ -106,3 +108,5 @@ std::optional<HistoryTransaction> SceneHistory::lastRedo() const {
         return std::nullopt;
     return redoEntries_.back();
 }
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 class SceneHistory {
 public:
     explicit SceneHistory(HistoryLimits limits) : limits_(limits) {}
@@ -47,3 +49,5 @@ private:
     std::int64_t undoAffected_ = 0;
     std::int64_t redoAffected_ = 0;
 };
+
+} // namespace vantiro

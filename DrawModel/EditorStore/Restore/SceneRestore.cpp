@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <utility>
 
+namespace vantiro {
+
 namespace SceneRestore {
 
 namespace {
@@ -87,3 +89,5 @@ SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings setti
 }
 
 } // namespace SceneRestore
+
+} // namespace vantiro

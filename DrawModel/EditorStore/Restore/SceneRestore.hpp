@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+namespace vantiro {
+
 struct SceneRestoreResult {
     // At revision 0.
     Scene scene;
@@ -37,3 +39,5 @@ ElementID uniqueID(std::int64_t position, const std::unordered_set<ElementID>& u
                    const ElementIDProvider& ids);
 
 } // namespace SceneRestore
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct SceneRestoreDiagnostic {
     struct DuplicateIDReassigned {
         ElementID originalID;
@@ -37,3 +39,5 @@ struct SceneRestoreDiagnostic {
 
     bool operator==(const SceneRestoreDiagnostic&) const = default;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 EditorStore::EditorStore(Scene scene, ElementProviders providers, HistoryLimits historyLimits)
     : EditorStore(std::move(scene), std::move(providers), SceneHistory(historyLimits)) {}
 
@@ -191,3 +193,5 @@ std::expected<void, EditorStoreError> EditorStore::replaceScene(Scene scene) {
     notify(events);
     return {};
 }
+
+} // namespace vantiro

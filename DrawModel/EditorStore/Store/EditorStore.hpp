@@ -44,6 +44,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace vantiro {
+
 class EditorStore {
 public:
     // Edits the transaction it is lent; may fail with anything the transaction's operations fail with.
@@ -141,3 +143,5 @@ private:
     std::int64_t committedLinkageBuilds_ = 0;
     OwningThread thread_;
 };
+
+} // namespace vantiro

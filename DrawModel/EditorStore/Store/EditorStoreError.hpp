@@ -4,8 +4,12 @@
 
 #include <cstdint>
 
+namespace vantiro {
+
 enum class EditorStoreError : std::uint8_t {
     emptyLabel,
     transactionIDOverflow,
     revisionOverflow,
 };
+
+} // namespace vantiro

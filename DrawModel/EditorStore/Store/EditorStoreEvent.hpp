@@ -11,6 +11,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 enum class EditorStoreEventKind : std::uint8_t {
     committedSceneChanged,
     gesturePreviewChanged,
@@ -66,3 +68,5 @@ struct EditorStoreEvent {
 
     bool operator==(const EditorStoreEvent&) const = default;
 };
+
+} // namespace vantiro

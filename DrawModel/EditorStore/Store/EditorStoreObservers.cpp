@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace vantiro {
+
 EditorStoreObserverID EditorStoreObservers::add(EditorStoreObserver observer) {
     // Two to the 64 registrations cannot happen in one document's life; the counter is not checked.
     ++lastRawValue_;
@@ -26,3 +28,5 @@ void EditorStoreObservers::deliver(const std::vector<EditorStoreEvent>& events) 
             if (*recipient)
                 (*recipient)(event);
 }
+
+} // namespace vantiro

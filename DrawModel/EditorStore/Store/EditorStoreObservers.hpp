@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace vantiro {
+
 using EditorStoreObserver = std::function<void(const EditorStoreEvent&)>;
 
 class EditorStoreObservers {
@@ -32,3 +34,5 @@ private:
     // Shared so that a delivery keeps an observer alive while it removes itself.
     std::map<EditorStoreObserverID, std::shared_ptr<const EditorStoreObserver>> observers_;
 };
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 // perform: editDuringGesture while a gesture runs, the store's refusals, or whatever the body or the
 // transaction's commit let through.
 struct PerformError {
@@ -35,3 +37,5 @@ struct UndoRedoError {
 
     bool operator==(const UndoRedoError&) const = default;
 };
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace vantiro {
+
 struct HistoryChangeReason {
     enum class Kind : std::uint8_t { committed, undone, redone };
 
@@ -30,3 +32,5 @@ struct HistoryChange {
 
     bool operator==(const HistoryChange&) const = default;
 };
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 enum class HistoryDirection : std::uint8_t { undo, redo };
 
 struct HistoryError {
@@ -55,3 +57,5 @@ struct HistoryError {
 
     bool operator==(const HistoryError&) const = default;
 };
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <thread>
 
+namespace vantiro {
+
 class OwningThread {
 public:
     OwningThread() : owner_(std::this_thread::get_id()) {}
@@ -17,3 +19,5 @@ public:
 private:
     std::thread::id owner_;
 };
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+namespace vantiro {
+
 struct StoreRevision {
     std::uint64_t rawValue = 0;
 
@@ -28,14 +30,16 @@ struct EditorStoreObserverID {
     auto operator<=>(const EditorStoreObserverID&) const = default;
 };
 
-template <> struct std::hash<StoreRevision> {
-    std::size_t operator()(const StoreRevision& revision) const {
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::StoreRevision> {
+    std::size_t operator()(const vantiro::StoreRevision& revision) const {
         return std::hash<std::uint64_t>{}(revision.rawValue);
     }
 };
 
-template <> struct std::hash<EditorStoreObserverID> {
-    std::size_t operator()(const EditorStoreObserverID& id) const {
+template <> struct std::hash<vantiro::EditorStoreObserverID> {
+    std::size_t operator()(const vantiro::EditorStoreObserverID& id) const {
         return std::hash<std::uint64_t>{}(id.rawValue);
     }
 };

@@ -4,9 +4,13 @@
 
 #include <cstdint>
 
+namespace vantiro {
+
 enum class TransactionCapture : std::uint8_t {
     // An undo step that marks the document as changed.
     immediate,
     // Applied without history: the undo and redo stacks are emptied.
     never,
 };
+
+} // namespace vantiro

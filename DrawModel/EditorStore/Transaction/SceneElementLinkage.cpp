@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace vantiro {
+
 std::vector<std::size_t> SceneElementLinkage::positions(const std::unordered_set<ElementID>& ids) const {
     std::vector<std::size_t> found;
     found.reserve(ids.size());
@@ -28,3 +30,5 @@ std::vector<Element> SceneElementLinkage::namers(const ElementID& arrow) const {
             found.push_back(element);
     return found;
 }
+
+} // namespace vantiro

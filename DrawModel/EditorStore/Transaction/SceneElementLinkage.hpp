@@ -14,6 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 class SceneElementLinkage {
 public:
     explicit SceneElementLinkage(const Scene& scene) : scene_(scene) {}
@@ -56,3 +58,5 @@ private:
 };
 
 static_assert(LinkageScene<SceneElementLinkage>);
+
+} // namespace vantiro

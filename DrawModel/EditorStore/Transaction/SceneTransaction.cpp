@@ -16,6 +16,8 @@
 #include <limits>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 constexpr std::int64_t largestVersion = std::numeric_limits<std::int64_t>::max();
@@ -518,3 +520,5 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
         return SceneTransactionResult{baseline_, std::move(*delta)};
     return SceneTransactionResult{working_, std::move(*delta)};
 }
+
+} // namespace vantiro

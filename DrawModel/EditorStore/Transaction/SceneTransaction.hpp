@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 struct SceneTransactionResult {
     Scene scene;
     SceneDelta delta;
@@ -184,3 +186,5 @@ SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, T
         return std::unexpected(SceneTransactionError(std::move(updated.error())));
     return replaceUpdated(id, std::move(*updated), *position);
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct SceneTransactionError {
     using Case = std::variant<SceneMutationError, ElementMutationError, GroupMutationError, SceneDeltaError>;
 
@@ -27,3 +29,5 @@ struct SceneTransactionError {
 
     bool operator==(const SceneTransactionError&) const = default;
 };
+
+} // namespace vantiro

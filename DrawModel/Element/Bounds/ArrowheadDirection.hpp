@@ -4,9 +4,13 @@
 
 #include "DrawGeometry/Point.hpp"
 
+namespace vantiro {
+
 struct ArrowheadDirection {
     Point tip;
     Point from;
 
     bool operator==(const ArrowheadDirection&) const = default;
 };
+
+} // namespace vantiro

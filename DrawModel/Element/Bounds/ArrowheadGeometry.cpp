@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 namespace {
 
 using Failure = std::unexpected<ElementBoundsError>;
@@ -179,3 +181,5 @@ GeometryPath circlePath(Point center, Scalar radius) {
 }
 
 } // namespace ElementBounds
+
+} // namespace vantiro

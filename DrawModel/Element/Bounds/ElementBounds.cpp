@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace {
 
 using Failure = std::unexpected<ElementBoundsError>;
@@ -184,3 +186,5 @@ std::expected<Rect, ElementBoundsError> linearBounds(const LinearElement& linear
 }
 
 } // namespace ElementBounds
+
+} // namespace vantiro

@@ -20,6 +20,8 @@
 #include <optional>
 #include <span>
 
+namespace vantiro {
+
 namespace ElementBounds {
 
 // The axis-aligned scene rectangle the element covers, without stroke or margin (callers add their own).
@@ -60,3 +62,5 @@ std::expected<Rect, ElementBoundsError> linearBounds(const LinearElement& linear
                                                      const ElementGeometry& geometry, Scalar strokeWidth);
 
 } // namespace ElementBounds
+
+} // namespace vantiro

@@ -2,4 +2,8 @@
 // finite range. A degenerate arrowhead is no failure; it is simply absent.
 #pragma once
 
+namespace vantiro {
+
 enum class ElementBoundsError { invalidDerivedGeometry };
+
+} // namespace vantiro

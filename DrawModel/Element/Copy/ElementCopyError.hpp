@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace vantiro {
+
 struct ElementCopyError {
     // In declaration order; the hash uses the position.
     enum class Case { unmappedSource, unsupportedElement, invalidDerivedGeometry, invalidDetachedPayload };
@@ -30,8 +32,10 @@ struct ElementCopyError {
     bool operator==(const ElementCopyError&) const = default;
 };
 
-template <> struct std::hash<ElementCopyError> {
-    std::size_t operator()(const ElementCopyError& error) const {
-        return ModelHash::of(static_cast<int>(error.which), error.sourceID);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementCopyError> {
+    std::size_t operator()(const vantiro::ElementCopyError& error) const {
+        return vantiro::ModelHash::of(static_cast<int>(error.which), error.sourceID);
     }
 };

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 using IDMap = std::unordered_map<ElementID, ElementID>;
@@ -148,3 +150,5 @@ std::expected<Element, ElementCopyError> ElementCopyTemplate::element(Vector off
     common.geometry.frame = *moved;
     return base.withCommon(std::move(common));
 }
+
+} // namespace vantiro

@@ -15,6 +15,8 @@
 #include <functional>
 #include <unordered_map>
 
+namespace vantiro {
+
 struct ElementCopyTemplate {
     ElementID sourceID;
     // The identifier the map gives for sourceID.
@@ -37,8 +39,10 @@ struct ElementCopyTemplate {
     bool operator==(const ElementCopyTemplate&) const = default;
 };
 
-template <> struct std::hash<ElementCopyTemplate> {
-    std::size_t operator()(const ElementCopyTemplate& copy) const {
-        return ModelHash::of(copy.sourceID, copy.id, copy.index, copy.base);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementCopyTemplate> {
+    std::size_t operator()(const vantiro::ElementCopyTemplate& copy) const {
+        return vantiro::ModelHash::of(copy.sourceID, copy.id, copy.index, copy.base);
     }
 };

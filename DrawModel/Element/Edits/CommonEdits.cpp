@@ -5,6 +5,8 @@
 #include "DrawModel/Element/Edits/VersionRule.hpp"
 #include "Platform/Expected.hpp"
 
+namespace vantiro {
+
 using KindChecks::isUnsupported;
 
 namespace {
@@ -181,3 +183,5 @@ setDeleted(const Element& element, bool isDeleted, const ClockProvider& clock, c
 }
 
 } // namespace ElementMutation
+
+} // namespace vantiro

@@ -19,6 +19,8 @@
 #include <expected>
 #include <optional>
 
+namespace vantiro {
+
 namespace ElementEdits {
 
 // Moves the frame origin by the vector; points of lines and ink are frame-relative and stay as they are.
@@ -81,3 +83,5 @@ std::expected<Element, ElementMutationError>
 setDeleted(const Element& element, bool isDeleted, const ClockProvider& clock, const RandomProvider& random);
 
 } // namespace ElementMutation
+
+} // namespace vantiro

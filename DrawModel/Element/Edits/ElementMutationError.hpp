@@ -2,6 +2,8 @@
 // edited, and a refused edit leaves that element as it was.
 #pragma once
 
+namespace vantiro {
+
 enum class ElementMutationError {
     // The edit does not apply to the element's kind.
     incompatibleKind,
@@ -16,3 +18,5 @@ enum class ElementMutationError {
     // The version is already the largest signed 64-bit value.
     versionOverflow,
 };
+
+} // namespace vantiro

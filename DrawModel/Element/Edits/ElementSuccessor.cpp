@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace vantiro {
+
 namespace {
 
 bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
@@ -49,3 +51,5 @@ bool isEquivalent(const Element& element, const Element& to) {
 }
 
 } // namespace ElementEdits
+
+} // namespace vantiro

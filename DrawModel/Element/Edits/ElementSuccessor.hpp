@@ -9,6 +9,8 @@
 
 #include <expected>
 
+namespace vantiro {
+
 namespace ElementEdits {
 
 // `toInstall` carrying the version of `inPlace` + 1, a fresh nonce and the time (nonce first). There is no
@@ -21,3 +23,5 @@ std::expected<Element, SceneDeltaError> successor(const Element& element, const 
 bool isEquivalent(const Element& element, const Element& to);
 
 } // namespace ElementEdits
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 #include "DrawModel/Element/Factory/InkPathMaps.hpp"
 #include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
 
+namespace vantiro {
+
 namespace ElementEdits {
 
 std::expected<Element, ElementMutationError> replacingInkPath(const Element& element, const InkPath& path,
@@ -85,3 +87,5 @@ std::expected<Element, ElementMutationError> replaceFreeDrawGeometry(const Eleme
 }
 
 } // namespace ElementMutation
+
+} // namespace vantiro

@@ -14,6 +14,8 @@
 #include <expected>
 #include <optional>
 
+namespace vantiro {
+
 namespace ElementEdits {
 
 // An absent angle keeps the current one; a given angle is stored as given. simulatePressure never
@@ -44,3 +46,5 @@ std::expected<Element, ElementMutationError> replaceFreeDrawGeometry(const Eleme
                                                                      const RandomProvider& random);
 
 } // namespace ElementMutation
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 
 #include "DrawModel/Element/Element.hpp"
 
+namespace vantiro {
+
 namespace KindChecks {
 
 inline bool isUnsupported(const Element& element) {
@@ -11,3 +13,5 @@ inline bool isUnsupported(const Element& element) {
 }
 
 } // namespace KindChecks
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "Platform/Expected.hpp"
 
+namespace vantiro {
+
 using KindChecks::isUnsupported;
 
 namespace {
@@ -169,3 +171,5 @@ std::expected<Element, ElementMutationError> moveEndpoints(const Element& elemen
 }
 
 } // namespace ElementMutation
+
+} // namespace vantiro

@@ -15,6 +15,8 @@
 #include <optional>
 #include <span>
 
+namespace vantiro {
+
 namespace ElementEdits {
 
 // Replaces every point and clears the last committed point. An absent angle keeps the current one; a
@@ -51,3 +53,5 @@ std::expected<Element, ElementMutationError> moveEndpoints(const Element& elemen
                                                            const RandomProvider& random);
 
 } // namespace ElementMutation
+
+} // namespace vantiro

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace vantiro {
+
 namespace {
 
 // Stamps the candidate where it lies, so the ~500-byte record is built once and then only moved into its
@@ -59,3 +61,5 @@ std::expected<Element, ElementMutationError> raise(const Element& element, Eleme
 }
 
 } // namespace VersionRule
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 
 #include <expected>
 
+namespace vantiro {
+
 namespace VersionRule {
 
 // The candidate replaces the element's common fields; kind and extra properties stay shared. When the
@@ -30,3 +32,5 @@ std::expected<Element, ElementMutationError> raise(const Element& element, Eleme
                                                    const RandomProvider& random);
 
 } // namespace VersionRule
+
+} // namespace vantiro

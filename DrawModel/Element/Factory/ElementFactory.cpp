@@ -4,6 +4,8 @@
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "Platform/Expected.hpp"
 
+namespace vantiro {
+
 namespace {
 
 constexpr double defaultFontSize = 20.0;
@@ -194,3 +196,5 @@ Element ElementFactory::make(ElementGeometry geometry, ElementKind kind, std::op
     };
     return Element(std::move(common), std::move(kind), options.extraProperties);
 }
+
+} // namespace vantiro

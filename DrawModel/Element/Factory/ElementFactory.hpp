@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 class ElementFactory {
 public:
     // What a new line or arrow is made of; points and the last committed point in scene units.
@@ -118,3 +120,5 @@ private:
 
     ElementProviders providers_;
 };
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 // into frame-relative form. Restore and the edits translate these into their own errors.
 #pragma once
 
+namespace vantiro {
+
 enum class ElementFactoryError {
     insufficientLinearPoints,
     invalidDerivedGeometry,
@@ -9,3 +11,5 @@ enum class ElementFactoryError {
     emptyUnsupportedType,
     invalidFreeDrawPayload,
 };
+
+} // namespace vantiro

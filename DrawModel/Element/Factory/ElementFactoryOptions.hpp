@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 struct ElementFactoryOptions {
     ElementStyle style = ElementStyle::defaults();
     // For lines, arrows and ink also the angle of the normalised geometry.
@@ -33,9 +35,11 @@ struct ElementFactoryOptions {
     }
 };
 
-template <> struct std::hash<ElementFactoryOptions> {
-    std::size_t operator()(const ElementFactoryOptions& options) const {
-        return ModelHash::of(options.style, options.angle, options.relationships, options.customData,
-                             options.link, options.locked, options.extraProperties);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementFactoryOptions> {
+    std::size_t operator()(const vantiro::ElementFactoryOptions& options) const {
+        return vantiro::ModelHash::of(options.style, options.angle, options.relationships, options.customData,
+                                      options.link, options.locked, options.extraProperties);
     }
 };

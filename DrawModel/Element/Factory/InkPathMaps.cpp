@@ -1,5 +1,7 @@
 #include "DrawModel/Element/Factory/InkPathMaps.hpp"
 
+namespace vantiro {
+
 namespace {
 
 constexpr ElementMutationError notFinite = ElementMutationError::invalidDerivedGeometry;
@@ -100,3 +102,5 @@ std::expected<InkPath, InkPathMapError> applying(const InkPath& path, const Affi
 }
 
 } // namespace InkPathMaps
+
+} // namespace vantiro

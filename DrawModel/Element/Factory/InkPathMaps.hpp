@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+namespace vantiro {
+
 // The maps serving restore report the factory's error; those serving edits report the edits' error for a
 // point that is not finite. A sample, segment or path that cannot be rebuilt is always the factory's.
 using InkPathMapError = std::variant<ElementFactoryError, ElementMutationError>;
@@ -72,3 +74,5 @@ std::expected<InkPath, InkPathMapError> scaled(const InkPath& path, Scalar x, Sc
 std::expected<InkPath, InkPathMapError> applying(const InkPath& path, const AffineTransform2D& transform);
 
 } // namespace InkPathMaps
+
+} // namespace vantiro

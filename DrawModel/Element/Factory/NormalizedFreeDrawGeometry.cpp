@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vantiro {
+
 std::expected<NormalizedFreeDrawGeometry, ElementFactoryError>
 NormalizedFreeDrawGeometry::make(const InkPath& absolutePath, Angle angle) {
     std::size_t count = 0;
@@ -30,3 +32,5 @@ NormalizedFreeDrawGeometry::make(const InkPath& absolutePath, Angle angle) {
         return std::unexpected(ElementFactoryError::invalidDerivedGeometry);
     return NormalizedFreeDrawGeometry{ElementGeometry{*frame, angle}, std::move(*relative)};
 }
+
+} // namespace vantiro

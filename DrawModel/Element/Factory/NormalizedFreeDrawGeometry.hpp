@@ -11,6 +11,8 @@
 
 #include <expected>
 
+namespace vantiro {
+
 struct NormalizedFreeDrawGeometry {
     ElementGeometry geometry;
     InkPath relativePath;
@@ -21,8 +23,10 @@ struct NormalizedFreeDrawGeometry {
     bool operator==(const NormalizedFreeDrawGeometry&) const = default;
 };
 
-template <> struct std::hash<NormalizedFreeDrawGeometry> {
-    std::size_t operator()(const NormalizedFreeDrawGeometry& normalized) const {
-        return ModelHash::of(normalized.geometry, normalized.relativePath);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::NormalizedFreeDrawGeometry> {
+    std::size_t operator()(const vantiro::NormalizedFreeDrawGeometry& normalized) const {
+        return vantiro::ModelHash::of(normalized.geometry, normalized.relativePath);
     }
 };

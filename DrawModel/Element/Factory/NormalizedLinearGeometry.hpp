@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 struct NormalizedLinearGeometry {
     ElementGeometry geometry;
     std::vector<Point> relativePoints;
@@ -18,9 +20,11 @@ struct NormalizedLinearGeometry {
     bool operator==(const NormalizedLinearGeometry&) const = default;
 };
 
-template <> struct std::hash<NormalizedLinearGeometry> {
-    std::size_t operator()(const NormalizedLinearGeometry& normalized) const {
-        return ModelHash::of(normalized.geometry, normalized.relativePoints,
-                             normalized.relativeLastCommittedPoint);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::NormalizedLinearGeometry> {
+    std::size_t operator()(const vantiro::NormalizedLinearGeometry& normalized) const {
+        return vantiro::ModelHash::of(normalized.geometry, normalized.relativePoints,
+                                      normalized.relativeLastCommittedPoint);
     }
 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vantiro {
+
 std::optional<FreeDrawElement> FreeDrawElement::make(InkPath path, bool simulatePressure,
                                                      FreeDrawStrokeOptions strokeOptions,
                                                      JSONObject extraProperties) {
@@ -43,3 +45,5 @@ bool FreeDrawElement::isDot() const {
         return false;
     return !(bounds->width().value() > dotExtent) && !(bounds->height().value() > dotExtent);
 }
+
+} // namespace vantiro

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class FreeDrawElement {
 public:
     static std::optional<FreeDrawElement> make(InkPath path, bool simulatePressure,
@@ -46,9 +48,11 @@ private:
     JSONObject extraProperties_;
 };
 
-template <> struct std::hash<FreeDrawElement> {
-    std::size_t operator()(const FreeDrawElement& freeDraw) const {
-        return ModelHash::of(freeDraw.path(), freeDraw.simulatePressure(), freeDraw.strokeOptions(),
-                             freeDraw.extraProperties());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::FreeDrawElement> {
+    std::size_t operator()(const vantiro::FreeDrawElement& freeDraw) const {
+        return vantiro::ModelHash::of(freeDraw.path(), freeDraw.simulatePressure(), freeDraw.strokeOptions(),
+                                      freeDraw.extraProperties());
     }
 };

@@ -1,5 +1,7 @@
 #include "DrawModel/Element/Ink/FreeDrawStrokeOptions.hpp"
 
+namespace vantiro {
+
 FreeDrawVariability FreeDrawVariability::fromRawValue(std::string rawValue) {
     if (rawValue == "variable")
         return variable();
@@ -32,3 +34,5 @@ FreeDrawStrokeOptions::make(FreeDrawVariability variability, Scalar streamline, 
 FreeDrawStrokeOptions FreeDrawStrokeOptions::defaults() {
     return FreeDrawStrokeOptions(FreeDrawVariability::variable(), Scalar::constant(0.5), JSONObject());
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 class FreeDrawVariability {
 public:
     enum class Kind { variable, constant, other };
@@ -61,16 +63,18 @@ private:
     JSONObject extraProperties_;
 };
 
-template <> struct std::hash<FreeDrawVariability> {
-    std::size_t operator()(const FreeDrawVariability& variability) const {
-        if (variability.kind() == FreeDrawVariability::Kind::other)
-            return ModelHash::of(variability.kind(), variability.rawValue());
-        return ModelHash::of(variability.kind());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::FreeDrawVariability> {
+    std::size_t operator()(const vantiro::FreeDrawVariability& variability) const {
+        if (variability.kind() == vantiro::FreeDrawVariability::Kind::other)
+            return vantiro::ModelHash::of(variability.kind(), variability.rawValue());
+        return vantiro::ModelHash::of(variability.kind());
     }
 };
 
-template <> struct std::hash<FreeDrawStrokeOptions> {
-    std::size_t operator()(const FreeDrawStrokeOptions& options) const {
-        return ModelHash::of(options.variability(), options.streamline(), options.extraProperties());
+template <> struct std::hash<vantiro::FreeDrawStrokeOptions> {
+    std::size_t operator()(const vantiro::FreeDrawStrokeOptions& options) const {
+        return vantiro::ModelHash::of(options.variability(), options.streamline(), options.extraProperties());
     }
 };

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace vantiro {
+
 struct InkPath {
     std::vector<InkSegment> segments;
 
@@ -21,6 +23,10 @@ struct InkPath {
     bool operator==(const InkPath&) const = default;
 };
 
-template <> struct std::hash<InkPath> {
-    std::size_t operator()(const InkPath& path) const { return ModelHash::of(path.segments); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::InkPath> {
+    std::size_t operator()(const vantiro::InkPath& path) const {
+        return vantiro::ModelHash::of(path.segments);
+    }
 };

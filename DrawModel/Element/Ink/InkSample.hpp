@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class InkSample {
 public:
     // Both ends of the pressure range are valid; no pressure is always valid.
@@ -29,8 +31,10 @@ private:
     std::optional<Scalar> pressure_;
 };
 
-template <> struct std::hash<InkSample> {
-    std::size_t operator()(const InkSample& sample) const {
-        return ModelHash::of(sample.point(), sample.pressure());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::InkSample> {
+    std::size_t operator()(const vantiro::InkSample& sample) const {
+        return vantiro::ModelHash::of(sample.point(), sample.pressure());
     }
 };

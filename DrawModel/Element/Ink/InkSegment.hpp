@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 enum class InkSegmentKind { free };
 
 class InkSegment {
@@ -31,8 +33,10 @@ private:
     std::vector<InkSample> samples_;
 };
 
-template <> struct std::hash<InkSegment> {
-    std::size_t operator()(const InkSegment& segment) const {
-        return ModelHash::of(segment.kind(), segment.samples());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::InkSegment> {
+    std::size_t operator()(const vantiro::InkSegment& segment) const {
+        return vantiro::ModelHash::of(segment.kind(), segment.samples());
     }
 };

@@ -1,5 +1,7 @@
 #include "DrawModel/Element/Payloads/LinearElement.hpp"
 
+namespace vantiro {
+
 std::optional<LinearElement>
 LinearElement::make(LinearElementType type, std::vector<Point> points,
                     std::optional<Arrowhead> startArrowhead, std::optional<Arrowhead> endArrowhead,
@@ -18,3 +20,5 @@ LinearElement::make(LinearElementType type, std::vector<Point> points,
     linear.extraProperties_ = std::move(extraProperties);
     return linear;
 }
+
+} // namespace vantiro

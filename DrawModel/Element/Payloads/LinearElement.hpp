@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 enum class LinearElementType { line, arrow };
 
 class LinearElement {
@@ -49,10 +51,12 @@ private:
     JSONObject extraProperties_;
 };
 
-template <> struct std::hash<LinearElement> {
-    std::size_t operator()(const LinearElement& linear) const {
-        return ModelHash::of(linear.type(), linear.points(), linear.startArrowhead(), linear.endArrowhead(),
-                             linear.startBinding(), linear.endBinding(), linear.lastCommittedPoint(),
-                             linear.extraProperties());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::LinearElement> {
+    std::size_t operator()(const vantiro::LinearElement& linear) const {
+        return vantiro::ModelHash::of(linear.type(), linear.points(), linear.startArrowhead(),
+                                      linear.endArrowhead(), linear.startBinding(), linear.endBinding(),
+                                      linear.lastCommittedPoint(), linear.extraProperties());
     }
 };

@@ -2,6 +2,8 @@
 
 #include "Platform/Unicode/Unicode.hpp"
 
+namespace vantiro {
+
 std::optional<TextElement> TextElement::make(std::string text, std::string originalText, Scalar fontSize,
                                              OpenInteger fontFamily, TextAlign textAlign,
                                              VerticalAlign verticalAlign, Scalar lineHeight,
@@ -34,3 +36,5 @@ bool operator==(const TextElement& a, const TextElement& b) {
            a.containerID_ == b.containerID_ && a.baseline_ == b.baseline_ && a.autoResize_ == b.autoResize_ &&
            a.extraProperties_ == b.extraProperties_;
 }
+
+} // namespace vantiro

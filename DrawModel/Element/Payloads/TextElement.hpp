@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 class TextElement {
 public:
     // Refuses a font size or line height that is not above 0; an empty text is fine.
@@ -55,10 +57,13 @@ private:
     JSONObject extraProperties_;
 };
 
-template <> struct std::hash<TextElement> {
-    std::size_t operator()(const TextElement& text) const {
-        return ModelHash::of(text.text(), text.originalText(), text.fontSize(), text.fontFamily(),
-                             text.textAlign(), text.verticalAlign(), text.lineHeight(), text.containerID(),
-                             text.baseline(), text.autoResize(), text.extraProperties());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::TextElement> {
+    std::size_t operator()(const vantiro::TextElement& text) const {
+        return vantiro::ModelHash::of(text.text(), text.originalText(), text.fontSize(), text.fontFamily(),
+                                      text.textAlign(), text.verticalAlign(), text.lineHeight(),
+                                      text.containerID(), text.baseline(), text.autoResize(),
+                                      text.extraProperties());
     }
 };

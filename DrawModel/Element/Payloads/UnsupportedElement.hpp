@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 struct UnsupportedElement {
     // Never empty in an element; the builders refuse an empty type.
     std::string type;
@@ -22,8 +24,10 @@ struct UnsupportedElement {
     }
 };
 
-template <> struct std::hash<UnsupportedElement> {
-    std::size_t operator()(const UnsupportedElement& unsupported) const {
-        return ModelHash::of(unsupported.type, unsupported.rawObject, unsupported.bestEffortBounds);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::UnsupportedElement> {
+    std::size_t operator()(const vantiro::UnsupportedElement& unsupported) const {
+        return vantiro::ModelHash::of(unsupported.type, unsupported.rawObject, unsupported.bestEffortBounds);
     }
 };

@@ -7,6 +7,8 @@
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/OpenString.hpp"
 
+namespace vantiro {
+
 struct BoundElement {
     ElementID id;
     OpenString type;
@@ -15,8 +17,10 @@ struct BoundElement {
     bool operator==(const BoundElement&) const = default;
 };
 
-template <> struct std::hash<BoundElement> {
-    std::size_t operator()(const BoundElement& bound) const {
-        return ModelHash::of(bound.id, bound.type, bound.extraProperties);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::BoundElement> {
+    std::size_t operator()(const vantiro::BoundElement& bound) const {
+        return vantiro::ModelHash::of(bound.id, bound.type, bound.extraProperties);
     }
 };

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct ElementBinding {
     ElementID elementID;
     std::optional<Scalar> focus;
@@ -22,9 +24,11 @@ struct ElementBinding {
     bool operator==(const ElementBinding&) const = default;
 };
 
-template <> struct std::hash<ElementBinding> {
-    std::size_t operator()(const ElementBinding& binding) const {
-        return ModelHash::of(binding.elementID, binding.focus, binding.gap, binding.fixedPoint, binding.mode,
-                             binding.extraProperties);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementBinding> {
+    std::size_t operator()(const vantiro::ElementBinding& binding) const {
+        return vantiro::ModelHash::of(binding.elementID, binding.focus, binding.gap, binding.fixedPoint,
+                                      binding.mode, binding.extraProperties);
     }
 };

@@ -6,6 +6,8 @@
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
 
+namespace vantiro {
+
 struct ElementGeometry {
     Rect frame;
     Angle angle;
@@ -13,8 +15,10 @@ struct ElementGeometry {
     bool operator==(const ElementGeometry&) const = default;
 };
 
-template <> struct std::hash<ElementGeometry> {
-    std::size_t operator()(const ElementGeometry& geometry) const {
-        return ModelHash::of(geometry.frame, geometry.angle);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementGeometry> {
+    std::size_t operator()(const vantiro::ElementGeometry& geometry) const {
+        return vantiro::ModelHash::of(geometry.frame, geometry.angle);
     }
 };

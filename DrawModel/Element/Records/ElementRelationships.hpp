@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 struct ElementRelationships {
     std::vector<GroupID> groupIDs;
     std::optional<ElementID> frameID;
@@ -22,8 +24,11 @@ struct ElementRelationships {
     bool operator==(const ElementRelationships&) const = default;
 };
 
-template <> struct std::hash<ElementRelationships> {
-    std::size_t operator()(const ElementRelationships& relationships) const {
-        return ModelHash::of(relationships.groupIDs, relationships.frameID, relationships.boundElements);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementRelationships> {
+    std::size_t operator()(const vantiro::ElementRelationships& relationships) const {
+        return vantiro::ModelHash::of(relationships.groupIDs, relationships.frameID,
+                                      relationships.boundElements);
     }
 };

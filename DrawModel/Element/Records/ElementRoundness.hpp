@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 struct ElementRoundness {
     OpenInteger type;
     std::optional<Scalar> value;
@@ -17,8 +19,10 @@ struct ElementRoundness {
     bool operator==(const ElementRoundness&) const = default;
 };
 
-template <> struct std::hash<ElementRoundness> {
-    std::size_t operator()(const ElementRoundness& roundness) const {
-        return ModelHash::of(roundness.type, roundness.value, roundness.extraProperties);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementRoundness> {
+    std::size_t operator()(const vantiro::ElementRoundness& roundness) const {
+        return vantiro::ModelHash::of(roundness.type, roundness.value, roundness.extraProperties);
     }
 };

@@ -1,5 +1,7 @@
 #include "DrawModel/Element/Records/ElementStyle.hpp"
 
+namespace vantiro {
+
 std::optional<ElementStyle> ElementStyle::make(ColorString strokeColor, ColorString backgroundColor,
                                                FillStyle fillStyle, Scalar strokeWidth,
                                                StrokeStyle strokeStyle, OpenInteger roughness,
@@ -26,3 +28,5 @@ ElementStyle::ElementStyle(ColorString strokeColor, ColorString backgroundColor,
     : strokeColor_(std::move(strokeColor)), backgroundColor_(std::move(backgroundColor)),
       fillStyle_(std::move(fillStyle)), strokeWidth_(strokeWidth), strokeStyle_(std::move(strokeStyle)),
       roughness_(roughness), roundness_(std::move(roundness)), opacity_(opacity) {}
+
+} // namespace vantiro

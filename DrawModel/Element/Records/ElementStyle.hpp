@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class ElementStyle {
 public:
     // A width of 0 (or -0) draws no stroke and is accepted.
@@ -49,10 +51,12 @@ private:
     Opacity opacity_;
 };
 
-template <> struct std::hash<ElementStyle> {
-    std::size_t operator()(const ElementStyle& style) const {
-        return ModelHash::of(style.strokeColor(), style.backgroundColor(), style.fillStyle(),
-                             style.strokeWidth(), style.strokeStyle(), style.roughness(), style.roundness(),
-                             style.opacity());
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ElementStyle> {
+    std::size_t operator()(const vantiro::ElementStyle& style) const {
+        return vantiro::ModelHash::of(style.strokeColor(), style.backgroundColor(), style.fillStyle(),
+                                      style.strokeWidth(), style.strokeStyle(), style.roughness(),
+                                      style.roundness(), style.opacity());
     }
 };

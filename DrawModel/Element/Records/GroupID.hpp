@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace vantiro {
+
 class GroupID {
 public:
     static std::optional<GroupID> fromRawValue(std::string rawValue) {
@@ -28,6 +30,10 @@ private:
     std::string rawValue_;
 };
 
-template <> struct std::hash<GroupID> {
-    std::size_t operator()(const GroupID& id) const { return Unicode::canonicalHash(id.rawValue()); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::GroupID> {
+    std::size_t operator()(const vantiro::GroupID& id) const {
+        return vantiro::Unicode::canonicalHash(id.rawValue());
+    }
 };

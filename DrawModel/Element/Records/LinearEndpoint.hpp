@@ -3,6 +3,8 @@
 
 #include <array>
 
+namespace vantiro {
+
 enum class LinearEndpoint { start, end };
 
 inline constexpr std::array<LinearEndpoint, 2> allLinearEndpoints{LinearEndpoint::start, LinearEndpoint::end};
@@ -10,3 +12,5 @@ inline constexpr std::array<LinearEndpoint, 2> allLinearEndpoints{LinearEndpoint
 constexpr LinearEndpoint opposite(LinearEndpoint endpoint) {
     return endpoint == LinearEndpoint::start ? LinearEndpoint::end : LinearEndpoint::start;
 }
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+namespace vantiro {
+
 class Opacity {
 public:
     // Both ends of the range are valid.
@@ -26,6 +28,10 @@ private:
     Scalar value_;
 };
 
-template <> struct std::hash<Opacity> {
-    std::size_t operator()(const Opacity& opacity) const { return std::hash<Scalar>{}(opacity.value()); }
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::Opacity> {
+    std::size_t operator()(const vantiro::Opacity& opacity) const {
+        return std::hash<vantiro::Scalar>{}(opacity.value());
+    }
 };

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 constexpr auto invalidGeometry = ElementMutationError::invalidDerivedGeometry;
@@ -148,3 +150,5 @@ std::expected<Element, ElementMutationError> scaled(const Element& element, Scal
 }
 
 } // namespace ElementEdits
+
+} // namespace vantiro

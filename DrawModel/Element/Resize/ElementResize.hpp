@@ -18,6 +18,8 @@
 
 #include <expected>
 
+namespace vantiro {
+
 namespace ElementEdits {
 
 // Only the selection's angle is read. Refuses an unsupported element first, then any factor not above 0
@@ -34,3 +36,5 @@ std::expected<Element, ElementMutationError> scaled(const Element& element, Scal
                                                     const ElementProviders& providers);
 
 } // namespace ElementEdits
+
+} // namespace vantiro

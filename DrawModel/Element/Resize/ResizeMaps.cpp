@@ -13,6 +13,8 @@
 
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 constexpr auto invalidGeometry = ElementMutationError::invalidDerivedGeometry;
@@ -261,3 +263,5 @@ std::expected<InkPath, ElementMutationError> inkPathRotated(const InkPath& path,
 }
 
 } // namespace ElementMutation
+
+} // namespace vantiro

@@ -19,6 +19,8 @@
 #include <span>
 #include <vector>
 
+namespace vantiro {
+
 namespace ElementMutation {
 
 // A line's points and last committed point in scene coordinates.
@@ -63,3 +65,5 @@ std::expected<InkPath, ElementMutationError> inkPathRotated(const InkPath& path,
                                                             Point about);
 
 } // namespace ElementMutation
+
+} // namespace vantiro

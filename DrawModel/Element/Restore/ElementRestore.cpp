@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 struct Normalized {
@@ -182,3 +184,5 @@ std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields field
 }
 
 } // namespace ElementRestore
+
+} // namespace vantiro

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace vantiro {
+
 // The stored fields of one element as the codec typed them. Points of lines and samples of ink are
 // relative to the stored frame origin; the stored width and height need not match them.
 struct ElementRestoreFields {
@@ -48,3 +50,5 @@ namespace ElementRestore {
 std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields fields);
 
 } // namespace ElementRestore
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 // the element's position in the file; the case itself is not kept.
 #pragma once
 
+namespace vantiro {
+
 enum class ElementRestoreError {
     // The stored version is below 1.
     invalidVersion,
@@ -13,3 +15,5 @@ enum class ElementRestoreError {
     // An element of an unknown type has an empty type text.
     emptyUnsupportedType,
 };
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 
+namespace vantiro {
+
 namespace ArrowBindingAcquisition::detail {
 
 std::expected<std::optional<Element>, ElementMutationError>
@@ -28,3 +30,5 @@ reconcileCandidate(const Element& candidate, const ElementID& arrow, bool wants,
 }
 
 } // namespace ArrowBindingAcquisition::detail
+
+} // namespace vantiro

@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace ArrowBindingAcquisition {
 
 namespace detail {
@@ -77,3 +79,5 @@ reconcileBoundElements(const Element& forElement, const Scene& scene, const Elem
 }
 
 } // namespace ArrowBindingAcquisition
+
+} // namespace vantiro

@@ -6,6 +6,8 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Relationships/Arrows/BindableOutline.hpp"
 
+namespace vantiro {
+
 namespace {
 
 constexpr double ratioLimit = 10;
@@ -102,7 +104,7 @@ std::optional<Point> oppositeReferencePoint(const ArrowTerminal& terminal,
         if (const std::optional<Point> anchor = fixedPointLocation(*opposite))
             return anchor;
     }
-    return linearPoint(terminal.arrow, indexOf(::opposite(terminal.endpoint)));
+    return linearPoint(terminal.arrow, indexOf(vantiro::opposite(terminal.endpoint)));
 }
 
 std::optional<Point> boundEndpointLocation(const ArrowTerminal& terminal,
@@ -111,7 +113,7 @@ std::optional<Point> boundEndpointLocation(const ArrowTerminal& terminal,
         return std::nullopt;
     if (opposite) {
         if (opposite->arrow.id() != terminal.arrow.id() ||
-            opposite->endpoint != ::opposite(terminal.endpoint))
+            opposite->endpoint != vantiro::opposite(terminal.endpoint))
             return std::nullopt;
     }
     if (!terminal.binding.fixedPoint)
@@ -177,3 +179,5 @@ std::optional<Point> boundEndpointLocation(const ArrowTerminal& terminal,
 }
 
 } // namespace ArrowBindingGeometry
+
+} // namespace vantiro

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class Element;
 
 namespace ArrowBindingGeometry {
@@ -45,3 +47,5 @@ std::optional<Point> boundEndpointLocation(const ArrowTerminal& terminal,
                                            const std::optional<ArrowTerminal>& opposite);
 
 } // namespace ArrowBindingGeometry
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
 
+namespace vantiro {
+
 namespace ArrowBindingLink {
 
 bool isArrow(const Element& element) {
@@ -75,3 +77,5 @@ terminalsByTarget(std::span<const Element> elements) {
 }
 
 } // namespace ArrowBindingLink
+
+} // namespace vantiro

@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace ArrowBindingLink {
 
 // A line or arrow of type arrow that is not deleted.
@@ -123,3 +125,5 @@ std::unordered_map<ElementID, std::vector<ArrowTerminal>>
 terminalsByTarget(std::span<const Element> elements);
 
 } // namespace ArrowBindingLink
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace ArrowBindingRepair {
 
 bool mayNeedTerminalRepairs(const Element& changed) {
@@ -53,3 +55,5 @@ repairedArrow(const ArrowTerminalRepair& forRepair, const ElementProviders& prov
 }
 
 } // namespace ArrowBindingRepair
+
+} // namespace vantiro

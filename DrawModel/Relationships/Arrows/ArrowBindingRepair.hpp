@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace ArrowBindingRepair {
 
 // The repair of one element: its valid terminals when it is an arrow with at
@@ -92,3 +94,5 @@ std::expected<std::optional<Element>, ElementMutationError>
 repairedArrow(const ArrowTerminalRepair& forRepair, const ElementProviders& providers);
 
 } // namespace ArrowBindingRepair
+
+} // namespace vantiro

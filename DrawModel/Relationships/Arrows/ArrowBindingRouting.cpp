@@ -2,6 +2,8 @@
 
 #include "DrawModel/Element/Records/ElementBinding.hpp"
 
+namespace vantiro {
+
 ArrowBindingRouting arrowBindingRouting(const ElementBinding& binding) {
     if (!binding.fixedPoint)
         return ArrowBindingRouting::inert;
@@ -13,3 +15,5 @@ ArrowBindingRouting arrowBindingRouting(const ElementBinding& binding) {
         return ArrowBindingRouting::anchor;
     return ArrowBindingRouting::inert;
 }
+
+} // namespace vantiro

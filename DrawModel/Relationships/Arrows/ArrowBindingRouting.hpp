@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace vantiro {
+
 struct ElementBinding;
 
 enum class ArrowBindingRouting { outline, anchor, inert };
@@ -12,3 +14,5 @@ enum class ArrowBindingRouting { outline, anchor, inert };
 // Without a fixed point nothing can be recomputed; the modes "orbit" and "inside" are compared exactly,
 // and any other mode text leaves the end alone.
 ArrowBindingRouting arrowBindingRouting(const ElementBinding& binding);
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include "DrawModel/Element/Records/LinearEndpoint.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRouting.hpp"
 
+namespace vantiro {
+
 struct ArrowTerminal {
     Element arrow;
     LinearEndpoint endpoint;
@@ -20,8 +22,10 @@ struct ArrowTerminal {
     bool operator==(const ArrowTerminal&) const = default;
 };
 
-template <> struct std::hash<ArrowTerminal> {
-    std::size_t operator()(const ArrowTerminal& terminal) const {
-        return ModelHash::of(terminal.arrow, terminal.endpoint, terminal.target, terminal.binding);
+} // namespace vantiro
+
+template <> struct std::hash<vantiro::ArrowTerminal> {
+    std::size_t operator()(const vantiro::ArrowTerminal& terminal) const {
+        return vantiro::ModelHash::of(terminal.arrow, terminal.endpoint, terminal.target, terminal.binding);
     }
 };

@@ -1,5 +1,7 @@
 #include "DrawModel/Relationships/Arrows/ArrowTerminalRepair.hpp"
 
+namespace vantiro {
+
 namespace {
 
 Element current(const Element& element, const ArrowTerminalRepair::Lookup& lookup) {
@@ -25,3 +27,5 @@ ArrowTerminalRepair ArrowTerminalRepair::refreshed(const Lookup& using_) const {
     std::optional<ArrowTerminal> refreshedEnd = refreshedTerminal(end, refreshedArrow, using_);
     return ArrowTerminalRepair{std::move(refreshedArrow), std::move(refreshedStart), std::move(refreshedEnd)};
 }
+
+} // namespace vantiro

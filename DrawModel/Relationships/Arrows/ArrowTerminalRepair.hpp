@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace vantiro {
+
 struct ArrowTerminalRepair {
     Element arrow;
     // Absent when that end is not validly bound.
@@ -23,3 +25,5 @@ struct ArrowTerminalRepair {
 
     bool operator==(const ArrowTerminalRepair&) const = default;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include "DrawModel/Element/Bounds/ElementBounds.hpp"
 #include "DrawModel/Element/Element.hpp"
 
+namespace vantiro {
+
 namespace {
 
 std::optional<BindableOutline::Shape> localShape(const Element& element, const Rect& localFrame) {
@@ -126,3 +128,5 @@ std::vector<Point> BindableOutline::intersections(Point from, Point to) const {
     }
     return crossings;
 }
+
+} // namespace vantiro

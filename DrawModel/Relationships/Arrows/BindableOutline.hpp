@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+namespace vantiro {
+
 class Element;
 
 class BindableOutline {
@@ -60,3 +62,5 @@ private:
     ElementTransform transform_;
     Shape shape_;
 };
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace IdentifierOrder {
 
 // The values of a map keyed by identifier, in ascending order of their keys.
@@ -27,3 +29,5 @@ template <class Value> std::vector<Value> valuesInOrder(std::unordered_map<Eleme
 }
 
 } // namespace IdentifierOrder
+
+} // namespace vantiro

@@ -2,6 +2,8 @@
 
 #include "DrawModel/Element/Element.hpp"
 
+namespace vantiro {
+
 std::optional<BoundTextContainer> BoundTextContainer::from(const Element& element) {
     const std::optional<BoundTextContainerKind> kind = boundTextContainerKind(element);
     if (!kind)
@@ -12,3 +14,5 @@ std::optional<BoundTextContainer> BoundTextContainer::from(const Element& elemen
         points = linear->points();
     return BoundTextContainer{*kind, geometry.frame, geometry.angle, std::move(points)};
 }
+
+} // namespace vantiro

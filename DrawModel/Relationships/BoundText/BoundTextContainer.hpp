@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 class Element;
 
 struct BoundTextContainer {
@@ -25,3 +27,5 @@ struct BoundTextContainer {
 
     bool operator==(const BoundTextContainer&) const = default;
 };
+
+} // namespace vantiro

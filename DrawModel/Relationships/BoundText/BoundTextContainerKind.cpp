@@ -2,6 +2,8 @@
 
 #include "DrawModel/Element/Element.hpp"
 
+namespace vantiro {
+
 std::optional<BoundTextContainerKind> boundTextContainerKind(const Element& element) {
     switch (element.kind().which()) {
     case ElementKind::Case::rectangle:
@@ -22,3 +24,5 @@ std::optional<BoundTextContainerKind> boundTextContainerKind(const Element& elem
     }
     return std::nullopt;
 }
+
+} // namespace vantiro

@@ -6,9 +6,13 @@
 #include <functional>
 #include <optional>
 
+namespace vantiro {
+
 class Element;
 
 enum class BoundTextContainerKind { rectangle, triangle, line, ellipse, diamond, arrow };
 
 // None for a text, free-draw or unsupported element, which never hold a label.
 std::optional<BoundTextContainerKind> boundTextContainerKind(const Element& element);
+
+} // namespace vantiro

@@ -4,9 +4,13 @@
 #include "DrawGeometry/Point.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextUsableExtent.hpp"
 
+namespace vantiro {
+
 struct BoundTextContentBox {
     Point origin;
     BoundTextUsableExtent usable;
 
     bool operator==(const BoundTextContentBox&) const = default;
 };
+
+} // namespace vantiro

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace vantiro {
+
 namespace {
 
 constexpr double padding = 5;
@@ -263,3 +265,5 @@ std::optional<Scalar> containerDimension(Scalar forLabel, BoundTextContainerKind
 }
 
 } // namespace BoundTextGeometry
+
+} // namespace vantiro

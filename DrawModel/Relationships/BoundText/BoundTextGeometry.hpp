@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 namespace BoundTextGeometry {
 
 // Not clamped: a container narrower than its padding offers negative room.
@@ -29,3 +31,5 @@ std::optional<BoundTextPlacement> placement(const BoundTextContainer& container,
 std::optional<Scalar> containerDimension(Scalar forLabel, BoundTextContainerKind kind);
 
 } // namespace BoundTextGeometry
+
+} // namespace vantiro

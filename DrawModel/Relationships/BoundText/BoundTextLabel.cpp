@@ -2,6 +2,8 @@
 
 #include "DrawModel/Element/Element.hpp"
 
+namespace vantiro {
+
 std::optional<BoundTextLabel> BoundTextLabel::from(const Element& element) {
     const TextElement* text = element.kind().asText();
     if (!text)
@@ -9,3 +11,5 @@ std::optional<BoundTextLabel> BoundTextLabel::from(const Element& element) {
     return BoundTextLabel{element.common().geometry.frame.size(), text->fontSize(), text->textAlign(),
                           text->verticalAlign()};
 }
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class Element;
 
 struct BoundTextLabel {
@@ -22,3 +24,5 @@ struct BoundTextLabel {
 
     bool operator==(const BoundTextLabel&) const = default;
 };
+
+} // namespace vantiro

@@ -4,9 +4,13 @@
 #include "DrawGeometry/Angle.hpp"
 #include "DrawGeometry/Point.hpp"
 
+namespace vantiro {
+
 struct BoundTextPlacement {
     Point origin;
     Angle angle;
 
     bool operator==(const BoundTextPlacement&) const = default;
 };
+
+} // namespace vantiro

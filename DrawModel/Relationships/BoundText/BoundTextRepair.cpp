@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace BoundTextRepair {
 
 bool mayBeInLabelPair(const Element& changed) {
@@ -49,3 +51,5 @@ std::expected<std::optional<Element>, ElementMutationError> placeLabel(const Lab
 }
 
 } // namespace BoundTextRepair
+
+} // namespace vantiro

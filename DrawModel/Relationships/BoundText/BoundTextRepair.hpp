@@ -18,6 +18,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace BoundTextRepair {
 
 // A container and the label it holds.
@@ -69,3 +71,5 @@ std::expected<std::optional<Element>, ElementMutationError> placeLabel(const Lab
                                                                        const ElementProviders& providers);
 
 } // namespace BoundTextRepair
+
+} // namespace vantiro

@@ -1,5 +1,7 @@
 #include "DrawModel/Relationships/BoundText/BoundTextResizeAnchor.hpp"
 
+namespace vantiro {
+
 std::optional<Scalar> share(BoundTextResizeAnchor anchor, Scalar of) {
     switch (anchor) {
     case BoundTextResizeAnchor::top:
@@ -11,3 +13,5 @@ std::optional<Scalar> share(BoundTextResizeAnchor anchor, Scalar of) {
     }
     return std::nullopt;
 }
+
+} // namespace vantiro

@@ -6,7 +6,11 @@
 
 #include <optional>
 
+namespace vantiro {
+
 enum class BoundTextResizeAnchor { top, centered, fixedOrigin };
 
 // The part of a growth d that the anchor takes: d, d x 0.5 or 0.
 std::optional<Scalar> share(BoundTextResizeAnchor anchor, Scalar of);
+
+} // namespace vantiro

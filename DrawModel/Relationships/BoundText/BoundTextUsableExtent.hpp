@@ -4,9 +4,13 @@
 
 #include "DrawGeometry/Scalar.hpp"
 
+namespace vantiro {
+
 struct BoundTextUsableExtent {
     Scalar width;
     Scalar height;
 
     bool operator==(const BoundTextUsableExtent&) const = default;
 };
+
+} // namespace vantiro

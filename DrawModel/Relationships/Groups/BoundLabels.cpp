@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 template <class Question> auto BoundLabels::ask(Question&& question) {
     if (indexed_)
         return question(*indexed_);
@@ -31,3 +33,5 @@ std::optional<Element> BoundLabels::boundText(const Element& container) {
         return std::nullopt;
     return ask([&](const auto& linkage) { return BoundTextLink::boundText(container, linkage); });
 }
+
+} // namespace vantiro

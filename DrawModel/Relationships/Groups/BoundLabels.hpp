@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace vantiro {
+
 class BoundLabels {
 public:
     // The snapshot must outlive this object.
@@ -33,3 +35,5 @@ private:
     std::optional<SnapshotLinkage> scanning_;
     std::optional<SceneLinkage> indexed_;
 };
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 struct GroupFormation {
     GroupID group;
     // Every element of the scene, the members updated and gathered below the topmost one.
@@ -26,3 +28,5 @@ struct GroupDissolution {
 
     bool operator==(const GroupDissolution&) const = default;
 };
+
+} // namespace vantiro

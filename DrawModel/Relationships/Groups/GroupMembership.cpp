@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace GroupMembership {
 
 bool isEligible(const Element& element) {
@@ -112,3 +114,5 @@ std::optional<GroupID> focusedGroup(const std::unordered_set<ElementID>& selecti
 }
 
 } // namespace GroupMembership
+
+} // namespace vantiro

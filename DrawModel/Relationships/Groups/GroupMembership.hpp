@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace GroupMembership {
 
 // Not deleted, not locked and of a supported kind.
@@ -49,3 +51,5 @@ std::optional<GroupID> focusedGroup(const std::unordered_set<ElementID>& selecti
                                     const SceneSnapshot& snapshot);
 
 } // namespace GroupMembership
+
+} // namespace vantiro

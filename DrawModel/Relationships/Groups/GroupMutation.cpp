@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 bool isSupported(const Element& element) {
@@ -195,3 +197,5 @@ ungroup(const Selection& selection, const std::optional<GroupID>& focusedGroup, 
 }
 
 } // namespace GroupMutation
+
+} // namespace vantiro

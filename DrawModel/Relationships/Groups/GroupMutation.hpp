@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace GroupMutation {
 
 using Selection = std::unordered_set<ElementID>;
@@ -67,3 +69,5 @@ ungroup(const Selection& selection, const std::optional<GroupID>& focusedGroup, 
         const ElementProviders& providers);
 
 } // namespace GroupMutation
+
+} // namespace vantiro

@@ -8,6 +8,10 @@
 
 #include <variant>
 
+namespace vantiro {
+
 enum class GroupMutationError { identityAllocationFailed };
 
 using GroupMutationFailure = std::variant<GroupMutationError, ElementMutationError, SceneMutationError>;
+
+} // namespace vantiro

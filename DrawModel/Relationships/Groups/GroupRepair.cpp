@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace vantiro {
+
 namespace {
 
 GroupRepair::GroupSet groupSet(const Element* state, BoundLabels& labels) {
@@ -87,3 +89,5 @@ removingGroup(const GroupID& group, const SceneSnapshot& from, const ElementProv
 }
 
 } // namespace GroupRepair
+
+} // namespace vantiro

@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vantiro {
+
 namespace GroupRepair {
 
 using GroupSet = std::unordered_set<GroupID>;
@@ -48,3 +50,5 @@ std::expected<std::vector<Element>, ElementMutationError>
 removingGroup(const GroupID& group, const SceneSnapshot& from, const ElementProviders& providers);
 
 } // namespace GroupRepair
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace vantiro {
+
 class SceneTransferAssetOutcome {
 public:
     enum class Kind { insert, reuse };
@@ -39,3 +41,5 @@ struct SceneTransferAssetPlan {
 
     bool operator==(const SceneTransferAssetPlan&) const = default;
 };
+
+} // namespace vantiro

@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+namespace vantiro {
+
 struct SceneTransferError {
     enum class Case {
         duplicateMember,
@@ -56,3 +58,5 @@ struct SceneTransferError {
 
     bool operator==(const SceneTransferError&) const = default;
 };
+
+} // namespace vantiro

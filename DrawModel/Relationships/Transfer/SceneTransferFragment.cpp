@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+namespace vantiro {
+
 std::expected<SceneTransferFragment, SceneTransferError>
 SceneTransferFragment::make(std::vector<Element> elements, JSONObject files) {
     if (elements.empty())
@@ -21,3 +23,5 @@ SceneTransferFragment::make(std::vector<Element> elements, JSONObject files) {
     }
     return SceneTransferFragment(std::move(elements), std::move(files));
 }
+
+} // namespace vantiro

@@ -10,6 +10,8 @@
 #include <expected>
 #include <vector>
 
+namespace vantiro {
+
 class SceneTransferFragment {
 public:
     // Checks in this order and reports the first offence: no elements; then, element by element, an
@@ -30,3 +32,5 @@ private:
     std::vector<Element> elements_;
     JSONObject files_;
 };
+
+} // namespace vantiro

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 namespace {
 
 // The frame's origin moved by the translation, its size kept.
@@ -152,3 +154,5 @@ std::expected<Element, SceneTransferError> remap(const Element& element,
 }
 
 } // namespace SceneTransferGraph
+
+} // namespace vantiro

@@ -14,6 +14,8 @@
 #include <optional>
 #include <span>
 
+namespace vantiro {
+
 namespace SceneTransferGraph {
 
 // One identifier per distinct element, in order of first appearance, then one per distinct group, in
@@ -39,3 +41,5 @@ std::expected<Element, SceneTransferError> remap(const Element& element,
                                                  const ElementProviders& providers);
 
 } // namespace SceneTransferGraph
+
+} // namespace vantiro

@@ -8,6 +8,8 @@
 #include <optional>
 #include <unordered_map>
 
+namespace vantiro {
+
 struct SceneTransferIdentities {
     std::unordered_map<ElementID, ElementID> elementIDs;
     std::unordered_map<GroupID, GroupID> groupIDs;
@@ -25,3 +27,5 @@ struct SceneTransferIdentities {
 
     bool operator==(const SceneTransferIdentities&) const = default;
 };
+
+} // namespace vantiro

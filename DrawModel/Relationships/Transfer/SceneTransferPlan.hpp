@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 struct SceneTransferPlan {
     // The copies in fragment order.
     std::vector<Element> elements;
@@ -34,3 +36,5 @@ struct SceneTransferPlan {
 
     bool operator==(const SceneTransferPlan&) const = default;
 };
+
+} // namespace vantiro

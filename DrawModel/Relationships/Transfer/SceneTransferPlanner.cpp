@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+namespace vantiro {
+
 namespace {
 
 Rect elementBounds(const Element& element) {
@@ -85,3 +87,5 @@ std::expected<std::vector<SceneTransferAssetPlan>, SceneTransferError> assetPlan
 }
 
 } // namespace SceneTransferPlanner
+
+} // namespace vantiro

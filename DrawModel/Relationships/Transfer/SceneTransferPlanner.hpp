@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantiro {
+
 namespace SceneTransferPlanner {
 
 // The union of the elements' scene bounds. An element whose bounds cannot be computed, or an unsupported
@@ -36,3 +38,5 @@ std::expected<std::vector<SceneTransferAssetPlan>, SceneTransferError> assetPlan
                                                                                   const SceneSnapshot& in);
 
 } // namespace SceneTransferPlanner
+
+} // namespace vantiro

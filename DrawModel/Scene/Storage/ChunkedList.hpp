@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 // Elements live in chunks of chunkSize; every chunk but the last is full, so element i is always in chunk
 // i / chunkSize. Chunks and the table of chunks are shared between copies and copied on the first write
 // by a copy that does not own them alone; a list that owns its storage alone is written in place, so a
@@ -215,3 +217,5 @@ private:
     std::shared_ptr<Table> table_;
     std::size_t size_ = 0;
 };
+
+} // namespace vantiro

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace vantiro {
+
 // One shard: open addressing with linear probing over a flat array whose slots hold the key, the value and
 // the key's hash, so that a lookup reads one short run of adjacent slots instead of following list nodes
 // spread over the heap, and copying a shard is one allocation. Entries are never removed.
@@ -188,3 +190,5 @@ private:
     std::shared_ptr<Table> table_;
     std::size_t size_ = 0;
 };
+
+} // namespace vantiro

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <memory>
 
+namespace vantiro {
+
 namespace SharedStorage {
 
 // A use count of one means no other holder has the storage, and none can gain it without going through
@@ -17,3 +19,5 @@ template <class T> bool ownedAlone(const std::shared_ptr<T>& storage) {
 }
 
 } // namespace SharedStorage
+
+} // namespace vantiro
