@@ -8,7 +8,9 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 
 namespace vantiro {
 
@@ -47,6 +49,8 @@ std::vector<DirectionRun> directionRuns(std::u16string_view text) {
 // Characters that do not decide which face draws a cluster: format controls, variation selectors,
 // joiners and other invisible characters, and line and paragraph separators.
 bool decidesFace(char32_t character) {
+    if (character >= 0x20 && character < 0x7F)
+        return true;
     if (u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
         return false;
     const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(character)));
@@ -65,24 +69,27 @@ bool isNeutralScript(hb_script_t script) {
 }
 
 // The first face of the chain that has every deciding character of the cluster, else the first that
-// has its first deciding character, else the font's own face.
+// has its first deciding character, else the font's own face. (The longest clusters, such as family
+// emoji, have a handful of deciding characters; past the first eight they are not checked.)
 std::optional<std::size_t> chooseFace(std::u16string_view cluster, const std::vector<const FontFace*>& chain,
                                       hb_script_t& script) {
-    std::vector<char32_t> deciding;
-    for (std::size_t i = 0; i < cluster.size();) {
+    std::array<char32_t, 8> deciding{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < cluster.size() && count < deciding.size();) {
         UChar32 character = 0;
         U16_NEXT(cluster.data(), i, cluster.size(), character);
         if (decidesFace(static_cast<char32_t>(character)))
-            deciding.push_back(static_cast<char32_t>(character));
+            deciding[count++] = static_cast<char32_t>(character);
     }
-    if (deciding.empty())
+    if (count == 0)
         return std::nullopt;
-    script = hb_unicode_script(hb_unicode_funcs_get_default(), deciding.front());
+    const std::span<const char32_t> characters(deciding.data(), count);
+    script = hb_unicode_script(hb_unicode_funcs_get_default(), characters.front());
     for (std::size_t face = 0; face < chain.size(); ++face)
-        if (std::ranges::all_of(deciding, [&](char32_t c) { return chain[face]->hasGlyph(c); }))
+        if (std::ranges::all_of(characters, [&](char32_t c) { return chain[face]->hasGlyph(c); }))
             return face;
     for (std::size_t face = 0; face < chain.size(); ++face)
-        if (chain[face]->hasGlyph(deciding.front()))
+        if (chain[face]->hasGlyph(characters.front()))
             return face;
     return 0;
 }
@@ -92,6 +99,7 @@ std::vector<Cluster> clustersOf(std::u16string_view text, const DirectionRun& ru
                                 const std::vector<std::size_t>& boundaries,
                                 const std::vector<const FontFace*>& chain) {
     std::vector<Cluster> clusters;
+    clusters.reserve(run.length);
     const std::size_t runEnd = run.start + run.length;
     auto next = std::ranges::upper_bound(boundaries, run.start);
     for (std::size_t start = run.start; start < runEnd;) {
@@ -167,7 +175,7 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
     std::vector<const FontFace*> chain{&font.face()};
     for (const auto& face : font.cascade())
         chain.push_back(face.get());
-    auto faceAt = [&](std::size_t index) {
+    auto faceAt = [&](std::size_t index) -> const std::shared_ptr<const FontFace>& {
         return index == 0 ? font.sharedFace() : font.cascade()[index - 1];
     };
 

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -49,6 +50,16 @@ std::unique_ptr<icu::BreakIterator> breakIterator(BreakKind kind, std::u16string
     return iterator;
 }
 
+// Below U+0300 nothing joins characters into one cluster but CR LF: no combining marks, joiners,
+// extenders or Hangul. Such text needs no rules to find its boundaries.
+bool joinsOnlyCrLf(std::u16string_view text) {
+    return std::ranges::all_of(text, [](char16_t unit) { return unit < 0x0300; });
+}
+
+bool insideCrLf(std::u16string_view text, std::size_t offset) {
+    return offset > 0 && offset < text.size() && text[offset - 1] == u'\r' && text[offset] == u'\n';
+}
+
 } // namespace
 
 std::size_t characterStartAtOrBefore(std::u16string_view text, std::size_t offset) {
@@ -56,6 +67,8 @@ std::size_t characterStartAtOrBefore(std::u16string_view text, std::size_t offse
         return text.size();
     if (offset == 0)
         return 0;
+    if (joinsOnlyCrLf(text))
+        return insideCrLf(text, offset) ? offset - 1 : offset;
     auto iterator = breakIterator(BreakKind::character, text);
     if (!iterator)
         return offset;
@@ -71,6 +84,8 @@ std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset) 
         return text.size();
     if (offset == 0)
         return 0;
+    if (joinsOnlyCrLf(text))
+        return insideCrLf(text, offset) ? offset + 1 : offset;
     auto iterator = breakIterator(BreakKind::character, text);
     if (!iterator)
         return offset;
@@ -83,6 +98,14 @@ std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset) 
 
 std::vector<std::size_t> characterBoundaries(std::u16string_view text) {
     std::vector<std::size_t> boundaries{0};
+    if (joinsOnlyCrLf(text)) {
+        for (std::size_t i = 1; i < text.size(); ++i)
+            if (!insideCrLf(text, i))
+                boundaries.push_back(i);
+        if (!text.empty())
+            boundaries.push_back(text.size());
+        return boundaries;
+    }
     auto iterator = breakIterator(BreakKind::character, text);
     if (!iterator) {
         // Without ICU's rules, at least keep surrogate pairs whole.

@@ -70,6 +70,8 @@ TEST(PlatformText, MixedDirectionsShapeInVisualRuns) {
 TEST(PlatformText, CharacterBoundariesAndWhiteSpace) {
     EXPECT_EQ(Text::characterBoundaries(u"ae\u0301\U0001F600"), (std::vector<std::size_t>{0, 1, 3, 5}));
     EXPECT_EQ(Text::characterBoundaries(u""), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(Text::characterBoundaries(u"a\r\nb"), (std::vector<std::size_t>{0, 1, 3, 4}));
+    EXPECT_EQ(Text::characterStartAtOrBefore(u"a\r\nb", 2), 1u);
     EXPECT_EQ(Text::characterStartAtOrBefore(u"ae\u0301", 2), 1u);
     EXPECT_EQ(Text::characterEndAtOrAfter(u"ae\u0301", 2), 3u);
     EXPECT_EQ(Text::characterEndAtOrAfter(u"ae\u0301", 9), 3u);

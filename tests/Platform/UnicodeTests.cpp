@@ -142,7 +142,10 @@ TEST(Unicode, ConvertsBetweenUtf8AndUtf16WithReplacement) {
     const Case cases[] = {
         {"empty", "", u""},
         {"ascii, two-byte and astral", "a\u00e9\U0001F600b", u"a\u00e9\U0001F600b"},
-        {"ill-formed byte becomes one replacement", "a\xffb", u"a\uFFFDb"},
+        {"ill-formed byte becomes one replacement",
+         "a\xff"
+         "b",
+         u"a\uFFFDb"},
         {"truncated sequence becomes one replacement", "a\xe2\x82", u"a\uFFFD"},
     };
     for (const Case& c : cases) {
