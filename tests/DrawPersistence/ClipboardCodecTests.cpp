@@ -1,6 +1,6 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardDecoder.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

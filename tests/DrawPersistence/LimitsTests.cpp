@@ -1,5 +1,5 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
