@@ -3,6 +3,7 @@
 #include "DrawModel/JSON/JSONValue.hpp"
 
 #include "bench/Common/BoostParseReference.hpp"
+#include "bench/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
@@ -18,55 +19,11 @@ namespace {
 // keys each (shapes, arrows with points and bindings, text), about 10 MB in all.
 const std::string& sceneText() {
     static const std::string text = [] {
-        std::string out;
-        out.reserve(11 << 20);
-        out += R"({"type":"excalidraw","version":2,"source":"https://vantiro.example","elements":[)";
-        std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-        const auto next = [&state] {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            return state;
-        };
-        const char* fills[] = {"hachure", "cross-hatch", "solid", "zigzag"};
-        const char* colours[] = {"#1e1e1e", "#e03131", "#2f9e44", "#1971c2", "transparent"};
-        for (int i = 0; out.size() < 10'000'000; ++i) {
-            if (i > 0)
-                out += ',';
-            const int kind = static_cast<int>(next() % 10);
-            const double x = static_cast<double>(next() % 100000) / 7.0;
-            const double y = static_cast<double>(next() % 100000) / 3.0;
-            const std::string id = "el-" + std::to_string(i) + "-" + std::to_string(next() % 1000000);
-            out += R"({"id":")" + id + R"(","type":")";
-            out += kind < 6 ? "rectangle" : kind < 8 ? "arrow" : "text";
-            out += R"(","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y);
-            out += R"(,"width":)" + std::to_string(40 + next() % 400) + R"(.5,"height":)" +
-                   std::to_string(20 + next() % 300);
-            out += R"(,"angle":0,"strokeColor":")" + std::string(colours[next() % 5]) +
-                   R"(","backgroundColor":")" + colours[next() % 5];
-            out += R"(","fillStyle":")" + std::string(fills[next() % 4]) +
-                   R"(","strokeWidth":2,"strokeStyle":"solid","roughness":1,"opacity":100)";
-            out += R"(,"groupIds":[],"frameId":null,"index":"a)" + std::to_string(i) +
-                   R"(","roundness":{"type":3})";
-            out += R"(,"seed":)" + std::to_string(next() % 2147483647) + R"(,"version":)" +
-                   std::to_string(1 + next() % 300) + R"(,"versionNonce":)" +
-                   std::to_string(next() % 2147483647);
-            out += R"(,"isDeleted":false,"boundElements":[{"id":"el-x)" + std::to_string(i) +
-                   R"(","type":"arrow"}],"updated":1712345678901,"link":null,"locked":false)";
-            if (kind >= 6 && kind < 8) {
-                out += R"(,"points":[[0,0],[)" + std::to_string(next() % 500) + "," +
-                       std::to_string(next() % 500) +
-                       R"(]],"startBinding":{"elementId":"el-1","focus":0.25,"gap":4},"endBinding":null,)"
-                       R"("startArrowhead":null,"endArrowhead":"arrow")";
-            } else if (kind >= 8) {
-                out += R"(,"text":"Label number )" + std::to_string(i) +
-                       R"( with caf\u00e9 text","fontSize":20,"fontFamily":5,"textAlign":"left",)"
-                       R"("verticalAlign":"top","containerId":null,"originalText":"Label","lineHeight":1.25)";
-            }
-            out += '}';
-        }
-        out += R"(],"appState":{"gridSize":20,"viewBackgroundColor":"#ffffff"},"files":{}})";
-        return out;
+        SyntheticDocument::Options options =
+            SyntheticDocument::Options::of(SyntheticDocument::Style::shapesAndText);
+        options.minimumBytes = 10'000'000;
+        options.source = "https://vantiro.example";
+        return SyntheticDocument::text(options);
     }();
     return text;
 }
