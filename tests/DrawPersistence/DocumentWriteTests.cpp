@@ -1,5 +1,5 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
