@@ -286,17 +286,29 @@ std::vector<SceneTransaction::PlacedDraft> SceneTransaction::placedDrafts() cons
 }
 
 void SceneTransaction::collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
-                                               Positions& forLabels) const {
+                                               Positions& forLabels, GroupRepair::GroupSet& groups) const {
+    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
+    // a few times at most, however many labels the transaction moved.
+    BoundLabels beforeLabels(baseline_.snapshot());
+    BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
     for (const PlacedDraft& draft : placed) {
-        if (!draft.position)
+        const Element* after = draft.position ? &elements[*draft.position] : nullptr;
+        addTouchedGroups(draft.entry->second, after, beforeLabels, afterLabels, groups);
+        if (!after)
             continue;
-        const Element& element = elements[*draft.position];
-        if (ArrowBindingRepair::mayNeedTerminalRepairs(element))
+        if (ArrowBindingRepair::mayNeedTerminalRepairs(*after))
             forArrows.push_back(*draft.position);
-        if (BoundTextRepair::mayBeInLabelPair(element))
+        if (BoundTextRepair::mayBeInLabelPair(*after))
             forLabels.push_back(*draft.position);
     }
+}
+
+void SceneTransaction::addTouchedGroups(const Draft& draft, const Element* after, BoundLabels& beforeLabels,
+                                        BoundLabels& afterLabels, GroupRepair::GroupSet& groups) {
+    const Element* before = draft.before ? &draft.before->element : nullptr;
+    if (!keepsItsGroups(before, after))
+        groups.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
 }
 
 void SceneTransaction::visitWorking(const Positions& positions,
@@ -399,21 +411,15 @@ std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() con
     return ordered;
 }
 
-GroupRepair::GroupSet SceneTransaction::staleGroupCandidates(const std::vector<PlacedDraft>& placed) const {
-    GroupRepair::GroupSet candidates;
-    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
-    // a few times at most, however many labels the transaction moved.
+void SceneTransaction::addRepairedGroups(std::size_t firstAdded, GroupRepair::GroupSet& groups) const {
     BoundLabels beforeLabels(baseline_.snapshot());
     BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
-    for (const PlacedDraft& draft : placed) {
-        const std::optional<ElementState>& committed = draft.entry->second.before;
-        const Element* before = committed ? &committed->element : nullptr;
-        const Element* after = draft.position ? &elements[*draft.position] : nullptr;
-        if (!keepsItsGroups(before, after))
-            candidates.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
+    for (std::size_t i = firstAdded; i < draftOrder_.size(); ++i) {
+        const auto& [id, draft] = *draftOrder_[i];
+        const std::optional<std::size_t> position = positionInWorking(id, draft);
+        addTouchedGroups(draft, position ? &elements[*position] : nullptr, beforeLabels, afterLabels, groups);
     }
-    return candidates;
 }
 
 SceneTransaction::Outcome SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
@@ -461,15 +467,19 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     // drawing mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the
     // arrows it repairs to the label pass's share. Replacements never move an element, so the drafts'
     // working positions, found once, are looked up again only for the drafts the passes add.
+    //
+    // The same look at every draft collects the groups its element entered or left, which the stale-group
+    // pass examines. The arrow and label passes only move arrow ends and labels, so they change no
+    // element's groups, deletion or links: of the drafts, only those they add are still to be asked.
     std::vector<PlacedDraft> placed = placedDrafts();
     Positions forArrows;
     Positions forLabels;
-    collectRepairCandidates(placed, forArrows, forLabels);
+    GroupRepair::GroupSet touchedGroups;
+    collectRepairCandidates(placed, forArrows, forLabels, touchedGroups);
     VANTIRO_TRY(repairArrowBindings(forArrows, forLabels));
     VANTIRO_TRY(repairBoundLabels(std::move(forLabels)));
-    if (placed.size() != drafts_.size())
-        placed = placedDrafts();
-    VANTIRO_TRY(repairStaleGroups(staleGroupCandidates(placed)));
+    addRepairedGroups(placed.size(), touchedGroups);
+    VANTIRO_TRY(repairStaleGroups(touchedGroups));
     if (placed.size() != drafts_.size())
         placed = placedDrafts();
 

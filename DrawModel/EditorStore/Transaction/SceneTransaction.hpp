@@ -17,6 +17,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
@@ -138,10 +139,13 @@ private:
     static constexpr std::size_t largeShare = 8;
 
     // Working positions of the drafts the arrow and label passes are to look at: those that pass the
-    // pass's own pre-filter. The passes visit them there, without a lookup per element.
+    // pass's own pre-filter. The passes visit them there, without a lookup per element. Adds the groups
+    // the drafts entered or left to groups.
     using Positions = std::vector<std::size_t>;
     void collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
-                                 Positions& forLabels) const;
+                                 Positions& forLabels, GroupRepair::GroupSet& groups) const;
+    static void addTouchedGroups(const Draft& draft, const Element* after, BoundLabels& beforeLabels,
+                                 BoundLabels& afterLabels, GroupRepair::GroupSet& groups);
     void visitWorking(const Positions& positions, const std::function<void(const Element&)>& visit) const;
     // How the shared repair steps keep what they repair in a transaction.
     class WorkingForm;
@@ -149,8 +153,8 @@ private:
     Outcome repairArrowBindings(const Positions& changed, Positions& forLabels);
     // The positions may repeat.
     Outcome repairBoundLabels(Positions changed);
-    // The groups the drafts entered or left.
-    GroupRepair::GroupSet staleGroupCandidates(const std::vector<PlacedDraft>& placed) const;
+    // Adds the groups entered or left by the drafts recorded from firstAdded on (in draftOrder_).
+    void addRepairedGroups(std::size_t firstAdded, GroupRepair::GroupSet& groups) const;
     // Strips the candidates that are stale; it may add drafts.
     Outcome repairStaleGroups(const GroupRepair::GroupSet& candidates);
 
