@@ -232,7 +232,13 @@ KeyAssignment reassignAllIndices(const std::vector<Element>& elements, const Clo
 
 KeyAssignment repairInvalidIndices(const std::vector<Element>& elements, const ClockProvider& clock,
                                    const RandomProvider& random) {
-    auto repaired = assignIndices(elements, indexGroups(elements), clock, random);
+    return repairInvalidIndices(elements, indexGroups(elements), clock, random);
+}
+
+KeyAssignment repairInvalidIndices(const std::vector<Element>& elements,
+                                   const std::vector<IndexGroup>& groups, const ClockProvider& clock,
+                                   const RandomProvider& random) {
+    auto repaired = assignIndices(elements, groups, clock, random);
     if (repaired)
         return std::move(*repaired);
     return reassignAllIndices(elements, clock, random);
@@ -244,10 +250,7 @@ std::vector<Element> repairIndices(const std::vector<Element>& elements,
     auto movedKeys = assignMovedIndices(elements, movedIndexGroups(elements, moved), clock, random);
     if (movedKeys && hasValidIndexOrder(movedKeys->elements))
         return std::move(movedKeys->elements);
-    auto grouped = assignIndices(elements, indexGroups(elements), clock, random);
-    if (grouped)
-        return std::move(grouped->elements);
-    return reassignAllIndices(elements, clock, random).elements;
+    return repairInvalidIndices(elements, clock, random).elements;
 }
 
 Element rekeyed(const Element& element, const FractionalIndex& key, const ClockProvider& clock,

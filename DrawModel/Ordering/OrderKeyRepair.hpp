@@ -76,8 +76,14 @@ std::expected<KeyAssignment, FractionalIndexError> assignMovedIndices(const std:
 KeyAssignment reassignAllIndices(const std::vector<Element>& elements, const ClockProvider& clock,
                                  const RandomProvider& random);
 
-// The group repair, falling back to fresh keys for everything. Never fails.
+// The group repair, falling back to fresh keys for everything. Never fails. Every repair of a whole list
+// (the scene's own key assignment, the restore of a loaded scene, a gesture's commit) ends here.
 KeyAssignment repairInvalidIndices(const std::vector<Element>& elements, const ClockProvider& clock,
+                                   const RandomProvider& random);
+// The same with the list's groups already found: a caller that first asks whether any run needs keys at
+// all, and leaves a list without one alone, hands them on.
+KeyAssignment repairInvalidIndices(const std::vector<Element>& elements,
+                                   const std::vector<IndexGroup>& groups, const ClockProvider& clock,
                                    const RandomProvider& random);
 
 // The repair after elements were moved or inserted: keys for the moved runs between their neighbours;

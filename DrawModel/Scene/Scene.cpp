@@ -306,9 +306,7 @@ void Scene::assignIndicesAround(const std::vector<std::size_t>& positions, const
     // A neighbour's key is unusable, or an element cannot take a new version: repair the whole list as
     // it stands now. Only re-keyed elements are written back, so untouched chunks stay shared.
     const std::vector<Element> list = elements.toVector();
-    auto repaired = SceneOrdering::assignIndices(list, SceneOrdering::indexGroups(list), clock, random);
-    const SceneOrdering::KeyAssignment assignment =
-        repaired ? std::move(*repaired) : SceneOrdering::reassignAllIndices(list, clock, random);
+    const SceneOrdering::KeyAssignment assignment = SceneOrdering::repairInvalidIndices(list, clock, random);
     for (const SceneOrdering::RekeyedElement& rekeyed : assignment.report)
         elements.set(rekeyed.position, assignment.elements[rekeyed.position]);
 }

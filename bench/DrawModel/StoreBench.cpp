@@ -1,12 +1,15 @@
-// What the store's edits cost as a drawing grows: committing a transaction that moves one element, undoing
-// and redoing it, and committing a nudge of every element. The drawings hold rectangles, half of them in
-// groups of two, and every tenth element is an arrow bound to its two neighbours.
+// What the store's edits cost as a drawing grows: committing a transaction that moves one element, the
+// store's undo and redo of such a move, and committing a nudge of every element. The drawings hold
+// rectangles, half of them in groups of two, and every tenth element is an arrow bound to its two neighbours.
 //
 // Times drift on these machines, so the Ratio benchmarks measure both sizes in one run and report the
 // 10,000-element time over the 1,000-element time: a one-element edit should cost the same at both sizes
 // (ratio at most 1.5), a nudge of everything should grow linearly (ratio at most 15).
-#include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
-#include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
+#include "DrawModel/EditorStore/History/HistoryLimits.hpp"
+#include "DrawModel/EditorStore/History/HistoryTransaction.hpp"
+#include "DrawModel/EditorStore/History/SceneHistory.hpp"
+#include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/EditorStore/Store/HistoryError.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
@@ -18,8 +21,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,11 +140,55 @@ SceneTransactionResult commitNudgeAll(const Scene& scene, const ElementProviders
     return std::move(*result);
 }
 
-SceneDeltaApplication replay(const SceneDelta& delta, const Scene& scene, const ElementProviders& providers) {
-    auto applied = delta.apply(scene, SceneDeltaApplicationMode::historyReplay, providers);
-    if (!applied)
-        std::abort();
-    return std::move(*applied);
+// The drawing after `depth` moves of its middle shape, each one labelled edit, and the moves as the
+// history holds them: oldest first, each with the delta its transaction committed.
+struct MovedDrawing {
+    Scene before;
+    Scene after;
+    std::vector<HistoryTransaction> moves;
+};
+
+constexpr int historyDepth = 64;
+
+MovedDrawing moveRepeatedly(int count, const ElementProviders& providers) {
+    const Scene before = makeScene(count);
+    MovedDrawing drawing{before, before, {}};
+    const ElementID id = middleShape(count);
+    for (std::uint64_t step = 1; step <= historyDepth; ++step) {
+        SceneTransactionResult moved = commitMove(drawing.after, id, providers);
+        drawing.after = std::move(moved.scene);
+        drawing.moves.push_back(
+            HistoryTransaction{HistoryTransactionID{step}, "Move", std::move(moved.delta)});
+    }
+    return drawing;
+}
+
+// Every call is one real undo (redo) of a store. The store starts with the moves on its undo stack over the
+// drawing after them (or on its redo stack, the first move on top, over the drawing before them); when the
+// stack runs out, a new store is made from shared copies of the same scene and history, which costs the
+// same at both sizes and is spread over the depth of the history.
+Operation storeReplay(int count, HistoryDirection direction) {
+    const ElementProviders providers = FixedProviders::deterministic();
+    MovedDrawing drawing = moveRepeatedly(count, providers);
+    const bool undoing = direction == HistoryDirection::undo;
+    std::vector<HistoryTransaction> redoEntries;
+    if (!undoing)
+        redoEntries.assign(drawing.moves.rbegin(), drawing.moves.rend());
+    auto start = std::make_shared<const std::pair<Scene, SceneHistory>>(
+        undoing ? drawing.after : drawing.before,
+        SceneHistory(HistoryLimits::defaults(), undoing ? drawing.moves : std::vector<HistoryTransaction>{},
+                     std::move(redoEntries)));
+    auto store = std::make_shared<std::unique_ptr<EditorStore>>();
+    auto left = std::make_shared<int>(0);
+    return [start, store, left, undoing, providers] {
+        if (*left == 0) {
+            *store = std::make_unique<EditorStore>(start->first, providers, start->second);
+            *left = historyDepth;
+        }
+        --*left;
+        if (!(undoing ? (*store)->undo() : (*store)->redo()))
+            std::abort();
+    };
 }
 
 Operation oneElementCommit(int count) {
@@ -149,22 +198,11 @@ Operation oneElementCommit(int count) {
 }
 
 Operation oneElementUndo(int count) {
-    const ElementProviders providers = FixedProviders::deterministic();
-    const Scene scene = makeScene(count);
-    SceneTransactionResult moved = commitMove(scene, middleShape(count), providers);
-    return [after = std::move(moved.scene), inverse = moved.delta.inverted(), providers] {
-        benchmark::DoNotOptimize(replay(inverse, after, providers));
-    };
+    return storeReplay(count, HistoryDirection::undo);
 }
 
 Operation oneElementRedo(int count) {
-    const ElementProviders providers = FixedProviders::deterministic();
-    const Scene scene = makeScene(count);
-    const SceneTransactionResult moved = commitMove(scene, middleShape(count), providers);
-    SceneDeltaApplication undone = replay(moved.delta.inverted(), moved.scene, providers);
-    return [before = std::move(undone.scene), redo = undone.appliedDelta.inverted(), providers] {
-        benchmark::DoNotOptimize(replay(redo, before, providers));
-    };
+    return storeReplay(count, HistoryDirection::redo);
 }
 
 Operation selectAllNudge(int count) {

@@ -2,7 +2,6 @@
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/ElementSuccessor.hpp"
-#include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,30 +18,25 @@ namespace {
 
 const GestureID gesture{3};
 
-// The label put where its container wants it, as a document that was edited by this system holds it.
-Element placed(const Element& container, const Element& label) {
-    const auto result =
-        BoundTextRepair::placeLabel(BoundTextRepair::LabelPair{container, label}, providers());
-    return result.value().value_or(label);
-}
-
 // Bottom to top: the shape R with the arrow A bound to it by its start, A's label AL, the container C with
 // its label L, and the free shape B. A starts where its binding routes it: 6 to the right of R's right edge,
-// level with R's centre, towards its free end at (300, 50).
-std::vector<Element> drawing(std::int64_t arrowVersion = 1) {
+// level with R's centre, towards its free end at (300, 50). The labels sit where their containers want
+// them, as a document edited by this system holds them: AL centred on A's midpoint (203, 50), L centred in
+// C's content box; or, with labelsOutOfPlace, somewhere else.
+std::vector<Element> drawing(std::int64_t arrowVersion = 1, bool labelsOutOfPlace = false) {
     const Element r = naming(rectangle("R", 0, 0, 100, 100), {{"A", "arrow"}});
     const Element a = withVersion(naming(arrow("A", 106, 50, 300, 50, "R"), {{"AL", "text"}}), arrowVersion);
     const Element c = naming(rectangle("C", 400, 0, 200, 100), {{"L", "text"}});
     return {r,
             a,
-            placed(a, label("AL", "A", 0, 0, 40, 20)),
+            labelsOutOfPlace ? label("AL", "A", 150, 90, 40, 20) : label("AL", "A", 183, 40, 40, 20),
             c,
-            placed(c, label("L", "C", 0, 0, 50, 25)),
+            labelsOutOfPlace ? label("L", "C", 420, 70, 50, 25) : label("L", "C", 475, 37.5, 50, 25),
             rectangle("B", 0, 300, 100, 100)};
 }
 
-std::unique_ptr<EditorStore> makeStore(std::int64_t arrowVersion = 1) {
-    return std::make_unique<EditorStore>(sceneOf(drawing(arrowVersion)), providers(),
+std::unique_ptr<EditorStore> makeStore(std::int64_t arrowVersion = 1, bool labelsOutOfPlace = false) {
+    return std::make_unique<EditorStore>(sceneOf(drawing(arrowVersion, labelsOutOfPlace)), providers(),
                                          HistoryLimits::defaults());
 }
 
@@ -78,11 +72,15 @@ void expectPoint(Point point, double x, double y) {
     EXPECT_NEAR(point.y.value(), y, 1e-9);
 }
 
+Point origin(const Element& element) {
+    const Rect& frame = element.common().geometry.frame;
+    return Point{frame.minX(), frame.minY()};
+}
+
 } // namespace
 
 TEST(GestureRepairs, AMovedShapeTakesItsBoundArrowAndTheArrowsLabelAlongInPreviewAndCommit) {
     std::unique_ptr<EditorStore> store = makeStore();
-    const Element committedLabel = stateOf(*store, "AL").element;
     ASSERT_TRUE(store->beginGesture(gesture, "Move", {GestureTarget::existing(id("R"))}).has_value());
     const ElementState r = movedState(*store, "R", 20);
     ASSERT_TRUE(store->updateGesture(gesture, {r}).has_value());
@@ -93,15 +91,15 @@ TEST(GestureRepairs, AMovedShapeTakesItsBoundArrowAndTheArrowsLabelAlongInPrevie
     EXPECT_EQ(a.position, 1);
     expectPoint(startPoint(a.element), 126, 50);
     expectPoint(endPoint(a.element), 300, 50);
-    // The label follows the repaired arrow, not the committed one.
-    const Element expectedLabel = placed(a.element, committedLabel);
-    EXPECT_NE(expectedLabel.common().geometry, committedLabel.common().geometry);
-    EXPECT_EQ(findState(preview.states, "AL")->element.common().geometry, expectedLabel.common().geometry);
+    // The label follows the repaired arrow, centred on its new midpoint (213, 50), not the committed one.
+    const ElementState al = *findState(preview.states, "AL");
+    expectPoint(origin(al.element), 193, 40);
+    EXPECT_EQ(al.element.common().geometry.frame.size(), *Size::make(40, 20));
 
     ASSERT_EQ(*store->commitGesture(gesture, {r}), HistoryTransactionID{1});
     EXPECT_EQ(store->historyState().affectedElementCount, 3);
     expectPoint(startPoint(stateOf(*store, "A").element), 126, 50);
-    EXPECT_EQ(stateOf(*store, "AL").element.common().geometry, expectedLabel.common().geometry);
+    EXPECT_EQ(stateOf(*store, "AL").element.common().geometry, al.element.common().geometry);
     EXPECT_EQ(stateOf(*store, "R").element.common().geometry, r.element.common().geometry);
 }
 
@@ -127,6 +125,45 @@ TEST(GestureRepairs, FollowersThatStayPutArePreviewedButNotRecorded) {
     for (const char* follower : {"A", "AL", "L"})
         EXPECT_EQ(stateOf(*store, follower).element,
                   committed.elements[static_cast<std::size_t>(stateOf(*store, follower).position)]);
+}
+
+// A label that starts out of place is put in place wherever the gesture changes its container, and stays
+// where it is when it is listed only to be drawn with an arrow the gesture leaves as it is: in the preview
+// and in the commit alike.
+TEST(GestureRepairs, APreviewAndItsCommitAgreeOnALabelThatStartsOutOfPlace) {
+    struct Case {
+        const char* label;
+        const char* target;
+        // Moved by this much, or changed without moving when 0.
+        double dx;
+        const char* labelID;
+        Point expected;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"moving the container puts its label in place", "C", 10, "L", *Point::make(485, 37.5), true},
+        {"a change of the container that moves nothing does too", "C", 0, "L", *Point::make(475, 37.5), true},
+        {"moving the arrow's shape puts the arrow's label in place", "R", 20, "AL", *Point::make(193, 40),
+         true},
+        {"an arrow that stays put keeps its label where it is", "R", 0, "AL", *Point::make(150, 90), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<EditorStore> store = makeStore(1, true);
+        const Element committedLabel = stateOf(*store, c.labelID).element;
+        ASSERT_TRUE(
+            store->beginGesture(gesture, "Edit", {GestureTarget::existing(id(c.target))}).has_value());
+        const std::vector<ElementState> states{c.dx != 0 ? movedState(*store, c.target, c.dx)
+                                                         : linkedState(*store, c.target)};
+        ASSERT_TRUE(store->updateGesture(gesture, states).has_value());
+        const ElementState previewed = *findState(store->gesturePreview()->states, c.labelID);
+        expectPoint(origin(previewed.element), c.expected.x.value(), c.expected.y.value());
+
+        ASSERT_TRUE(store->commitGesture(gesture, states).has_value());
+        const Element committed = stateOf(*store, c.labelID).element;
+        EXPECT_EQ(committed.common().geometry, previewed.element.common().geometry);
+        EXPECT_EQ(!(committed == committedLabel), c.recorded);
+    }
 }
 
 TEST(GestureRepairs, ANewArrowBindsTheShapeItEndsOnAndUndoTakesBothBack) {

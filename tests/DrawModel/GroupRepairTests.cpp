@@ -1,4 +1,8 @@
+#include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
+#include "DrawModel/Scene/Scene.hpp"
 
 #include "tests/DrawModel/GroupTransferTestSupport.hpp"
 
@@ -6,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -26,39 +31,43 @@ std::optional<Element> named(const std::vector<Element>& elements, const std::st
     return std::nullopt;
 }
 
-struct RepairOutcome {
-    std::vector<std::string> removedGroups;
-    std::vector<Element> elements;
-};
-
-// What the store's commit does after a transaction that changed the named elements: unite their touched
-// groups, take the stale ones in order and strip each over the scene as it stands by then.
-RepairOutcome repair(const std::vector<Element>& before, std::vector<Element> after,
-                     const std::vector<std::string>& changed, const ElementProviders& providers) {
-    const SceneSnapshot beforeScene = snapshot(before);
-    GroupRepair::GroupSet touched;
-    {
-        const SceneSnapshot afterScene = snapshot(after);
-        for (const std::string& name : changed)
-            touched.merge(
-                GroupRepair::touchedGroups(named(before, name), beforeScene, named(after, name), afterScene));
-    }
-    RepairOutcome outcome;
-    for (const GroupID& stale : GroupRepair::sortedStaleGroups(touched, snapshot(after))) {
-        outcome.removedGroups.push_back(stale.rawValue());
-        const auto stripped = GroupRepair::removingGroup(stale, snapshot(after), providers);
-        EXPECT_TRUE(stripped.has_value());
-        for (const Element& element : *stripped)
-            std::replace_if(
-                after.begin(), after.end(), [&](const Element& old) { return old.id() == element.id(); },
-                element);
-    }
-    outcome.elements = std::move(after);
-    return outcome;
+// The elements bottom to top with the keys a0, a1, ..., as a committed scene holds them.
+Scene sceneOf(const std::vector<Element>& elements) {
+    const std::vector<FractionalIndex> keys =
+        *FractionalIndex::keys(nullptr, nullptr, static_cast<int>(elements.size()));
+    std::vector<Element> keyed;
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        keyed.push_back(withKey(elements[i], keys[i].rawValue()));
+    return *Scene::fromSnapshot(snapshot(std::move(keyed)));
 }
 
-std::vector<std::string> groupsOf(const std::vector<Element>& elements, const std::string& name) {
-    return rawGroups(named(elements, name)->common().relationships.groupIDs);
+// The store's own commit of a transaction over the scene whose body runs the edit.
+SceneTransactionResult commit(const Scene& scene, const ElementProviders& providers,
+                              const std::function<SceneTransaction::Outcome(SceneTransaction&)>& edit) {
+    SceneTransaction transaction(scene, providers);
+    EXPECT_TRUE(edit(transaction).has_value());
+    auto result = std::move(transaction).commit();
+    EXPECT_TRUE(result.has_value());
+    return std::move(result).value();
+}
+
+SceneTransaction::Outcome moveBy(SceneTransaction& transaction, const std::string& name, double dx) {
+    return transaction.updateElement(
+        id(name), [dx](const Element& element, const ElementProviders& providers) {
+            return ElementEdits::translated(element, *Vector::make(dx, 0), providers);
+        });
+}
+
+// The identifiers the delta records, in its order.
+std::string recorded(const SceneDelta& delta) {
+    std::string names;
+    for (const ElementChange& change : delta.elementChanges())
+        names += (names.empty() ? "" : " ") + change.id().rawValue();
+    return names;
+}
+
+std::vector<std::string> groupsOf(const Scene& scene, const std::string& name) {
+    return rawGroups(scene.element(id(name))->common().relationships.groupIDs);
 }
 
 std::vector<std::string> sortedRaw(const GroupRepair::GroupSet& set) {
@@ -116,90 +125,106 @@ TEST(GroupRepair, StaleGroupsCountMembersTheRepairWay) {
     EXPECT_FALSE(GroupRepair::isUndersizedGroup(group("odd"), scene));
 }
 
-TEST(GroupRepair, CommitStripsGroupsLeftWithFewerThanTwoMembers) {
-    const std::vector<Element> labelGroup = {
-        labelled(rectangle("R", groups({"g"})), "T"),
-        text("T", "R", groups({"g"})),
-        rectangle("E", groups({"g"})),
-    };
-    const std::vector<Element> lockedGroup = {locked(rectangle("L", groups({"g"}))),
-                                              rectangle("E", groups({"g"}))};
-    const std::vector<Element> unsupportedGroup = {unsupported("U", groups({"g"})),
-                                                   rectangle("E", groups({"g"}))};
+TEST(GroupRepair, TheCommitStripsGroupsLeftWithFewerThanTwoMembers) {
     struct Case {
         const char* label;
         std::vector<Element> before;
         std::map<std::string, std::vector<std::string>> expectedGroups;
-        std::vector<std::string> expectedRemoved;
+        const char* expectedRecorded;
     };
     const Case cases[] = {
         {"the label does not count: rectangle and label lose the group",
-         labelGroup,
+         {labelled(rectangle("R", groups({"g"})), "T"), text("T", "R", groups({"g"})),
+          rectangle("E", groups({"g"}))},
          {{"R", {}}, {"T", {}}, {"E", {"g"}}},
-         {"g"}},
-        {"the locked shape loses the group too", lockedGroup, {{"L", {}}, {"E", {"g"}}}, {"g"}},
+         "R T E"},
+        {"the locked shape loses the group too",
+         {locked(rectangle("L", groups({"g"}))), rectangle("E", groups({"g"}))},
+         {{"L", {}}, {"E", {"g"}}},
+         "L E"},
         {"the unsupported element counts and keeps the group",
-         unsupportedGroup,
+         {unsupported("U", groups({"g"})), rectangle("E", groups({"g"}))},
          {{"U", {"g"}}, {"E", {"g"}}},
-         {"g"}},
+         "E"},
+        {"the member of a one-element group loses only the stale group",
+         {rectangle("A", groups({"solo", "g"})), rectangle("E", groups({"g"}))},
+         {{"A", {"solo"}}, {"E", {"g"}}},
+         "A E"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::vector<Element> after = c.before;
-        for (Element& element : after) {
-            if (element.id().rawValue() == "E")
-                element = deleted(element);
-        }
         RecordingProviders recording;
-        const RepairOutcome outcome = repair(c.before, after, {"E"}, recording.providers);
-        EXPECT_EQ(outcome.removedGroups, c.expectedRemoved);
+        const SceneTransactionResult result =
+            commit(sceneOf(c.before), recording.providers,
+                   [](SceneTransaction& transaction) { return transaction.deleteElement(id("E")); });
+        EXPECT_EQ(recorded(result.delta), c.expectedRecorded);
         for (const auto& [name, expected] : c.expectedGroups)
-            EXPECT_EQ(groupsOf(outcome.elements, name), expected) << name;
+            EXPECT_EQ(groupsOf(result.scene, name), expected) << name;
     }
 }
 
-TEST(GroupRepair, UntouchedAndNestedGroupsSurvive) {
-    const std::vector<Element> before = {
-        rectangle("A", groups({"inner", "outer"})),
-        rectangle("B", groups({"inner", "outer"})),
-        rectangle("Z", groups({"undersized"})),
-    };
+// The commit passes over an element that keeps its groups without asking which groups it touched: such an
+// element touches none, and an undersized group that no element entered or left survives.
+TEST(GroupRepair, ElementsThatKeepTheirGroupsLeaveEveryGroupAlone) {
+    const Scene scene = sceneOf({
+        labelled(rectangle("R", groups({"pair"})), "T"),
+        text("T", "R", groups({"pair"})),
+        locked(rectangle("L", groups({"pair", "lone"}))),
+        rectangle("Z", groups({"solo"})),
+    });
     RecordingProviders recording;
-    // Moving elements without changing their groups touches no group, even an undersized one.
-    std::vector<Element> moved = before;
-    moved[2] = moved[2].withCommon([&] {
-        ElementCommon fields = moved[2].common();
-        fields.geometry.frame = rect(50, 50, 10, 10);
-        return fields;
-    }());
-    EXPECT_TRUE(repair(before, moved, {"Z"}, recording.providers).removedGroups.empty());
+    const SceneTransactionResult result =
+        commit(scene, recording.providers, [](SceneTransaction& transaction) {
+            for (const char* name : {"R", "T", "L", "Z"}) {
+                if (auto moved = moveBy(transaction, name, 5); !moved)
+                    return moved;
+            }
+            return SceneTransaction::Outcome{};
+        });
+    EXPECT_EQ(recorded(result.delta), "R T L Z");
+    EXPECT_EQ(groupsOf(result.scene, "R"), std::vector<std::string>{"pair"});
+    EXPECT_EQ(groupsOf(result.scene, "T"), std::vector<std::string>{"pair"});
+    EXPECT_EQ(groupsOf(result.scene, "L"), (std::vector<std::string>{"pair", "lone"}));
+    EXPECT_EQ(groupsOf(result.scene, "Z"), std::vector<std::string>{"solo"});
+    // One version for each move and one more for the label put back into its container; none for a group.
+    for (const auto& [name, version] :
+         std::map<std::string, std::int64_t>{{"R", 8}, {"T", 9}, {"L", 8}, {"Z", 8}})
+        EXPECT_EQ(result.scene.element(id(name))->common().version, version) << name;
+}
 
-    // Ungrouping the outer group touches only it (now carried by nobody); the inner group keeps both
-    // members.
-    const std::vector<Element> ungrouped = {withGroups(before[0], groups({"inner"})),
-                                            withGroups(before[1], groups({"inner"})), before[2]};
-    const RepairOutcome outcome = repair(before, ungrouped, {"A", "B"}, recording.providers);
-    EXPECT_EQ(outcome.removedGroups, std::vector<std::string>{"outer"});
-    EXPECT_EQ(groupsOf(outcome.elements, "A"), std::vector<std::string>{"inner"});
+TEST(GroupRepair, UngroupingTheOuterOfNestedGroupsLeavesTheInnerOne) {
+    const Scene scene =
+        sceneOf({rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
+    const Element a = *scene.element(id("A"));
+    const Element b = *scene.element(id("B"));
+    RecordingProviders recording;
+    const SceneTransactionResult result =
+        commit(scene, recording.providers, [&](SceneTransaction& transaction) {
+            if (auto replaced = transaction.replace(withGroups(a, groups({"inner"}))); !replaced)
+                return replaced;
+            return transaction.replace(withGroups(b, groups({"inner"})));
+        });
+    // The outer group, carried by nobody now, is stale and has nothing to strip.
+    EXPECT_EQ(recorded(result.delta), "A B");
+    EXPECT_EQ(groupsOf(result.scene, "A"), std::vector<std::string>{"inner"});
+    EXPECT_EQ(groupsOf(result.scene, "B"), std::vector<std::string>{"inner"});
     EXPECT_TRUE(recording.calls().empty());
 }
 
 TEST(GroupRepair, StaleGroupsGoInIdentifierOrderEachWithItsOwnVersion) {
-    const std::vector<Element> before = {
-        rectangle("A", groups({"b", "a", "b"})),
-        rectangle("E", groups({"b", "a"})),
-    };
-    const std::vector<Element> after = {before[0], deleted(before[1])};
     RecordingProviders recording;
-    const RepairOutcome outcome = repair(before, after, {"E"}, recording.providers);
-    EXPECT_EQ(outcome.removedGroups, (std::vector<std::string>{"a", "b"}));
-    const Element repaired = *named(outcome.elements, "A");
-    // Both entries of b went with one bump; a and b each raised the version once.
+    const SceneTransactionResult result =
+        commit(sceneOf({rectangle("A", groups({"b", "a", "b"})), rectangle("E", groups({"b", "a"}))}),
+               recording.providers,
+               [](SceneTransaction& transaction) { return transaction.deleteElement(id("E")); });
+    const Element repaired = *result.scene.element(id("A"));
+    // The deletion takes the first nonce and time; a, then both entries of b, each with one version.
     EXPECT_TRUE(repaired.common().relationships.groupIDs.empty());
     EXPECT_EQ(repaired.common().version, 9);
-    EXPECT_EQ(repaired.common().versionNonce, 102);
-    EXPECT_EQ(repaired.common().updated, 5002);
-    EXPECT_EQ(recording.calls(), (std::vector<std::string>{"random", "clock", "random", "clock"}));
+    EXPECT_EQ(repaired.common().versionNonce, 103);
+    EXPECT_EQ(repaired.common().updated, 5003);
+    EXPECT_EQ(recording.calls(),
+              (std::vector<std::string>{"random", "clock", "random", "clock", "random", "clock"}));
 }
 
 TEST(GroupRepair, VersionOverflowOfACarrierFailsTheRemoval) {

@@ -224,6 +224,35 @@ TEST(SceneDeltaApplication, InversionRestoresTheSceneExactly) {
     EXPECT_EQ(back->scene.snapshot(), scene.snapshot());
 }
 
+// An undo asks for what happened turned around, as redo replays it: the same scene, and exactly the inverse
+// of the delta as applied, files, settings and replay stamps included.
+TEST(SceneDeltaApplication, WhatHappenedComesTurnedAroundWhenAskedSo) {
+    const Scene scene = threeShapes();
+    const Element a = shape("A", "a0");
+    const Element movedA = rekeyed(movedTo(a, 3, 4), "a3");
+    const SceneDelta delta = deltaOf({change(a, 0, 2, &movedA), change(shape("B", "a1"), 1, std::nullopt),
+                                      change(shape("X", "a0V"), std::nullopt, 0)},
+                                     {*SceneFileChange::make("f", number(1), std::nullopt),
+                                      *SceneFileChange::make("g", std::nullopt, number(2))},
+                                     SettingsChange{DocumentSettings::defaults(), darkSettings()});
+    for (const SceneDeltaApplicationMode mode : {original, historyReplay}) {
+        SCOPED_TRACE(mode == original ? "original" : "history replay");
+        const auto applied = delta.apply(scene, mode, sequencedProviders());
+        const auto reversed =
+            delta.apply(scene, mode, sequencedProviders(), AppliedDeltaOrientation::reversed);
+        ASSERT_TRUE(applied.has_value());
+        ASSERT_TRUE(reversed.has_value());
+        EXPECT_EQ(reversed->scene.snapshot(), applied->scene.snapshot());
+        EXPECT_EQ(reversed->appliedDelta, applied->appliedDelta.inverted());
+        const ElementChange& x = reversed->appliedDelta.elementChanges().front();
+        EXPECT_EQ(x.id(), elementID("X"));
+        EXPECT_EQ(x.before()->position, 0);
+        EXPECT_FALSE(x.after().has_value());
+        EXPECT_EQ(reversed->appliedDelta.fileChanges()[0].change().before, std::nullopt);
+        EXPECT_EQ(reversed->appliedDelta.settingsChange()->after, DocumentSettings::defaults());
+    }
+}
+
 // A gesture that takes C to the bottom with its key a2 makes the commit's key repair re-key A and B, which
 // the gesture never named. They are part of what happened, so undoing the commit puts their keys back, and
 // undo, redo and undo again all replay.

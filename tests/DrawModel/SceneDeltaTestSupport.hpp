@@ -107,14 +107,15 @@ inline ElementProviders sequencedProviders() {
     };
 }
 
-// What the store does on undo: replays the inverse, and keeps the inverse of what happened for redo.
+// What the store does on undo: replays the inverse, and keeps what happened turned around for redo.
 inline SceneDelta undo(Scene& scene, const SceneDelta& recorded, const ElementProviders& providers) {
-    auto applied = recorded.inverted().apply(scene, SceneDeltaApplicationMode::historyReplay, providers);
+    auto applied = recorded.inverted().apply(scene, SceneDeltaApplicationMode::historyReplay, providers,
+                                             AppliedDeltaOrientation::reversed);
     EXPECT_TRUE(applied.has_value());
     if (!applied)
         return recorded;
     scene = applied->scene;
-    return applied->appliedDelta.inverted();
+    return applied->appliedDelta;
 }
 
 // What the store does on redo: replays the delta and keeps what happened for the next undo.

@@ -29,6 +29,11 @@ struct SceneDeltaApplication;
 // fresh edit stamps and the order keys only checked (undo and redo).
 enum class SceneDeltaApplicationMode : std::uint8_t { original, historyReplay };
 
+// How an application reports the delta that happened: as applied (a gesture's commit and a redo record it
+// so), or turned around (an undo records what redoes it). Built the way it is asked for, never inverted
+// afterwards.
+enum class AppliedDeltaOrientation : std::uint8_t { asApplied, reversed };
+
 using SettingsChange = ValueChange<DocumentSettings>;
 
 class SceneDelta {
@@ -55,10 +60,11 @@ public:
     SceneDelta inverted() const;
 
     // Replays the delta against the scene (which is not changed): checks that the scene is in the
-    // before-state, builds the resulting scene and returns it with the delta that actually happened. Only
-    // the clock and random providers are used.
+    // before-state, builds the resulting scene and returns it with the delta that actually happened, in
+    // the orientation asked for. Only the clock and random providers are used.
     std::expected<SceneDeltaApplication, SceneDeltaError>
-    apply(const Scene& scene, SceneDeltaApplicationMode mode, const ElementProviders& providers) const;
+    apply(const Scene& scene, SceneDeltaApplicationMode mode, const ElementProviders& providers,
+          AppliedDeltaOrientation orientation = AppliedDeltaOrientation::asApplied) const;
 
     bool operator==(const SceneDelta&) const = default;
 

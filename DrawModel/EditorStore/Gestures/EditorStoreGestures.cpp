@@ -44,8 +44,8 @@ std::expected<void, GestureError> EditorStore::beginGesture(GestureID id, const 
     return {};
 }
 
-std::expected<EditorStore::StateMap, GestureError>
-EditorStore::validateGestureStates(const std::vector<ElementState>& states, GestureID id) const {
+std::expected<EditorStore::CheckedGesture, GestureError>
+EditorStore::validateGestureStates(const std::vector<ElementState>& states, GestureID id) {
     if (!gesture_)
         return std::unexpected(GestureError::noActiveGesture());
     if (gesture_->id != id)
@@ -70,26 +70,17 @@ EditorStore::validateGestureStates(const std::vector<ElementState>& states, Gest
 
     if (committedRevision_ != gesture_->committedRevision)
         return std::unexpected(GestureError::baselineChanged());
-    return byID;
+    return CheckedGesture{*gesture_, std::move(byID)};
 }
 
 std::expected<void, GestureOperationError> EditorStore::updateGesture(GestureID id,
                                                                       std::vector<ElementState> states) {
     thread_.check();
-    if (auto done = validateGestureStates(states, id); !done)
-        return std::unexpected(std::move(done.error()));
+    GestureSession& session = VANTIRO_TRY(validateGestureStates(states, id)).session;
     const StoreRevision preview = VANTIRO_TRY(following(previewRevision_));
+    VANTIRO_TRY(GestureRepairs::repairPreview(states, {scene_, committedLinkage(), providers_}));
 
-    const GestureRepairs::Context context{scene_, committedLinkage(), providers_};
-    if (auto done = GestureRepairs::collectDependents(states, context); !done)
-        return std::unexpected(std::move(done.error()));
-    GestureRepairs::UnchangedFollowers unchanged;
-    if (auto done = GestureRepairs::repairArrowBindings(states, unchanged, context); !done)
-        return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairBoundText(states, unchanged, context); !done)
-        return std::unexpected(std::move(done.error()));
-
-    gesture_->preview = GesturePreview{id, gesture_->label, std::move(states)};
+    session.preview = GesturePreview{id, session.label, std::move(states)};
     previewRevision_ = preview;
     notify({EditorStoreEvent::gesturePreviewChanged(preview)});
     return {};
@@ -98,8 +89,7 @@ std::expected<void, GestureOperationError> EditorStore::updateGesture(GestureID 
 std::expected<std::optional<HistoryTransactionID>, GestureOperationError>
 EditorStore::commitGesture(GestureID id, std::vector<ElementState> states) {
     thread_.check();
-    StateMap afterStates = VANTIRO_TRY(validateGestureStates(states, id));
-    const GestureSession& session = *gesture_;
+    auto [session, afterStates] = VANTIRO_TRY(validateGestureStates(states, id));
 
     std::vector<ElementID> targetIDs;
     targetIDs.reserve(session.baselines.size());
@@ -119,49 +109,20 @@ EditorStore::commitGesture(GestureID id, std::vector<ElementState> states) {
     // Recomputed from the final states: the last preview is not reused.
     GestureRepairs::ChangeList changes(std::move(targetChanges));
     const GestureRepairs::ResultingPositions positions(afterStates, scene_);
-    const GestureRepairs::Context context{scene_, committedLinkage(), providers_};
-    if (auto done = GestureRepairs::collectDependents(changes, afterStates, positions, context); !done)
-        return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairArrowBindings(changes, afterStates, positions, context); !done)
-        return std::unexpected(std::move(done.error()));
-    if (auto done = GestureRepairs::repairBoundText(changes, afterStates, positions, context); !done)
-        return std::unexpected(std::move(done.error()));
+    VANTIRO_TRY(GestureRepairs::repairCommit(changes, afterStates, positions,
+                                             {scene_, committedLinkage(), providers_}));
     SceneDelta delta = VANTIRO_TRY(SceneDelta::make(std::move(changes).takeChanges(), {}, std::nullopt));
 
     if (delta.isEmpty()) {
-        if (auto done = endGestureSession(); !done)
-            return std::unexpected(std::move(done.error()));
+        VANTIRO_TRY(endGestureSession(session));
         return std::nullopt;
     }
-
-    const StoreRevision committed = VANTIRO_TRY(following(committedRevision_));
-    const StoreRevision durable = VANTIRO_TRY(following(durableRevision_));
-    std::optional<StoreRevision> preview;
-    if (session.preview)
-        preview = VANTIRO_TRY(following(previewRevision_));
+    const RaisedRevisions revisions = VANTIRO_TRY(raisedRevisions(true));
     SceneDeltaApplication application =
         VANTIRO_TRY(delta.apply(scene_, SceneDeltaApplicationMode::original, providers_));
     const HistoryTransactionID transactionID = VANTIRO_TRY(nextTransactionID());
-
-    const std::string label = session.label;
-    nextTransactionRawValue_ = transactionID.rawValue;
-    const std::vector<HistoryTransactionID> pruned =
-        history_.record(HistoryTransaction{transactionID, label, std::move(application.appliedDelta)});
-    installCommittedScene(std::move(application.scene));
-    gesture_.reset();
-    committedRevision_ = committed;
-    durableRevision_ = durable;
-
-    std::vector<EditorStoreEvent> events{EditorStoreEvent::committedSceneChanged(committed)};
-    if (preview) {
-        previewRevision_ = *preview;
-        events.push_back(EditorStoreEvent::gesturePreviewChanged(*preview));
-    }
-    events.push_back(EditorStoreEvent::durableDocumentChanged(durable, label));
-    events.push_back(EditorStoreEvent::historyChanged(
-        HistoryChange{HistoryChangeReason::committed(HistoryEntrySummary{transactionID, label}),
-                      history_.state(), static_cast<std::int64_t>(pruned.size())}));
-    notify(events);
+    landStep(revisions, std::move(application.scene), HistoryMove::record,
+             HistoryTransaction{transactionID, session.label, std::move(application.appliedDelta)});
     return transactionID;
 }
 
@@ -171,14 +132,13 @@ std::expected<void, GestureOperationError> EditorStore::cancelGesture(GestureID 
         return std::unexpected(GestureError::noActiveGesture());
     if (gesture_->id != id)
         return std::unexpected(GestureError::gestureIDMismatch(gesture_->id, id));
-    if (auto done = endGestureSession(); !done)
-        return std::unexpected(std::move(done.error()));
+    VANTIRO_TRY(endGestureSession(*gesture_));
     return {};
 }
 
-std::expected<void, EditorStoreError> EditorStore::endGestureSession() {
+std::expected<void, EditorStoreError> EditorStore::endGestureSession(const GestureSession& session) {
     std::optional<StoreRevision> preview;
-    if (gesture_->preview)
+    if (session.preview)
         preview = VANTIRO_TRY(following(previewRevision_));
     gesture_.reset();
     if (preview) {

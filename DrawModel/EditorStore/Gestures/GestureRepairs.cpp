@@ -1,5 +1,6 @@
 #include "DrawModel/EditorStore/Gestures/GestureRepairs.hpp"
 
+#include "DrawModel/EditorStore/Repairs/RepairSteps.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingAcquisition.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -63,36 +65,6 @@ void sortByID(std::vector<Element>& elements) {
               [](const Element& a, const Element& b) { return a.id() < b.id(); });
 }
 
-// The gesture's element of an identifier, when it has one: what a repair collected over the linkage is
-// rebased on before it is computed.
-ArrowTerminalRepair::Lookup lookupIn(const std::vector<ElementState>& states, const StateIndex& index) {
-    return [&states, &index](const ElementID& id) -> std::optional<Element> {
-        const auto found = index.find(id);
-        if (found == index.end())
-            return std::nullopt;
-        return states[found->second].element;
-    };
-}
-
-ArrowTerminalRepair::Lookup lookupIn(const StateMap& states) {
-    return [&states](const ElementID& id) -> std::optional<Element> {
-        const auto found = states.find(id);
-        if (found == states.end())
-            return std::nullopt;
-        return found->second.element;
-    };
-}
-
-BoundTextRepair::LabelPair rebased(const BoundTextRepair::LabelPair& pair,
-                                   const ArrowTerminalRepair::Lookup& lookup) {
-    BoundTextRepair::LabelPair result = pair;
-    if (std::optional<Element> container = lookup(pair.container.id()))
-        result.container = std::move(*container);
-    if (std::optional<Element> label = lookup(pair.label.id()))
-        result.label = std::move(*label);
-    return result;
-}
-
 } // namespace
 
 ChangeList::ChangeList(std::vector<ElementChange> changes) : changes_(std::move(changes)) {
@@ -143,18 +115,191 @@ std::int64_t ResultingPositions::of(std::int64_t committedPosition) const {
     return rank + (takenBefore - takenShift_.begin());
 }
 
-std::expected<void, ElementMutationError> collectDependents(std::vector<ElementState>& states,
-                                                            const Context& context) {
-    SceneLinkage overlay = context.committedLinkage.overlaying(states);
-    StateIndex index = indexOf(states);
-    // Only the submitted elements are examined, as they were submitted; the shapes merged below are not
-    // examined in turn.
+namespace {
+
+// Where the preview keeps what the steps hand it: replaced in the list where the list holds the
+// identifier, else appended at the committed position, changed or not.
+class PreviewForm {
+public:
+    using Error = ElementMutationError;
+    static constexpr bool rebases = true;
+
+    PreviewForm(std::vector<ElementState>& states, const Context& context)
+        : states_(states), index_(indexOf(states)), context_(context) {}
+
+    std::span<const ElementState> states() const { return states_; }
+    IDSet changedIDs() const { return idsOf(states_); }
+
+    std::expected<ElementState, Error> keepShape(Element shape, std::int64_t committed) {
+        if (index_.contains(shape.id()))
+            return replaceListed(std::move(shape));
+        return append(std::move(shape), committed);
+    }
+
+    const Element* current(const ElementID& id) const {
+        const auto found = index_.find(id);
+        return found != index_.end() ? &states_[found->second].element : nullptr;
+    }
+    bool takesArrow(const ElementID&) const { return true; }
+    std::expected<void, Error> keepArrow(const ArrowTerminalRepair&, const Element& rebased,
+                                         std::optional<Element> repaired) {
+        const ElementID& id = rebased.id();
+        if (index_.contains(id)) {
+            if (repaired)
+                replaceListed(std::move(*repaired));
+            return {};
+        }
+        const std::optional<std::int64_t> committed = committedPosition(context_, id);
+        if (!committed)
+            return {};
+        if (!repaired)
+            unchanged_.insert(id);
+        append(repaired ? std::move(*repaired) : rebased, *committed);
+        return {};
+    }
+    bool takesLabel(const BoundTextRepair::LabelPair& pair) const {
+        return committedPosition(context_, pair.label.id()).has_value();
+    }
+    // A label reached only through an arrow the gesture leaves as it is stays where it is, as the commit
+    // leaves it: it is listed to be drawn with its arrow, never moved.
+    bool placesLabel(const BoundTextRepair::LabelPair& pair) const {
+        return !unchanged_.contains(pair.container.id()) || index_.contains(pair.label.id());
+    }
+    std::expected<void, Error> keepLabel(const BoundTextRepair::LabelPair&, const Element& rebased,
+                                         std::optional<Element> placed) {
+        if (index_.contains(rebased.id())) {
+            if (placed)
+                replaceListed(std::move(*placed));
+            return {};
+        }
+        if (const std::optional<std::int64_t> committed = committedPosition(context_, rebased.id()))
+            append(placed ? std::move(*placed) : rebased, *committed);
+        return {};
+    }
+
+private:
+    // The listed state of the element's identifier takes the element and keeps its position.
+    ElementState replaceListed(Element element) {
+        ElementState& state = states_[index_.at(element.id())];
+        state.element = std::move(element);
+        return state;
+    }
+    ElementState append(Element element, std::int64_t position) {
+        index_.emplace(element.id(), states_.size());
+        states_.push_back(ElementState{std::move(element), position});
+        return states_.back();
+    }
+
+    std::vector<ElementState>& states_;
+    StateIndex index_;
+    // The arrows listed only so that the canvas draws every follower: the repair leaves them as they are,
+    // so the gesture does not change them and the commit does not record them.
+    IDSet unchanged_;
+    const Context& context_;
+};
+
+// Where the commit keeps what the steps hand it: a change from the committed state (kept where the list
+// already has one for the identifier) to the new state, at the submitted position or else the resulting
+// one; elements the repairs leave as they are are not recorded.
+class CommitForm {
+public:
+    using Error = GestureOperationError;
+    static constexpr bool rebases = true;
+
+    CommitForm(ChangeList& changes, StateMap& states, const ResultingPositions& positions,
+               const Context& context)
+        : changes_(changes), states_(states), positions_(positions), context_(context) {}
+
+    std::vector<ElementState> states() const { return statesOf(states_); }
+    IDSet changedIDs() const { return idsOf(changes_.changes()); }
+
+    std::expected<ElementState, Error> keepShape(Element shape, std::int64_t committed) {
+        const ElementID id = shape.id();
+        ElementState state{std::move(shape), positionOf(id, committed)};
+        states_.insert_or_assign(id, state);
+        const ElementState before{
+            context_.committedScene.snapshot().elements[static_cast<std::size_t>(committed)], committed};
+        VANTIRO_TRY(changes_.put(id, before, state));
+        return state;
+    }
+
+    const Element* current(const ElementID& id) const {
+        const auto found = states_.find(id);
+        return found != states_.end() ? &found->second.element : nullptr;
+    }
+    bool takesArrow(const ElementID& id) const {
+        return positionOf(id, committedPosition(context_, id)).has_value();
+    }
+    std::expected<void, Error> keepArrow(const ArrowTerminalRepair& collected, const Element&,
+                                         std::optional<Element> repaired) {
+        // A commit records only the arrows that move.
+        if (!repaired)
+            return {};
+        const ElementID id = repaired->id();
+        const std::optional<std::int64_t> committed = committedPosition(context_, id);
+        const std::optional<std::int64_t> position = positionOf(id, committed);
+        if (!position)
+            return {};
+        ElementState state{std::move(*repaired), *position};
+        states_.insert_or_assign(id, state);
+        // An arrow the gesture submitted already has its change, whose before-state stays; any other was
+        // committed where the committed scene holds it.
+        VANTIRO_TRY(
+            changes_.put(id, ElementState{collected.arrow, committed.value_or(*position)}, std::move(state)));
+        return {};
+    }
+    bool takesLabel(const BoundTextRepair::LabelPair& pair) const {
+        return committedPosition(context_, pair.label.id()).has_value();
+    }
+    bool placesLabel(const BoundTextRepair::LabelPair&) const { return true; }
+    std::expected<void, Error> keepLabel(const BoundTextRepair::LabelPair& collected, const Element&,
+                                         std::optional<Element> placed) {
+        if (!placed)
+            return {};
+        const ElementID& id = collected.label.id();
+        const std::optional<std::int64_t> committed = committedPosition(context_, id);
+        if (!committed)
+            return {};
+        VANTIRO_TRY(changes_.put(id, ElementState{collected.label, *committed},
+                                 ElementState{std::move(*placed), positionOf(id, *committed)}));
+        return {};
+    }
+
+private:
+    // The submitted position when the gesture holds a state of the identifier, else where the commit puts
+    // the element found at the committed position; none with neither.
+    std::int64_t positionOf(const ElementID& id, std::int64_t committed) const {
+        const auto submitted = states_.find(id);
+        return submitted != states_.end() ? submitted->second.position : positions_.of(committed);
+    }
+    std::optional<std::int64_t> positionOf(const ElementID& id, std::optional<std::int64_t> committed) const {
+        if (const auto submitted = states_.find(id); submitted != states_.end())
+            return submitted->second.position;
+        if (committed)
+            return positions_.of(*committed);
+        return std::nullopt;
+    }
+
+    ChangeList& changes_;
+    StateMap& states_;
+    const ResultingPositions& positions_;
+    const Context& context_;
+};
+
+auto visiting(const SceneLinkage& linkage, const IDSet& ids) {
+    return [&linkage, &ids](auto&& visit) { linkage.forEachElement(ids, visit); };
+}
+
+// Shapes whose back-references must change because an arrow of the gesture now binds to them, or no
+// longer does. Only the submitted elements are examined, in identifier order; the shapes merged are not
+// examined in turn, but the next elements see their corrected back-references.
+template <class Form>
+std::expected<void, typename Form::Error> collectDependents(Form& form, const Context& context) {
+    SceneLinkage overlay = context.committedLinkage.overlaying(form.states());
     std::vector<Element> examined;
-    examined.reserve(states.size());
-    for (const ElementState& state : states)
+    for (const ElementState& state : form.states())
         examined.push_back(state.element);
     sortByID(examined);
-
     for (const Element& element : examined) {
         std::vector<Element> shapes =
             VANTIRO_TRY(ArrowBindingAcquisition::reconcileBoundElements(element, overlay, context.providers));
@@ -162,182 +307,40 @@ std::expected<void, ElementMutationError> collectDependents(std::vector<ElementS
             const std::optional<std::int64_t> committed = committedPosition(context, shape.id());
             if (!committed)
                 continue;
-            const auto found = index.find(shape.id());
-            std::size_t slot = 0;
-            if (found != index.end()) {
-                slot = found->second;
-                states[slot].element = std::move(shape);
-            } else {
-                slot = states.size();
-                index.emplace(shape.id(), slot);
-                states.push_back(ElementState{std::move(shape), *committed});
-            }
-            // The next elements see the corrected back-references.
-            overlay.override(states[slot]);
+            const ElementState kept = VANTIRO_TRY(form.keepShape(std::move(shape), *committed));
+            overlay.override(kept);
         }
     }
     return {};
 }
 
-std::expected<void, ElementMutationError> repairArrowBindings(std::vector<ElementState>& states,
-                                                              UnchangedFollowers& unchanged,
-                                                              const Context& context) {
-    StateIndex index = indexOf(states);
-    const SceneLinkage overlay = context.committedLinkage.overlaying(states);
-    const std::vector<ArrowTerminalRepair> repairs =
-        ArrowBindingRepair::terminalRepairs(idsOf(states), overlay);
-    const ArrowTerminalRepair::Lookup lookup = lookupIn(states, index);
-
-    for (const ArrowTerminalRepair& repair : repairs) {
-        ArrowTerminalRepair rebasedRepair = repair.refreshed(lookup);
-        std::optional<Element> repaired = VANTIRO_TRY(ArrowBindingRepair::repairedArrow(
-            rebasedRepair, context.providers.clock, context.providers.random));
-        const ElementID arrowID = repair.arrow.id();
-        if (const auto found = index.find(arrowID); found != index.end()) {
-            if (repaired)
-                states[found->second].element = std::move(*repaired);
-            continue;
-        }
-        const std::optional<std::int64_t> committed = committedPosition(context, arrowID);
-        if (!committed)
-            continue;
-        // Listed even when the repair leaves it where it is, so that the preview holds every follower.
-        if (!repaired)
-            unchanged.insert(arrowID);
-        index.emplace(arrowID, states.size());
-        states.push_back(
-            ElementState{repaired ? std::move(*repaired) : std::move(rebasedRepair.arrow), *committed});
-    }
+// Dependents, then arrows over the gesture laid on the committed linkage, then labels, whose pairs come
+// from the committed relationships without the gesture laid over them.
+template <class Form> std::expected<void, typename Form::Error> runSteps(Form& form, const Context& context) {
+    VANTIRO_TRY(collectDependents(form, context));
+    const SceneLinkage overlay = context.committedLinkage.overlaying(form.states());
+    const IDSet arrowChanged = form.changedIDs();
+    VANTIRO_TRY(
+        RepairSteps::repairArrowBindings(visiting(overlay, arrowChanged), overlay, form, context.providers));
+    const IDSet labelChanged = form.changedIDs();
+    VANTIRO_TRY(RepairSteps::placeBoundLabels(visiting(context.committedLinkage, labelChanged),
+                                              context.committedLinkage, form, context.providers));
     return {};
 }
 
-std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementState>& states,
-                                                          const UnchangedFollowers& unchanged,
-                                                          const Context& context) {
-    // Pairs are rebased on the states as this step received them; labels it appends rebase nothing.
-    StateIndex receivedIndex = indexOf(states);
-    StateIndex listed = receivedIndex;
-    const ArrowTerminalRepair::Lookup lookup = lookupIn(states, receivedIndex);
-    // The pairs come from the committed relationships, without the gesture laid over them.
-    const std::vector<BoundTextRepair::LabelPair> pairs =
-        BoundTextRepair::affectedLabels(idsOf(states), context.committedLinkage);
+} // namespace
 
-    for (const BoundTextRepair::LabelPair& pair : pairs) {
-        const std::optional<std::int64_t> committed = committedPosition(context, pair.label.id());
-        if (!committed)
-            continue;
-        BoundTextRepair::LabelPair rebasedPair = rebased(pair, lookup);
-        const ElementID labelID = pair.label.id();
-        // A label reached only through an arrow the gesture leaves as it is stays where it is, as the commit
-        // leaves it: it is listed to be drawn with its arrow, never moved.
-        const bool changedPair = !unchanged.contains(pair.container.id()) || receivedIndex.contains(labelID);
-        std::optional<Element> placed;
-        if (changedPair)
-            placed = VANTIRO_TRY(
-                BoundTextRepair::placeLabel(rebasedPair, context.providers.clock, context.providers.random));
-        if (const auto found = listed.find(labelID); found != listed.end()) {
-            if (placed)
-                states[found->second].element = std::move(*placed);
-            continue;
-        }
-        listed.emplace(labelID, states.size());
-        states.push_back(
-            ElementState{placed ? std::move(*placed) : std::move(rebasedPair.label), *committed});
-    }
-    return {};
+std::expected<void, ElementMutationError> repairPreview(std::vector<ElementState>& states,
+                                                        const Context& context) {
+    PreviewForm form(states, context);
+    return runSteps(form, context);
 }
 
-std::expected<void, GestureOperationError> collectDependents(ChangeList& changes, StateMap& states,
-                                                             const ResultingPositions& positions,
-                                                             const Context& context) {
-    SceneLinkage overlay = context.committedLinkage.overlaying(statesOf(states));
-    std::vector<Element> examined;
-    examined.reserve(states.size());
-    for (const auto& entry : states)
-        examined.push_back(entry.second.element);
-    sortByID(examined);
-
-    for (const Element& element : examined) {
-        std::vector<Element> shapes =
-            VANTIRO_TRY(ArrowBindingAcquisition::reconcileBoundElements(element, overlay, context.providers));
-        for (Element& shape : shapes) {
-            const ElementID id = shape.id();
-            const std::optional<std::int64_t> committed = committedPosition(context, id);
-            if (!committed)
-                continue;
-            const auto submitted = states.find(id);
-            const std::int64_t position =
-                submitted != states.end() ? submitted->second.position : positions.of(*committed);
-            ElementState state{std::move(shape), position};
-            states.insert_or_assign(id, state);
-            overlay.override(state);
-            const std::optional<ElementState> before =
-                ElementState{*context.committedScene.element(id), *committed};
-            if (auto done = changes.put(id, before, std::move(state)); !done)
-                return std::unexpected(std::move(done.error()));
-        }
-    }
-    return {};
-}
-
-std::expected<void, GestureOperationError> repairArrowBindings(ChangeList& changes, StateMap& states,
-                                                               const ResultingPositions& positions,
-                                                               const Context& context) {
-    const SceneLinkage overlay = context.committedLinkage.overlaying(statesOf(states));
-    const std::vector<ArrowTerminalRepair> repairs =
-        ArrowBindingRepair::terminalRepairs(idsOf(changes.changes()), overlay);
-    const ArrowTerminalRepair::Lookup lookup = lookupIn(states);
-
-    for (const ArrowTerminalRepair& repair : repairs) {
-        const ElementID arrowID = repair.arrow.id();
-        const std::optional<std::int64_t> committed = committedPosition(context, arrowID);
-        const auto submitted = states.find(arrowID);
-        if (submitted == states.end() && !committed)
-            continue;
-        const std::int64_t position =
-            submitted != states.end() ? submitted->second.position : positions.of(*committed);
-        std::optional<Element> repaired = VANTIRO_TRY(ArrowBindingRepair::repairedArrow(
-            repair.refreshed(lookup), context.providers.clock, context.providers.random));
-        // A commit records only the arrows that move.
-        if (!repaired)
-            continue;
-        ElementState state{std::move(*repaired), position};
-        states.insert_or_assign(arrowID, state);
-        // An arrow the gesture submitted already has its change, whose before-state stays; any other was
-        // committed where the committed scene holds it.
-        if (auto done = changes.put(arrowID, ElementState{repair.arrow, committed.value_or(position)},
-                                    std::move(state));
-            !done)
-            return std::unexpected(std::move(done.error()));
-    }
-    return {};
-}
-
-std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, const StateMap& states,
-                                                           const ResultingPositions& positions,
-                                                           const Context& context) {
-    const std::vector<BoundTextRepair::LabelPair> pairs =
-        BoundTextRepair::affectedLabels(idsOf(changes.changes()), context.committedLinkage);
-    const ArrowTerminalRepair::Lookup lookup = lookupIn(states);
-
-    for (const BoundTextRepair::LabelPair& pair : pairs) {
-        const ElementID labelID = pair.label.id();
-        const std::optional<std::int64_t> committed = committedPosition(context, labelID);
-        if (!committed)
-            continue;
-        std::optional<Element> placed = VANTIRO_TRY(BoundTextRepair::placeLabel(
-            rebased(pair, lookup), context.providers.clock, context.providers.random));
-        if (!placed)
-            continue;
-        const auto submitted = states.find(labelID);
-        const std::int64_t position =
-            submitted != states.end() ? submitted->second.position : positions.of(*committed);
-        if (auto done = changes.put(labelID, ElementState{pair.label, *committed},
-                                    ElementState{std::move(*placed), position});
-            !done)
-            return std::unexpected(std::move(done.error()));
-    }
-    return {};
+std::expected<void, GestureOperationError> repairCommit(ChangeList& changes, StateMap& states,
+                                                        const ResultingPositions& positions,
+                                                        const Context& context) {
+    CommitForm form(changes, states, positions, context);
+    return runSteps(form, context);
 }
 
 } // namespace GestureRepairs

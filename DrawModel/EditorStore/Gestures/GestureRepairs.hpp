@@ -2,12 +2,14 @@
 // arrow binds to list it, bound arrow ends sit on their targets and labels sit in their containers and on
 // their arrows. Three steps, always in this order, each working on the output of the one before:
 // back-references of the shapes the gesture's arrows bind to (dependents), the bound arrow ends, the
-// bound labels. Every step asks the committed scene's linkage index with the gesture's states laid over
-// it, so a step costs work in the size of the gesture and its dependents, never in the size of the scene.
+// bound labels; no stale-group pass. The dependents and arrow steps ask the committed scene's linkage
+// index with the gesture's states laid over it, the label step asks the committed linkage itself, so a
+// step costs work in the size of the gesture and its dependents, never in the size of the scene. The
+// arrow and label steps are the ones a transaction runs too (RepairSteps).
 //
-// The update forms grow the preview's list of states: a dependent the repair leaves unchanged is listed
-// all the same, so that the canvas draws every follower from the preview. The commit forms grow the list
-// of changes and record only what changes. Private to the store.
+// The update form grows the preview's list of states: a dependent the repair leaves unchanged is listed
+// all the same, so that the canvas draws every follower from the preview. The commit form grows the list
+// of changes and records only what changes. Private to the store.
 #pragma once
 
 #include "DrawModel/EditorStore/Delta/ElementChange.hpp"
@@ -24,7 +26,6 @@
 #include <expected>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vantiro {
@@ -83,33 +84,19 @@ private:
     std::vector<std::int64_t> takenShift_;
 };
 
-// The arrows the update form lists only so that the canvas draws every follower: the repair leaves them as
-// they are, so the gesture does not change them and the commit does not record them.
-using UnchangedFollowers = std::unordered_set<ElementID>;
+// The update form, over the preview's states (distinct identifiers): dependents the repairs leave
+// unchanged are listed all the same. Labels are placed only for what the gesture changes, as the commit
+// places them; the label of an arrow listed only to be drawn is listed as it stands, so a label that such
+// an arrow holds out of place does not jump in the preview and back on release.
+std::expected<void, ElementMutationError> repairPreview(std::vector<ElementState>& states,
+                                                        const Context& context);
 
-// Update forms over the preview's states (distinct identifiers). The arrow step names the arrows it lists
-// unchanged; the label step places only the labels of what the gesture changes, as the commit does, and
-// lists the labels of those arrows as they are: a label that such an arrow holds out of place does not
-// jump in the preview and back on release.
-std::expected<void, ElementMutationError> collectDependents(std::vector<ElementState>& states,
-                                                            const Context& context);
-std::expected<void, ElementMutationError>
-repairArrowBindings(std::vector<ElementState>& states, UnchangedFollowers& unchanged, const Context& context);
-std::expected<void, ElementMutationError> repairBoundText(std::vector<ElementState>& states,
-                                                          const UnchangedFollowers& unchanged,
-                                                          const Context& context);
-
-// Commit forms over the changes and the after-states; the first two keep the state map current, the label
-// step only reads it. A dependent without a state takes its resulting position as its after-position.
-std::expected<void, GestureOperationError> collectDependents(ChangeList& changes, StateMap& states,
-                                                             const ResultingPositions& positions,
-                                                             const Context& context);
-std::expected<void, GestureOperationError> repairArrowBindings(ChangeList& changes, StateMap& states,
-                                                               const ResultingPositions& positions,
-                                                               const Context& context);
-std::expected<void, GestureOperationError> repairBoundText(ChangeList& changes, const StateMap& states,
-                                                           const ResultingPositions& positions,
-                                                           const Context& context);
+// The commit form, over the changes and the after-states: only what changes is recorded. The dependents
+// and arrow steps keep the state map current, the label step only reads it. A dependent without a state
+// takes its resulting position as its after-position.
+std::expected<void, GestureOperationError> repairCommit(ChangeList& changes, StateMap& states,
+                                                        const ResultingPositions& positions,
+                                                        const Context& context);
 
 } // namespace GestureRepairs
 

@@ -3,6 +3,7 @@
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Scene/ElementList.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
+#include "Platform/Expected.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -71,11 +72,8 @@ SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings setti
 
     const std::vector<SceneOrdering::IndexGroup> groups = SceneOrdering::indexGroups(elements);
     if (!groups.empty()) {
-        std::expected<SceneOrdering::KeyAssignment, FractionalIndexError> assigned =
-            SceneOrdering::assignIndices(elements, groups, providers.clock, providers.random);
         SceneOrdering::KeyAssignment assignment =
-            assigned ? std::move(*assigned)
-                     : SceneOrdering::reassignAllIndices(elements, providers.clock, providers.random);
+            SceneOrdering::repairInvalidIndices(elements, groups, providers.clock, providers.random);
         elements = std::move(assignment.elements);
         for (SceneOrdering::RekeyedElement& rekeyed : assignment.report)
             diagnostics.push_back(SceneRestoreDiagnostic::invalidIndexRepaired(
@@ -85,7 +83,7 @@ SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings setti
     SceneSnapshot snapshot{ElementList(std::move(elements)), std::move(settings), std::move(files),
                            std::move(envelopeExtraProperties)};
     // Every identifier is unique by now, so the scene cannot refuse the list.
-    return SceneRestoreResult{*Scene::fromSnapshot(std::move(snapshot)), std::move(diagnostics)};
+    return SceneRestoreResult{VANTIRO_MUST(Scene::fromSnapshot(std::move(snapshot))), std::move(diagnostics)};
 }
 
 } // namespace SceneRestore

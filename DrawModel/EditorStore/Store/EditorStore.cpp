@@ -43,6 +43,16 @@ std::expected<StoreRevision, EditorStoreError> EditorStore::following(StoreRevis
     return *next;
 }
 
+std::expected<EditorStore::RaisedRevisions, EditorStoreError>
+EditorStore::raisedRevisions(bool durable) const {
+    RaisedRevisions raised{VANTIRO_TRY(following(committedRevision_)), durableRevision_, std::nullopt};
+    if (durable)
+        raised.durable = VANTIRO_TRY(following(durableRevision_));
+    if (gesture_ && gesture_->preview)
+        raised.preview = VANTIRO_TRY(following(previewRevision_));
+    return raised;
+}
+
 std::expected<HistoryTransactionID, EditorStoreError> EditorStore::nextTransactionID() const {
     if (nextTransactionRawValue_ == std::numeric_limits<std::uint64_t>::max())
         return std::unexpected(EditorStoreError::transactionIDOverflow);
@@ -62,6 +72,55 @@ void EditorStore::installCommittedScene(Scene scene) {
     committedLinkageCache_.reset();
 }
 
+void EditorStore::landStep(const RaisedRevisions& revisions, Scene scene, HistoryMove move,
+                           HistoryTransaction entry) {
+    const HistoryEntrySummary summary{entry.id, entry.label};
+    std::int64_t pruned = 0;
+    switch (move) {
+    case HistoryMove::record:
+        nextTransactionRawValue_ = entry.id.rawValue;
+        pruned = static_cast<std::int64_t>(history_.record(std::move(entry)).size());
+        break;
+    case HistoryMove::undo:
+        history_.popUndo(summary.id, std::move(entry));
+        break;
+    case HistoryMove::redo:
+        history_.popRedo(summary.id, std::move(entry));
+        break;
+    }
+    installCommittedScene(std::move(scene));
+    gesture_.reset();
+    committedRevision_ = revisions.committed;
+    durableRevision_ = revisions.durable;
+
+    std::vector<EditorStoreEvent> events{EditorStoreEvent::committedSceneChanged(committedRevision_)};
+    if (revisions.preview) {
+        previewRevision_ = *revisions.preview;
+        events.push_back(EditorStoreEvent::gesturePreviewChanged(previewRevision_));
+    }
+    events.push_back(EditorStoreEvent::durableDocumentChanged(durableRevision_, summary.label));
+    const HistoryChangeReason reason = move == HistoryMove::record ? HistoryChangeReason::committed(summary)
+                                       : move == HistoryMove::undo ? HistoryChangeReason::undone(summary)
+                                                                   : HistoryChangeReason::redone(summary);
+    events.push_back(EditorStoreEvent::historyChanged(HistoryChange{reason, history_.state(), pruned}));
+    notify(events);
+}
+
+void EditorStore::landWithoutHistory(const RaisedRevisions& revisions, Scene scene) {
+    installCommittedScene(std::move(scene));
+    gesture_.reset();
+    history_.removeAll();
+    committedRevision_ = revisions.committed;
+    std::vector<EditorStoreEvent> events;
+    if (revisions.preview) {
+        previewRevision_ = *revisions.preview;
+        events.push_back(EditorStoreEvent::gesturePreviewChanged(previewRevision_));
+    }
+    events.push_back(EditorStoreEvent::committedSceneChanged(committedRevision_));
+    events.push_back(EditorStoreEvent::historyReset());
+    notify(events);
+}
+
 std::expected<std::optional<HistoryTransactionID>, PerformError>
 EditorStore::perform(const std::string& label, TransactionCapture capture, const TransactionBody& body) {
     thread_.check();
@@ -71,42 +130,20 @@ EditorStore::perform(const std::string& label, TransactionCapture capture, const
         return std::unexpected(EditorStoreError::emptyLabel);
 
     SceneTransaction transaction(scene_, providers_);
-    if (std::expected<void, SceneTransactionError> edited = body(transaction); !edited)
-        return std::unexpected(PerformError(edited.error()));
-    std::expected<SceneTransactionResult, SceneTransactionError> committedTransaction =
-        std::move(transaction).commit();
-    if (!committedTransaction)
-        return std::unexpected(PerformError(committedTransaction.error()));
-    SceneTransactionResult& result = *committedTransaction;
+    VANTIRO_TRY(body(transaction));
+    SceneTransactionResult result = VANTIRO_TRY(std::move(transaction).commit());
     if (result.delta.isEmpty())
         return std::nullopt;
 
-    const StoreRevision committed = VANTIRO_TRY(following(committedRevision_));
-    if (capture == TransactionCapture::never) {
-        installCommittedScene(std::move(result.scene));
-        committedRevision_ = committed;
-        history_.removeAll();
-        notify({EditorStoreEvent::committedSceneChanged(committed), EditorStoreEvent::historyReset()});
+    const bool recorded = capture == TransactionCapture::immediate;
+    const RaisedRevisions revisions = VANTIRO_TRY(raisedRevisions(recorded));
+    if (!recorded) {
+        landWithoutHistory(revisions, std::move(result.scene));
         return std::nullopt;
     }
-
-    const StoreRevision durable = VANTIRO_TRY(following(durableRevision_));
     const HistoryTransactionID id = VANTIRO_TRY(nextTransactionID());
-
-    nextTransactionRawValue_ = id.rawValue;
-    const std::vector<HistoryTransactionID> pruned =
-        history_.record(HistoryTransaction{id, label, std::move(result.delta)});
-    installCommittedScene(std::move(result.scene));
-    committedRevision_ = committed;
-    durableRevision_ = durable;
-
-    notify({
-        EditorStoreEvent::committedSceneChanged(committed),
-        EditorStoreEvent::durableDocumentChanged(durable, label),
-        EditorStoreEvent::historyChanged(
-            HistoryChange{HistoryChangeReason::committed(HistoryEntrySummary{id, label}), history_.state(),
-                          static_cast<std::int64_t>(pruned.size())}),
-    });
+    landStep(revisions, std::move(result.scene), HistoryMove::record,
+             HistoryTransaction{id, label, std::move(result.delta)});
     return id;
 }
 
@@ -131,35 +168,19 @@ std::expected<void, UndoRedoError> EditorStore::replay(HistoryDirection directio
     const HistoryTransaction& top = entries.back();
     if (expecting && *expecting != top.id)
         return std::unexpected(HistoryError::unexpectedTransaction(*expecting, top.id));
-    const StoreRevision committed = VANTIRO_TRY(following(committedRevision_));
-    const StoreRevision durable = VANTIRO_TRY(following(durableRevision_));
+    const RaisedRevisions revisions = VANTIRO_TRY(raisedRevisions(true));
 
+    // The entry moves to the other stack as the step actually replayed, with the stamps it gave, in the
+    // direction the next step replays it: an undo replays the entry turned around and keeps what redoes
+    // it, a redo replays it as it stands and keeps what it did.
     std::expected<SceneDeltaApplication, SceneDeltaError> application =
-        (undoing ? top.delta.inverted() : top.delta)
-            .apply(scene_, SceneDeltaApplicationMode::historyReplay, providers_);
+        undoing ? top.delta.inverted().apply(scene_, SceneDeltaApplicationMode::historyReplay, providers_,
+                                             AppliedDeltaOrientation::reversed)
+                : top.delta.apply(scene_, SceneDeltaApplicationMode::historyReplay, providers_);
     if (!application)
         return resetHistoryAfterDivergence(std::move(application.error()));
-
-    // The entry moves to the other stack as the step actually replayed, with the stamps it gave.
-    const HistoryEntrySummary summary{top.id, top.label};
-    HistoryTransaction moved{top.id, top.label,
-                             undoing ? application->appliedDelta.inverted()
-                                     : std::move(application->appliedDelta)};
-    installCommittedScene(std::move(application->scene));
-    if (undoing)
-        history_.popUndo(summary.id, std::move(moved));
-    else
-        history_.popRedo(summary.id, std::move(moved));
-    committedRevision_ = committed;
-    durableRevision_ = durable;
-
-    notify({
-        EditorStoreEvent::committedSceneChanged(committed),
-        EditorStoreEvent::durableDocumentChanged(durable, summary.label),
-        EditorStoreEvent::historyChanged(HistoryChange{undoing ? HistoryChangeReason::undone(summary)
-                                                               : HistoryChangeReason::redone(summary),
-                                                       history_.state(), 0}),
-    });
+    landStep(revisions, std::move(application->scene), undoing ? HistoryMove::undo : HistoryMove::redo,
+             HistoryTransaction{top.id, top.label, std::move(application->appliedDelta)});
     return {};
 }
 
@@ -174,23 +195,7 @@ std::expected<void, UndoRedoError> EditorStore::resetHistoryAfterDivergence(Scen
 
 std::expected<void, EditorStoreError> EditorStore::replaceScene(Scene scene) {
     thread_.check();
-    const StoreRevision committed = VANTIRO_TRY(following(committedRevision_));
-    std::optional<StoreRevision> preview;
-    if (gesture_ && gesture_->preview)
-        preview = VANTIRO_TRY(following(previewRevision_));
-
-    installCommittedScene(std::move(scene));
-    gesture_.reset();
-    history_.removeAll();
-    committedRevision_ = committed;
-    std::vector<EditorStoreEvent> events;
-    if (preview) {
-        previewRevision_ = *preview;
-        events.push_back(EditorStoreEvent::gesturePreviewChanged(*preview));
-    }
-    events.push_back(EditorStoreEvent::committedSceneChanged(committed));
-    events.push_back(EditorStoreEvent::historyReset());
-    notify(events);
+    landWithoutHistory(VANTIRO_TRY(raisedRevisions(false)), std::move(scene));
     return {};
 }
 

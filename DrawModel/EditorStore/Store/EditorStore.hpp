@@ -111,6 +111,18 @@ public:
 private:
     using StateMap = std::unordered_map<ElementID, ElementState>;
 
+    // The revisions after a change of the committed scene: the committed one raised, the durable one
+    // raised for an undoable step (else as it is), and the preview's raised when the change ends a gesture
+    // that published one.
+    struct RaisedRevisions {
+        StoreRevision committed;
+        StoreRevision durable;
+        std::optional<StoreRevision> preview;
+    };
+    // How the history takes an undoable step: as a new entry, or moved from the top of one stack to the
+    // other.
+    enum class HistoryMove : std::uint8_t { record, undo, redo };
+
     // Delivers the events, in order, to the observers registered now.
     void notify(const std::vector<EditorStoreEvent>& events) const;
     std::expected<void, UndoRedoError> replay(HistoryDirection direction,
@@ -118,16 +130,31 @@ private:
     std::expected<void, UndoRedoError> resetHistoryAfterDivergence(SceneDeltaError error);
     // The revision after this one; revisionOverflow at the largest.
     static std::expected<StoreRevision, EditorStoreError> following(StoreRevision revision);
+    // revisionOverflow before anything changes, the committed revision first.
+    std::expected<RaisedRevisions, EditorStoreError> raisedRevisions(bool durable) const;
     std::expected<HistoryTransactionID, EditorStoreError> nextTransactionID() const;
     // The committed scene's linkage index, built on first use after each change of the committed scene.
     const SceneLinkage& committedLinkage();
+    // The one road of every undoable step, an edit, a gesture's commit, an undo or a redo, once everything
+    // is checked: the history takes the entry, the scene is installed, a running gesture ends, the
+    // revisions rise and the observers hear of it.
+    void landStep(const RaisedRevisions& revisions, Scene scene, HistoryMove move, HistoryTransaction entry);
+    // The road of a change that leaves no undo step (an edit without history, a whole new scene): the
+    // scene is installed, a running gesture ends, the history is emptied, and the observers hear of it.
+    void landWithoutHistory(const RaisedRevisions& revisions, Scene scene);
     void installCommittedScene(Scene scene);
 
-    // The checks update and commit share; the submitted states by identifier.
-    std::expected<StateMap, GestureError> validateGestureStates(const std::vector<ElementState>& states,
-                                                                GestureID id) const;
+    // What update and commit go on with once the submitted states pass: the running session and the
+    // states by identifier.
+    struct CheckedGesture {
+        GestureSession& session;
+        StateMap states;
+    };
+    // The checks update and commit share.
+    std::expected<CheckedGesture, GestureError> validateGestureStates(const std::vector<ElementState>& states,
+                                                                      GestureID id);
     // Clears the session and publishes the disappearance of its preview, if it had one.
-    std::expected<void, EditorStoreError> endGestureSession();
+    std::expected<void, EditorStoreError> endGestureSession(const GestureSession& session);
 
     StoreRevision committedRevision_;
     StoreRevision previewRevision_;

@@ -1,5 +1,6 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 
+#include "DrawModel/EditorStore/Repairs/RepairSteps.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneElementLinkage.hpp"
 #include "DrawModel/Element/Edits/ElementSuccessor.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
@@ -9,6 +10,7 @@
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
+#include "Platform/Expected.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -129,8 +131,7 @@ SceneTransaction::Outcome SceneTransaction::insert(Element element, std::optiona
     }
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     const ElementID id = element.id();
-    if (auto inserted = working_.insert(std::move(element), position, providers_); !inserted)
-        return std::unexpected(inserted.error());
+    VANTIRO_TRY(working_.insert(std::move(element), position, providers_));
     if (before)
         recordRekeyed(*before, IDSet{id});
     return {};
@@ -153,8 +154,7 @@ SceneTransaction::Outcome SceneTransaction::replaceInWorking(Element element,
     const bool local = staysLocalInPlace(working_, element, element.common().version, position);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
     const ElementID id = element.id();
-    if (auto replaced = working_.replace(std::move(element), providers_, position); !replaced)
-        return std::unexpected(replaced.error());
+    VANTIRO_TRY(working_.replace(std::move(element), providers_, position));
     if (before)
         recordRekeyed(*before, IDSet{id});
     return {};
@@ -177,8 +177,7 @@ SceneTransaction::Outcome SceneTransaction::setDeleted(const ElementID& id, bool
                                                          ? largestVersion
                                                          : current->common().version + 1);
     const std::optional<Scene> before = local ? std::nullopt : std::optional<Scene>(working_);
-    if (auto changed = working_.setDeleted(id, deleted, providers_); !changed)
-        return std::unexpected(SceneTransactionError(changed.error()));
+    VANTIRO_TRY(working_.setDeleted(id, deleted, providers_));
     if (before)
         recordRekeyed(*before, IDSet{id});
     return {};
@@ -196,16 +195,14 @@ SceneTransaction::Outcome SceneTransaction::insertFile(JSONValue value, const st
         const JSONValue* committed = baseline_.snapshot().files[id];
         fileDrafts_.emplace(id, FileDraft{committed ? std::optional<JSONValue>(*committed) : std::nullopt});
     }
-    if (auto stored = working_.setFile(std::move(value), id); !stored)
-        return std::unexpected(stored.error());
+    VANTIRO_TRY(working_.setFile(std::move(value), id));
     return {};
 }
 
 SceneTransaction::Outcome SceneTransaction::updateSettings(DocumentSettings settings) {
     if (!settingsBefore_)
         settingsBefore_ = baseline_.snapshot().settings;
-    if (auto updated = working_.updateSettings(std::move(settings)); !updated)
-        return std::unexpected(updated.error());
+    VANTIRO_TRY(working_.updateSettings(std::move(settings)));
     return {};
 }
 
@@ -214,8 +211,7 @@ SceneTransaction::Outcome SceneTransaction::reorder(const IDSet& ids, SceneMove 
         captureBefore(id);
     // A move rebuilds the list anyway; comparing it with the list before costs no more.
     const Scene before = working_;
-    if (auto moved = (working_.*move)(ids, providers_); !moved)
-        return std::unexpected(moved.error());
+    VANTIRO_TRY((working_.*move)(ids, providers_));
     if (working_.revision() != before.revision())
         recordRekeyed(before, ids);
     return {};
@@ -236,11 +232,10 @@ SceneTransaction::Outcome SceneTransaction::sendToBack(const IDSet& ids) {
 
 std::expected<std::optional<GroupID>, SceneTransactionError>
 SceneTransaction::group(const IDSet& ids, const std::optional<GroupID>& focusedGroup) {
-    auto formed = GroupMutation::group(ids, focusedGroup, working_, providers_);
-    if (!formed)
-        return std::unexpected(SceneTransactionError(formed.error()));
+    std::optional<GroupID> formed =
+        VANTIRO_TRY(GroupMutation::group(ids, focusedGroup, working_, providers_));
     captureChangedElements();
-    return *formed;
+    return formed;
 }
 
 std::expected<std::optional<GroupID>, SceneTransactionError>
@@ -248,9 +243,7 @@ SceneTransaction::ungroup(const IDSet& ids, const std::optional<GroupID>& focuse
     auto dissolved = GroupMutation::ungroup(ids, focusedGroup, working_, providers_);
     // A replacement that fails leaves the earlier ones in the working scene; they are recorded all the same.
     captureChangedElements();
-    if (!dissolved)
-        return std::unexpected(SceneTransactionError(dissolved.error()));
-    return *dissolved;
+    return VANTIRO_TRY(std::move(dissolved));
 }
 
 void SceneTransaction::captureChangedElements() {
@@ -283,19 +276,39 @@ std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& 
     return hint ? working_.position(id, *hint) : working_.position(id);
 }
 
-void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, Positions& forArrows,
-                                               Positions& forLabels) const {
+std::vector<SceneTransaction::PlacedDraft> SceneTransaction::placedDrafts() const {
+    std::vector<DraftEntry*> ordered = orderedDrafts();
+    std::vector<PlacedDraft> placed;
+    placed.reserve(ordered.size());
+    for (DraftEntry* entry : ordered)
+        placed.push_back(PlacedDraft{entry, positionInWorking(entry->first, entry->second)});
+    return placed;
+}
+
+void SceneTransaction::collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
+                                               Positions& forLabels, GroupRepair::GroupSet& groups) const {
+    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
+    // a few times at most, however many labels the transaction moved.
+    BoundLabels beforeLabels(baseline_.snapshot());
+    BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
-    for (const DraftEntry* entry : ordered) {
-        const std::optional<std::size_t> position = positionInWorking(entry->first, entry->second);
-        if (!position)
+    for (const PlacedDraft& draft : placed) {
+        const Element* after = draft.position ? &elements[*draft.position] : nullptr;
+        addTouchedGroups(draft.entry->second, after, beforeLabels, afterLabels, groups);
+        if (!after)
             continue;
-        const Element& element = elements[*position];
-        if (ArrowBindingRepair::mayNeedTerminalRepairs(element))
-            forArrows.push_back(*position);
-        if (BoundTextRepair::mayBeInLabelPair(element))
-            forLabels.push_back(*position);
+        if (ArrowBindingRepair::mayNeedTerminalRepairs(*after))
+            forArrows.push_back(*draft.position);
+        if (BoundTextRepair::mayBeInLabelPair(*after))
+            forLabels.push_back(*draft.position);
     }
+}
+
+void SceneTransaction::addTouchedGroups(const Draft& draft, const Element* after, BoundLabels& beforeLabels,
+                                        BoundLabels& afterLabels, GroupRepair::GroupSet& groups) {
+    const Element* before = draft.before ? &draft.before->element : nullptr;
+    if (!keepsItsGroups(before, after))
+        groups.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
 }
 
 void SceneTransaction::visitWorking(const Positions& positions,
@@ -305,27 +318,54 @@ void SceneTransaction::visitWorking(const Positions& positions,
         visit(elements[position]);
 }
 
+// Where a transaction keeps what the shared repair steps hand it: a repaired element replaces its namesake
+// in the working scene, recorded first. The working scene already holds the transaction's own states, so
+// nothing needs rebasing, and an element the repair leaves as it is needs nothing at all.
+class SceneTransaction::WorkingForm {
+public:
+    using Error = SceneTransactionError;
+    static constexpr bool rebases = false;
+
+    // The arrows it replaces join forLabels, when given.
+    WorkingForm(SceneTransaction& transaction, Positions* forLabels)
+        : transaction_(transaction), forLabels_(forLabels) {}
+
+    const Element* current(const ElementID&) const { return nullptr; }
+    bool takesArrow(const ElementID&) const { return true; }
+    std::expected<void, Error> keepArrow(const ArrowTerminalRepair&, const Element&,
+                                         std::optional<Element> repaired) {
+        if (!repaired)
+            return {};
+        const std::optional<std::size_t> position = transaction_.working_.position(repaired->id());
+        transaction_.captureBefore(repaired->id(), position);
+        VANTIRO_TRY(transaction_.replaceInWorking(std::move(*repaired), position));
+        // Replacements never move an element, so the position stays good through the label pass.
+        if (position && forLabels_ != nullptr)
+            forLabels_->push_back(*position);
+        return {};
+    }
+    bool takesLabel(const BoundTextRepair::LabelPair&) const { return true; }
+    bool placesLabel(const BoundTextRepair::LabelPair&) const { return true; }
+    std::expected<void, Error> keepLabel(const BoundTextRepair::LabelPair&, const Element&,
+                                         std::optional<Element> placed) {
+        if (!placed)
+            return {};
+        transaction_.captureBefore(placed->id());
+        return transaction_.replaceInWorking(std::move(*placed));
+    }
+
+private:
+    SceneTransaction& transaction_;
+    Positions* forLabels_;
+};
+
 SceneTransaction::Outcome SceneTransaction::repairArrowBindings(const Positions& changed,
                                                                 Positions& forLabels) {
     if (changed.empty())
         return {};
-    const std::vector<ArrowTerminalRepair> repairs = ArrowBindingRepair::terminalRepairsOf(
-        [&](const auto& visit) { visitWorking(changed, visit); }, SceneElementLinkage(working_));
-    for (const ArrowTerminalRepair& repair : repairs) {
-        auto arrow = ArrowBindingRepair::repairedArrow(repair, providers_.clock, providers_.random);
-        if (!arrow)
-            return std::unexpected(arrow.error());
-        if (!*arrow)
-            continue;
-        const std::optional<std::size_t> position = working_.position((*arrow)->id());
-        captureBefore((*arrow)->id(), position);
-        if (auto replaced = replaceInWorking(std::move(**arrow), position); !replaced)
-            return replaced;
-        // Replacements never move an element, so the position stays good through the label pass.
-        if (position)
-            forLabels.push_back(*position);
-    }
-    return {};
+    WorkingForm form(*this, &forLabels);
+    return RepairSteps::repairArrowBindings([&](const auto& visit) { visitWorking(changed, visit); },
+                                            SceneElementLinkage(working_), form, providers_);
 }
 
 SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed) {
@@ -333,19 +373,9 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed)
         return {};
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    const auto pairs = BoundTextRepair::affectedLabelsOf(
-        [&](const auto& visit) { visitWorking(changed, visit); }, SceneElementLinkage(working_));
-    for (const auto& pair : pairs) {
-        auto label = BoundTextRepair::placeLabel(pair, providers_.clock, providers_.random);
-        if (!label)
-            return std::unexpected(label.error());
-        if (!*label)
-            continue;
-        captureBefore((*label)->id());
-        if (auto replaced = replaceInWorking(std::move(**label)); !replaced)
-            return replaced;
-    }
-    return {};
+    WorkingForm form(*this, nullptr);
+    return RepairSteps::placeBoundLabels([&](const auto& visit) { visitWorking(changed, visit); },
+                                         SceneElementLinkage(working_), form, providers_);
 }
 
 std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() const {
@@ -381,117 +411,96 @@ std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() con
     return ordered;
 }
 
-SceneTransaction::Outcome SceneTransaction::buildChanges(const std::vector<DraftEntry*>& ordered,
-                                                         BuiltChanges& built,
-                                                         GroupRepair::GroupSet* candidates) {
-    built = BuiltChanges{};
-    built.changes.reserve(ordered.size() + rekeyed_.size());
-    built.sources.reserve(ordered.size());
-    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
-    // a few times at most, however many labels the transaction moved.
+void SceneTransaction::addRepairedGroups(std::size_t firstAdded, GroupRepair::GroupSet& groups) const {
     BoundLabels beforeLabels(baseline_.snapshot());
     BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
-    for (DraftEntry* entry : ordered) {
-        Draft& draft = entry->second;
-        const std::optional<std::size_t> position = positionInWorking(entry->first, draft);
-        const Element* before = draft.before ? &draft.before->element : nullptr;
-        const Element* after = position ? &elements[*position] : nullptr;
-        if (candidates != nullptr && !keepsItsGroups(before, after))
-            candidates->merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
-        if (!before && !after) {
-            if (!built.unplaced)
-                built.unplaced = entry->first;
-            continue;
+    for (std::size_t i = firstAdded; i < draftOrder_.size(); ++i) {
+        const auto& [id, draft] = *draftOrder_[i];
+        const std::optional<std::size_t> position = positionInWorking(id, draft);
+        addTouchedGroups(draft, position ? &elements[*position] : nullptr, beforeLabels, afterLabels, groups);
+    }
+}
+
+SceneTransaction::Outcome SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
+    for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
+        std::vector<Element> stripped = VANTIRO_TRY(
+            GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random));
+        for (Element& element : stripped) {
+            captureBefore(element.id());
+            VANTIRO_TRY(replaceInWorking(std::move(element)));
         }
-        // The delta's own checks are made here, while both states are at hand: a no-op is left out, and
-        // the states, looked up by the draft's identifier at list positions, need no checking.
-        if (before && after && draft.before->position == static_cast<std::int64_t>(*position) &&
-            ElementEdits::isEquivalent(*before, *after))
-            continue;
-        std::optional<ElementState> state;
-        if (after)
-            state = ElementState{*after, static_cast<std::int64_t>(*position)};
-        ElementChange change(entry->first, std::move(draft.before), std::move(state));
-        if (!built.changes.empty() && canonicallyPrecedes(change, built.changes.back()))
-            built.inOrder = false;
-        built.changes.push_back(std::move(change));
-        built.sources.push_back(&draft);
     }
     return {};
 }
 
-std::expected<bool, SceneTransactionError>
-SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
-    bool changed = false;
-    for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
-        auto stripped =
-            GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random);
-        if (!stripped)
-            return std::unexpected(stripped.error());
-        for (Element& element : *stripped) {
-            captureBefore(element.id());
-            changed = true;
-            if (auto replaced = replaceInWorking(std::move(element)); !replaced)
-                return std::unexpected(replaced.error());
+SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<PlacedDraft>& placed) {
+    BuiltChanges built;
+    built.changes.reserve(placed.size() + rekeyed_.size());
+    const ElementList& elements = working_.snapshot().elements;
+    for (const PlacedDraft& placedDraft : placed) {
+        Draft& draft = placedDraft.entry->second;
+        const std::optional<std::size_t> position = placedDraft.position;
+        if (!draft.before && !position) {
+            if (!built.unplaced)
+                built.unplaced = placedDraft.entry->first;
+            continue;
         }
+        // The delta's own checks are made here, while both states are at hand: a no-op is left out, and
+        // the states, looked up by the draft's identifier at list positions, need no checking.
+        if (draft.before && position && draft.before->position == static_cast<std::int64_t>(*position) &&
+            ElementEdits::isEquivalent(draft.before->element, elements[*position]))
+            continue;
+        std::optional<ElementState> state;
+        if (position)
+            state = ElementState{elements[*position], static_cast<std::int64_t>(*position)};
+        ElementChange change(placedDraft.entry->first, std::move(draft.before), std::move(state));
+        if (!built.changes.empty() && canonicallyPrecedes(change, built.changes.back()))
+            built.inOrder = false;
+        built.changes.push_back(std::move(change));
     }
-    return changed;
+    return built;
 }
 
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
-    // The repair passes are handed only the drafts that can matter to them (a change of a whole drawing
-    // mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the arrows it
-    // repairs to the label pass's share.
-    std::vector<DraftEntry*> ordered = orderedDrafts();
+    // The arrow and label passes are handed only the drafts that can matter to them (a change of a whole
+    // drawing mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the
+    // arrows it repairs to the label pass's share. Replacements never move an element, so the drafts'
+    // working positions, found once, are looked up again only for the drafts the passes add.
+    //
+    // The same look at every draft collects the groups its element entered or left, which the stale-group
+    // pass examines. The arrow and label passes only move arrow ends and labels, so they change no
+    // element's groups, deletion or links: of the drafts, only those they add are still to be asked.
+    std::vector<PlacedDraft> placed = placedDrafts();
     Positions forArrows;
     Positions forLabels;
-    collectRepairCandidates(ordered, forArrows, forLabels);
-    if (auto repaired = repairArrowBindings(forArrows, forLabels); !repaired)
-        return std::unexpected(repaired.error());
-    if (auto repaired = repairBoundLabels(std::move(forLabels)); !repaired)
-        return std::unexpected(repaired.error());
-    if (ordered.size() != drafts_.size())
-        ordered = orderedDrafts();
+    GroupRepair::GroupSet touchedGroups;
+    collectRepairCandidates(placed, forArrows, forLabels, touchedGroups);
+    VANTIRO_TRY(repairArrowBindings(forArrows, forLabels));
+    VANTIRO_TRY(repairBoundLabels(std::move(forLabels)));
+    addRepairedGroups(placed.size(), touchedGroups);
+    VANTIRO_TRY(repairStaleGroups(touchedGroups));
+    if (placed.size() != drafts_.size())
+        placed = placedDrafts();
 
     // The commit consumes the transaction: the recorded states move into the delta, taken in committed
     // order so that a large commit reads the working scene front to back and the delta finds its changes
-    // nearly sorted. The same pass collects the groups the stale-group repair examines, as both read the
-    // same two states of every draft; the changes are built again only when that repair changes the
-    // working scene, which is rare.
-    BuiltChanges built;
-    GroupRepair::GroupSet candidates;
-    if (auto made = buildChanges(ordered, built, &candidates); !made)
-        return std::unexpected(made.error());
-    if (!candidates.empty()) {
-        for (std::size_t i = 0; i < built.changes.size(); ++i)
-            built.sources[i]->before = built.changes[i].before();
-        const auto stripped = repairStaleGroups(candidates);
-        if (!stripped)
-            return std::unexpected(stripped.error());
-        if (*stripped) {
-            if (auto made = buildChanges(orderedDrafts(), built, nullptr); !made)
-                return std::unexpected(made.error());
-        }
-    }
+    // nearly sorted.
+    BuiltChanges built = buildChanges(placed);
     // A draft of an element in neither scene fails the delta.
-    if (built.unplaced) {
-        auto change = ElementChange::make(*built.unplaced, std::nullopt, std::nullopt);
-        if (!change)
-            return std::unexpected(change.error());
-    }
+    if (built.unplaced)
+        return std::unexpected(SceneDeltaError::emptyElementChange(*built.unplaced));
     std::vector<ElementChange>& elementChanges = built.changes;
     for (const ElementID& id : rekeyed_) {
         if (drafts_.contains(id))
             continue;
-        auto change = ElementChange::make(id, stateIn(baseline_, id), stateIn(working_, id));
-        if (!change)
-            return std::unexpected(change.error());
-        if (change->isNoOp())
+        ElementChange change =
+            VANTIRO_TRY(ElementChange::make(id, stateIn(baseline_, id), stateIn(working_, id)));
+        if (change.isNoOp())
             continue;
-        if (!elementChanges.empty() && canonicallyPrecedes(*change, elementChanges.back()))
+        if (!elementChanges.empty() && canonicallyPrecedes(change, elementChanges.back()))
             built.inOrder = false;
-        elementChanges.push_back(std::move(*change));
+        elementChanges.push_back(std::move(change));
     }
 
     std::vector<SceneFileChange> fileChanges;
@@ -500,10 +509,7 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
         std::optional<JSONValue> after = present ? std::optional<JSONValue>(*present) : std::nullopt;
         if (draft.before == after)
             continue;
-        auto change = SceneFileChange::make(key, draft.before, std::move(after));
-        if (!change)
-            return std::unexpected(change.error());
-        fileChanges.push_back(std::move(*change));
+        fileChanges.push_back(VANTIRO_TRY(SceneFileChange::make(key, draft.before, std::move(after))));
     }
 
     std::optional<SettingsChange> settingsChange;
@@ -512,13 +518,11 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
 
     // Drafts and rekeyed elements are keyed by identifier, and a rekeyed element with a draft is skipped
     // above: no identifier repeats.
-    auto delta = SceneDelta::makeFromSettled(std::move(elementChanges), built.inOrder, std::move(fileChanges),
-                                             std::move(settingsChange));
-    if (!delta)
-        return std::unexpected(delta.error());
-    if (delta->isEmpty())
-        return SceneTransactionResult{baseline_, std::move(*delta)};
-    return SceneTransactionResult{working_, std::move(*delta)};
+    SceneDelta delta = VANTIRO_TRY(SceneDelta::makeFromSettled(
+        std::move(elementChanges), built.inOrder, std::move(fileChanges), std::move(settingsChange)));
+    if (delta.isEmpty())
+        return SceneTransactionResult{baseline_, std::move(delta)};
+    return SceneTransactionResult{working_, std::move(delta)};
 }
 
 } // namespace vantiro

@@ -17,11 +17,13 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "Platform/Expected.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -123,37 +125,48 @@ private:
     // the working scene after it: the elements the scene's key repair re-keyed.
     void recordRekeyed(const Scene& before, const IDSet& named);
 
-    // Working positions of the drafts each repair pass is to look at: those that pass the pass's own
-    // pre-filter. The passes visit them there, without a lookup per element.
+    using DraftEntry = std::pair<const ElementID, Draft>;
+    // A draft with where the working scene holds its element (none when it holds none).
+    struct PlacedDraft {
+        DraftEntry* entry;
+        std::optional<std::size_t> position;
+    };
+    // Every draft in committed order, created elements first (in the order they were recorded).
+    std::vector<DraftEntry*> orderedDrafts() const;
+    std::vector<PlacedDraft> placedDrafts() const;
+    // A transaction with drafts of at least 1 / largeShare of the scene counts as large: its drafts are
+    // ordered by placing them, not by sorting, and its draft map is sized for the whole scene.
+    static constexpr std::size_t largeShare = 8;
+
+    // Working positions of the drafts the arrow and label passes are to look at: those that pass the
+    // pass's own pre-filter. The passes visit them there, without a lookup per element. Adds the groups
+    // the drafts entered or left to groups.
     using Positions = std::vector<std::size_t>;
-    void collectRepairCandidates(const std::vector<std::pair<const ElementID, Draft>*>& ordered,
-                                 Positions& forArrows, Positions& forLabels) const;
+    void collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
+                                 Positions& forLabels, GroupRepair::GroupSet& groups) const;
+    static void addTouchedGroups(const Draft& draft, const Element* after, BoundLabels& beforeLabels,
+                                 BoundLabels& afterLabels, GroupRepair::GroupSet& groups);
     void visitWorking(const Positions& positions, const std::function<void(const Element&)>& visit) const;
+    // How the shared repair steps keep what they repair in a transaction.
+    class WorkingForm;
     // Adds the arrows it changes to forLabels.
     Outcome repairArrowBindings(const Positions& changed, Positions& forLabels);
     // The positions may repeat.
     Outcome repairBoundLabels(Positions changed);
-    using DraftEntry = std::pair<const ElementID, Draft>;
-    // Every draft in committed order, created elements first (in the order they were recorded).
-    std::vector<DraftEntry*> orderedDrafts() const;
-    // A transaction with drafts of at least 1 / largeShare of the scene counts as large: its drafts are
-    // ordered by placing them, not by sorting, and its draft map is sized for the whole scene.
-    static constexpr std::size_t largeShare = 8;
-    // The element changes of the drafts, which give up their committed states to them, and the draft
-    // each came from; unplaced is the first draft whose element neither scene holds (it makes no change).
-    // No-op changes are left out (their drafts keep their states), and inOrder notes whether the changes
-    // came out in the delta's canonical order.
+    // Adds the groups entered or left by the drafts recorded from firstAdded on (in draftOrder_).
+    void addRepairedGroups(std::size_t firstAdded, GroupRepair::GroupSet& groups) const;
+    // Strips the candidates that are stale; it may add drafts.
+    Outcome repairStaleGroups(const GroupRepair::GroupSet& candidates);
+
+    // The element changes of the drafts, which give up their committed states to them; unplaced is the
+    // first draft whose element neither scene holds (it makes no change). No-op changes are left out, and
+    // inOrder notes whether the changes came out in the delta's canonical order.
     struct BuiltChanges {
         std::vector<ElementChange> changes;
-        std::vector<Draft*> sources;
         std::optional<ElementID> unplaced;
         bool inOrder = true;
     };
-    // Collects the stale-group candidates on the way when given a set.
-    Outcome buildChanges(const std::vector<DraftEntry*>& ordered, BuiltChanges& built,
-                         GroupRepair::GroupSet* candidates);
-    // Strips the candidates that are stale; true when that changed the working scene (it may add drafts).
-    std::expected<bool, SceneTransactionError> repairStaleGroups(const GroupRepair::GroupSet& candidates);
+    BuiltChanges buildChanges(const std::vector<PlacedDraft>& placed);
     // Where the element was committed, which is where the working scene most often still holds it.
     static std::optional<std::size_t> positionHint(const Draft& draft);
     std::optional<std::size_t> positionInWorking(const ElementID& id, const Draft& draft) const;
@@ -181,10 +194,8 @@ SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, T
         return std::unexpected(SceneMutationError::unknownID(id));
     // The transform sees only the element and the providers, so the working scene cannot change under it.
     const Element& current = working_.snapshot().elements[*position];
-    auto updated = std::forward<Transform>(transform)(current, std::as_const(providers_));
-    if (!updated)
-        return std::unexpected(SceneTransactionError(std::move(updated.error())));
-    return replaceUpdated(id, std::move(*updated), *position);
+    Element updated = VANTIRO_TRY(std::forward<Transform>(transform)(current, std::as_const(providers_)));
+    return replaceUpdated(id, std::move(updated), *position);
 }
 
 } // namespace vantiro
