@@ -4,6 +4,7 @@
 #include "DocumentFiles.hpp"
 #include "ErrorText.hpp"
 #include "LinkOracle.hpp"
+#include "RepairOracle.hpp"
 #include "SceneGenerator.hpp"
 #include "StoreSteps.hpp"
 #include "StoredForm.hpp"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vantiro {
 
@@ -166,10 +168,14 @@ private:
         const std::string label = std::string(name(kind));
         // The working scene as the body leaves it: what the commit's repairs start from.
         std::optional<SceneSnapshot> edited;
+        // The elements the body touched: what the commit's repairs look at.
+        std::unordered_set<ElementID> touched;
         events_.clear();
         auto result = store_->perform(label, capture, [&](SceneTransaction& transaction) {
             auto done = StoreSteps::edit(kind, random, transaction, out);
             edited = transaction.working().snapshot();
+            for (const auto& [id, draft] : transaction.drafts())
+                touched.insert(id);
             return done;
         });
         const SceneSnapshot after = store_->snapshot();
@@ -219,6 +225,12 @@ private:
         // The repairs each make one edit per thing they change; the body's edits were checked as they ran.
         if (changed && edited)
             SceneChecks::versions(*edited, after, VersionExpectation{}, out);
+        if (edited) {
+            const LinkOracle working(*edited);
+            RepairOracle::check(
+                {LinkOracle(after), [&](const ElementID& id) { return working.find(id); }, touched, false},
+                label, out);
+        }
     }
 
     // The bookkeeping of a change that entered the history: revisions, the events of a commit,
@@ -268,7 +280,8 @@ private:
         bool previewed = false;
         for (std::int64_t u = 1; u <= updates && out.empty(); ++u) {
             events_.clear();
-            auto updated = store_->updateGesture(id, plan.states(static_cast<int>(u)));
+            const std::vector<ElementState> sent = plan.states(static_cast<int>(u));
+            auto updated = store_->updateGesture(id, sent);
             if (!updated) {
                 if (!StoreSteps::isExpectedGestureFailure(updated.error()))
                     out.push_back({"gesture", plan.label + " update failed: " + errorText(updated.error())});
@@ -278,7 +291,7 @@ private:
             previewed = true;
             ++preview_.rawValue;
             expectEvents({EditorStoreEvent::gesturePreviewChanged(preview_)}, "update " + plan.label, out);
-            checkPreview(id, plan, before, out);
+            checkPreview(id, plan, before, sent, out);
             // While the gesture runs, edits and history are refused and change nothing.
             if (random.chance(1, 4)) {
                 events_.clear();
@@ -315,7 +328,8 @@ private:
                           : random.chance(1, 8) ? 0
                                                 : static_cast<int>(updates) + 1;
         const std::optional<GesturePreview> lastPreview = store_->gesturePreview();
-        auto committed = store_->commitGesture(id, plan.states(final));
+        const std::vector<ElementState> sent = plan.states(final);
+        auto committed = store_->commitGesture(id, sent);
         if (!committed) {
             if (!StoreSteps::isExpectedGestureFailure(committed.error()))
                 out.push_back({"gesture", plan.label + " commit failed: " + errorText(committed.error())});
@@ -352,18 +366,48 @@ private:
         VersionExpectation expectation;
         expectation.edits = plan.edits;
         afterChange(committedBefore, beforeOracle, expectation, true, true, out);
+        checkGestureRepairs(plan, sent, committedBefore, after, plan.label + " commit", false, out);
         // Gestures never reorder: every element that was there keeps its place relative to the others.
         checkRelativeOrder(committedBefore, store_->snapshot(), plan.label, out);
     }
 
+    // The repairs of a gesture start from the submitted states (else the committed ones) and look at the
+    // targets and at every element the result changed.
+    static void checkGestureRepairs(const StoreSteps::GesturePlan& plan,
+                                    const std::vector<ElementState>& sent, const SceneSnapshot& committed,
+                                    const SceneSnapshot& result, const std::string& what, bool preview,
+                                    Violations& out) {
+        const LinkOracle was(committed);
+        const LinkOracle now(result);
+        std::unordered_map<ElementID, const Element*> submitted;
+        for (const ElementState& state : sent)
+            submitted.emplace(state.element.id(), &state.element);
+        std::unordered_set<ElementID> touched;
+        for (const GestureTarget& target : plan.targets)
+            touched.insert(target.id);
+        for (const Element& element : result.elements)
+            if (const Element* previous = was.find(element.id());
+                previous == nullptr || !(*previous == element))
+                touched.insert(element.id());
+        RepairOracle::check({now,
+                             [&](const ElementID& id) -> const Element* {
+                                 const auto found = submitted.find(id);
+                                 return found != submitted.end() ? found->second : was.find(id);
+                             },
+                             touched, preview},
+                            what, out);
+    }
+
     void checkPreview(GestureID id, const StoreSteps::GesturePlan& plan, const SceneSnapshot& committed,
-                      Violations& out) {
+                      const std::vector<ElementState>& sent, Violations& out) {
         const auto preview = store_->gesturePreview();
         if (!preview || !(preview->id == id) || preview->label != plan.label) {
             out.push_back({"gesture preview", "the preview is missing or carries another gesture"});
             return;
         }
         SceneChecks::overlayQueries(committed, preview->states, out);
+        checkGestureRepairs(plan, sent, committed, RepairOracle::laidOver(committed, preview->states),
+                            plan.label + " preview", true, out);
         std::set<ElementID> seen;
         for (const ElementState& state : preview->states) {
             if (!seen.insert(state.element.id()).second)
