@@ -162,22 +162,33 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
                                                         (overIndex ? "index" : "snapshot") + ")"});
             }
         }
-        // Arrow ends: what the arrow's side says must be what the target's side says.
-        for (bool start : {true, false}) {
-            const Element* target = oracle.boundTarget(element, start);
-            if (target == nullptr)
-                continue;
-            const auto back = oracle.terminalsBoundTo(*target);
-            if (std::ranges::find(back, std::make_pair(element.id(), start)) == back.end())
-                out.push_back({"binding links", "arrow " + id + " binds " + target->id().rawValue() +
-                                                    " but the target's side does not list that end"});
-        }
-        for (const auto& [arrow, start] : oracle.terminalsBoundTo(element)) {
-            const Element* from = oracle.find(arrow);
-            if (from == nullptr || oracle.boundTarget(*from, start) != &element)
-                out.push_back({"binding links", id + " lists the bound end of " + arrow.rawValue() +
-                                                    " but the arrow's side does not bind it"});
-        }
+        // Arrow ends: what the system says from the arrow's side must be what it says from the target's
+        // side, over both linkages.
+        auto sides = [&](const auto& linkage, const char* over) {
+            for (const LinearEndpoint endpoint : allLinearEndpoints) {
+                const auto terminal = ArrowBindingLink::terminal(element, endpoint, linkage);
+                if (!terminal)
+                    continue;
+                const auto back = ArrowBindingLink::terminalsBoundTo(terminal->target, linkage);
+                if (std::ranges::none_of(back, [&](const ArrowTerminal& t) {
+                        return t.arrow.id() == element.id() && t.endpoint == endpoint;
+                    }))
+                    out.push_back({"binding sides", "the system binds an end of arrow " + id + " to " +
+                                                        terminal->target.id().rawValue() +
+                                                        " but does not list it among that target's ends (" +
+                                                        over + ")"});
+            }
+            for (const ArrowTerminal& terminal : ArrowBindingLink::terminalsBoundTo(element, linkage)) {
+                const auto from = ArrowBindingLink::terminal(terminal.arrow, terminal.endpoint, linkage);
+                if (!from || !(from->target.id() == element.id()))
+                    out.push_back({"binding sides", "the system lists an end of " +
+                                                        terminal.arrow.id().rawValue() + " as bound to " +
+                                                        id + " but does not bind it from the arrow's side (" +
+                                                        over + ")"});
+            }
+        };
+        sides(snapshotLinkage, "snapshot");
+        sides(sceneLinkage, "index");
     }
 }
 
@@ -305,6 +316,54 @@ void touchedGroups(const LinkOracle& before, const LinkOracle& after, Violations
         if (members < 2 && after.carrierCount(group) > 0)
             out.push_back({"stale group", "group " + group + " was touched and is left with " +
                                               std::to_string(members) + " member(s) but still carried"});
+    }
+}
+
+void strippedGroups(const LinkOracle& committed, const LinkOracle& working, const LinkOracle& after,
+                    const std::unordered_set<ElementID>& named, Violations& out) {
+    std::set<std::string> touched;
+    for (const ElementID& id : named) {
+        const Element* a = committed.find(id);
+        const Element* b = working.find(id);
+        const std::set<std::string> was = a ? committed.groupSet(*a) : std::set<std::string>{};
+        const std::set<std::string> is = b ? working.groupSet(*b) : std::set<std::string>{};
+        std::ranges::set_symmetric_difference(was, is, std::inserter(touched, touched.end()));
+    }
+    std::set<std::string> stale;
+    for (const std::string& group : touched)
+        if (working.memberCount(group) < 2)
+            stale.insert(group);
+    for (const Element& element : after.snapshot().elements) {
+        const Element* edited = working.find(element.id());
+        if (edited == nullptr)
+            continue;
+        const bool carrier = !edited->common().isDeleted && edited->kind().asUnsupported() == nullptr;
+        std::vector<GroupID> expected;
+        for (const GroupID& g : edited->common().relationships.groupIDs)
+            if (!carrier || !stale.contains(g.rawValue()))
+                expected.push_back(g);
+        const auto& actual = element.common().relationships.groupIDs;
+        if (actual == expected)
+            continue;
+        const std::size_t reported = out.size();
+        for (const GroupID& g : edited->common().relationships.groupIDs) {
+            const bool kept = std::ranges::find(actual, g) != actual.end();
+            if (kept && carrier && stale.contains(g.rawValue()))
+                out.push_back({"stale group", "group " + g.rawValue() + " was touched and left with " +
+                                                  std::to_string(working.memberCount(g.rawValue())) +
+                                                  " member(s), but " + element.id().rawValue() +
+                                                  " still carries it"});
+            else if (!kept && !(carrier && stale.contains(g.rawValue())))
+                out.push_back({"stripped group",
+                               "the commit took group " + g.rawValue() + " from " + element.id().rawValue() +
+                                   (touched.contains(g.rawValue())
+                                        ? " though it keeps " +
+                                              std::to_string(working.memberCount(g.rawValue())) + " members"
+                                        : " though no named element entered or left it")});
+        }
+        if (out.size() == reported)
+            out.push_back({"stripped group", "the commit changed the groups of " + element.id().rawValue() +
+                                                 " otherwise than by taking stale groups away"});
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vantiro {
@@ -54,6 +55,11 @@ void learnOneSidedLinks(const LinkOracle& scene, std::set<std::string>& known);
 // No group that the change between the two scenes entered or left keeps fewer than 2 members while an
 // element still carries it.
 void touchedGroups(const LinkOracle& before, const LinkOracle& after, Violations& out);
+// The commit's group repair, held both ways: the groups it strips are exactly those that the named
+// elements entered or left between the committed and the working scene and that keep fewer than 2
+// members in the working scene, and they go from every carrier; nothing else loses or gains a group.
+void strippedGroups(const LinkOracle& committed, const LinkOracle& working, const LinkOracle& after,
+                    const std::unordered_set<ElementID>& named, Violations& out);
 // Versions move as the expectation says (see VersionExpectation).
 void versions(const SceneSnapshot& before, const SceneSnapshot& after, const VersionExpectation& expectation,
               Violations& out);

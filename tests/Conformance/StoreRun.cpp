@@ -227,9 +227,10 @@ private:
             SceneChecks::versions(*edited, after, VersionExpectation{}, out);
         if (edited) {
             const LinkOracle working(*edited);
+            const LinkOracle result(after);
+            SceneChecks::strippedGroups(beforeOracle, working, result, touched, out);
             RepairOracle::check(
-                {LinkOracle(after), [&](const ElementID& id) { return working.find(id); }, touched, false},
-                label, out);
+                {result, [&](const ElementID& id) { return working.find(id); }, touched, false}, label, out);
         }
     }
 
