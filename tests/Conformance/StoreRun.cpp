@@ -92,7 +92,41 @@ private:
         std::string label;
         SceneSnapshot before;
         SceneSnapshot after;
+        // The element changes of the entry's delta, counted from the two scenes.
+        std::int64_t affected = 0;
     };
+
+    // The element changes between two scenes: every element that came or went or changed in more than its
+    // edit stamps, and every element the edit named that only moved in the list.
+    static std::int64_t affectedCount(const SceneSnapshot& before, const SceneSnapshot& after,
+                                      const std::unordered_set<ElementID>& named) {
+        std::unordered_map<ElementID, std::size_t> was;
+        for (std::size_t k = 0; k < before.elements.size(); ++k)
+            was.emplace(before.elements[k].id(), k);
+        std::int64_t count = 0;
+        for (std::size_t k = 0; k < after.elements.size(); ++k) {
+            const Element& element = after.elements[k];
+            const auto found = was.find(element.id());
+            if (found == was.end()) {
+                ++count;
+                continue;
+            }
+            if (!SceneChecks::equivalent(before.elements[found->second], element) ||
+                (found->second != k && named.contains(element.id())))
+                ++count;
+            was.erase(found);
+        }
+        return count + static_cast<std::int64_t>(was.size());
+    }
+
+    std::int64_t mirroredAffectedCount() const {
+        std::int64_t sum = 0;
+        for (const Entry& entry : undo_)
+            sum += entry.affected;
+        for (const Entry& entry : redo_)
+            sum += entry.affected;
+        return sum;
+    }
 
     void tally(const std::string& what) { ++outcome_.tallies[what]; }
 
@@ -216,7 +250,7 @@ private:
             lastTransaction_ = id.rawValue;
             if (!changed)
                 out.push_back({"history", label + " recorded a transaction but the scene did not change"});
-            recordCommitted(id, label, before, after, false, out);
+            recordCommitted(id, label, before, after, affectedCount(before, after, touched), false, out);
         } else if (changed || !events_.empty()) {
             out.push_back({"history",
                            label + " recorded nothing but changed the scene or sent " + eventsText(events_)});
@@ -237,20 +271,32 @@ private:
     // The bookkeeping of a change that entered the history: revisions, the events of a commit,
     // pruning and the mirror of the history.
     void recordCommitted(HistoryTransactionID id, const std::string& label, const SceneSnapshot& before,
-                         const SceneSnapshot& after, bool previewEnded, Violations& out) {
+                         const SceneSnapshot& after, std::int64_t affected, bool previewEnded,
+                         Violations& out) {
         ++committed_.rawValue;
         ++durable_.rawValue;
-        std::int64_t pruned = 0;
-        for (const EditorStoreEvent& event : events_)
-            if (const auto* history = std::get_if<EditorStoreEvent::HistoryChanged>(&event.value))
-                pruned = history->change.prunedUndoCount;
-        if (pruned < 0 || pruned > static_cast<std::int64_t>(undo_.size()))
-            out.push_back({"history", "a commit pruned " + std::to_string(pruned) + " of " +
-                                          std::to_string(undo_.size()) + " entries"});
-        else
-            undo_.erase(undo_.begin(), undo_.begin() + pruned);
-        undo_.push_back(Entry{id, label, before, after});
+        // Recording empties the redo stack and prunes the oldest undo entries while the stack holds more
+        // transactions or more element changes than the limits allow, never the entry just recorded.
+        const bool wasEmpty = undo_.empty();
         redo_.clear();
+        undo_.push_back(Entry{id, label, before, after, affected});
+        std::int64_t pruned = 0;
+        const HistoryLimits limits = store_->historyLimits();
+        while (!wasEmpty) {
+            if (static_cast<std::int64_t>(undo_.size()) <= limits.maxTransactions() &&
+                mirroredAffectedCount() <= limits.maxAffectedElements())
+                break;
+            undo_.erase(undo_.begin());
+            ++pruned;
+            if (undo_.size() < 2)
+                break;
+        }
+        for (const EditorStoreEvent& event : events_)
+            if (const auto* history = std::get_if<EditorStoreEvent::HistoryChanged>(&event.value);
+                history != nullptr && history->change.prunedUndoCount != pruned)
+                out.push_back({"history pruning",
+                               label + " pruned " + std::to_string(history->change.prunedUndoCount) +
+                                   " undo entries where the limits prune " + std::to_string(pruned)});
         std::vector<EditorStoreEvent> expected{EditorStoreEvent::committedSceneChanged(committed_)};
         if (previewEnded) {
             ++preview_.rawValue;
@@ -352,7 +398,8 @@ private:
                                               std::to_string(transaction.rawValue) + " after " +
                                               std::to_string(lastTransaction_)});
             lastTransaction_ = transaction.rawValue;
-            recordCommitted(transaction, plan.label, committedBefore, after, previewed, out);
+            recordCommitted(transaction, plan.label, committedBefore, after,
+                            affectedCount(committedBefore, after, {}), previewed, out);
         } else {
             if (!(after == committedBefore))
                 out.push_back({"gesture", plan.label + " recorded nothing but changed the scene"});
@@ -700,6 +747,11 @@ private:
         if (static_cast<std::int64_t>(undo_.size()) >
             std::max<std::int64_t>(1, store_->historyLimits().maxTransactions()))
             out.push_back({"history", "the undo stack holds more entries than its limit"});
+        if (state.affectedElementCount != mirroredAffectedCount())
+            out.push_back(
+                {"history count", "the store counts " + std::to_string(state.affectedElementCount) +
+                                      " affected elements in its history, the changes recorded add up to " +
+                                      std::to_string(mirroredAffectedCount())});
     }
 
     const Program& program_;
