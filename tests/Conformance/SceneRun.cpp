@@ -2,6 +2,7 @@
 
 #include "ConformanceRandom.hpp"
 #include "LinkOracle.hpp"
+#include "PasteChecks.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
 #include "StoreSteps.hpp"
@@ -255,10 +256,11 @@ private:
         auto fragment = SceneTransferFragment::make(elements, files);
         if (!fragment)
             return;
-        auto plan = SceneTransferPlanner::plan(
-            *fragment, snapshot, *Vector::make(random.coordinate(50), random.coordinate(50)), providers_);
+        const Vector translation = *Vector::make(random.coordinate(50), random.coordinate(50));
+        auto plan = SceneTransferPlanner::plan(*fragment, snapshot, translation, providers_);
         if (!plan)
             return;
+        PasteChecks::copies(*fragment, plan->elements, snapshot, translation, out);
         for (std::size_t k = 0; k < plan->elements.size(); ++k)
             mutate(
                 "paste insert",

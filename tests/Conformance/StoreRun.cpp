@@ -415,8 +415,55 @@ private:
         expectation.edits = plan.edits;
         afterChange(committedBefore, beforeOracle, expectation, true, true, out);
         checkGestureRepairs(plan, sent, committedBefore, after, plan.label + " commit", false, out);
+        sameAsTransaction(plan, sent, committedBefore, after, out);
         // Gestures never reorder: every element that was there keeps its place relative to the others.
         checkRelativeOrder(committedBefore, store_->snapshot(), plan.label, out);
+    }
+
+    // The same edit made as a named transaction on a second store over the same committed scene must give
+    // the same scene up to edit stamps, except where the gesture reconciled back-references, which named
+    // transactions leave alone.
+    void sameAsTransaction(const StoreSteps::GesturePlan& plan, const std::vector<ElementState>& sent,
+                           const SceneSnapshot& committed, const SceneSnapshot& result, Violations& out) {
+        const LinkOracle was(committed);
+        for (const Element& element : result.elements)
+            if (const Element* previous = was.find(element.id());
+                previous != nullptr && !(previous->common().relationships.boundElements ==
+                                         element.common().relationships.boundElements))
+                return;
+        auto scene = Scene::fromSnapshot(committed);
+        if (!scene)
+            return;
+        EditorStore twin(std::move(*scene),
+                         ElementProviders{FixedProviders::countingIDs("twin-"),
+                                          FixedProviders::fixedClock(1900000000000),
+                                          FixedProviders::counting(70000)},
+                         HistoryLimits::defaults());
+        std::vector<ElementState> ordered = sent;
+        std::ranges::stable_sort(ordered, {}, &ElementState::position);
+        auto done =
+            twin.perform(plan.label, TransactionCapture::immediate,
+                         [&](SceneTransaction& transaction) -> std::expected<void, SceneTransactionError> {
+                             for (const ElementState& state : ordered) {
+                                 auto step = transaction.working().element(state.element.id())
+                                                 ? transaction.replace(state.element)
+                                                 : transaction.insert(state.element, state.position);
+                                 if (!step)
+                                     return step;
+                             }
+                             return {};
+                         });
+        if (!done) {
+            out.push_back({"gesture and transaction",
+                           plan.label + " as a transaction failed: " + errorText(done.error())});
+            return;
+        }
+        tally(plan.label + ": compared with a transaction");
+        if (const std::string difference = SceneChecks::snapshotDifference(result, twin.snapshot(), true);
+            !difference.empty())
+            out.push_back(
+                {"gesture and transaction",
+                 plan.label + " gives another scene as a gesture than as a transaction: " + difference});
     }
 
     // The repairs of a gesture start from the submitted states (else the committed ones) and look at the

@@ -1,6 +1,7 @@
 #include "StoreSteps.hpp"
 
 #include "ErrorText.hpp"
+#include "PasteChecks.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
 #include "StoredForm.hpp"
@@ -152,11 +153,11 @@ Outcome paste(Random& random, SceneTransaction& transaction, Violations& out) {
             return {};
         fragment = *pasted;
     }
-    auto plan = SceneTransferPlanner::plan(*fragment, snapshot,
-                                           *Vector::make(random.coordinate(50), random.coordinate(50)),
-                                           transaction.providers());
+    const Vector translation = *Vector::make(random.coordinate(50), random.coordinate(50));
+    auto plan = SceneTransferPlanner::plan(*fragment, snapshot, translation, transaction.providers());
     if (!plan)
         return {};
+    PasteChecks::copies(*fragment, plan->elements, snapshot, translation, out);
     for (std::size_t k = 0; k < plan->elements.size(); ++k)
         if (auto inserted = transaction.insert(plan->elements[k], plan->positions[k]); !inserted)
             return inserted;
