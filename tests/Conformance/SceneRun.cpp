@@ -132,13 +132,32 @@ private:
         }
         case StepKind::editStyle:
         case StepKind::translate:
-        case StepKind::rotate: {
+        case StepKind::rotate:
+        case StepKind::lock:
+        case StepKind::setLinkAndData:
+        case StepKind::editText:
+        case StepKind::resize: {
             const auto element = pickOne();
             if (!element)
                 break;
-            auto edit = kind == StepKind::editStyle   ? RandomEdits::restyle(random, *element, providers_)
-                        : kind == StepKind::translate ? RandomEdits::translate(random, *element, providers_)
-                                                      : RandomEdits::rotate(random, *element, providers_);
+            auto edit = [&] {
+                switch (kind) {
+                case StepKind::editStyle:
+                    return RandomEdits::restyle(random, *element, providers_);
+                case StepKind::translate:
+                    return RandomEdits::translate(random, *element, providers_);
+                case StepKind::rotate:
+                    return RandomEdits::rotate(random, *element, providers_);
+                case StepKind::lock:
+                    return RandomEdits::relocked(*element, providers_);
+                case StepKind::setLinkAndData:
+                    return RandomEdits::relinked(random, *element, providers_);
+                case StepKind::editText:
+                    return RandomEdits::retexted(random, *element, providers_);
+                default:
+                    return RandomEdits::resized(random, *element, providers_);
+                }
+            }();
             if (edit)
                 replace(*edit, out);
             break;

@@ -176,7 +176,8 @@ const std::vector<StepKind>& editKinds() {
         StepKind::bringForward,  StepKind::sendBackward,   StepKind::bringToFront,
         StepKind::sendToBack,    StepKind::updateSettings, StepKind::insertFile,
         StepKind::bindArrow,     StepKind::unbindArrow,    StepKind::group,
-        StepKind::ungroup,       StepKind::paste,
+        StepKind::ungroup,       StepKind::lock,           StepKind::setLinkAndData,
+        StepKind::editText,      StepKind::resize,         StepKind::paste,
     };
     return kinds;
 }
@@ -197,15 +198,41 @@ std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& rando
     }
     case StepKind::editStyle:
     case StepKind::translate:
-    case StepKind::rotate: {
-        const auto element = pickForEdit(random, snapshot);
+    case StepKind::rotate:
+    case StepKind::lock:
+    case StepKind::setLinkAndData:
+    case StepKind::editText:
+    case StepKind::resize: {
+        // Text edits go to texts, mostly labels, now and then to another kind (which refuses them).
+        std::optional<Element> element;
+        if (kind == StepKind::editText && !random.chance(1, 10)) {
+            const auto texts = RandomEdits::positions(
+                snapshot, [](const Element& e) { return e.kind().asText() != nullptr; });
+            if (!texts.empty())
+                element = snapshot.elements[random.pick(texts)];
+        } else {
+            element = pickForEdit(random, snapshot);
+        }
         if (!element)
             return {};
         ++expectation.edits[element->id()];
         return transaction.updateElement(element->id(), [&](const Element& e, const ElementProviders& p) {
-            return kind == StepKind::editStyle   ? RandomEdits::restyle(random, e, p)
-                   : kind == StepKind::translate ? RandomEdits::translate(random, e, p)
-                                                 : RandomEdits::rotate(random, e, p);
+            switch (kind) {
+            case StepKind::editStyle:
+                return RandomEdits::restyle(random, e, p);
+            case StepKind::translate:
+                return RandomEdits::translate(random, e, p);
+            case StepKind::rotate:
+                return RandomEdits::rotate(random, e, p);
+            case StepKind::lock:
+                return RandomEdits::relocked(e, p);
+            case StepKind::setLinkAndData:
+                return RandomEdits::relinked(random, e, p);
+            case StepKind::editText:
+                return RandomEdits::retexted(random, e, p);
+            default:
+                return RandomEdits::resized(random, e, p);
+            }
         });
     }
     case StepKind::deleteElements:
