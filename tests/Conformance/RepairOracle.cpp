@@ -406,7 +406,7 @@ void check(const RepairScene& scene, const std::string& what, Violations& out) {
         const Element& was = before(arrow);
         if (!isTwoPointArrow(arrow) || !isTwoPointArrow(was))
             continue;
-        if (scene.labelsOfVisitedArrows || !(was == arrow))
+        if (!(was == arrow))
             visited.insert(id);
         for (const bool start : {true, false}) {
             const auto& terminal = start ? startTerminal : endTerminal;

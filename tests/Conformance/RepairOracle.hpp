@@ -48,11 +48,9 @@ struct RepairScene {
     // The state an element had when the repairs began (the edited or submitted state); none when the
     // repairs began from the state in `result`.
     std::function<const Element*(const ElementID&)> before;
-    // The elements whose change the repairs looked at.
+    // The elements whose change the repairs looked at. The label repair also looks at the arrows the arrow
+    // repair moved (a preview lists the arrows it visited unchanged, with their labels as they are).
     std::unordered_set<ElementID> touched;
-    // A gesture preview lists every arrow the arrow step visited, changed or not, and places their labels;
-    // a commit places the labels of the arrows it changed.
-    bool labelsOfVisitedArrows = false;
 };
 
 // Every arrow the repairs had to visit has its bound ends where the bindings say, and every label of a

@@ -263,8 +263,8 @@ private:
             const LinkOracle working(*edited);
             const LinkOracle result(after);
             SceneChecks::strippedGroups(beforeOracle, working, result, touched, out);
-            RepairOracle::check(
-                {result, [&](const ElementID& id) { return working.find(id); }, touched, false}, label, out);
+            RepairOracle::check({result, [&](const ElementID& id) { return working.find(id); }, touched},
+                                label, out);
         }
     }
 
@@ -414,7 +414,7 @@ private:
         VersionExpectation expectation;
         expectation.edits = plan.edits;
         afterChange(committedBefore, beforeOracle, expectation, true, true, out);
-        checkGestureRepairs(plan, sent, committedBefore, after, plan.label + " commit", false, out);
+        checkGestureRepairs(plan, sent, committedBefore, after, plan.label + " commit", out);
         sameAsTransaction(plan, sent, committedBefore, after, out);
         // Gestures never reorder: every element that was there keeps its place relative to the others.
         checkRelativeOrder(committedBefore, store_->snapshot(), plan.label, out);
@@ -470,8 +470,7 @@ private:
     // targets and at every element the result changed.
     static void checkGestureRepairs(const StoreSteps::GesturePlan& plan,
                                     const std::vector<ElementState>& sent, const SceneSnapshot& committed,
-                                    const SceneSnapshot& result, const std::string& what, bool preview,
-                                    Violations& out) {
+                                    const SceneSnapshot& result, const std::string& what, Violations& out) {
         const LinkOracle was(committed);
         const LinkOracle now(result);
         std::unordered_map<ElementID, const Element*> submitted;
@@ -489,7 +488,7 @@ private:
                                  const auto found = submitted.find(id);
                                  return found != submitted.end() ? found->second : was.find(id);
                              },
-                             touched, preview},
+                             touched},
                             what, out);
     }
 
@@ -502,7 +501,7 @@ private:
         }
         SceneChecks::overlayQueries(committed, preview->states, out);
         checkGestureRepairs(plan, sent, committed, RepairOracle::laidOver(committed, preview->states),
-                            plan.label + " preview", true, out);
+                            plan.label + " preview", out);
         std::set<ElementID> seen;
         for (const ElementState& state : preview->states) {
             if (!seen.insert(state.element.id()).second)
