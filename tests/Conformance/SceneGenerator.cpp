@@ -545,18 +545,10 @@ std::expected<SceneSnapshot, std::string> readSnapshot(const GeneratedDocument& 
     std::vector<Element> elements;
     for (std::size_t k = 0; k < document.elements.size(); ++k) {
         std::vector<DocumentDiagnostic> diagnostics;
-        auto first = codec.decodeElement(document.elements[k], k, providers, diagnostics);
-        if (!first)
+        auto read = codec.decodeElement(document.elements[k], k, providers, diagnostics);
+        if (!read)
             return std::unexpected("the element codec refused generated element " + std::to_string(k));
-        auto written = codec.encodeElement(*first, k);
-        if (!written)
-            return std::unexpected("the element codec could not write generated element " +
-                                   std::to_string(k));
-        auto second = codec.decodeElement(*written, k, providers, diagnostics);
-        if (!second)
-            return std::unexpected("the element codec refused its own output for element " +
-                                   std::to_string(k));
-        elements.push_back(*second);
+        elements.push_back(*read);
     }
     DocumentSettings settings{ColorString{"#ffffff"}, std::nullopt, JSONObject()};
     if (const JSONValue* color = document.appState["viewBackgroundColor"])

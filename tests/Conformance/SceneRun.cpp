@@ -2,6 +2,7 @@
 
 #include "ConformanceRandom.hpp"
 #include "LinkOracle.hpp"
+#include "LoadedForm.hpp"
 #include "PasteChecks.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
@@ -33,6 +34,10 @@ public:
         auto snapshot = readSnapshot(document);
         if (!snapshot)
             return fail(0, "start", {"generator", snapshot.error()});
+        Violations read;
+        LoadedForm::compare(document, *snapshot, false, read);
+        if (!read.empty())
+            return fail(0, "start", read.front());
         auto scene = Scene::fromSnapshot(*snapshot);
         if (!scene)
             return fail(0, "start", {"generator", "the generated scene repeats an identifier"});

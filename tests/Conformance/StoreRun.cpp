@@ -4,6 +4,7 @@
 #include "DocumentFiles.hpp"
 #include "ErrorText.hpp"
 #include "LinkOracle.hpp"
+#include "LoadedForm.hpp"
 #include "RepairOracle.hpp"
 #include "SceneGenerator.hpp"
 #include "StoreSteps.hpp"
@@ -137,8 +138,8 @@ private:
 
     // The starting scene is a document read by the document codec, as the application opens a file.
     bool start(Violations& out) {
-        const GeneratedDocument document =
-            generateDocument(program_, Random(program_.documentSeed).chance(1, 3));
+        const bool damaged = Random(program_.documentSeed).chance(1, 3);
+        const GeneratedDocument document = generateDocument(program_, damaged);
         auto bytes = JSONValue::object(document.root())
                          .encode(true, JSONValue::Formatting::compact, JSONValue::Limits::defaults());
         if (!bytes) {
@@ -150,6 +151,8 @@ private:
             out.push_back({"document codec", "the generated document does not load: " + loaded.error()});
             return false;
         }
+        // The scene the file holds, field by field, as the generator wrote it.
+        LoadedForm::compare(document, loaded->scene.snapshot(), damaged, out);
         Random limits(program_.documentSeed ^ 0x5EEDull);
         const HistoryLimits historyLimits = limits.chance(1, 3)
                                                 ? HistoryLimits(limits.between(1, 6), limits.between(1, 40))
