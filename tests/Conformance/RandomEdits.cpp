@@ -5,6 +5,7 @@
 #include "DrawModel/Element/Resize/ElementResize.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 
+#include <cmath>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -15,13 +16,16 @@ namespace Conformance::RandomEdits {
 
 namespace {
 
-Rect randomFrame(Random& random) {
-    return *Rect::make(random.coordinate(500), random.coordinate(500), random.positive(200),
-                       random.positive(150));
+Rect randomFrame(Random& random, Point near) {
+    const double x = random.coordinate(500);
+    const double y = random.coordinate(500);
+    return *Rect::make(x + near.x.value(), y + near.y.value(), random.positive(200), random.positive(150));
 }
 
-Point randomPoint(Random& random) {
-    return *Point::make(random.coordinate(500), random.coordinate(500));
+Point randomPoint(Random& random, Point near) {
+    const double x = random.coordinate(500);
+    const double y = random.coordinate(500);
+    return *Point::make(x + near.x.value(), y + near.y.value());
 }
 
 } // namespace
@@ -56,7 +60,16 @@ ElementBinding binding(Random& random, const ElementID& target) {
     return result;
 }
 
-Element newElement(Random& random, const ElementProviders& providers) {
+Point near(const SceneSnapshot& snapshot) {
+    if (snapshot.elements.empty())
+        return Point::zero();
+    const Point origin = snapshot.elements[0].common().geometry.frame.origin();
+    if (std::abs(origin.x.value()) < 100000 && std::abs(origin.y.value()) < 100000)
+        return Point::zero();
+    return *Point::make(std::round(origin.x.value()), std::round(origin.y.value()));
+}
+
+Element newElement(Random& random, const ElementProviders& providers, Point near) {
     const ElementFactory factory(providers);
     ElementFactoryOptions options;
     options.style = style(random);
@@ -67,27 +80,27 @@ Element newElement(Random& random, const ElementProviders& providers) {
     std::optional<Element> made;
     switch (random.below(8)) {
     case 0:
-        made = factory.makeRectangle(randomFrame(random), options);
+        made = factory.makeRectangle(randomFrame(random, near), options);
         break;
     case 1:
-        made = factory.makeEllipse(randomFrame(random), options);
+        made = factory.makeEllipse(randomFrame(random, near), options);
         break;
     case 2:
-        made = factory.makeDiamond(randomFrame(random), options);
+        made = factory.makeDiamond(randomFrame(random, near), options);
         break;
     case 3:
-        made = factory.makeTriangle(randomFrame(random), options);
+        made = factory.makeTriangle(randomFrame(random, near), options);
         break;
     case 4:
     case 5: {
         ElementFactory::LinearContent content;
-        content.points = {randomPoint(random), randomPoint(random)};
+        content.points = {randomPoint(random, near), randomPoint(random, near)};
         if (random.chance(1, 4))
-            content.points.push_back(randomPoint(random));
+            content.points.push_back(randomPoint(random, near));
         if (random.chance(1, 2))
             content.endArrowhead = Arrowhead::fromRawString("arrow");
         if (random.chance(1, 4))
-            content.lastCommittedPoint = randomPoint(random);
+            content.lastCommittedPoint = randomPoint(random, near);
         auto linear =
             random.chance(2, 3) ? factory.makeArrow(content, options) : factory.makeLine(content, options);
         if (linear)
@@ -96,7 +109,7 @@ Element newElement(Random& random, const ElementProviders& providers) {
     }
     case 6: {
         ElementFactory::TextContent content{
-            .frame = randomFrame(random),
+            .frame = randomFrame(random, near),
             .text = random.chance(1, 2) ? "new text" : "",
             .originalText = std::nullopt,
             .fontSize = std::nullopt,
@@ -117,8 +130,9 @@ Element newElement(Random& random, const ElementProviders& providers) {
     default: {
         ElementFactory::FreeDrawContent content;
         std::vector<InkSample> samples;
-        const Point start = randomPoint(random);
-        for (std::int64_t k = random.between(1, 5); k > 0; --k)
+        const Point start = randomPoint(random, near);
+        const std::int64_t count = random.between(1, 5);
+        for (std::int64_t k = count == 5 && random.chance(1, 8) ? 1500 : count; k > 0; --k)
             samples.push_back(*InkSample::make(*Point::make(start.x.value() + random.coordinate(40),
                                                             start.y.value() + random.coordinate(40)),
                                                std::nullopt));
@@ -131,7 +145,7 @@ Element newElement(Random& random, const ElementProviders& providers) {
     }
     }
     if (!made)
-        made = factory.makeRectangle(randomFrame(random), options);
+        made = factory.makeRectangle(randomFrame(random, near), options);
     return *made;
 }
 
@@ -257,9 +271,10 @@ std::expected<Element, ElementMutationError> resized(Random& random, const Eleme
     const ElementGeometry& geometry = element.common().geometry;
     const Scalar sx = *Scalar::make(static_cast<double>(random.between(1, 40)) / 10);
     if (random.chance(1, 2)) {
-        const Point about = random.chance(1, 2)
-                                ? geometry.frame.origin()
-                                : *Point::make(random.coordinate(500), random.coordinate(500));
+        const Point centre = *geometry.frame.center();
+        const Point about = random.chance(1, 2) ? geometry.frame.origin()
+                                                : *Point::make(centre.x.value() + random.coordinate(100),
+                                                               centre.y.value() + random.coordinate(100));
         return ElementEdits::scaled(element, sx, about, providers);
     }
     const Scalar sy = *Scalar::make(static_cast<double>(random.between(1, 40)) / 10);

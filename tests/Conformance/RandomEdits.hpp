@@ -20,8 +20,12 @@ namespace vantiro {
 
 namespace Conformance::RandomEdits {
 
-// A new element of a random kind from the element factory, without an order key most of the time.
-Element newElement(Random& random, const ElementProviders& providers);
+// A new element of a random kind from the element factory, without an order key most of the time, drawn
+// about the given point.
+Element newElement(Random& random, const ElementProviders& providers, Point near = Point::zero());
+// Where new elements go in a scene: about the origin, or about the drawing where it lies far from it (so
+// that lines and arrows between old and new elements stay within what a file may hold).
+Point near(const SceneSnapshot& snapshot);
 ElementStyle style(Random& random);
 ElementBinding binding(Random& random, const ElementID& target);
 

@@ -9,6 +9,7 @@
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <unordered_set>
 
@@ -390,8 +391,10 @@ void versions(const SceneSnapshot& before, const SceneSnapshot& after, const Ver
                                                " instead of 1 (changed: " + fields + ")"});
             continue;
         }
-        // An unsupported element takes a new key without a new version.
-        if (unsupported && fields == "index")
+        // An unsupported element takes a new key without a new version, and so does one whose version can
+        // rise no further.
+        if ((unsupported || old.common().version == std::numeric_limits<std::int64_t>::max()) &&
+            fields == "index")
             continue;
         if (rise < 1) {
             out.push_back({"versions", id + " changed (" + fields + ") but its version went from " +

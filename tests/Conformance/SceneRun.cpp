@@ -121,7 +121,7 @@ private:
         };
         switch (kind) {
         case StepKind::insertElement: {
-            Element element = RandomEdits::newElement(random, providers_);
+            Element element = RandomEdits::newElement(random, providers_, RandomEdits::near(snapshot));
             if (random.chance(1, 4) && !all.empty()) {
                 // A key taken from an element already there: the scene must find the new one its own.
                 ElementCommon common = element.common();

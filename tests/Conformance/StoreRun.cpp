@@ -3,6 +3,7 @@
 #include "ConformanceRandom.hpp"
 #include "DocumentFiles.hpp"
 #include "ErrorText.hpp"
+#include "Extremes.hpp"
 #include "LinkOracle.hpp"
 #include "LoadedForm.hpp"
 #include "RepairOracle.hpp"
@@ -55,10 +56,11 @@ std::string eventsText(const std::vector<EditorStoreEvent>& events) {
 
 // Errors an edit may fail with for reasons of its own (an element held as raw JSON refuses edits, a file
 // key may hold another value); anything else is a fault.
-bool isExpectedFailure(const SceneTransactionError& error) {
+bool isExpectedFailure(const SceneTransactionError& error, const SceneSnapshot& scene) {
     if (const auto* element = std::get_if<ElementMutationError>(&error.value))
         return *element == ElementMutationError::unsupportedElement ||
-               *element == ElementMutationError::incompatibleKind;
+               *element == ElementMutationError::incompatibleKind ||
+               (*element == ElementMutationError::versionOverflow && Extremes::atLargestVersion(scene));
     if (const auto* scene = std::get_if<SceneMutationError>(&error.value))
         return std::holds_alternative<SceneMutationError::ConflictingFileValue>(scene->value);
     return false;
@@ -157,7 +159,24 @@ private:
         const HistoryLimits historyLimits = limits.chance(1, 3)
                                                 ? HistoryLimits(limits.between(1, 6), limits.between(1, 40))
                                                 : HistoryLimits::defaults();
-        store_ = std::make_unique<EditorStore>(loaded->scene, providers_, historyLimits);
+        // Now and then a store that has seen so many edits of a few elements that their versions can rise
+        // no further.
+        Scene scene = loaded->scene;
+        if (Random worn(program_.documentSeed ^ 0x7A11ull);
+            worn.chance(1, 20) && !scene.snapshot().elements.empty()) {
+            std::vector<Element> elements = scene.snapshot().elements.toVector();
+            for (std::int64_t k = worn.between(1, 3); k > 0; --k) {
+                Element& element = elements[worn.index(elements.size())];
+                ElementCommon common = element.common();
+                common.version = Extremes::largestVersion - worn.between(0, 2);
+                element = element.withCommon(std::move(common));
+            }
+            SceneSnapshot snapshot = scene.snapshot();
+            snapshot.elements = ElementList(std::move(elements));
+            if (auto rebuilt = Scene::fromSnapshot(snapshot))
+                scene = std::move(*rebuilt);
+        }
+        store_ = std::make_unique<EditorStore>(scene, providers_, historyLimits);
         store_->addObserver([this](const EditorStoreEvent& event) { events_.push_back(event); });
         const LinkOracle oracle(store_->snapshot());
         SceneChecks::learnOneSidedLinks(oracle, knownOneSided_);
@@ -224,7 +243,7 @@ private:
                                      : "nothing"));
         if (!result) {
             const auto* failure = std::get_if<SceneTransactionError>(&result.error().value);
-            if (failure == nullptr || !isExpectedFailure(*failure))
+            if (failure == nullptr || !isExpectedFailure(*failure, before))
                 out.push_back({"transaction failed", label + " failed with " + errorText(result.error())});
             if (changed || !events_.empty())
                 out.push_back({"failed transaction",
@@ -265,7 +284,14 @@ private:
         if (edited) {
             const LinkOracle working(*edited);
             const LinkOracle result(after);
-            SceneChecks::strippedGroups(beforeOracle, working, result, touched, out);
+            // The group repair also looks at the arrows and labels the repairs before it moved.
+            std::unordered_set<ElementID> named = touched;
+            for (const Element& element : after.elements)
+                if (const Element* was = working.find(element.id());
+                    was != nullptr && (!(was->common().geometry == element.common().geometry) ||
+                                       !(was->kind() == element.kind())))
+                    named.insert(element.id());
+            SceneChecks::strippedGroups(beforeOracle, working, result, named, out);
             RepairOracle::check({result, [&](const ElementID& id) { return working.find(id); }, touched},
                                 label, out);
         }
@@ -333,7 +359,7 @@ private:
             const std::vector<ElementState> sent = plan.states(static_cast<int>(u));
             auto updated = store_->updateGesture(id, sent);
             if (!updated) {
-                if (!StoreSteps::isExpectedGestureFailure(updated.error()))
+                if (!StoreSteps::isExpectedGestureFailure(updated.error(), before))
                     out.push_back({"gesture", plan.label + " update failed: " + errorText(updated.error())});
                 expectEvents({}, "failed update", out);
                 continue;
@@ -381,7 +407,7 @@ private:
         const std::vector<ElementState> sent = plan.states(final);
         auto committed = store_->commitGesture(id, sent);
         if (!committed) {
-            if (!StoreSteps::isExpectedGestureFailure(committed.error()))
+            if (!StoreSteps::isExpectedGestureFailure(committed.error(), before))
                 out.push_back({"gesture", plan.label + " commit failed: " + errorText(committed.error())});
             events_.clear();
             store_->cancelGesture(id);
@@ -610,6 +636,18 @@ private:
             return false;
         }
         if (!result) {
+            // A replay that would raise an element past the largest version fails and keeps the history.
+            const auto* history = std::get_if<HistoryError>(&result.error().value);
+            const auto* kept =
+                history ? std::get_if<HistoryError::ApplicationFailed>(&history->value) : nullptr;
+            if (kept != nullptr &&
+                std::holds_alternative<SceneDeltaError::MetadataOverflow>(kept->error.value) &&
+                Extremes::atLargestVersion(before)) {
+                tally(std::string(what) + ": refused at the largest version");
+                if (!(store_->snapshot() == before) || !events_.empty())
+                    out.push_back({"failed replay", std::string(what) + " failed but changed something"});
+                return false;
+            }
             out.push_back({"exact replay", std::string(what) + " of " + from.back().label + " failed: " +
                                                errorText(result.error()) + " " + eventsText(events_)});
             return false;
@@ -648,7 +686,8 @@ private:
         const SceneSnapshot top = redo_.empty() ? undo_.back().after : redo_.front().after;
         const std::size_t redoCount = redo_.size();
         while (!undo_.empty() && out.empty())
-            replay(true, random, out);
+            if (!replay(true, random, out))
+                return;
         if (!out.empty())
             return;
         if (const std::string difference = SceneChecks::snapshotDifference(base, store_->snapshot(), true);
@@ -656,7 +695,8 @@ private:
             out.push_back(
                 {"exact replay", "undoing the whole history does not give back its start: " + difference});
         while (!redo_.empty() && out.empty())
-            replay(false, random, out);
+            if (!replay(false, random, out))
+                return;
         if (!out.empty())
             return;
         if (const std::string difference = SceneChecks::snapshotDifference(top, store_->snapshot(), true);
@@ -678,6 +718,14 @@ private:
     void saveAndLoad(Random& random, Violations& out) {
         const SceneSnapshot saved = store_->snapshot();
         auto bytes = DocumentFiles::save(saved);
+        // An integer a file cannot hold exactly fails the save; nothing else may.
+        if (!Extremes::writable(saved)) {
+            tally("save and load: refused an integer a file cannot hold");
+            if (bytes)
+                out.push_back(
+                    {"document codec", "a scene holding an integer no file can hold exactly was saved"});
+            return;
+        }
         if (!bytes) {
             out.push_back({"document codec", "saving failed: " + bytes.error()});
             return;
