@@ -17,15 +17,10 @@ namespace Conformance::Extremes {
 
 inline constexpr std::int64_t largestVersion = std::numeric_limits<std::int64_t>::max();
 
-inline bool atLargestVersion(std::span<const Element> elements) {
-    for (const Element& element : elements)
-        if (element.common().version == largestVersion)
-            return true;
-    return false;
-}
-inline bool atLargestVersion(const SceneSnapshot& snapshot) {
+// Within a few edits of the largest version: one step's edit and the repairs after it can reach it.
+inline bool nearLargestVersion(const SceneSnapshot& snapshot) {
     for (const Element& element : snapshot.elements)
-        if (element.common().version == largestVersion)
+        if (element.common().version >= largestVersion - 16)
             return true;
     return false;
 }

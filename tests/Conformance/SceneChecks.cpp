@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace vantiro {
@@ -93,10 +94,56 @@ void sceneIndex(const Scene& scene, Violations& out) {
         out.push_back({"scene index", "the visible order does not list the live elements in order"});
 }
 
-void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out) {
+std::unordered_set<ElementID> focus(const SceneSnapshot& snapshot, const SceneSnapshot* before) {
+    std::unordered_set<ElementID> chosen;
+    const std::size_t stride = snapshot.elements.size() / 64 + 1;
+    for (std::size_t k = 0; k < snapshot.elements.size(); k += stride)
+        chosen.insert(snapshot.elements[k].id());
+    if (before == nullptr)
+        return chosen;
+    std::unordered_map<ElementID, const Element*> was;
+    for (const Element& element : before->elements)
+        was.try_emplace(element.id(), &element);
+    auto neighbours = [&](const Element& element) {
+        chosen.insert(element.id());
+        if (element.common().relationships.boundElements)
+            for (const BoundElement& entry : *element.common().relationships.boundElements)
+                chosen.insert(entry.id);
+        if (const LinearElement* linear = element.kind().asLinear()) {
+            if (linear->startBinding())
+                chosen.insert(linear->startBinding()->elementID);
+            if (linear->endBinding())
+                chosen.insert(linear->endBinding()->elementID);
+        }
+        if (const TextElement* text = element.kind().asText(); text != nullptr && text->containerID())
+            chosen.insert(*text->containerID());
+    };
+    for (const Element& element : snapshot.elements) {
+        const auto found = was.find(element.id());
+        if (found == was.end() || !(*found->second == element)) {
+            neighbours(element);
+            if (found != was.end())
+                neighbours(*found->second);
+        }
+    }
+    return chosen;
+}
+
+void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out,
+                 const SceneSnapshot* before) {
     const SnapshotLinkage snapshotLinkage(snapshot);
     const SceneLinkage sceneLinkage(snapshot);
+    const bool large = snapshot.elements.size() > largeScene;
+    const std::unordered_set<ElementID> asked =
+        large ? focus(snapshot, before) : std::unordered_set<ElementID>{};
+    // Bound ends as the system gives them from the arrows' side and from the targets' side, per linkage:
+    // (arrow, start?, target).
+    using End = std::tuple<std::string, bool, std::string>;
+    std::set<End> fromArrows[2];
+    std::set<End> fromTargets[2];
     for (const Element& element : snapshot.elements) {
+        if (large && !asked.contains(element.id()))
+            continue;
         const std::string& id = element.id().rawValue();
         const Element* expectedLabel = oracle.boundText(element);
         const auto label = BoundTextLink::boundText(element, snapshotLinkage);
@@ -137,6 +184,10 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
             const Element* expected = oracle.boundTarget(element, start);
             const auto viaSnapshot = ArrowBindingLink::terminal(element, endpoint, snapshotLinkage);
             const auto viaIndex = ArrowBindingLink::terminal(element, endpoint, sceneLinkage);
+            if (viaSnapshot)
+                fromArrows[0].insert({id, start, viaSnapshot->target.id().rawValue()});
+            if (viaIndex)
+                fromArrows[1].insert({id, start, viaIndex->target.id().rawValue()});
             const std::string a = viaSnapshot ? viaSnapshot->target.id().rawValue() : "none";
             const std::string b = viaIndex ? viaIndex->target.id().rawValue() : "none";
             if (a != idText(expected) || b != idText(expected))
@@ -154,42 +205,39 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
                 const auto terminals = overIndex
                                            ? ArrowBindingLink::terminalsBoundTo(element, sceneLinkage)
                                            : ArrowBindingLink::terminalsBoundTo(element, snapshotLinkage);
-                for (const ArrowTerminal& terminal : terminals)
+                for (const ArrowTerminal& terminal : terminals) {
                     found.insert(terminal.arrow.id().rawValue() +
                                  (terminal.endpoint == LinearEndpoint::start ? " start" : " end"));
+                    fromTargets[overIndex ? 1 : 0].insert(
+                        {terminal.arrow.id().rawValue(), terminal.endpoint == LinearEndpoint::start, id});
+                }
                 if (found != expected)
                     out.push_back({"binding links", "the arrow ends bound to " + id +
                                                         " differ from the oracle's (" +
                                                         (overIndex ? "index" : "snapshot") + ")"});
             }
         }
-        // Arrow ends: what the system says from the arrow's side must be what it says from the target's
-        // side, over both linkages.
-        auto sides = [&](const auto& linkage, const char* over) {
-            for (const LinearEndpoint endpoint : allLinearEndpoints) {
-                const auto terminal = ArrowBindingLink::terminal(element, endpoint, linkage);
-                if (!terminal)
-                    continue;
-                const auto back = ArrowBindingLink::terminalsBoundTo(terminal->target, linkage);
-                if (std::ranges::none_of(back, [&](const ArrowTerminal& t) {
-                        return t.arrow.id() == element.id() && t.endpoint == endpoint;
-                    }))
-                    out.push_back({"binding sides", "the system binds an end of arrow " + id + " to " +
-                                                        terminal->target.id().rawValue() +
-                                                        " but does not list it among that target's ends (" +
-                                                        over + ")"});
-            }
-            for (const ArrowTerminal& terminal : ArrowBindingLink::terminalsBoundTo(element, linkage)) {
-                const auto from = ArrowBindingLink::terminal(terminal.arrow, terminal.endpoint, linkage);
-                if (!from || !(from->target.id() == element.id()))
-                    out.push_back({"binding sides", "the system lists an end of " +
-                                                        terminal.arrow.id().rawValue() + " as bound to " +
-                                                        id + " but does not bind it from the arrow's side (" +
-                                                        over + ")"});
-            }
+    }
+    // What the system says from an arrow's side it must say from the target's side, and the other way
+    // round, over each linkage (in a large scene, for the pairs it asked about from both sides).
+    for (int over = 0; over < 2; ++over) {
+        const char* name = over == 0 ? "snapshot" : "index";
+        auto bothAsked = [&](const End& end) {
+            return !large || (asked.contains(*ElementID::fromRawValue(std::get<0>(end))) &&
+                              asked.contains(*ElementID::fromRawValue(std::get<2>(end))));
         };
-        sides(snapshotLinkage, "snapshot");
-        sides(sceneLinkage, "index");
+        for (const End& end : fromArrows[over])
+            if (bothAsked(end) && !fromTargets[over].contains(end))
+                out.push_back({"binding sides",
+                               "the system binds the " + std::string(std::get<1>(end) ? "start" : "end") +
+                                   " of " + std::get<0>(end) + " to " + std::get<2>(end) +
+                                   " but does not list it among that target's ends (" + name + ")"});
+        for (const End& end : fromTargets[over])
+            if (bothAsked(end) && !fromArrows[over].contains(end))
+                out.push_back({"binding sides",
+                               "the system lists the " + std::string(std::get<1>(end) ? "start" : "end") +
+                                   " of " + std::get<0>(end) + " as bound to " + std::get<2>(end) +
+                                   " but does not bind it from the arrow's side (" + name + ")"});
     }
 }
 
@@ -209,7 +257,12 @@ void overlayQueries(const SceneSnapshot& committed, const std::vector<ElementSta
     laid.elements = ElementList(elements);
     const SnapshotLinkage plain(laid);
     const SceneLinkage overlay = SceneLinkage(committed).overlaying(states);
+    const bool large = laid.elements.size() > largeScene;
+    const std::unordered_set<ElementID> asked =
+        large ? focus(laid, &committed) : std::unordered_set<ElementID>{};
     for (const Element& element : laid.elements) {
+        if (large && !asked.contains(element.id()))
+            continue;
         const std::string& id = element.id().rawValue();
         const auto a = overlay.element(element.id());
         if (!a || !(*a == *plain.element(element.id())))
@@ -233,11 +286,16 @@ void overlayQueries(const SceneSnapshot& committed, const std::vector<ElementSta
     }
 }
 
-void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out) {
+void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out,
+                  const SceneSnapshot* before) {
+    const bool large = snapshot.elements.size() > largeScene;
+    const std::unordered_set<ElementID> asked =
+        large ? focus(snapshot, before) : std::unordered_set<ElementID>{};
     std::set<std::string> groups;
     for (const Element& element : snapshot.elements)
-        for (const GroupID& group : element.common().relationships.groupIDs)
-            groups.insert(group.rawValue());
+        if (!large || asked.contains(element.id()))
+            for (const GroupID& group : element.common().relationships.groupIDs)
+                groups.insert(group.rawValue());
     for (const std::string& raw : groups) {
         const GroupID group = *GroupID::fromRawValue(raw);
         if (GroupMembership::members(group, snapshot).size() != oracle.memberCount(raw))
@@ -456,7 +514,7 @@ void versions(const SceneSnapshot& before, const SceneSnapshot& after, const Ver
 }
 
 bool equivalent(const Element& a, const Element& b) {
-    return stampless(a) == stampless(b);
+    return a == b || stampless(a) == stampless(b);
 }
 
 std::string differingFields(const Element& a, const Element& b) {

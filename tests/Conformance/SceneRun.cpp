@@ -348,8 +348,8 @@ private:
         const LinkOracle oracle(after);
         SceneChecks::orderKeysAndIdentifiers(after, out);
         SceneChecks::sceneIndex(*scene_, out);
-        SceneChecks::linkQueries(after, oracle, out);
-        SceneChecks::groupQueries(after, oracle, out);
+        SceneChecks::linkQueries(after, oracle, out, &before);
+        SceneChecks::groupQueries(after, oracle, out, &before);
         SceneChecks::learnOneSidedLinks(beforeOracle, knownOneSided_);
         SceneChecks::noNewOneSidedLinks(oracle, knownOneSided_, out);
         SceneChecks::versions(before, after, expectation_, out);

@@ -60,7 +60,7 @@ bool isExpectedFailure(const SceneTransactionError& error, const SceneSnapshot& 
     if (const auto* element = std::get_if<ElementMutationError>(&error.value))
         return *element == ElementMutationError::unsupportedElement ||
                *element == ElementMutationError::incompatibleKind ||
-               (*element == ElementMutationError::versionOverflow && Extremes::atLargestVersion(scene));
+               (*element == ElementMutationError::versionOverflow && Extremes::nearLargestVersion(scene));
     if (const auto* scene = std::get_if<SceneMutationError>(&error.value))
         return std::holds_alternative<SceneMutationError::ConflictingFileValue>(scene->value);
     return false;
@@ -642,7 +642,7 @@ private:
                 history ? std::get_if<HistoryError::ApplicationFailed>(&history->value) : nullptr;
             if (kept != nullptr &&
                 std::holds_alternative<SceneDeltaError::MetadataOverflow>(kept->error.value) &&
-                Extremes::atLargestVersion(before)) {
+                Extremes::nearLargestVersion(before)) {
                 tally(std::string(what) + ": refused at the largest version");
                 if (!(store_->snapshot() == before) || !events_.empty())
                     out.push_back({"failed replay", std::string(what) + " failed but changed something"});
@@ -793,8 +793,8 @@ private:
             return;
         const LinkOracle oracle(after);
         SceneChecks::orderKeysAndIdentifiers(after, out);
-        SceneChecks::linkQueries(after, oracle, out);
-        SceneChecks::groupQueries(after, oracle, out);
+        SceneChecks::linkQueries(after, oracle, out, &before);
+        SceneChecks::groupQueries(after, oracle, out, &before);
         SceneChecks::learnOneSidedLinks(beforeOracle, knownOneSided_);
         SceneChecks::noNewOneSidedLinks(oracle, knownOneSided_, out);
         if (repairsRan)

@@ -523,7 +523,7 @@ bool isExpectedGestureFailure(const GestureOperationError& error, const SceneSna
     const auto* element = std::get_if<ElementMutationError>(&error.value);
     return element != nullptr &&
            (*element == ElementMutationError::unsupportedElement ||
-            (*element == ElementMutationError::versionOverflow && Extremes::atLargestVersion(committed)));
+            (*element == ElementMutationError::versionOverflow && Extremes::nearLargestVersion(committed)));
 }
 
 } // namespace Conformance::StoreSteps
