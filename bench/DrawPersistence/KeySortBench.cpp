@@ -23,7 +23,7 @@ namespace vantiro {
 
 namespace {
 
-const Log::ScopedSink quiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
+const Log::ScopedSink quietKeySortLoads(std::make_shared<Log::StandardErrorSink>(std::nullopt));
 
 constexpr int keyCount = 200'000;
 
@@ -91,7 +91,7 @@ void DocumentLoadDecomposedKeys(benchmark::State& state) {
 }
 BENCHMARK(DocumentLoadDecomposedKeys)->Unit(benchmark::kMillisecond);
 
-double threadSeconds() {
+double keySortThreadSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
@@ -102,12 +102,12 @@ void DecomposedKeysRatio(benchmark::State& state) {
     std::vector<double> ascii, decomposed;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
-            double start = threadSeconds();
+            double start = keySortThreadSeconds();
             load(asciiDocument());
-            ascii.push_back(threadSeconds() - start);
-            start = threadSeconds();
+            ascii.push_back(keySortThreadSeconds() - start);
+            start = keySortThreadSeconds();
             load(decomposedDocument());
-            decomposed.push_back(threadSeconds() - start);
+            decomposed.push_back(keySortThreadSeconds() - start);
         }
     }
     std::sort(ascii.begin(), ascii.end());

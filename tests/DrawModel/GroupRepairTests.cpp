@@ -32,7 +32,7 @@ std::optional<Element> named(const std::vector<Element>& elements, const std::st
 }
 
 // The elements bottom to top with the keys a0, a1, ..., as a committed scene holds them.
-Scene sceneOf(const std::vector<Element>& elements) {
+Scene keyedSceneOf(const std::vector<Element>& elements) {
     const std::vector<FractionalIndex> keys =
         *FractionalIndex::keys(nullptr, nullptr, static_cast<int>(elements.size()));
     std::vector<Element> keyed;
@@ -155,7 +155,7 @@ TEST(GroupRepair, TheCommitStripsGroupsLeftWithFewerThanTwoMembers) {
         SCOPED_TRACE(c.label);
         RecordingProviders recording;
         const SceneTransactionResult result =
-            commit(sceneOf(c.before), recording.providers,
+            commit(keyedSceneOf(c.before), recording.providers,
                    [](SceneTransaction& transaction) { return transaction.deleteElement(id("E")); });
         EXPECT_EQ(recorded(result.delta), c.expectedRecorded);
         for (const auto& [name, expected] : c.expectedGroups)
@@ -166,7 +166,7 @@ TEST(GroupRepair, TheCommitStripsGroupsLeftWithFewerThanTwoMembers) {
 // The commit passes over an element that keeps its groups without asking which groups it touched: such an
 // element touches none, and an undersized group that no element entered or left survives.
 TEST(GroupRepair, ElementsThatKeepTheirGroupsLeaveEveryGroupAlone) {
-    const Scene scene = sceneOf({
+    const Scene scene = keyedSceneOf({
         labelled(rectangle("R", groups({"pair"})), "T"),
         text("T", "R", groups({"pair"})),
         locked(rectangle("L", groups({"pair", "lone"}))),
@@ -193,8 +193,8 @@ TEST(GroupRepair, ElementsThatKeepTheirGroupsLeaveEveryGroupAlone) {
 }
 
 TEST(GroupRepair, UngroupingTheOuterOfNestedGroupsLeavesTheInnerOne) {
-    const Scene scene =
-        sceneOf({rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
+    const Scene scene = keyedSceneOf(
+        {rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
     const Element a = *scene.element(id("A"));
     const Element b = *scene.element(id("B"));
     RecordingProviders recording;
@@ -214,7 +214,7 @@ TEST(GroupRepair, UngroupingTheOuterOfNestedGroupsLeavesTheInnerOne) {
 TEST(GroupRepair, StaleGroupsGoInIdentifierOrderEachWithItsOwnVersion) {
     RecordingProviders recording;
     const SceneTransactionResult result =
-        commit(sceneOf({rectangle("A", groups({"b", "a", "b"})), rectangle("E", groups({"b", "a"}))}),
+        commit(keyedSceneOf({rectangle("A", groups({"b", "a", "b"})), rectangle("E", groups({"b", "a"}))}),
                recording.providers,
                [](SceneTransaction& transaction) { return transaction.deleteElement(id("E")); });
     const Element repaired = *result.scene.element(id("A"));
