@@ -84,7 +84,7 @@ void runSeeds(const char* suite, const ProgramRunner& run, const std::vector<Ste
         if (!outcome.failure)
             continue;
         ++failures;
-        const Program small = shrink(program, *outcome.failure, run, 400);
+        const Program small = shrink(program, *outcome.failure, run, 600);
         const RunOutcome again = run(small);
         const Failure& failure = again.failure ? *again.failure : *outcome.failure;
         ADD_FAILURE() << suite << " seed " << seed << ": "

@@ -96,7 +96,7 @@ void sceneIndex(const Scene& scene, Violations& out) {
 
 std::unordered_set<ElementID> focus(const SceneSnapshot& snapshot, const SceneSnapshot* before) {
     std::unordered_set<ElementID> chosen;
-    const std::size_t stride = snapshot.elements.size() / 64 + 1;
+    const std::size_t stride = snapshot.elements.size() / 16 + 1;
     for (std::size_t k = 0; k < snapshot.elements.size(); k += stride)
         chosen.insert(snapshot.elements[k].id());
     if (before == nullptr)

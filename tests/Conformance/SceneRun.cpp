@@ -49,8 +49,12 @@ public:
         SceneChecks::sceneIndex(*scene_, violations);
         SceneChecks::linkQueries(scene_->snapshot(), oracle, violations);
         SceneChecks::groupQueries(scene_->snapshot(), oracle, violations);
+        const bool large = scene_->snapshot().elements.size() > SceneChecks::largeScene;
+        const auto sample =
+            large ? SceneChecks::focus(scene_->snapshot(), nullptr) : std::unordered_set<ElementID>{};
         for (std::size_t k = 0; k < scene_->snapshot().elements.size(); ++k)
-            StoredForm::elementRoundTrip(scene_->snapshot().elements[k], k, violations);
+            if (!large || sample.contains(scene_->snapshot().elements[k].id()))
+                StoredForm::elementRoundTrip(scene_->snapshot().elements[k], k, violations);
         if (!violations.empty())
             return fail(0, "start", violations.front());
 

@@ -357,11 +357,15 @@ private:
         for (std::int64_t u = 1; u <= updates && out.empty(); ++u) {
             events_.clear();
             const std::vector<ElementState> sent = plan.states(static_cast<int>(u));
+            const std::optional<GesturePreview> shown = store_->gesturePreview();
             auto updated = store_->updateGesture(id, sent);
             if (!updated) {
                 if (!StoreSteps::isExpectedGestureFailure(updated.error(), before))
                     out.push_back({"gesture", plan.label + " update failed: " + errorText(updated.error())});
                 expectEvents({}, "failed update", out);
+                // A failed update leaves the preview and the revisions as they were.
+                if (!(store_->gesturePreview() == shown) || !(store_->previewRevision() == preview_))
+                    out.push_back({"failed gesture", plan.label + " update failed but changed the preview"});
                 continue;
             }
             previewed = true;
@@ -409,6 +413,12 @@ private:
         if (!committed) {
             if (!StoreSteps::isExpectedGestureFailure(committed.error(), before))
                 out.push_back({"gesture", plan.label + " commit failed: " + errorText(committed.error())});
+            // A failed commit changes nothing: the session and its preview stay, the scene and the history
+            // too, and no event goes out.
+            if (!(store_->snapshot() == committedBefore) || !store_->hasActiveGesture() ||
+                !(store_->gesturePreview() == lastPreview) || !(store_->committedRevision() == committed_) ||
+                !(store_->previewRevision() == preview_) || !events_.empty())
+                out.push_back({"failed gesture", plan.label + " commit failed but changed something"});
             events_.clear();
             store_->cancelGesture(id);
             if (previewed)
