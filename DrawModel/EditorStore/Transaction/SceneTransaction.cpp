@@ -440,6 +440,8 @@ SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<
 std::expected<bool, SceneTransactionError>
 SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
     bool changed = false;
+    if (candidates.empty())
+        return changed;
     for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
         std::vector<Element> stripped = VANTIRO_TRY(
             GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random));
