@@ -4,7 +4,7 @@
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 
-#include "tests/DrawModel/GroupTransferTestSupport.hpp"
+#include "GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +131,8 @@ TEST(GroupRepair, TheCommitStripsGroupsLeftWithFewerThanTwoMembers) {
         std::vector<Element> before;
         std::map<std::string, std::vector<std::string>> expectedGroups;
         const char* expectedRecorded;
+        // An element the edit also replaces with itself, changing nothing of its own.
+        const char* touched = nullptr;
     };
     const Case cases[] = {
         {"the label does not count: rectangle and label lose the group",
@@ -150,13 +152,24 @@ TEST(GroupRepair, TheCommitStripsGroupsLeftWithFewerThanTwoMembers) {
          {rectangle("A", groups({"solo", "g"})), rectangle("E", groups({"g"}))},
          {{"A", {"solo"}}, {"E", {"g"}}},
          "A E"},
+        {"a member the edit touched without changing it loses the group",
+         {rectangle("A", groups({"g"})), rectangle("E", groups({"g"}))},
+         {{"A", {}}, {"E", {"g"}}},
+         "A E",
+         "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         RecordingProviders recording;
+        const Scene scene = keyedSceneOf(c.before);
         const SceneTransactionResult result =
-            commit(keyedSceneOf(c.before), recording.providers,
-                   [](SceneTransaction& transaction) { return transaction.deleteElement(id("E")); });
+            commit(scene, recording.providers, [&](SceneTransaction& transaction) {
+                if (c.touched) {
+                    if (auto replaced = transaction.replace(*scene.element(id(c.touched))); !replaced)
+                        return replaced;
+                }
+                return transaction.deleteElement(id("E"));
+            });
         EXPECT_EQ(recorded(result.delta), c.expectedRecorded);
         for (const auto& [name, expected] : c.expectedGroups)
             EXPECT_EQ(groupsOf(result.scene, name), expected) << name;
@@ -193,8 +206,8 @@ TEST(GroupRepair, ElementsThatKeepTheirGroupsLeaveEveryGroupAlone) {
 }
 
 TEST(GroupRepair, UngroupingTheOuterOfNestedGroupsLeavesTheInnerOne) {
-    const Scene scene = keyedSceneOf(
-        {rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
+    const Scene scene =
+        keyedSceneOf({rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
     const Element a = *scene.element(id("A"));
     const Element b = *scene.element(id("B"));
     RecordingProviders recording;

@@ -93,7 +93,9 @@ void EditorStore::landStep(const RaisedRevisions& revisions, Scene scene, Histor
     committedRevision_ = revisions.committed;
     durableRevision_ = revisions.durable;
 
-    std::vector<EditorStoreEvent> events{EditorStoreEvent::committedSceneChanged(committedRevision_)};
+    std::vector<EditorStoreEvent> events;
+    events.reserve(4);
+    events.push_back(EditorStoreEvent::committedSceneChanged(committedRevision_));
     if (revisions.preview) {
         previewRevision_ = *revisions.preview;
         events.push_back(EditorStoreEvent::gesturePreviewChanged(previewRevision_));
@@ -112,6 +114,7 @@ void EditorStore::landWithoutHistory(const RaisedRevisions& revisions, Scene sce
     history_.removeAll();
     committedRevision_ = revisions.committed;
     std::vector<EditorStoreEvent> events;
+    events.reserve(3);
     if (revisions.preview) {
         previewRevision_ = *revisions.preview;
         events.push_back(EditorStoreEvent::gesturePreviewChanged(previewRevision_));

@@ -286,29 +286,17 @@ std::vector<SceneTransaction::PlacedDraft> SceneTransaction::placedDrafts() cons
 }
 
 void SceneTransaction::collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
-                                               Positions& forLabels, GroupRepair::GroupSet& groups) const {
-    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
-    // a few times at most, however many labels the transaction moved.
-    BoundLabels beforeLabels(baseline_.snapshot());
-    BoundLabels afterLabels(working_.snapshot());
+                                               Positions& forLabels) const {
     const ElementList& elements = working_.snapshot().elements;
     for (const PlacedDraft& draft : placed) {
-        const Element* after = draft.position ? &elements[*draft.position] : nullptr;
-        addTouchedGroups(draft.entry->second, after, beforeLabels, afterLabels, groups);
-        if (!after)
+        if (!draft.position)
             continue;
-        if (ArrowBindingRepair::mayNeedTerminalRepairs(*after))
+        const Element& element = elements[*draft.position];
+        if (ArrowBindingRepair::mayNeedTerminalRepairs(element))
             forArrows.push_back(*draft.position);
-        if (BoundTextRepair::mayBeInLabelPair(*after))
+        if (BoundTextRepair::mayBeInLabelPair(element))
             forLabels.push_back(*draft.position);
     }
-}
-
-void SceneTransaction::addTouchedGroups(const Draft& draft, const Element* after, BoundLabels& beforeLabels,
-                                        BoundLabels& afterLabels, GroupRepair::GroupSet& groups) {
-    const Element* before = draft.before ? &draft.before->element : nullptr;
-    if (!keepsItsGroups(before, after))
-        groups.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
 }
 
 void SceneTransaction::visitWorking(const Positions& positions,
@@ -411,49 +399,36 @@ std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() con
     return ordered;
 }
 
-void SceneTransaction::addRepairedGroups(std::size_t firstAdded, GroupRepair::GroupSet& groups) const {
-    BoundLabels beforeLabels(baseline_.snapshot());
-    BoundLabels afterLabels(working_.snapshot());
-    const ElementList& elements = working_.snapshot().elements;
-    for (std::size_t i = firstAdded; i < draftOrder_.size(); ++i) {
-        const auto& [id, draft] = *draftOrder_[i];
-        const std::optional<std::size_t> position = positionInWorking(id, draft);
-        addTouchedGroups(draft, position ? &elements[*position] : nullptr, beforeLabels, afterLabels, groups);
-    }
-}
-
-SceneTransaction::Outcome SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
-    for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
-        std::vector<Element> stripped = VANTIRO_TRY(
-            GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random));
-        for (Element& element : stripped) {
-            captureBefore(element.id());
-            VANTIRO_TRY(replaceInWorking(std::move(element)));
-        }
-    }
-    return {};
-}
-
-SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<PlacedDraft>& placed) {
+SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<PlacedDraft>& placed,
+                                                              GroupRepair::GroupSet& touchedGroups) {
     BuiltChanges built;
     built.changes.reserve(placed.size() + rekeyed_.size());
+    // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
+    // a few times at most, however many labels the transaction moved.
+    BoundLabels beforeLabels(baseline_.snapshot());
+    BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
     for (const PlacedDraft& placedDraft : placed) {
         Draft& draft = placedDraft.entry->second;
         const std::optional<std::size_t> position = placedDraft.position;
-        if (!draft.before && !position) {
+        const Element* before = draft.before ? &draft.before->element : nullptr;
+        const Element* after = position ? &elements[*position] : nullptr;
+        if (!keepsItsGroups(before, after))
+            touchedGroups.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
+        if (!before && !after) {
             if (!built.unplaced)
                 built.unplaced = placedDraft.entry->first;
             continue;
         }
-        // The delta's own checks are made here, while both states are at hand: a no-op is left out, and
-        // the states, looked up by the draft's identifier at list positions, need no checking.
-        if (draft.before && position && draft.before->position == static_cast<std::int64_t>(*position) &&
-            ElementEdits::isEquivalent(draft.before->element, elements[*position]))
+        // The delta's own checks are made here, while both states are at hand: a no-op is left out (its
+        // draft keeps its committed state), and the states, looked up by the draft's identifier at list
+        // positions, need no checking.
+        if (before && after && draft.before->position == static_cast<std::int64_t>(*position) &&
+            ElementEdits::isEquivalent(*before, *after))
             continue;
         std::optional<ElementState> state;
-        if (position)
-            state = ElementState{elements[*position], static_cast<std::int64_t>(*position)};
+        if (after)
+            state = ElementState{*after, static_cast<std::int64_t>(*position)};
         ElementChange change(placedDraft.entry->first, std::move(draft.before), std::move(state));
         if (!built.changes.empty() && canonicallyPrecedes(change, built.changes.back()))
             built.inOrder = false;
@@ -462,31 +437,76 @@ SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<
     return built;
 }
 
+std::expected<bool, SceneTransactionError>
+SceneTransaction::repairStaleGroups(const GroupRepair::GroupSet& candidates) {
+    bool changed = false;
+    if (candidates.empty())
+        return changed;
+    for (const GroupID& group : GroupRepair::sortedStaleGroups(candidates, working_.snapshot())) {
+        std::vector<Element> stripped = VANTIRO_TRY(
+            GroupRepair::removingGroup(group, working_.snapshot(), providers_.clock, providers_.random));
+        for (Element& element : stripped) {
+            captureBefore(element.id());
+            changed = true;
+            VANTIRO_TRY(replaceInWorking(std::move(element)));
+        }
+    }
+    return changed;
+}
+
+void SceneTransaction::amendChanges(BuiltChanges& built) {
+    // Every change takes its element as the working scene now holds it: replacements never move an
+    // element, but one that stripped a group may have made the scene re-key others too.
+    IDSet changed;
+    changed.reserve(built.changes.size());
+    std::vector<ElementChange> amended;
+    amended.reserve(built.changes.size());
+    for (const ElementChange& change : built.changes) {
+        changed.insert(change.id());
+        const std::optional<std::size_t> hint =
+            change.after() ? std::optional<std::size_t>(change.after()->position) : std::nullopt;
+        ElementChange now(change.id(), change.before(), stateIn(working_, change.id(), hint));
+        if (!now.isNoOp())
+            amended.push_back(std::move(now));
+    }
+    // The drafts that made no change, and those the pass added, still hold their committed states.
+    for (const auto& [id, draft] : drafts_) {
+        if (changed.contains(id))
+            continue;
+        std::optional<ElementState> after = stateIn(working_, id, positionHint(draft));
+        if (!draft.before && !after)
+            continue;
+        ElementChange now(id, draft.before, std::move(after));
+        if (now.isNoOp())
+            continue;
+        built.inOrder = false;
+        amended.push_back(std::move(now));
+    }
+    built.changes = std::move(amended);
+}
+
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
     // The arrow and label passes are handed only the drafts that can matter to them (a change of a whole
     // drawing mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the
     // arrows it repairs to the label pass's share. Replacements never move an element, so the drafts'
     // working positions, found once, are looked up again only for the drafts the passes add.
-    //
-    // The same look at every draft collects the groups its element entered or left, which the stale-group
-    // pass examines. The arrow and label passes only move arrow ends and labels, so they change no
-    // element's groups, deletion or links: of the drafts, only those they add are still to be asked.
     std::vector<PlacedDraft> placed = placedDrafts();
     Positions forArrows;
     Positions forLabels;
-    GroupRepair::GroupSet touchedGroups;
-    collectRepairCandidates(placed, forArrows, forLabels, touchedGroups);
+    collectRepairCandidates(placed, forArrows, forLabels);
     VANTIRO_TRY(repairArrowBindings(forArrows, forLabels));
     VANTIRO_TRY(repairBoundLabels(std::move(forLabels)));
-    addRepairedGroups(placed.size(), touchedGroups);
-    VANTIRO_TRY(repairStaleGroups(touchedGroups));
     if (placed.size() != drafts_.size())
         placed = placedDrafts();
 
     // The commit consumes the transaction: the recorded states move into the delta, taken in committed
     // order so that a large commit reads the working scene front to back and the delta finds its changes
-    // nearly sorted.
-    BuiltChanges built = buildChanges(placed);
+    // nearly sorted. The same pass collects the groups the stale-group pass examines; the few elements
+    // that pass replaces, which it rarely does, then have their changes brought up to date.
+    GroupRepair::GroupSet touchedGroups;
+    BuiltChanges built = buildChanges(placed, touchedGroups);
+    if (VANTIRO_TRY(repairStaleGroups(touchedGroups)))
+        amendChanges(built);
     // A draft of an element in neither scene fails the delta.
     if (built.unplaced)
         return std::unexpected(SceneDeltaError::emptyElementChange(*built.unplaced));

@@ -17,7 +17,6 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
-#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
@@ -139,13 +138,10 @@ private:
     static constexpr std::size_t largeShare = 8;
 
     // Working positions of the drafts the arrow and label passes are to look at: those that pass the
-    // pass's own pre-filter. The passes visit them there, without a lookup per element. Adds the groups
-    // the drafts entered or left to groups.
+    // pass's own pre-filter. The passes visit them there, without a lookup per element.
     using Positions = std::vector<std::size_t>;
     void collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
-                                 Positions& forLabels, GroupRepair::GroupSet& groups) const;
-    static void addTouchedGroups(const Draft& draft, const Element* after, BoundLabels& beforeLabels,
-                                 BoundLabels& afterLabels, GroupRepair::GroupSet& groups);
+                                 Positions& forLabels) const;
     void visitWorking(const Positions& positions, const std::function<void(const Element&)>& visit) const;
     // How the shared repair steps keep what they repair in a transaction.
     class WorkingForm;
@@ -153,10 +149,6 @@ private:
     Outcome repairArrowBindings(const Positions& changed, Positions& forLabels);
     // The positions may repeat.
     Outcome repairBoundLabels(Positions changed);
-    // Adds the groups entered or left by the drafts recorded from firstAdded on (in draftOrder_).
-    void addRepairedGroups(std::size_t firstAdded, GroupRepair::GroupSet& groups) const;
-    // Strips the candidates that are stale; it may add drafts.
-    Outcome repairStaleGroups(const GroupRepair::GroupSet& candidates);
 
     // The element changes of the drafts, which give up their committed states to them; unplaced is the
     // first draft whose element neither scene holds (it makes no change). No-op changes are left out, and
@@ -166,7 +158,13 @@ private:
         std::optional<ElementID> unplaced;
         bool inOrder = true;
     };
-    BuiltChanges buildChanges(const std::vector<PlacedDraft>& placed);
+    // Collects on the way the groups the drafts' elements entered or left, which the stale-group pass
+    // examines: both read the same two states of every draft.
+    BuiltChanges buildChanges(const std::vector<PlacedDraft>& placed, GroupRepair::GroupSet& touchedGroups);
+    // Strips the candidates that are stale; true when that changed the working scene (it may add drafts).
+    std::expected<bool, SceneTransactionError> repairStaleGroups(const GroupRepair::GroupSet& candidates);
+    // Brings the built changes up to date with the working scene after the stale-group pass changed it.
+    void amendChanges(BuiltChanges& built);
     // Where the element was committed, which is where the working scene most often still holds it.
     static std::optional<std::size_t> positionHint(const Draft& draft);
     std::optional<std::size_t> positionInWorking(const ElementID& id, const Draft& draft) const;
