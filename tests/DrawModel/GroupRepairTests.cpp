@@ -206,8 +206,8 @@ TEST(GroupRepair, ElementsThatKeepTheirGroupsLeaveEveryGroupAlone) {
 }
 
 TEST(GroupRepair, UngroupingTheOuterOfNestedGroupsLeavesTheInnerOne) {
-    const Scene scene =
-        keyedSceneOf({rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
+    const Scene scene = keyedSceneOf(
+        {rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
     const Element a = *scene.element(id("A"));
     const Element b = *scene.element(id("B"));
     RecordingProviders recording;
