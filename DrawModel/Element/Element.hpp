@@ -7,7 +7,7 @@
 
 #include "DrawModel/Element/ElementCommon.hpp"
 #include "DrawModel/Element/ElementKind.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <memory>

@@ -18,7 +18,6 @@
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Ordering/ZOrderMoves.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"

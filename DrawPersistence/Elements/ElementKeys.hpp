@@ -3,7 +3,7 @@
 // members are indexed once by these keys instead of being searched for every field.
 #pragma once
 
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
 #include <array>
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 #include "DrawModel/EditorStore/Restore/SceneRestoreDiagnostic.hpp"
 #include "DrawModel/Element/Element.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementID.hpp"

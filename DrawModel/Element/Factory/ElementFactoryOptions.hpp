@@ -6,7 +6,7 @@
 #include "DrawModel/Element/ModelHash.hpp"
 #include "DrawModel/Element/Records/ElementRelationships.hpp"
 #include "DrawModel/Element/Records/ElementStyle.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <optional>

@@ -7,7 +7,7 @@
 #include "DrawModel/Element/Ink/FreeDrawStrokeOptions.hpp"
 #include "DrawModel/Element/Ink/InkPath.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
 #include <optional>
 

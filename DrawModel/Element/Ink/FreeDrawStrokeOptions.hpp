@@ -4,7 +4,7 @@
 
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <optional>

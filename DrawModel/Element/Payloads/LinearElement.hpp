@@ -6,7 +6,7 @@
 #include "DrawGeometry/Point.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
 #include "DrawModel/Element/Records/ElementBinding.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/Arrowhead.hpp"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/OpenString.hpp"
 

@@ -5,7 +5,7 @@
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/OpenString.hpp"
 
