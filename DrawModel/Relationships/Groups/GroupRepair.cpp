@@ -4,6 +4,7 @@
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
+#include "Platform/Expected.hpp"
 
 #include <algorithm>
 
@@ -74,11 +75,8 @@ std::expected<std::vector<Element>, ElementMutationError> removingGroup(const Gr
     for (const Element& carrier : GroupMutation::carriers(group, from)) {
         ElementRelationships relationships = carrier.common().relationships;
         std::erase(relationships.groupIDs, group);
-        std::expected<Element, ElementMutationError> stripped =
-            ElementMutation::replaceRelationships(carrier, std::move(relationships), clock, random);
-        if (!stripped)
-            return std::unexpected(stripped.error());
-        updated.push_back(std::move(*stripped));
+        updated.push_back(VANTIRO_TRY(
+            ElementMutation::replaceRelationships(carrier, std::move(relationships), clock, random)));
     }
     return updated;
 }
