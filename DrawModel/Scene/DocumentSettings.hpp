@@ -29,7 +29,7 @@ struct DocumentSettings {
 
 template <> struct std::hash<vantiro::DocumentSettings> {
     std::size_t operator()(const vantiro::DocumentSettings& settings) const {
-        return vantiro::ModelHash::of(settings.viewBackgroundColor, settings.gridSize,
-                                      settings.extraProperties);
+        return vantiro::detail::ModelHash::of(settings.viewBackgroundColor, settings.gridSize,
+                                              settings.extraProperties);
     }
 };

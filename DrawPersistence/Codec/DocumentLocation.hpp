@@ -46,7 +46,6 @@ public:
     const std::vector<Component>& components() const { return components_; }
 
     DocumentLocation appendingField(std::string_view key) const;
-    DocumentLocation appendingIndex(std::size_t position) const;
 
     bool operator==(const DocumentLocation&) const = default;
 

@@ -39,7 +39,8 @@ struct ElementFactoryOptions {
 
 template <> struct std::hash<vantiro::ElementFactoryOptions> {
     std::size_t operator()(const vantiro::ElementFactoryOptions& options) const {
-        return vantiro::ModelHash::of(options.style, options.angle, options.relationships, options.customData,
-                                      options.link, options.locked, options.extraProperties);
+        return vantiro::detail::ModelHash::of(options.style, options.angle, options.relationships,
+                                              options.customData, options.link, options.locked,
+                                              options.extraProperties);
     }
 };

@@ -52,7 +52,7 @@ private:
 
 template <> struct std::hash<vantiro::FreeDrawElement> {
     std::size_t operator()(const vantiro::FreeDrawElement& freeDraw) const {
-        return vantiro::ModelHash::of(freeDraw.path(), freeDraw.simulatePressure(), freeDraw.strokeOptions(),
-                                      freeDraw.extraProperties());
+        return vantiro::detail::ModelHash::of(freeDraw.path(), freeDraw.simulatePressure(),
+                                              freeDraw.strokeOptions(), freeDraw.extraProperties());
     }
 };

@@ -61,9 +61,9 @@ private:
 
 template <> struct std::hash<vantiro::TextElement> {
     std::size_t operator()(const vantiro::TextElement& text) const {
-        return vantiro::ModelHash::of(text.text(), text.originalText(), text.fontSize(), text.fontFamily(),
-                                      text.textAlign(), text.verticalAlign(), text.lineHeight(),
-                                      text.containerID(), text.baseline(), text.autoResize(),
-                                      text.extraProperties());
+        return vantiro::detail::ModelHash::of(text.text(), text.originalText(), text.fontSize(),
+                                              text.fontFamily(), text.textAlign(), text.verticalAlign(),
+                                              text.lineHeight(), text.containerID(), text.baseline(),
+                                              text.autoResize(), text.extraProperties());
     }
 };

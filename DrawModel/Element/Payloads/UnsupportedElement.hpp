@@ -28,6 +28,7 @@ struct UnsupportedElement {
 
 template <> struct std::hash<vantiro::UnsupportedElement> {
     std::size_t operator()(const vantiro::UnsupportedElement& unsupported) const {
-        return vantiro::ModelHash::of(unsupported.type, unsupported.rawObject, unsupported.bestEffortBounds);
+        return vantiro::detail::ModelHash::of(unsupported.type, unsupported.rawObject,
+                                              unsupported.bestEffortBounds);
     }
 };

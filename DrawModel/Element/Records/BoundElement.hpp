@@ -21,6 +21,6 @@ struct BoundElement {
 
 template <> struct std::hash<vantiro::BoundElement> {
     std::size_t operator()(const vantiro::BoundElement& bound) const {
-        return vantiro::ModelHash::of(bound.id, bound.type, bound.extraProperties);
+        return vantiro::detail::ModelHash::of(bound.id, bound.type, bound.extraProperties);
     }
 };

@@ -23,6 +23,6 @@ struct ElementRoundness {
 
 template <> struct std::hash<vantiro::ElementRoundness> {
     std::size_t operator()(const vantiro::ElementRoundness& roundness) const {
-        return vantiro::ModelHash::of(roundness.type, roundness.value, roundness.extraProperties);
+        return vantiro::detail::ModelHash::of(roundness.type, roundness.value, roundness.extraProperties);
     }
 };
