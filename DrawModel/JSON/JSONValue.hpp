@@ -37,6 +37,7 @@ class Writer;
 }
 
 class JSONValue;
+class JSONTreeBuilder;
 
 class JSONObject {
 public:
@@ -150,6 +151,10 @@ public:
     // ceiling of 512 levels (which only a limit above 512 lets through) give invalidData; a number that
     // is not a finite double gives nonFiniteNumber; no partial tree is returned.
     static std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const Limits& limits);
+    // The same, with the tree built by the given builder: a reader that derives from JSONTreeBuilder learns
+    // about the text on the same pass (a builder reads one text).
+    static std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const Limits& limits,
+                                                           JSONTreeBuilder& builder);
 
     // Writes the value as UTF-8 JSON after checking its depth (nothing is written when it is too deep).
     // Members are always written in ascending key order, so `sortedKeys` changes nothing. A string that

@@ -2,8 +2,9 @@
 // built in one pass over the scene's elements (after-states at their positions, the untouched elements
 // filling the other places in their old order), and the scene installs it whole.
 
+#include "DrawModel/EditorStore/Delta/ElementSuccessor.hpp"
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 
