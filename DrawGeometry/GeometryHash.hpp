@@ -1,5 +1,6 @@
-// Hashing of plane values: each number by its bit pattern, with -0 hashed as +0 so that hashing agrees
-// with floating-point equality, combined field by field in declaration order.
+// Hashing of plane values, and the two steps every hashed value of the model is built from: each number by
+// its bit pattern, with -0 hashed as +0 so that hashing agrees with floating-point equality, combined field
+// by field in declaration order. Text hashes through Unicode::canonicalHash.
 #pragma once
 
 #include <bit>

@@ -168,7 +168,7 @@ std::optional<Scalar> distance(Point from, const GeometryPath& to, Scalar tolera
 }
 
 bool fillContains(Point point, std::span<const PathContour> contours, PathFillRule fillRule) {
-    PathCrossings crossings;
+    detail::PathCrossings crossings;
     for (const PathContour& contour : contours)
         crossings.add(point, contour.points);
     return crossings.inside(fillRule);
@@ -180,7 +180,7 @@ bool contains(Point point, const GeometryPath& in, PathFillRule fillRule, Scalar
 }
 
 bool contains(Point point, std::span<const Point> inPolygon, PathFillRule fillRule) {
-    PathCrossings crossings;
+    detail::PathCrossings crossings;
     crossings.add(point, inPolygon);
     return crossings.inside(fillRule);
 }

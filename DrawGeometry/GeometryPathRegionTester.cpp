@@ -59,7 +59,7 @@ template <class Contour> bool containedIn(std::span<const Contour> contours, Rec
 template <class Contour>
 bool fillHoldsCorner(std::span<const Contour> contours, Rect rect, PathFillRule fillRule) {
     for (const Point& corner : rect.corners()) {
-        PathCrossings crossings;
+        detail::PathCrossings crossings;
         for (const Contour& contour : contours)
             crossings.add(corner, pointsOf(contour));
         if (crossings.inside(fillRule))

@@ -12,6 +12,8 @@
 
 namespace vantiro {
 
+namespace detail {
+
 struct PathCrossings {
     std::uint64_t count = 0;
     std::int64_t winding = 0;
@@ -45,5 +47,7 @@ struct PathCrossings {
         return fillRule == PathFillRule::evenOdd ? count % 2 != 0 : winding != 0;
     }
 };
+
+} // namespace detail
 
 } // namespace vantiro

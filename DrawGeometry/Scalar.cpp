@@ -1,5 +1,7 @@
 #include "DrawGeometry/Scalar.hpp"
 
+#include "DrawGeometry/GeometryTolerance.hpp"
+
 #include <algorithm>
 #include <cmath>
 

@@ -37,6 +37,7 @@ public:
 
     std::optional<Scalar> multiplied(Scalar by) const;
     std::optional<Scalar> divided(Scalar by) const;
+    // Callers include GeometryTolerance.hpp, which builds on this header.
     bool isApproximatelyEqual(Scalar to, GeometryTolerance tolerance) const;
 
     friend constexpr bool operator==(Scalar, Scalar) = default;
@@ -62,10 +63,3 @@ template <> struct std::hash<vantiro::Scalar> {
         return vantiro::GeometryHash::ofNumber(scalar.value());
     }
 };
-
-namespace vantiro {
-
-// Callers of isApproximatelyEqual need the tolerance's definition; it needs Scalar's, so it comes last.
-} // namespace vantiro
-
-#include "DrawGeometry/GeometryTolerance.hpp"

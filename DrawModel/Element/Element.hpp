@@ -7,7 +7,7 @@
 
 #include "DrawModel/Element/ElementCommon.hpp"
 #include "DrawModel/Element/ElementKind.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <memory>
@@ -52,6 +52,6 @@ private:
 
 template <> struct std::hash<vantiro::Element> {
     std::size_t operator()(const vantiro::Element& element) const {
-        return vantiro::ModelHash::of(element.common(), element.kind(), element.extraProperties());
+        return vantiro::detail::ModelHash::of(element.common(), element.kind(), element.extraProperties());
     }
 };

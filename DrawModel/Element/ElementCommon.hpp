@@ -8,7 +8,7 @@
 #include "DrawModel/Element/Records/ElementRelationships.hpp"
 #include "DrawModel/Element/Records/ElementStyle.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <cstdint>
@@ -43,9 +43,9 @@ struct ElementCommon {
 
 template <> struct std::hash<vantiro::ElementCommon> {
     std::size_t operator()(const vantiro::ElementCommon& common) const {
-        return vantiro::ModelHash::of(common.id, common.index, common.geometry, common.style, common.seed,
-                                      common.version, common.versionNonce, common.updated,
-                                      common.relationships, common.customData, common.link, common.locked,
-                                      common.isDeleted);
+        return vantiro::detail::ModelHash::of(common.id, common.index, common.geometry, common.style,
+                                              common.seed, common.version, common.versionNonce,
+                                              common.updated, common.relationships, common.customData,
+                                              common.link, common.locked, common.isDeleted);
     }
 };

@@ -64,12 +64,12 @@ private:
 
 template <> struct std::hash<vantiro::ElementKind> {
     std::size_t operator()(const vantiro::ElementKind& kind) const {
-        std::size_t seed = vantiro::ModelHash::of(kind.value().index());
+        std::size_t seed = vantiro::detail::ModelHash::of(kind.value().index());
         std::visit(
             [&seed](const auto& payload) {
                 using Payload = std::decay_t<decltype(payload)>;
                 if constexpr (!std::is_empty_v<Payload>)
-                    vantiro::ModelHash::add(seed, payload);
+                    vantiro::detail::ModelHash::add(seed, payload);
             },
             kind.value());
         return seed;

@@ -14,6 +14,8 @@
 
 namespace vantiro {
 
+namespace detail {
+
 namespace ModelHash {
 
 // Declared together first so that each overload sees the others whatever the nesting of the field types.
@@ -50,5 +52,7 @@ template <class... Fields> std::size_t of(const Fields&... fields) {
 }
 
 } // namespace ModelHash
+
+} // namespace detail
 
 } // namespace vantiro

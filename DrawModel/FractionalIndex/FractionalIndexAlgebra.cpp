@@ -62,15 +62,14 @@ struct KeyParts {
 
 // Only for keys that passed validation, whose head is a letter and which hold the whole integer part.
 KeyParts split(std::string_view key) {
-    const std::size_t length = *integerLength(key.front());
+    const std::size_t length = VANTIRO_MUST(integerLength(key.front()));
     return {key.substr(0, length), key.substr(length)};
 }
 
 // The integer part's digits must be alphabet digits before they are stepped; validation of an integer
 // part checks only its head and length.
 std::expected<std::string, Error> checkedIntegerDigits(std::string_view integer) {
-    if (auto valid = validateInteger(integer); !valid)
-        return std::unexpected(valid.error());
+    VANTIRO_TRY(validateInteger(integer));
     const std::string_view tail = integer.substr(1);
     if (!std::ranges::all_of(tail, [](char c) { return digitValue(c) != noDigit; }))
         return std::unexpected(Error::invalidOrderKey(std::string(integer)));
@@ -243,11 +242,9 @@ std::expected<std::string, FractionalIndexError> midpoint(std::string_view lower
 std::expected<std::string, FractionalIndexError> keyBetween(std::optional<std::string_view> lower,
                                                             std::optional<std::string_view> upper) {
     if (lower)
-        if (auto valid = validateOrderKey(*lower); !valid)
-            return std::unexpected(valid.error());
+        VANTIRO_TRY(validateOrderKey(*lower));
     if (upper)
-        if (auto valid = validateOrderKey(*upper); !valid)
-            return std::unexpected(valid.error());
+        VANTIRO_TRY(validateOrderKey(*upper));
     if (lower && upper && !isBelow(*lower, *upper))
         return std::unexpected(Error::invalidBoundOrder(std::string(*lower), std::string(*upper)));
 
@@ -324,8 +321,7 @@ keysBetween(std::optional<std::string_view> lower, std::optional<std::string_vie
         return keys;
     }
 
-    if (auto done = appendKeysBetween(*lower, *upper, count, keys); !done)
-        return std::unexpected(done.error());
+    VANTIRO_TRY(appendKeysBetween(*lower, *upper, count, keys));
     return keys;
 }
 

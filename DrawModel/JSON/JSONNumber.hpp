@@ -2,7 +2,7 @@
 // magnitude and 2 and 2.0 are the same number.
 #pragma once
 
-#include "DrawModel/Values/ValueHash.hpp"
+#include "DrawGeometry/GeometryHash.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -36,6 +36,6 @@ private:
 
 template <> struct std::hash<vantiro::JSONNumber> {
     std::size_t operator()(const vantiro::JSONNumber& number) const {
-        return vantiro::ValueHash::ofNumber(number.value());
+        return vantiro::GeometryHash::ofNumber(number.value());
     }
 };

@@ -1,6 +1,6 @@
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
-#include "DrawModel/Values/ValueHash.hpp"
+#include "DrawGeometry/GeometryHash.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <algorithm>
@@ -291,8 +291,8 @@ std::size_t std::hash<vantiro::JSONObject>::operator()(const vantiro::JSONObject
     // Members are in canonical key order, so the hash never depends on the order they were given in.
     std::size_t seed = object.size();
     for (const vantiro::JSONObject::Member& member : object.members()) {
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofText(member.key));
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::JSONValue>{}(member.value));
+        vantiro::GeometryHash::combine(seed, vantiro::Unicode::canonicalHash(member.key));
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::JSONValue>{}(member.value));
     }
     return seed;
 }

@@ -64,8 +64,8 @@ bool JSONTreeBuilder::string(std::string_view text) {
     return true;
 }
 
-std::expected<JSONValue, JSONValueError> JSONTreeBuilder::decode(std::string_view bytes,
-                                                                 const JSONValue::Limits& limits) {
+std::expected<JSONValue, JSONValueError> JSONTreeBuilder::read(std::string_view bytes,
+                                                               const JSONValue::Limits& limits) {
     const Json::ReadOptions options{static_cast<std::size_t>(limits.maximumDepth())};
     const std::expected<void, Json::ReadError> read = Json::read(bytes, options, *this);
     if (!read) {

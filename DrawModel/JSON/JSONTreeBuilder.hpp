@@ -1,5 +1,6 @@
-// Builds a JSONValue tree from the JSON reader's events. Readers that want to learn more about a text
-// while it is parsed derive from it, watch the events and pass each one on.
+// Builds a JSONValue tree from the JSON reader's events for JSONValue::decode. Readers that want to learn
+// more about a text while it is parsed derive from it, watch the events, pass each one on, and hand
+// themselves to JSONValue::decode.
 #pragma once
 
 #include "DrawModel/JSON/JSONValue.hpp"
@@ -50,14 +51,16 @@ public:
     // The value finished last: after a whole text, the top value.
     const JSONValue& last() const { return values_.back(); }
 
-    // Reads one whole text under the limits into the builder's tree, with the errors of JSONValue::decode.
-    std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const JSONValue::Limits& limits);
-
 protected:
     // endObject, with the members' block from the slab when it fits there.
     bool endObjectIn(std::size_t count, JSONStorage::Slab* slab);
 
 private:
+    friend class JSONValue;
+    // Reads one whole text under the limits into the builder's tree, with the errors of JSONValue::decode,
+    // which is the one caller.
+    std::expected<JSONValue, JSONValueError> read(std::string_view bytes, const JSONValue::Limits& limits);
+
     // Short strings repeat a lot in stored documents (types, colours, style names); the last string seen
     // in each slot is shared instead of copied again. Strings are immutable, so sharing is invisible.
     static constexpr std::size_t sharedStringSlots = 64;

@@ -1,6 +1,6 @@
 #include "DrawModel/JSON/JSONValue.hpp"
 
-#include "DrawModel/Values/ValueHash.hpp"
+#include "DrawGeometry/GeometryHash.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <algorithm>
@@ -110,21 +110,21 @@ std::size_t std::hash<vantiro::JSONValue>::operator()(const vantiro::JSONValue& 
     std::size_t seed = static_cast<std::size_t>(value.kind());
     switch (value.kind()) {
     case vantiro::JSONValue::Kind::boolean:
-        vantiro::ValueHash::combine(seed, *value.asBoolean() ? 1 : 0);
+        vantiro::GeometryHash::combine(seed, *value.asBoolean() ? 1 : 0);
         break;
     case vantiro::JSONValue::Kind::number:
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::JSONNumber>{}(*value.asNumber()));
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::JSONNumber>{}(*value.asNumber()));
         break;
     case vantiro::JSONValue::Kind::string:
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofText(*value.asString()));
+        vantiro::GeometryHash::combine(seed, vantiro::Unicode::canonicalHash(*value.asString()));
         break;
     case vantiro::JSONValue::Kind::array:
-        vantiro::ValueHash::combine(seed, value.asArray()->size());
+        vantiro::GeometryHash::combine(seed, value.asArray()->size());
         for (const vantiro::JSONValue& element : *value.asArray())
-            vantiro::ValueHash::combine(seed, (*this)(element));
+            vantiro::GeometryHash::combine(seed, (*this)(element));
         break;
     case vantiro::JSONValue::Kind::object:
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::JSONObject>{}(*value.asObject()));
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::JSONObject>{}(*value.asObject()));
         break;
     case vantiro::JSONValue::Kind::null:
         break;

@@ -1,24 +1,33 @@
-// An open JSON value: carries the parts of a document that the model does not understand through a load
-// and a save unchanged. Read under a nesting limit, written with sorted keys; strings, arrays and objects
-// are immutable and shared, so copying a value never copies its contents.
+// The open JSON tree: carries the parts of a document that the model does not understand through a load
+// and a save unchanged, the unknown keys of every stored record, custom data and unsupported elements whole.
+// JSONValue and JSONObject are defined together because each holds the other: a value may be an object,
+// and an object's members are values. Read under a nesting limit, written with sorted keys; strings, arrays
+// and objects are immutable and shared, so copying a value or an object (which happens with every element
+// copy) copies one pointer; changes build a new member list and leave the old one to its other holders.
 //
 // Equality: same case and equal payloads; numbers as doubles (1 equals 1.0, 0 equals -0), strings by
 // canonical equivalence, arrays in order, objects regardless of member order. A number never equals a
 // string or a boolean. Hashes agree with equality.
+//
+// Object keys compare by canonical equivalence: a precomposed and a decomposed spelling are the same key.
+// Members are kept in ascending key order (Unicode scalar values of the NFC-composed keys, plain byte
+// order for ASCII), which is the order of sortedKeys(), members() and the written form.
 #pragma once
 
 #include "DrawModel/JSON/JSONNumber.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONStorage.hpp"
 #include "DrawModel/JSON/JSONValueError.hpp"
 
 #include <cstddef>
 #include <expected>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantiro {
@@ -26,6 +35,61 @@ namespace vantiro {
 namespace Json {
 class Writer;
 }
+
+class JSONValue;
+class JSONTreeBuilder;
+
+class JSONObject {
+public:
+    // One member: the key as it was given (not normalised) and its value. Completed after JSONValue, which
+    // it holds.
+    struct Member;
+
+    // The empty object; allocates nothing.
+    JSONObject() = default;
+    // The members in any order; where keys repeat (canonically), the last one survives.
+    explicit JSONObject(std::vector<Member> members);
+    JSONObject(std::initializer_list<Member> members);
+
+    // The value of the member, or null when the key is missing. The pointer lives as long as this
+    // object is neither assigned nor destroyed.
+    const JSONValue* operator[](std::string_view key) const;
+    bool contains(std::string_view key) const;
+
+    // Sets the member to the value; no value removes the key (a missing key stays missing).
+    void setValue(std::optional<JSONValue> value, std::string_view key);
+
+    // The keys in ascending order.
+    std::vector<std::string> sortedKeys() const;
+    // The members in ascending key order.
+    std::span<const Member> members() const;
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+
+    // This object's members with every member of `other` set over them: on a shared key other's value
+    // wins.
+    JSONObject merging(const JSONObject& other) const;
+    // As merging, except that where both hold an object under the same key, that member becomes the
+    // deep merge of the two objects. Recursion is bounded by the nesting of `other`.
+    JSONObject deepMerging(const JSONObject& other) const;
+
+    // Same number of members and, for every key of one, the other has the key with an equal value.
+    friend bool operator==(const JSONObject& a, const JSONObject& b);
+
+    // Moves the members out of the two lists (one value per key, in the same order); where keys repeat
+    // (canonically), the last one survives. The fast way to build an object from parsed parts; a reader
+    // that builds many objects of one sort may hand over a slab for their members.
+    static JSONObject fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values,
+                                        JSONStorage::Slab* slab = nullptr);
+
+private:
+    friend class JSONValue;
+    explicit JSONObject(JSONStorage::Handle storage) : storage_(std::move(storage)) {}
+
+    // The member block, empty when there are no members. JSONValue keeps the blocks of its strings and
+    // arrays in the same slot; only an object's slot is ever read as members.
+    JSONStorage::Handle storage_;
+};
 
 class JSONValue {
 public:
@@ -87,6 +151,10 @@ public:
     // ceiling of 512 levels (which only a limit above 512 lets through) give invalidData; a number that
     // is not a finite double gives nonFiniteNumber; no partial tree is returned.
     static std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const Limits& limits);
+    // The same, with the tree built by the given builder: a reader that derives from JSONTreeBuilder learns
+    // about the text on the same pass (a builder reads one text).
+    static std::expected<JSONValue, JSONValueError> decode(std::string_view bytes, const Limits& limits,
+                                                           JSONTreeBuilder& builder);
 
     // Writes the value as UTF-8 JSON after checking its depth (nothing is written when it is too deep).
     // Members are always written in ascending key order, so `sortedKeys` changes nothing. A string that
@@ -126,6 +194,11 @@ struct JSONObject::Member {
 };
 
 } // namespace vantiro
+
+template <> struct std::hash<vantiro::JSONObject> {
+    // Independent of the order members were given in; agrees with equality.
+    std::size_t operator()(const vantiro::JSONObject& object) const;
+};
 
 template <> struct std::hash<vantiro::JSONValue> {
     std::size_t operator()(const vantiro::JSONValue& value) const;

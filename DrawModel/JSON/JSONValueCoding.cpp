@@ -4,6 +4,7 @@
 
 #include "DrawModel/JSON/JSONTreeBuilder.hpp"
 
+#include "Platform/Expected.hpp"
 #include "Platform/Json/JsonLimits.hpp"
 #include "Platform/Json/JsonReader.hpp"
 #include "Platform/Json/JsonWriter.hpp"
@@ -80,15 +81,19 @@ bool write(const JSONValue& value, Json::Writer& writer) {
 
 std::expected<JSONValue, JSONValueError> JSONValue::decode(std::string_view bytes, const Limits& limits) {
     JSONTreeBuilder builder;
-    return builder.decode(bytes, limits);
+    return builder.read(bytes, limits);
+}
+
+std::expected<JSONValue, JSONValueError> JSONValue::decode(std::string_view bytes, const Limits& limits,
+                                                           JSONTreeBuilder& builder) {
+    return builder.read(bytes, limits);
 }
 
 std::expected<std::string, JSONValueError> JSONValue::encode(bool sortedKeys, Formatting formatting,
                                                              const Limits& limits) const {
     // Members are stored in ascending key order, so the written order is sorted either way.
     (void)sortedKeys;
-    if (const std::expected<void, JSONValueError> depth = validateDepth(*this, limits); !depth)
-        return std::unexpected(depth.error());
+    VANTIRO_TRY(validateDepth(*this, limits));
     // A limit above the writer's own ceiling lets through trees it will not descend into.
     if (static_cast<std::size_t>(limits.maximumDepth()) > Json::nestingCeiling &&
         !containersWithin(*this, Json::nestingCeiling))
@@ -101,8 +106,7 @@ std::expected<std::string, JSONValueError> JSONValue::encode(bool sortedKeys, Fo
 }
 
 std::expected<void, JSONValueError> JSONValue::encode(Json::Writer& writer, const Limits& limits) const {
-    if (const std::expected<void, JSONValueError> depth = validateDepth(*this, limits); !depth)
-        return std::unexpected(depth.error());
+    VANTIRO_TRY(validateDepth(*this, limits));
     if (static_cast<std::size_t>(limits.maximumDepth()) > Json::nestingCeiling &&
         !containersWithin(*this, Json::nestingCeiling))
         return std::unexpected(JSONValueError::invalidData());

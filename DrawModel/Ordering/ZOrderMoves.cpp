@@ -1,7 +1,5 @@
 #include "DrawModel/Ordering/ZOrderMoves.hpp"
 
-#include "DrawModel/Scene/Scene.hpp"
-
 #include <algorithm>
 
 namespace vantiro {
@@ -129,19 +127,6 @@ bool canMoveOneStep(const std::vector<Element>& elements, const std::unordered_s
 bool canMoveToEdge(const std::vector<Element>& elements, const std::unordered_set<ElementID>& ids,
                    bool toFront) {
     return moveToEdge(elements, ids, toFront).has_value();
-}
-
-std::expected<std::vector<std::size_t>, SceneMutationError>
-positions(const std::unordered_set<ElementID>& ids, const Scene& scene) {
-    std::vector<std::size_t> result;
-    result.reserve(ids.size());
-    for (const ElementID& id : ids) {
-        const std::optional<std::size_t> position = scene.position(id);
-        if (!position)
-            return std::unexpected(SceneMutationError::unknownID(id));
-        result.push_back(*position);
-    }
-    return result;
 }
 
 } // namespace SceneOrdering

@@ -5,18 +5,13 @@
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
-#include "DrawModel/Scene/SceneMutationError.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
-#include <cstddef>
-#include <expected>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
 namespace vantiro {
-
-class Scene;
 
 namespace SceneOrdering {
 
@@ -44,11 +39,6 @@ bool canMoveOneStep(const std::vector<Element>& elements, const std::unordered_s
                     bool forward);
 bool canMoveToEdge(const std::vector<Element>& elements, const std::unordered_set<ElementID>& ids,
                    bool toFront);
-
-// The position of each identifier in the scene, in the set's iteration order; unknownID for an identifier
-// the scene lacks.
-std::expected<std::vector<std::size_t>, SceneMutationError>
-positions(const std::unordered_set<ElementID>& ids, const Scene& scene);
 
 } // namespace SceneOrdering
 

@@ -4,9 +4,9 @@
 // lookups only, and laying states over the index costs work in the number of states, not the scene size.
 #pragma once
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Relationships/LinkageScene.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 

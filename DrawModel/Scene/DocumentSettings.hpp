@@ -4,7 +4,7 @@
 
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ColorString.hpp"
 
 #include <cstddef>
@@ -29,7 +29,7 @@ struct DocumentSettings {
 
 template <> struct std::hash<vantiro::DocumentSettings> {
     std::size_t operator()(const vantiro::DocumentSettings& settings) const {
-        return vantiro::ModelHash::of(settings.viewBackgroundColor, settings.gridSize,
-                                      settings.extraProperties);
+        return vantiro::detail::ModelHash::of(settings.viewBackgroundColor, settings.gridSize,
+                                              settings.extraProperties);
     }
 };

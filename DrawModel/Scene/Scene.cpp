@@ -172,20 +172,17 @@ std::expected<void, SceneDeletionError> Scene::setDeleted(const ElementID& id, b
         return std::unexpected(SceneMutationError::unknownID(id));
     const std::size_t position = *found;
     const Element& current = snapshot_.elements[position];
-    auto edited = ElementMutation::setDeleted(current, isDeleted, providers.clock, providers.random);
-    if (!edited)
-        return std::unexpected(edited.error());
-    if (edited->sharesStorage(current) || *edited == current)
+    Element edited =
+        VANTIRO_TRY(ElementMutation::setDeleted(current, isDeleted, providers.clock, providers.random));
+    if (edited.sharesStorage(current) || edited == current)
         return {};
-    const auto next = nextRevision();
-    if (!next)
-        return std::unexpected(next.error());
+    const SceneRevision next = VANTIRO_TRY(nextRevision());
 
-    const bool visible = !edited->common().isDeleted;
-    snapshot_.elements.set(position, std::move(*edited));
+    const bool visible = !edited.common().isDeleted;
+    snapshot_.elements.set(position, std::move(edited));
     updateVisibility(position, visible);
     assignIndicesAround({position}, providers.clock, providers.random);
-    revision_ = *next;
+    revision_ = next;
     return {};
 }
 
@@ -312,7 +309,7 @@ void Scene::assignIndicesAround(const std::vector<std::size_t>& positions, const
 }
 
 std::vector<std::size_t>& Scene::ownVisiblePositions() {
-    if (!SharedStorage::ownedAlone(visiblePositions_))
+    if (!detail::SharedStorage::ownedAlone(visiblePositions_))
         visiblePositions_ = std::make_shared<std::vector<std::size_t>>(*visiblePositions_);
     return *visiblePositions_;
 }

@@ -18,7 +18,6 @@
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Ordering/ZOrderMoves.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
@@ -42,6 +41,8 @@
 
 namespace vantiro {
 
+struct SceneRestoreResult;
+
 class Scene {
 public:
     // An empty scene with these settings at revision 0: a new document.
@@ -52,6 +53,16 @@ public:
     // not checked here (the restore repairs them before).
     static std::expected<Scene, SceneMutationError> fromSnapshot(SceneSnapshot snapshot,
                                                                  SceneRevision revision = SceneRevision{});
+
+    // The scene a loaded document starts from (SceneRestore.hpp), built from the four parts of the stored
+    // snapshot and the document's providers: identifiers for duplicates, the clock and random numbers for
+    // the stamps of re-keyed elements. A stored document may repeat identifiers and carry missing, invalid
+    // or out-of-order order keys; restore gives each repeated identifier a fresh one (the first occurrence
+    // keeps it) and repairs the keys, reports each repair as a diagnostic and never fails: every stored
+    // element survives, in its stored place.
+    static SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings settings,
+                                      JSONObject files, JSONObject envelopeExtraProperties,
+                                      const ElementProviders& providers);
 
     const SceneSnapshot& snapshot() const { return snapshot_; }
     SceneRevision revision() const { return revision_; }

@@ -29,9 +29,9 @@ std::expected<void, SceneMutationError> Scene::sendToBack(const std::unordered_s
 std::expected<void, SceneMutationError> Scene::reorder(const std::unordered_set<ElementID>& ids, bool forward,
                                                        SceneOrdering::Move move,
                                                        const ElementProviders& providers) {
-    const auto positions = SceneOrdering::positions(ids, *this);
-    if (!positions)
-        return std::unexpected(positions.error());
+    for (const ElementID& id : ids)
+        if (!position(id))
+            return std::unexpected(SceneMutationError::unknownID(id));
     std::optional<std::vector<Element>> moved = move(snapshot_.elements.toVector(), ids, forward);
     if (!moved)
         return {};

@@ -4,7 +4,7 @@
 // the element list and the JSON objects share their storage.
 #pragma once
 
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/ElementList.hpp"
 

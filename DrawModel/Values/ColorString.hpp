@@ -4,7 +4,7 @@
 
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/StoredValueError.hpp"
-#include "DrawModel/Values/ValueHash.hpp"
+#include "Platform/Unicode/Unicode.hpp"
 
 #include <expected>
 #include <functional>
@@ -33,6 +33,6 @@ struct ColorString {
 
 template <> struct std::hash<vantiro::ColorString> {
     std::size_t operator()(const vantiro::ColorString& color) const {
-        return vantiro::ValueHash::ofText(color.rawValue);
+        return vantiro::Unicode::canonicalHash(color.rawValue);
     }
 };

@@ -4,6 +4,7 @@
 
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/StoredValueError.hpp"
+#include "Platform/Unicode/Unicode.hpp"
 
 #include <compare>
 #include <expected>
@@ -42,6 +43,6 @@ private:
 
 template <> struct std::hash<vantiro::ElementID> {
     std::size_t operator()(const vantiro::ElementID& id) const {
-        return vantiro::ValueHash::ofText(id.rawValue());
+        return vantiro::Unicode::canonicalHash(id.rawValue());
     }
 };

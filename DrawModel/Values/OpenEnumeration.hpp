@@ -3,7 +3,7 @@
 // exactly as read, so that a file written by a newer or different editor survives a load and save.
 #pragma once
 
-#include "DrawModel/Values/ValueHash.hpp"
+#include "DrawGeometry/GeometryHash.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <cstddef>
@@ -60,7 +60,7 @@ template <typename Vocabulary> struct std::hash<vantiro::OpenEnumeration<Vocabul
     std::size_t operator()(const vantiro::OpenEnumeration<Vocabulary>& value) const {
         std::size_t seed = static_cast<std::size_t>(value.kind());
         if (value.kind() == vantiro::OpenEnumeration<Vocabulary>::Kind::other)
-            vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofText(value.rawString()));
+            vantiro::GeometryHash::combine(seed, vantiro::Unicode::canonicalHash(value.rawString()));
         return seed;
     }
 };

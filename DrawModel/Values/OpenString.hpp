@@ -4,7 +4,7 @@
 
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/StoredValueError.hpp"
-#include "DrawModel/Values/ValueHash.hpp"
+#include "Platform/Unicode/Unicode.hpp"
 
 #include <expected>
 #include <functional>
@@ -33,6 +33,6 @@ struct OpenString {
 
 template <> struct std::hash<vantiro::OpenString> {
     std::size_t operator()(const vantiro::OpenString& text) const {
-        return vantiro::ValueHash::ofText(text.rawValue);
+        return vantiro::Unicode::canonicalHash(text.rawValue);
     }
 };

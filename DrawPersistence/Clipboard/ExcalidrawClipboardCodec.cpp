@@ -2,6 +2,7 @@
 
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Expected.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <cstdint>
@@ -73,10 +74,7 @@ ExcalidrawClipboardCodec::encode(const SceneTransferFragment& fragment) const {
     JSONValue::Array written;
     written.reserve(elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        std::expected<JSONObject, ExcalidrawCodecError> element = elementCodec.encodeElement(elements[i], i);
-        if (!element)
-            return std::unexpected(std::move(element.error()));
-        written.push_back(JSONValue::object(std::move(*element)));
+        written.push_back(JSONValue::object(VANTIRO_TRY(elementCodec.encodeElement(elements[i], i))));
     }
 
     const JSONValue payload = JSONValue::object(JSONObject{
@@ -126,10 +124,8 @@ bool ExcalidrawClipboardCodec::recognizes(std::string_view bytes) const {
 
 std::expected<DecodedClipboardFragment, ClipboardDecodeFailureReason>
 ExcalidrawClipboardCodec::decode(std::string_view bytes, const ElementProviders& providers) const {
-    const std::expected<JSONValue, ClipboardDecodeFailureReason> root = parse(bytes);
-    if (!root)
-        return std::unexpected(root.error());
-    return decodeParsed(*root, providers);
+    const JSONValue root = VANTIRO_TRY(parse(bytes));
+    return decodeParsed(root, providers);
 }
 
 std::expected<DecodedClipboardFragment, ClipboardDecodeFailureReason>

@@ -1,6 +1,6 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 
-#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
+#include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
@@ -39,7 +39,7 @@ parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits) {
     const std::int64_t depth = std::min<std::int64_t>(limits.maximumNestingDepth(), 1 << 30);
     const JSONValue::Limits jsonLimits = *JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth));
     DocumentTreeBuilder builder;
-    std::expected<JSONValue, JSONValueError> parsed = builder.decode(bytes, jsonLimits);
+    std::expected<JSONValue, JSONValueError> parsed = JSONValue::decode(bytes, jsonLimits, builder);
     if (!parsed) {
         const JSONValueError error = parsed.error();
         if (error.kind == JSONValueError::Kind::nestingLimitExceeded)
@@ -68,20 +68,15 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
                                                                 const ExcalidrawRestoreLimits& limits,
                                                                 const ElementProviders& providers,
                                                                 const RestoreCancellation& cancellation) {
-    if (auto done = poll(cancellation); !done)
-        return std::unexpected(done.error());
+    VANTIRO_TRY(poll(cancellation));
     if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(limits.maximumDocumentBytes()))
         return std::unexpected(ExcalidrawCodecError::restoreLimitExceeded(
             {ExcalidrawRestoreLimitKind::documentBytes, limits.maximumDocumentBytes(),
              static_cast<std::int64_t>(bytes.size()), std::nullopt}));
     MeasuredDocumentRoot measured = VANTIRO_TRY(parseMeasured(bytes, limits));
     ParsedDocumentRoot root = std::move(measured.root);
-    if (auto done = poll(cancellation); !done)
-        return std::unexpected(done.error());
-    if (auto done =
-            ExcalidrawRestoreLimitScans::scanDocument(limits, root.value, measured.facts, cancellation);
-        !done)
-        return std::unexpected(done.error());
+    VANTIRO_TRY(poll(cancellation));
+    VANTIRO_TRY(ExcalidrawRestoreLimitScans::scanDocument(limits, root.value, measured.facts, cancellation));
     measured.facts = {};
 
     RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(root.object));
@@ -90,24 +85,21 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
 
     std::vector<Element> elements;
     elements.reserve(envelope.elements.size());
-    if (auto done = poll(cancellation); !done)
-        return std::unexpected(done.error());
+    VANTIRO_TRY(poll(cancellation));
     const ExcalidrawElementCodec elementCodec{limits};
     for (std::size_t i = 0; i < envelope.elements.size(); ++i) {
-        if (auto done = poll(cancellation); !done)
-            return std::unexpected(done.error());
+        VANTIRO_TRY(poll(cancellation));
         // Each stored object is let go once its element is built, so that the raw tree shrinks while the
         // model grows and the two are never both whole at once.
         const JSONObject stored = std::move(envelope.elements[i]);
         elements.push_back(VANTIRO_TRY(elementCodec.decodeElement(stored, i, providers, diagnostics)));
     }
-    if (auto done = poll(cancellation); !done)
-        return std::unexpected(done.error());
+    VANTIRO_TRY(poll(cancellation));
 
     envelope.elements = {};
     SceneRestoreResult restored =
-        SceneRestore::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
-                              std::move(envelope.envelopeExtraProperties), providers);
+        Scene::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
+                       std::move(envelope.envelopeExtraProperties), providers);
     appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
     return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
 }

@@ -2,6 +2,7 @@
 
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
+#include "Platform/Expected.hpp"
 
 #include <optional>
 #include <string>
@@ -103,19 +104,14 @@ std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& sn
                                                          std::string_view source) {
     // A grid size is always finite, so only a negative one cannot be written; it is refused before any
     // element is written.
-    if (const auto refused = checkGridSize(snapshot.settings); !refused)
-        return std::unexpected(refused.error());
+    VANTIRO_TRY(checkGridSize(snapshot.settings));
 
     const ExcalidrawElementCodec elementCodec{ExcalidrawRestoreLimits::defaults()};
     JSONValue::Array elements;
     elements.reserve(snapshot.elements.size());
     std::size_t index = 0;
     for (const Element& element : snapshot.elements) {
-        std::expected<JSONObject, ExcalidrawCodecError> written =
-            elementCodec.encodeElement(element, index++);
-        if (!written)
-            return std::unexpected(std::move(written.error()));
-        elements.push_back(JSONValue::object(std::move(*written)));
+        elements.push_back(JSONValue::object(VANTIRO_TRY(elementCodec.encodeElement(element, index++))));
     }
     return makeRoot(snapshot, source, std::move(elements));
 }
@@ -123,8 +119,7 @@ std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& sn
 std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& snapshot,
                                                          std::string_view source, JSONValue::Array elements) {
     const DocumentSettings& settings = snapshot.settings;
-    if (const auto refused = checkGridSize(settings); !refused)
-        return std::unexpected(refused.error());
+    VANTIRO_TRY(checkGridSize(settings));
 
     const JSONObject appState = settings.extraProperties.merging(JSONObject{
         {"viewBackgroundColor", JSONValue::string(settings.viewBackgroundColor.rawValue)},

@@ -3,7 +3,6 @@
 // over the unknown ones that were kept.
 #pragma once
 
-#include "DrawModel/JSON/JSONObject.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"

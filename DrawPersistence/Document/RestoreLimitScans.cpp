@@ -1,4 +1,5 @@
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "Platform/Expected.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -204,15 +205,13 @@ std::expected<void, ExcalidrawCodecError> scanDocument(const ExcalidrawRestoreLi
                                                        const RestoreCancellation& cancellation) {
     const JSONObject* object = root.asObject();
     if (!facts.exact || object == nullptr) {
-        if (auto done = scanStrings(limits, root, DocumentLocation(), cancellation); !done)
-            return done;
+        VANTIRO_TRY(scanStrings(limits, root, DocumentLocation(), cancellation));
         return object == nullptr ? std::expected<void, ExcalidrawCodecError>()
                                  : scanCounts(limits, *object, cancellation);
     }
     // No string or key is too long, so the string scan would only have polled, once per container.
     if (facts.longestString > static_cast<std::uint64_t>(limits.maximumStringBytes())) {
-        if (auto done = scanStrings(limits, root, DocumentLocation(), cancellation); !done)
-            return done;
+        VANTIRO_TRY(scanStrings(limits, root, DocumentLocation(), cancellation));
     } else {
         for (std::size_t i = 0; i < facts.containers; ++i)
             if (cancellation.isCancelled())

@@ -2,7 +2,7 @@
 // the embedded files and the unknown top-level keys, with the repairs the envelope needed.
 #pragma once
 
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawPersistence/Codec/DocumentDiagnostic.hpp"
 

@@ -2,7 +2,7 @@
 // ["elements", position, "id"], a replaced order key at ["elements", position, "index"].
 #pragma once
 
-#include "DrawModel/EditorStore/Restore/SceneRestoreDiagnostic.hpp"
+#include "DrawModel/Scene/SceneRestoreDiagnostic.hpp"
 #include "DrawPersistence/Codec/DocumentDiagnostic.hpp"
 
 #include <span>

@@ -140,10 +140,7 @@ constexpr std::array<std::uint8_t, slotCount> slots = [] {
 
 static_assert(ElementKeys::count < emptySlot, "every position fits a slot");
 
-} // namespace
-
-namespace ElementKeys {
-
+// The key's position in the table, or nothing for a key no element reader knows.
 std::optional<std::size_t> idOf(std::string_view key) {
     if (key.empty() || key.size() > longest)
         return std::nullopt;
@@ -156,6 +153,10 @@ std::optional<std::size_t> idOf(std::string_view key) {
             return position;
     }
 }
+
+} // namespace
+
+namespace ElementKeys {
 
 std::uint8_t setsOf(std::string_view key) {
     const std::optional<std::size_t> id = idOf(key);

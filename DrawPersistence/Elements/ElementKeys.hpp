@@ -3,7 +3,7 @@
 // members are indexed once by these keys instead of being searched for every field.
 #pragma once
 
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
 #include <array>
 #include <cstddef>
@@ -26,8 +26,6 @@ enum Set : std::uint8_t {
 // and free-draw.
 inline constexpr std::size_t count = 47;
 
-// The key's position in the table, or nothing for a key no element reader knows.
-std::optional<std::size_t> idOf(std::string_view key);
 // The sets the key belongs to; 0 for an unknown key.
 std::uint8_t setsOf(std::string_view key);
 

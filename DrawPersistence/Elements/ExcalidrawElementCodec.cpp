@@ -112,10 +112,8 @@ ExcalidrawElementCodec::encodeElement(const Element& element, std::size_t index)
     }
 
     // Top layer: the common keys; a later member replaces an earlier one of the same key.
-    const std::expected<void, ExcalidrawCodecError> common =
-        ElementCommonFieldsWriter::appendCommonKeys(members, element, part.type, part.position, index);
-    if (!common)
-        return std::unexpected(common.error());
+    VANTIRO_TRY(
+        ElementCommonFieldsWriter::appendCommonKeys(members, element, part.type, part.position, index));
     return std::move(members).build();
 }
 

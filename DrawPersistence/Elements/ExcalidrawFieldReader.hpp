@@ -4,7 +4,7 @@
 // readers treat absent and null alike, without diagnostic.
 #pragma once
 
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawPersistence/Codec/DocumentDiagnostic.hpp"
 #include "DrawPersistence/Codec/DocumentLocation.hpp"
 #include "DrawPersistence/Elements/ElementKeySet.hpp"

@@ -4,6 +4,7 @@
 
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
+#include "Platform/Expected.hpp"
 
 namespace vantiro {
 
@@ -57,7 +58,7 @@ JSONValue binding(const std::optional<ElementBinding>& binding) {
 void appendTriangleKeys(StoredJSON::Members& members, Size frameSize) {
     // The vertices of finite sizes are always finite.
     const std::array<Point, 3> vertices =
-        *ElementBounds::triangleVertices(frameSize.width(), frameSize.height());
+        VANTIRO_MUST(ElementBounds::triangleVertices(frameSize.width(), frameSize.height()));
     const Point outline[] = {vertices[0], vertices[1], vertices[2], vertices[0]};
     members.push_back({"points", pointList(outline)});
     members.push_back({"startArrowhead", JSONValue::null()});

@@ -7,7 +7,7 @@
 #include "DrawModel/Element/Records/ElementStyle.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <cstdint>

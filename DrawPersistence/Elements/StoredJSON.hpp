@@ -4,7 +4,7 @@
 
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Scalar.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
 #include <array>
 #include <cstddef>

@@ -4,6 +4,7 @@
 
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawPersistence/Elements/LinearFieldsWriter.hpp"
+#include "Platform/Expected.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ std::optional<ElementGeometry> recognize(const std::optional<JSONObject>& custom
         !within(frame.height().value(), height, tolerance.y))
         return std::nullopt;
     const std::array<Point, 3> vertices =
-        *ElementBounds::triangleVertices(read.frame.size().width(), read.frame.size().height());
+        VANTIRO_MUST(ElementBounds::triangleVertices(read.frame.size().width(), read.frame.size().height()));
     const Point outline[] = {vertices[0], vertices[1], vertices[2], vertices[0]};
     for (std::size_t k = 0; k < 4; ++k) {
         const Point& point = normalized->relativePoints[k];

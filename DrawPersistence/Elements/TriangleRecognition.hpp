@@ -5,7 +5,7 @@
 #pragma once
 
 #include "DrawModel/Element/Records/ElementGeometry.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
 #include <optional>
 #include <span>

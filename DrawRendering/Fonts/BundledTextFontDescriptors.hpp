@@ -3,8 +3,8 @@
 // category, the licence file, and the family name under which an SVG export embeds the font.
 #pragma once
 
+#include "DrawGeometry/GeometryHash.hpp"
 #include "DrawModel/Values/OpenInteger.hpp"
-#include "DrawModel/Values/ValueHash.hpp"
 #include "DrawRendering/Fonts/TextFontCategory.hpp"
 
 #include <optional>
@@ -47,8 +47,8 @@ template <> struct std::hash<vantiro::BundledTextFontDescriptor> {
         for (const std::string* text :
              {&font.fileName, &font.postScriptName, &font.familyName, &font.licenseRecordName,
               &font.sourcePath, &font.exportFamilyAlias, &font.origin})
-            vantiro::ValueHash::combine(seed, std::hash<std::string>{}(*text));
-        vantiro::ValueHash::combine(seed, static_cast<std::size_t>(font.category));
+            vantiro::GeometryHash::combine(seed, std::hash<std::string>{}(*text));
+        vantiro::GeometryHash::combine(seed, static_cast<std::size_t>(font.category));
         return seed;
     }
 };

@@ -3,8 +3,8 @@
 // platform font through a FontFaceBox.
 #pragma once
 
+#include "DrawGeometry/GeometryHash.hpp"
 #include "DrawModel/Values/OpenInteger.hpp"
-#include "DrawModel/Values/ValueHash.hpp"
 #include "DrawRendering/Fonts/TextFontCategory.hpp"
 #include "DrawRendering/Text/TextLayoutDiagnostic.hpp"
 #include "Platform/Text/Font.hpp"
@@ -46,13 +46,13 @@ struct TextFontResolution {
 template <> struct std::hash<vantiro::TextFontResolution> {
     std::size_t operator()(const vantiro::TextFontResolution& font) const {
         std::size_t seed = std::hash<vantiro::OpenInteger>{}(font.familyID);
-        vantiro::ValueHash::combine(seed, std::hash<std::string>{}(font.postScriptName));
-        vantiro::ValueHash::combine(seed, static_cast<std::size_t>(font.category));
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(font.pointSize));
+        vantiro::GeometryHash::combine(seed, std::hash<std::string>{}(font.postScriptName));
+        vantiro::GeometryHash::combine(seed, static_cast<std::size_t>(font.category));
+        vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(font.pointSize));
         for (const std::string& name : font.cascadePostScriptNames)
-            vantiro::ValueHash::combine(seed, std::hash<std::string>{}(name));
+            vantiro::GeometryHash::combine(seed, std::hash<std::string>{}(name));
         for (vantiro::TextLayoutDiagnostic diagnostic : font.diagnostics)
-            vantiro::ValueHash::combine(seed, static_cast<std::size_t>(diagnostic));
+            vantiro::GeometryHash::combine(seed, static_cast<std::size_t>(diagnostic));
         return seed;
     }
 };

@@ -2,7 +2,7 @@
 // so a colour that reaches the renderer is always drawable.
 #pragma once
 
-#include "DrawModel/Values/ValueHash.hpp"
+#include "DrawGeometry/GeometryHash.hpp"
 
 #include <functional>
 
@@ -29,10 +29,10 @@ struct RenderColor {
 
 template <> struct std::hash<vantiro::RenderColor> {
     std::size_t operator()(const vantiro::RenderColor& color) const {
-        std::size_t seed = vantiro::ValueHash::ofNumber(color.red);
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(color.green));
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(color.blue));
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(color.alpha));
+        std::size_t seed = vantiro::GeometryHash::ofNumber(color.red);
+        vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(color.green));
+        vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(color.blue));
+        vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(color.alpha));
         return seed;
     }
 };

@@ -86,9 +86,9 @@ private:
 template <> struct std::hash<vantiro::TextDisplaySegment> {
     std::size_t operator()(const vantiro::TextDisplaySegment& segment) const {
         std::size_t seed = std::hash<vantiro::TextRange>{}(segment.normalized);
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::TextRange>{}(segment.display));
-        vantiro::ValueHash::combine(seed,
-                                    segment.breakKind ? static_cast<std::size_t>(*segment.breakKind) + 1 : 0);
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextRange>{}(segment.display));
+        vantiro::GeometryHash::combine(
+            seed, segment.breakKind ? static_cast<std::size_t>(*segment.breakKind) + 1 : 0);
         return seed;
     }
 };
@@ -96,8 +96,9 @@ template <> struct std::hash<vantiro::TextDisplaySegment> {
 template <> struct std::hash<vantiro::TextEditSpan> {
     std::size_t operator()(const vantiro::TextEditSpan& span) const {
         std::size_t seed = std::hash<vantiro::TextRange>{}(span.source);
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::TextRange>{}(span.display));
-        vantiro::ValueHash::combine(seed, span.breakKind ? static_cast<std::size_t>(*span.breakKind) + 1 : 0);
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextRange>{}(span.display));
+        vantiro::GeometryHash::combine(seed,
+                                       span.breakKind ? static_cast<std::size_t>(*span.breakKind) + 1 : 0);
         return seed;
     }
 };
@@ -105,9 +106,9 @@ template <> struct std::hash<vantiro::TextEditSpan> {
 template <> struct std::hash<vantiro::TextEditMap> {
     std::size_t operator()(const vantiro::TextEditMap& map) const {
         std::size_t seed = std::hash<std::string>{}(map.source());
-        vantiro::ValueHash::combine(seed, std::hash<std::string>{}(map.display()));
+        vantiro::GeometryHash::combine(seed, std::hash<std::string>{}(map.display()));
         for (const vantiro::TextEditSpan& span : map.spans())
-            vantiro::ValueHash::combine(seed, std::hash<vantiro::TextEditSpan>{}(span));
+            vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextEditSpan>{}(span));
         return seed;
     }
 };

@@ -23,8 +23,8 @@ TextLayout TextLayout::failed(const TextLayoutRequest& request, TextLayoutStatus
 } // namespace vantiro
 
 std::size_t std::hash<vantiro::TextLayout>::operator()(const vantiro::TextLayout& layout) const {
-    using vantiro::ValueHash::combine;
-    using vantiro::ValueHash::ofNumber;
+    using vantiro::GeometryHash::combine;
+    using vantiro::GeometryHash::ofNumber;
     std::size_t seed = std::hash<vantiro::TextLayoutRequest>{}(layout.request);
     combine(seed, std::hash<vantiro::Rect>{}(layout.frame));
     combine(seed, std::hash<std::string>{}(layout.displayText));

@@ -120,9 +120,9 @@ struct TextLayout {
 template <> struct std::hash<vantiro::TextRun> {
     std::size_t operator()(const vantiro::TextRun& run) const {
         std::size_t seed = std::hash<vantiro::TextRange>{}(run.displayRange);
-        vantiro::ValueHash::combine(seed, std::hash<std::string>{}(run.postScriptName));
-        vantiro::ValueHash::combine(seed, std::hash<std::int64_t>{}(run.glyphCount));
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(run.advanceWidth));
+        vantiro::GeometryHash::combine(seed, std::hash<std::string>{}(run.postScriptName));
+        vantiro::GeometryHash::combine(seed, std::hash<std::int64_t>{}(run.glyphCount));
+        vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(run.advanceWidth));
         return seed;
     }
 };
@@ -130,11 +130,11 @@ template <> struct std::hash<vantiro::TextRun> {
 template <> struct std::hash<vantiro::TextLine> {
     std::size_t operator()(const vantiro::TextLine& line) const {
         std::size_t seed = std::hash<vantiro::TextRange>{}(line.displayRange);
-        vantiro::ValueHash::combine(seed, std::hash<std::string>{}(line.content));
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::Point>{}(line.origin));
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(line.advanceWidth));
+        vantiro::GeometryHash::combine(seed, std::hash<std::string>{}(line.content));
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::Point>{}(line.origin));
+        vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(line.advanceWidth));
         for (const vantiro::TextRun& run : line.runs)
-            vantiro::ValueHash::combine(seed, std::hash<vantiro::TextRun>{}(run));
+            vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextRun>{}(run));
         return seed;
     }
 };

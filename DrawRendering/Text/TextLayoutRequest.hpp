@@ -2,10 +2,10 @@
 // alignments, and how to lay it out: inside a stored frame, at its own size, or wrapped to a width.
 #pragma once
 
+#include "DrawGeometry/GeometryHash.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Values/OpenInteger.hpp"
 #include "DrawModel/Values/TextAlign.hpp"
-#include "DrawModel/Values/ValueHash.hpp"
 #include "DrawModel/Values/VerticalAlign.hpp"
 
 #include <string>
@@ -96,15 +96,15 @@ template <> struct std::hash<vantiro::TextLayoutMode> {
     std::size_t operator()(const vantiro::TextLayoutMode& mode) const {
         std::size_t seed = mode.value().index();
         if (const auto* constrained = mode.constrainedMode())
-            vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(constrained->width));
+            vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(constrained->width));
         return seed;
     }
 };
 
 template <> struct std::hash<vantiro::TextLayoutRequest> {
     std::size_t operator()(const vantiro::TextLayoutRequest& request) const {
-        using vantiro::ValueHash::combine;
-        using vantiro::ValueHash::ofNumber;
+        using vantiro::GeometryHash::combine;
+        using vantiro::GeometryHash::ofNumber;
         std::size_t seed = std::hash<vantiro::TextLayoutMode>{}(request.mode);
         combine(seed, std::hash<std::string>{}(request.source));
         combine(seed, std::hash<vantiro::Rect>{}(request.frame));
@@ -120,8 +120,8 @@ template <> struct std::hash<vantiro::TextLayoutRequest> {
 
 template <> struct std::hash<vantiro::TextAutosizeAnchor> {
     std::size_t operator()(const vantiro::TextAutosizeAnchor& anchor) const {
-        std::size_t seed = vantiro::ValueHash::ofNumber(anchor.x);
-        vantiro::ValueHash::combine(seed, vantiro::ValueHash::ofNumber(anchor.y));
+        std::size_t seed = vantiro::GeometryHash::ofNumber(anchor.x);
+        vantiro::GeometryHash::combine(seed, vantiro::GeometryHash::ofNumber(anchor.y));
         return seed;
     }
 };

@@ -30,9 +30,9 @@ NormalizedText normalize(std::string_view source);
 template <> struct std::hash<vantiro::NormalizedText> {
     std::size_t operator()(const vantiro::NormalizedText& text) const {
         std::size_t seed = std::hash<std::string>{}(text.display);
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::TextSourceMap>{}(text.map));
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextSourceMap>{}(text.map));
         for (const vantiro::TextRange& line : text.logicalLines)
-            vantiro::ValueHash::combine(seed, std::hash<vantiro::TextRange>{}(line));
+            vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextRange>{}(line));
         return seed;
     }
 };

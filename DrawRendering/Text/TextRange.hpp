@@ -2,7 +2,7 @@
 // the editor's carets measure text.
 #pragma once
 
-#include "DrawModel/Values/ValueHash.hpp"
+#include "DrawGeometry/GeometryHash.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,7 @@ struct TextRange {
 template <> struct std::hash<vantiro::TextRange> {
     std::size_t operator()(const vantiro::TextRange& range) const {
         std::size_t seed = std::hash<std::int64_t>{}(range.location);
-        vantiro::ValueHash::combine(seed, std::hash<std::int64_t>{}(range.length));
+        vantiro::GeometryHash::combine(seed, std::hash<std::int64_t>{}(range.length));
         return seed;
     }
 };

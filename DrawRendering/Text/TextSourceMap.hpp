@@ -36,7 +36,7 @@ struct TextSourceMap {
 template <> struct std::hash<vantiro::TextSourceRun> {
     std::size_t operator()(const vantiro::TextSourceRun& run) const {
         std::size_t seed = std::hash<vantiro::TextRange>{}(run.source);
-        vantiro::ValueHash::combine(seed, std::hash<vantiro::TextRange>{}(run.display));
+        vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextRange>{}(run.display));
         return seed;
     }
 };
@@ -45,7 +45,7 @@ template <> struct std::hash<vantiro::TextSourceMap> {
     std::size_t operator()(const vantiro::TextSourceMap& map) const {
         std::size_t seed = map.runs.size();
         for (const vantiro::TextSourceRun& run : map.runs)
-            vantiro::ValueHash::combine(seed, std::hash<vantiro::TextSourceRun>{}(run));
+            vantiro::GeometryHash::combine(seed, std::hash<vantiro::TextSourceRun>{}(run));
         return seed;
     }
 };

@@ -5,12 +5,12 @@
 // Times drift on these machines, so the Ratio benchmarks measure both sizes in one run and report the
 // 10,000-element time over the 1,000-element time: a gesture update and a one-element edit should cost the
 // same at both sizes (ratio at most 1.5).
-#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/Scene/Scene.hpp"
+#include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "bench/DrawModel/SizeRatio.hpp"
 
@@ -157,9 +157,8 @@ void restoreWithDuplicates(benchmark::State& state) {
         elements[i] = elements[i].withCommon(std::move(common));
     }
     for (auto _ : state) {
-        SceneRestoreResult result =
-            SceneRestore::restore(elements, DocumentSettings::defaults(), JSONObject(), JSONObject(),
-                                  FixedProviders::deterministic());
+        SceneRestoreResult result = Scene::restore(elements, DocumentSettings::defaults(), JSONObject(),
+                                                   JSONObject(), FixedProviders::deterministic());
         benchmark::DoNotOptimize(result);
     }
     state.counters["duplicates"] = repeated;

@@ -1,6 +1,6 @@
 // Where a load's time goes: each step of the document read path timed on its own over the benchmark
 // document, so that a change to one step shows beside the others.
-#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
+#include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
@@ -37,7 +37,7 @@ void LoadPhases(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         DocumentTreeBuilder builder;
-        JSONValue root = *builder.decode(bytes, JSONValue::Limits::defaults());
+        JSONValue root = *JSONValue::decode(bytes, JSONValue::Limits::defaults(), builder);
         const DocumentTreeFacts facts = std::move(builder).facts();
         const auto t1 = Clock::now();
         (void)ExcalidrawRestoreLimitScans::scanDocument(limits, root, facts, RestoreCancellation::never());
@@ -57,8 +57,8 @@ void LoadPhases(benchmark::State& state) {
         restored.elements = {};
         const auto t5 = Clock::now();
         std::optional<SceneRestoreResult> result =
-            SceneRestore::restore(std::move(built), std::move(restored.settings), std::move(restored.files),
-                                  std::move(restored.envelopeExtraProperties), providers);
+            Scene::restore(std::move(built), std::move(restored.settings), std::move(restored.files),
+                           std::move(restored.envelopeExtraProperties), providers);
         const auto t6 = Clock::now();
         result.reset();
         const auto t7 = Clock::now();

@@ -11,7 +11,7 @@
 #include "LinkOracle.hpp"
 #include "SceneChecks.hpp"
 
-#include "DrawModel/EditorStore/ElementState.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 
 #include <functional>
 #include <optional>

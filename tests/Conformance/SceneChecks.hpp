@@ -5,8 +5,8 @@
 
 #include "LinkOracle.hpp"
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 

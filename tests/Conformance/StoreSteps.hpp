@@ -8,10 +8,10 @@
 #include "LinkOracle.hpp"
 #include "SceneChecks.hpp"
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureOperationError.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureTarget.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 
 #include <expected>
 #include <functional>

@@ -2,9 +2,9 @@
 // form of linkage, so that each test shows the same answers from each.
 #pragma once
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "tests/DrawModel/ArrowBindingTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // providers, and an observer that writes every event down in a short readable form.
 #pragma once
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/EditorStore/Store/EditorStoreEvent.hpp"
 #include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 

@@ -5,7 +5,6 @@
 #include "DrawModel/EditorStore/History/SceneHistory.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
 
 #include <gtest/gtest.h>
 

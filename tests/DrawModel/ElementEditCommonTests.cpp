@@ -1,5 +1,5 @@
+#include "DrawModel/EditorStore/Delta/ElementSuccessor.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
 #include "tests/DrawModel/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>

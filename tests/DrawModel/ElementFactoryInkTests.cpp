@@ -1,5 +1,6 @@
 #include "DrawModel/Element/Factory/InkPathMaps.hpp"
 #include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
+#include "Platform/Expected.hpp"
 #include "tests/DrawModel/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,8 @@ TEST(InkPathMaps, MoveEveryPointAndKeepSegmentsAndPressures) {
     const Case cases[] = {
         {"translated",
          [](const InkPath& p) -> std::expected<InkPath, InkPathMapError> {
-             auto moved = InkPathMaps::translated(p, Vector{Scalar::constant(1), Scalar::constant(-2)});
-             if (!moved)
-                 return std::unexpected(moved.error());
-             return *moved;
+             return VANTIRO_TRY(
+                 InkPathMaps::translated(p, Vector{Scalar::constant(1), Scalar::constant(-2)}));
          },
          {point(11, 38), point(21, 18), point(-3, 6)}},
         {"mapped into a new frame",

@@ -1,7 +1,7 @@
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/SceneDeltaError.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/LinearEndpoint.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 
 #include "tests/DrawModel/ElementTestSupport.hpp"
 

@@ -1,7 +1,8 @@
 #include "tests/DrawModel/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
 
 #include <gtest/gtest.h>
 

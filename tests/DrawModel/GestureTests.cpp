@@ -1,7 +1,7 @@
 #include "tests/DrawModel/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
 
 #include <gtest/gtest.h>
 

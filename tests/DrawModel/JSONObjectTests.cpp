@@ -1,4 +1,4 @@
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "tests/DrawModel/EditorStoreTestSupport.hpp"
 
-#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
+#include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 
 #include <gtest/gtest.h>
@@ -127,8 +127,8 @@ TEST(SceneRestore, ReassignsRepeatedIdentifiersAndRepairsOrderKeys) {
         SCOPED_TRACE(c.label);
         const ScriptedIDs ids;
         const SceneRestoreResult result =
-            SceneRestore::restore(stored(c.elements), DocumentSettings::defaults(), JSONObject(),
-                                  JSONObject(), ids.providers(c.answers));
+            Scene::restore(stored(c.elements), DocumentSettings::defaults(), JSONObject(), JSONObject(),
+                           ids.providers(c.answers));
         EXPECT_EQ(order(result.scene.snapshot()), c.restoredOrder);
         EXPECT_EQ(describe(result.diagnostics), c.diagnostics);
         EXPECT_EQ(*ids.calls, c.providerCalls);
@@ -146,7 +146,7 @@ TEST(SceneRestore, AReassignedElementChangesOnlyItsIdentifierAndTheRestIsKept) {
     const JSONObject extras{{"custom", JSONValue::boolean(true)}};
 
     const SceneRestoreResult result =
-        SceneRestore::restore(elements, settings, files, extras, ScriptedIDs().providers({"n1"}));
+        Scene::restore(elements, settings, files, extras, ScriptedIDs().providers({"n1"}));
 
     const SceneSnapshot& snapshot = result.scene.snapshot();
     ElementCommon expected = elements[1].common();

@@ -1,5 +1,6 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "Platform/Expected.hpp"
 #include "tests/DrawModel/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -42,14 +43,12 @@ Scene baseScene() {
 std::expected<SceneTransactionResult, SceneTransactionError>
 commitBody(const Scene& scene, const std::function<Outcome(SceneTransaction&)>& body) {
     SceneTransaction transaction(scene, FixedProviders::deterministic());
-    if (auto done = body(transaction); !done)
-        return std::unexpected(done.error());
+    VANTIRO_TRY(body(transaction));
     return std::move(transaction).commit();
 }
 
 Outcome ignore(std::expected<std::optional<GroupID>, SceneTransactionError> result) {
-    if (!result)
-        return std::unexpected(result.error());
+    VANTIRO_TRY(std::move(result));
     return {};
 }
 

@@ -128,10 +128,6 @@ TEST(ZOrderSceneMoves, AnUnknownIdentifierFailsBeforeAnythingMoves) {
     EXPECT_EQ(moved.error(), SceneMutationError::unknownID(id("X")));
     EXPECT_EQ(order(scene.snapshot().elements), "A B");
     EXPECT_EQ(scene.revision(), before);
-
-    const auto positions = SceneOrdering::positions(ids({"B"}), scene);
-    ASSERT_TRUE(positions);
-    EXPECT_EQ(*positions, std::vector<std::size_t>{1});
 }
 
 } // namespace vantiro

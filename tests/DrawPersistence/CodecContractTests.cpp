@@ -84,7 +84,7 @@ TEST(DocumentDiagnostic, ComparesCodeLocationAndDetails) {
 
 TEST(DocumentLocation, KeysAndPositionsAreDifferentComponents) {
     EXPECT_NE(at({"elements", 2}), at({"elements", "2"}));
-    EXPECT_EQ(at({"elements"}).appendingIndex(3).appendingField("points"), at({"elements", 3, "points"}));
+    EXPECT_EQ(at({"elements", 3}).appendingField("points"), at({"elements", 3, "points"}));
     EXPECT_EQ(DocumentLocation(), at({}));
 }
 

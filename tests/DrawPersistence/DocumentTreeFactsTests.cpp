@@ -21,7 +21,8 @@ struct Parsed {
 
 Parsed parse(const std::string& text) {
     DocumentTreeBuilder builder;
-    std::expected<JSONValue, JSONValueError> root = builder.decode(text, JSONValue::Limits::defaults());
+    std::expected<JSONValue, JSONValueError> root =
+        JSONValue::decode(text, JSONValue::Limits::defaults(), builder);
     EXPECT_TRUE(root.has_value()) << text;
     return Parsed{root ? std::move(*root) : JSONValue(), std::move(builder).facts()};
 }

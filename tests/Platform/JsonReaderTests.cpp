@@ -1,3 +1,4 @@
+#include "Platform/Expected.hpp"
 #include "Platform/Json/JsonReader.hpp"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,7 @@ private:
 
 std::expected<std::string, Json::ReadError> trace(std::string_view input, std::size_t depth = 64) {
     Trace handler;
-    if (const auto result = Json::read(input, Json::ReadOptions{depth}, handler); !result)
-        return std::unexpected(result.error());
+    VANTIRO_TRY(Json::read(input, Json::ReadOptions{depth}, handler));
     return handler.text;
 }
 

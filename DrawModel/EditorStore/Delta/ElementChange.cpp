@@ -1,7 +1,5 @@
 #include "DrawModel/EditorStore/Delta/ElementChange.hpp"
 
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
-
 namespace vantiro {
 
 namespace {

@@ -3,8 +3,8 @@
 // negatively placed states; equal or equivalent states are accepted here and dropped by the delta.
 #pragma once
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/SceneDeltaError.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <cstdint>

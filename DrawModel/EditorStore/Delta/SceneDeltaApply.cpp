@@ -3,8 +3,9 @@
 // over the scene's elements (the untouched elements filling the free slots in their old order) and
 // installed whole; and the delta that actually happened is recorded from the real states on both sides.
 
+#include "DrawModel/EditorStore/Delta/ElementSuccessor.hpp"
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "Platform/Expected.hpp"

@@ -2,8 +2,8 @@
 // elements: the submitted targets plus the shapes, arrows and labels that follow them.
 #pragma once
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureID.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 
 #include <string>
 #include <vector>

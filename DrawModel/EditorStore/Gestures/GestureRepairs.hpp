@@ -13,10 +13,10 @@
 #pragma once
 
 #include "DrawModel/EditorStore/Delta/ElementChange.hpp"
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureOperationError.hpp"
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 #include "DrawModel/Relationships/SceneLinkage.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"

@@ -3,11 +3,11 @@
 // published. Private to the store.
 #pragma once
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureID.hpp"
 #include "DrawModel/EditorStore/Gestures/GesturePreview.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureTarget.hpp"
 #include "DrawModel/EditorStore/Store/StoreRevision.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <optional>

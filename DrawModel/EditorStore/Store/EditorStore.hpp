@@ -9,7 +9,6 @@
 // for the document's whole life.
 #pragma once
 
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureError.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureID.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureOperationError.hpp"
@@ -32,6 +31,7 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneTransactionError.hpp"
 #include "DrawModel/Relationships/SceneLinkage.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"

@@ -2,7 +2,7 @@
 
 #include "DrawModel/EditorStore/Repairs/RepairSteps.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneElementLinkage.hpp"
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"

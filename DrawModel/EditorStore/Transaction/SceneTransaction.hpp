@@ -12,13 +12,13 @@
 #pragma once
 
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
-#include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneTransactionError.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"

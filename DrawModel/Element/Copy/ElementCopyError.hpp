@@ -36,6 +36,6 @@ struct ElementCopyError {
 
 template <> struct std::hash<vantiro::ElementCopyError> {
     std::size_t operator()(const vantiro::ElementCopyError& error) const {
-        return vantiro::ModelHash::of(static_cast<int>(error.which), error.sourceID);
+        return vantiro::detail::ModelHash::of(static_cast<int>(error.which), error.sourceID);
     }
 };

@@ -43,6 +43,6 @@ struct ElementCopyTemplate {
 
 template <> struct std::hash<vantiro::ElementCopyTemplate> {
     std::size_t operator()(const vantiro::ElementCopyTemplate& copy) const {
-        return vantiro::ModelHash::of(copy.sourceID, copy.id, copy.index, copy.base);
+        return vantiro::detail::ModelHash::of(copy.sourceID, copy.id, copy.index, copy.base);
     }
 };

@@ -4,10 +4,11 @@
 #include "DrawModel/Element/Edits/KindChecks.hpp"
 #include "DrawModel/Element/Edits/VersionRule.hpp"
 #include "Platform/Expected.hpp"
+#include "Platform/Unicode/Unicode.hpp"
 
 namespace vantiro {
 
-using KindChecks::isUnsupported;
+using detail::KindChecks::isUnsupported;
 
 namespace {
 
@@ -16,6 +17,10 @@ std::expected<Angle, ElementMutationError> normalizedAngle(Angle angle) {
     if (!normalized)
         return std::unexpected(ElementMutationError::invalidDerivedGeometry);
     return *normalized;
+}
+
+bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    return a.has_value() == b.has_value() && (!a || Unicode::canonicallyEqual(*a, *b));
 }
 
 } // namespace
@@ -40,7 +45,7 @@ std::expected<Element, ElementMutationError> translated(const Element& element, 
         return element;
     ElementCommon candidate = element.common();
     candidate.geometry.frame = *moved;
-    return VersionRule::raise(element, std::move(candidate), providers.clock, providers.random);
+    return detail::VersionRule::raise(element, std::move(candidate), providers.clock, providers.random);
 }
 
 std::expected<Element, ElementMutationError> rotated(const Element& element, Angle to,
@@ -53,7 +58,7 @@ std::expected<Element, ElementMutationError> rotated(const Element& element, Ang
         return element;
     ElementCommon candidate = element.common();
     candidate.geometry.angle = next;
-    return VersionRule::settle(element, std::move(candidate), providers.clock, providers.random);
+    return detail::VersionRule::settle(element, std::move(candidate), providers.clock, providers.random);
 }
 
 std::expected<Element, ElementMutationError> repositioned(const Element& element, Point center, Angle angle,
@@ -70,7 +75,7 @@ std::expected<Element, ElementMutationError> repositioned(const Element& element
         return element;
     ElementCommon candidate = element.common();
     candidate.geometry = ElementGeometry{*centered, next};
-    return VersionRule::settle(element, std::move(candidate), providers.clock, providers.random);
+    return detail::VersionRule::settle(element, std::move(candidate), providers.clock, providers.random);
 }
 
 std::expected<Element, ElementMutationError> replacingRelationships(const Element& element,
@@ -91,7 +96,7 @@ std::expected<Element, ElementMutationError> replacingStyle(const Element& eleme
         return std::unexpected(ElementMutationError::unsupportedElement);
     ElementCommon candidate = element.common();
     candidate.style = std::move(style);
-    return VersionRule::settle(element, std::move(candidate), providers.clock, providers.random);
+    return detail::VersionRule::settle(element, std::move(candidate), providers.clock, providers.random);
 }
 
 std::expected<Element, ElementMutationError> applyingTextMetrics(const Element& element,
@@ -113,8 +118,8 @@ std::expected<Element, ElementMutationError> applyingTextMetrics(const Element& 
     ElementCommon candidate = element.common();
     if (geometry)
         candidate.geometry = *geometry;
-    return VersionRule::settle(element, std::move(candidate), ElementKind::text(std::move(*payload)),
-                               providers.clock, providers.random);
+    return detail::VersionRule::settle(element, std::move(candidate), ElementKind::text(std::move(*payload)),
+                                       providers.clock, providers.random);
 }
 
 std::expected<Element, ElementMutationError> reindexed(const Element& element, FractionalIndex to,
@@ -125,6 +130,20 @@ std::expected<Element, ElementMutationError> reindexed(const Element& element, F
 std::expected<Element, ElementMutationError> markedDeleted(const Element& element, bool isDeleted,
                                                            const ElementProviders& providers) {
     return ElementMutation::setDeleted(element, isDeleted, providers.clock, providers.random);
+}
+
+bool isEquivalent(const Element& element, const Element& to) {
+    const ElementCommon& a = element.common();
+    const ElementCommon& b = to.common();
+    // Plain numbers before text, and shared common fields are not compared at all.
+    return (&a == &b || (a.geometry == b.geometry && a.seed == b.seed && a.locked == b.locked &&
+                         a.isDeleted == b.isDeleted && a.id == b.id && a.index == b.index &&
+                         a.style == b.style && a.relationships == b.relationships &&
+                         a.customData == b.customData && sameText(a.link, b.link))) &&
+           // Recorded states usually share their payload with the element in place; a long ink stroke
+           // is not walked again then.
+           (&element.kind() == &to.kind() || element.kind() == to.kind()) &&
+           element.extraProperties() == to.extraProperties();
 }
 
 } // namespace ElementEdits
@@ -139,7 +158,7 @@ std::expected<Element, ElementMutationError> replaceRelationships(const Element&
         return std::unexpected(ElementMutationError::unsupportedElement);
     ElementCommon candidate = element.common();
     candidate.relationships = std::move(relationships);
-    return VersionRule::settle(element, std::move(candidate), clock, random);
+    return detail::VersionRule::settle(element, std::move(candidate), clock, random);
 }
 
 std::expected<Element, ElementMutationError> replaceGeometry(const Element& element, ElementGeometry geometry,
@@ -157,7 +176,7 @@ std::expected<Element, ElementMutationError> replaceGeometry(const Element& elem
     }
     ElementCommon candidate = element.common();
     candidate.geometry = geometry;
-    return VersionRule::settle(element, std::move(candidate), clock, random);
+    return detail::VersionRule::settle(element, std::move(candidate), clock, random);
 }
 
 std::expected<Element, ElementMutationError> reindex(const Element& element, FractionalIndex to,
@@ -170,7 +189,7 @@ std::expected<Element, ElementMutationError> reindex(const Element& element, Fra
     candidate.index = std::move(to);
     if (isUnsupported(element))
         return element.withCommon(std::move(candidate));
-    return VersionRule::raise(element, std::move(candidate), clock, random);
+    return detail::VersionRule::raise(element, std::move(candidate), clock, random);
 }
 
 std::expected<Element, ElementMutationError>
@@ -179,7 +198,7 @@ setDeleted(const Element& element, bool isDeleted, const ClockProvider& clock, c
         return std::unexpected(ElementMutationError::unsupportedElement);
     ElementCommon candidate = element.common();
     candidate.isDeleted = isDeleted;
-    return VersionRule::settle(element, std::move(candidate), clock, random);
+    return detail::VersionRule::settle(element, std::move(candidate), clock, random);
 }
 
 } // namespace ElementMutation

@@ -1,5 +1,6 @@
 // The edits that apply to elements of every kind: moving, rotating and re-centring, replacing
-// relationships, geometry or style, applying measured text metrics, giving an order key and deleting.
+// relationships, geometry or style, applying measured text metrics, giving an order key and deleting;
+// and the equivalence of two states of an element apart from their edit stamps.
 // The ElementEdits forms take the providers and are what the editor calls; the ElementMutation forms
 // take only the clock and the random source, for the scene and the relationship repairs.
 #pragma once
@@ -62,6 +63,10 @@ std::expected<Element, ElementMutationError> reindexed(const Element& element, F
 
 std::expected<Element, ElementMutationError> markedDeleted(const Element& element, bool isDeleted,
                                                            const ElementProviders& providers);
+
+// Equal in every field except version, versionNonce and updated: a recorded state still matches the
+// element in place when only its edit stamps differ.
+bool isEquivalent(const Element& element, const Element& to);
 
 } // namespace ElementEdits
 

@@ -12,7 +12,7 @@ namespace ElementEdits {
 std::expected<Element, ElementMutationError> replacingInkPath(const Element& element, const InkPath& path,
                                                               std::optional<Angle> angle,
                                                               const ElementProviders& providers) {
-    if (KindChecks::isUnsupported(element))
+    if (detail::KindChecks::isUnsupported(element))
         return std::unexpected(ElementMutationError::unsupportedElement);
     if (!element.kind().asFreeDraw())
         return std::unexpected(ElementMutationError::incompatibleKind);
@@ -23,7 +23,7 @@ std::expected<Element, ElementMutationError> replacingInkPath(const Element& ele
 std::expected<Element, ElementMutationError> replacingFreeDrawOptions(const Element& element,
                                                                       FreeDrawStrokeOptions options,
                                                                       const ElementProviders& providers) {
-    if (KindChecks::isUnsupported(element))
+    if (detail::KindChecks::isUnsupported(element))
         return std::unexpected(ElementMutationError::unsupportedElement);
     const FreeDrawElement* freeDraw = element.kind().asFreeDraw();
     if (!freeDraw)
@@ -35,8 +35,8 @@ std::expected<Element, ElementMutationError> replacingFreeDrawOptions(const Elem
         freeDraw->path(), freeDraw->simulatePressure(), std::move(options), freeDraw->extraProperties());
     if (!payload)
         return std::unexpected(ElementMutationError::invalidFreeDrawPayload);
-    return VersionRule::raise(element, element.common(), ElementKind::freeDraw(std::move(*payload)),
-                              providers.clock, providers.random);
+    return detail::VersionRule::raise(element, element.common(), ElementKind::freeDraw(std::move(*payload)),
+                                      providers.clock, providers.random);
 }
 
 } // namespace ElementEdits
@@ -61,8 +61,8 @@ std::expected<Element, ElementMutationError> replaceInkPath(const Element& eleme
         return std::unexpected(ElementMutationError::invalidFreeDrawPayload);
     ElementCommon candidate = element.common();
     candidate.geometry = normalized->geometry;
-    return VersionRule::settle(element, std::move(candidate), ElementKind::freeDraw(std::move(*payload)),
-                               clock, random);
+    return detail::VersionRule::settle(element, std::move(candidate),
+                                       ElementKind::freeDraw(std::move(*payload)), clock, random);
 }
 
 std::expected<Element, ElementMutationError> replaceFreeDrawGeometry(const Element& element,

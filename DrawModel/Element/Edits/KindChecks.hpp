@@ -6,6 +6,8 @@
 
 namespace vantiro {
 
+namespace detail {
+
 namespace KindChecks {
 
 inline bool isUnsupported(const Element& element) {
@@ -13,5 +15,7 @@ inline bool isUnsupported(const Element& element) {
 }
 
 } // namespace KindChecks
+
+} // namespace detail
 
 } // namespace vantiro

@@ -9,7 +9,7 @@
 
 namespace vantiro {
 
-using KindChecks::isUnsupported;
+using detail::KindChecks::isUnsupported;
 
 namespace {
 
@@ -46,8 +46,8 @@ std::expected<Element, ElementMutationError> settlePoints(const Element& element
         return std::unexpected(ElementMutationError::invalidDerivedGeometry);
     ElementCommon candidate = element.common();
     candidate.geometry = geometry.geometry;
-    return VersionRule::settle(element, std::move(candidate), ElementKind::linear(std::move(*payload)), clock,
-                               random);
+    return detail::VersionRule::settle(element, std::move(candidate),
+                                       ElementKind::linear(std::move(*payload)), clock, random);
 }
 
 std::expected<Scalar, ElementMutationError> checked(double value) {
@@ -63,8 +63,8 @@ std::expected<Element, ElementMutationError> raisePayload(const Element& element
                                                           const ElementProviders& providers) {
     if (!payload)
         return std::unexpected(ElementMutationError::invalidDerivedGeometry);
-    return VersionRule::raise(element, element.common(), ElementKind::linear(std::move(*payload)),
-                              providers.clock, providers.random);
+    return detail::VersionRule::raise(element, element.common(), ElementKind::linear(std::move(*payload)),
+                                      providers.clock, providers.random);
 }
 
 } // namespace

@@ -23,6 +23,8 @@ bool stamp(const Element& element, ElementCommon& candidate, const ClockProvider
 
 } // namespace
 
+namespace detail {
+
 namespace VersionRule {
 
 std::expected<Element, ElementMutationError> settle(const Element& element, ElementCommon candidate,
@@ -61,5 +63,7 @@ std::expected<Element, ElementMutationError> raise(const Element& element, Eleme
 }
 
 } // namespace VersionRule
+
+} // namespace detail
 
 } // namespace vantiro

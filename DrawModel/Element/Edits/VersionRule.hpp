@@ -11,6 +11,8 @@
 
 namespace vantiro {
 
+namespace detail {
+
 namespace VersionRule {
 
 // The candidate replaces the element's common fields; kind and extra properties stay shared. When the
@@ -32,5 +34,7 @@ std::expected<Element, ElementMutationError> raise(const Element& element, Eleme
                                                    const RandomProvider& random);
 
 } // namespace VersionRule
+
+} // namespace detail
 
 } // namespace vantiro

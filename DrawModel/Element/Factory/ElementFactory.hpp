@@ -19,7 +19,7 @@
 #include "DrawModel/Element/Ink/InkPath.hpp"
 #include "DrawModel/Element/Records/ElementBinding.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/Arrowhead.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"

@@ -6,7 +6,7 @@
 #include "DrawModel/Element/ModelHash.hpp"
 #include "DrawModel/Element/Records/ElementRelationships.hpp"
 #include "DrawModel/Element/Records/ElementStyle.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <optional>
@@ -39,7 +39,8 @@ struct ElementFactoryOptions {
 
 template <> struct std::hash<vantiro::ElementFactoryOptions> {
     std::size_t operator()(const vantiro::ElementFactoryOptions& options) const {
-        return vantiro::ModelHash::of(options.style, options.angle, options.relationships, options.customData,
-                                      options.link, options.locked, options.extraProperties);
+        return vantiro::detail::ModelHash::of(options.style, options.angle, options.relationships,
+                                              options.customData, options.link, options.locked,
+                                              options.extraProperties);
     }
 };

@@ -11,6 +11,7 @@
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 #include "DrawModel/Element/Factory/ElementFactoryError.hpp"
 #include "DrawModel/Element/Ink/InkPath.hpp"
+#include "Platform/Expected.hpp"
 
 #include <expected>
 #include <variant>
@@ -34,10 +35,8 @@ std::expected<InkPath, InkPathMapError> mapPoints(const InkPath& path, PointMap&
         std::vector<InkSample> samples;
         samples.reserve(segment.samples().size());
         for (const InkSample& sample : segment.samples()) {
-            const std::expected<Point, InkPathMapError> point = map(sample.point());
-            if (!point)
-                return std::unexpected(point.error());
-            std::optional<InkSample> moved = InkSample::make(*point, sample.pressure());
+            const Point point = VANTIRO_TRY(map(sample.point()));
+            std::optional<InkSample> moved = InkSample::make(point, sample.pressure());
             if (!moved)
                 return std::unexpected(ElementFactoryError::invalidDerivedGeometry);
             samples.push_back(*moved);

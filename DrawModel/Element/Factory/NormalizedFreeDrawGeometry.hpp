@@ -27,6 +27,6 @@ struct NormalizedFreeDrawGeometry {
 
 template <> struct std::hash<vantiro::NormalizedFreeDrawGeometry> {
     std::size_t operator()(const vantiro::NormalizedFreeDrawGeometry& normalized) const {
-        return vantiro::ModelHash::of(normalized.geometry, normalized.relativePath);
+        return vantiro::detail::ModelHash::of(normalized.geometry, normalized.relativePath);
     }
 };

@@ -24,7 +24,7 @@ struct NormalizedLinearGeometry {
 
 template <> struct std::hash<vantiro::NormalizedLinearGeometry> {
     std::size_t operator()(const vantiro::NormalizedLinearGeometry& normalized) const {
-        return vantiro::ModelHash::of(normalized.geometry, normalized.relativePoints,
-                                      normalized.relativeLastCommittedPoint);
+        return vantiro::detail::ModelHash::of(normalized.geometry, normalized.relativePoints,
+                                              normalized.relativeLastCommittedPoint);
     }
 };

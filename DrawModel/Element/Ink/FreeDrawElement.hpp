@@ -7,7 +7,7 @@
 #include "DrawModel/Element/Ink/FreeDrawStrokeOptions.hpp"
 #include "DrawModel/Element/Ink/InkPath.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 
 #include <optional>
 
@@ -52,7 +52,7 @@ private:
 
 template <> struct std::hash<vantiro::FreeDrawElement> {
     std::size_t operator()(const vantiro::FreeDrawElement& freeDraw) const {
-        return vantiro::ModelHash::of(freeDraw.path(), freeDraw.simulatePressure(), freeDraw.strokeOptions(),
-                                      freeDraw.extraProperties());
+        return vantiro::detail::ModelHash::of(freeDraw.path(), freeDraw.simulatePressure(),
+                                              freeDraw.strokeOptions(), freeDraw.extraProperties());
     }
 };

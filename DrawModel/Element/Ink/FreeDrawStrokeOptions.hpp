@@ -4,7 +4,7 @@
 
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <optional>
@@ -68,13 +68,14 @@ private:
 template <> struct std::hash<vantiro::FreeDrawVariability> {
     std::size_t operator()(const vantiro::FreeDrawVariability& variability) const {
         if (variability.kind() == vantiro::FreeDrawVariability::Kind::other)
-            return vantiro::ModelHash::of(variability.kind(), variability.rawValue());
-        return vantiro::ModelHash::of(variability.kind());
+            return vantiro::detail::ModelHash::of(variability.kind(), variability.rawValue());
+        return vantiro::detail::ModelHash::of(variability.kind());
     }
 };
 
 template <> struct std::hash<vantiro::FreeDrawStrokeOptions> {
     std::size_t operator()(const vantiro::FreeDrawStrokeOptions& options) const {
-        return vantiro::ModelHash::of(options.variability(), options.streamline(), options.extraProperties());
+        return vantiro::detail::ModelHash::of(options.variability(), options.streamline(),
+                                              options.extraProperties());
     }
 };

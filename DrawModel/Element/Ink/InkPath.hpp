@@ -27,6 +27,6 @@ struct InkPath {
 
 template <> struct std::hash<vantiro::InkPath> {
     std::size_t operator()(const vantiro::InkPath& path) const {
-        return vantiro::ModelHash::of(path.segments);
+        return vantiro::detail::ModelHash::of(path.segments);
     }
 };

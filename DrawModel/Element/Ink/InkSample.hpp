@@ -35,6 +35,6 @@ private:
 
 template <> struct std::hash<vantiro::InkSample> {
     std::size_t operator()(const vantiro::InkSample& sample) const {
-        return vantiro::ModelHash::of(sample.point(), sample.pressure());
+        return vantiro::detail::ModelHash::of(sample.point(), sample.pressure());
     }
 };

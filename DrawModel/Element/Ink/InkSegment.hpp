@@ -37,6 +37,6 @@ private:
 
 template <> struct std::hash<vantiro::InkSegment> {
     std::size_t operator()(const vantiro::InkSegment& segment) const {
-        return vantiro::ModelHash::of(segment.kind(), segment.samples());
+        return vantiro::detail::ModelHash::of(segment.kind(), segment.samples());
     }
 };

@@ -6,7 +6,7 @@
 #include "DrawGeometry/Point.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
 #include "DrawModel/Element/Records/ElementBinding.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/Arrowhead.hpp"
 
 #include <optional>
@@ -55,8 +55,9 @@ private:
 
 template <> struct std::hash<vantiro::LinearElement> {
     std::size_t operator()(const vantiro::LinearElement& linear) const {
-        return vantiro::ModelHash::of(linear.type(), linear.points(), linear.startArrowhead(),
-                                      linear.endArrowhead(), linear.startBinding(), linear.endBinding(),
-                                      linear.lastCommittedPoint(), linear.extraProperties());
+        return vantiro::detail::ModelHash::of(linear.type(), linear.points(), linear.startArrowhead(),
+                                              linear.endArrowhead(), linear.startBinding(),
+                                              linear.endBinding(), linear.lastCommittedPoint(),
+                                              linear.extraProperties());
     }
 };

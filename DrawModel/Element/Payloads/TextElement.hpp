@@ -4,7 +4,7 @@
 
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/OpenInteger.hpp"
 #include "DrawModel/Values/TextAlign.hpp"
@@ -61,9 +61,9 @@ private:
 
 template <> struct std::hash<vantiro::TextElement> {
     std::size_t operator()(const vantiro::TextElement& text) const {
-        return vantiro::ModelHash::of(text.text(), text.originalText(), text.fontSize(), text.fontFamily(),
-                                      text.textAlign(), text.verticalAlign(), text.lineHeight(),
-                                      text.containerID(), text.baseline(), text.autoResize(),
-                                      text.extraProperties());
+        return vantiro::detail::ModelHash::of(text.text(), text.originalText(), text.fontSize(),
+                                              text.fontFamily(), text.textAlign(), text.verticalAlign(),
+                                              text.lineHeight(), text.containerID(), text.baseline(),
+                                              text.autoResize(), text.extraProperties());
     }
 };

@@ -4,7 +4,7 @@
 
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <optional>
@@ -28,6 +28,7 @@ struct UnsupportedElement {
 
 template <> struct std::hash<vantiro::UnsupportedElement> {
     std::size_t operator()(const vantiro::UnsupportedElement& unsupported) const {
-        return vantiro::ModelHash::of(unsupported.type, unsupported.rawObject, unsupported.bestEffortBounds);
+        return vantiro::detail::ModelHash::of(unsupported.type, unsupported.rawObject,
+                                              unsupported.bestEffortBounds);
     }
 };

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/OpenString.hpp"
 
@@ -21,6 +21,6 @@ struct BoundElement {
 
 template <> struct std::hash<vantiro::BoundElement> {
     std::size_t operator()(const vantiro::BoundElement& bound) const {
-        return vantiro::ModelHash::of(bound.id, bound.type, bound.extraProperties);
+        return vantiro::detail::ModelHash::of(bound.id, bound.type, bound.extraProperties);
     }
 };

@@ -5,7 +5,7 @@
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawModel/Values/OpenString.hpp"
 
@@ -28,7 +28,7 @@ struct ElementBinding {
 
 template <> struct std::hash<vantiro::ElementBinding> {
     std::size_t operator()(const vantiro::ElementBinding& binding) const {
-        return vantiro::ModelHash::of(binding.elementID, binding.focus, binding.gap, binding.fixedPoint,
-                                      binding.mode, binding.extraProperties);
+        return vantiro::detail::ModelHash::of(binding.elementID, binding.focus, binding.gap,
+                                              binding.fixedPoint, binding.mode, binding.extraProperties);
     }
 };

@@ -19,6 +19,6 @@ struct ElementGeometry {
 
 template <> struct std::hash<vantiro::ElementGeometry> {
     std::size_t operator()(const vantiro::ElementGeometry& geometry) const {
-        return vantiro::ModelHash::of(geometry.frame, geometry.angle);
+        return vantiro::detail::ModelHash::of(geometry.frame, geometry.angle);
     }
 };

@@ -28,7 +28,7 @@ struct ElementRelationships {
 
 template <> struct std::hash<vantiro::ElementRelationships> {
     std::size_t operator()(const vantiro::ElementRelationships& relationships) const {
-        return vantiro::ModelHash::of(relationships.groupIDs, relationships.frameID,
-                                      relationships.boundElements);
+        return vantiro::detail::ModelHash::of(relationships.groupIDs, relationships.frameID,
+                                              relationships.boundElements);
     }
 };

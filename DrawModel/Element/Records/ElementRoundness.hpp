@@ -4,7 +4,7 @@
 
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Element/ModelHash.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/OpenInteger.hpp"
 
 #include <optional>
@@ -23,6 +23,6 @@ struct ElementRoundness {
 
 template <> struct std::hash<vantiro::ElementRoundness> {
     std::size_t operator()(const vantiro::ElementRoundness& roundness) const {
-        return vantiro::ModelHash::of(roundness.type, roundness.value, roundness.extraProperties);
+        return vantiro::detail::ModelHash::of(roundness.type, roundness.value, roundness.extraProperties);
     }
 };

@@ -55,8 +55,8 @@ private:
 
 template <> struct std::hash<vantiro::ElementStyle> {
     std::size_t operator()(const vantiro::ElementStyle& style) const {
-        return vantiro::ModelHash::of(style.strokeColor(), style.backgroundColor(), style.fillStyle(),
-                                      style.strokeWidth(), style.strokeStyle(), style.roughness(),
-                                      style.roundness(), style.opacity());
+        return vantiro::detail::ModelHash::of(style.strokeColor(), style.backgroundColor(), style.fillStyle(),
+                                              style.strokeWidth(), style.strokeStyle(), style.roughness(),
+                                              style.roundness(), style.opacity());
     }
 };

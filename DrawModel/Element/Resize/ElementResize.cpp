@@ -82,7 +82,7 @@ std::expected<Element, ElementMutationError> stretchedShape(const Element& eleme
         return std::unexpected(invalidGeometry);
     ElementCommon common = element.common();
     common.geometry.frame = *newFrame;
-    return VersionRule::settle(element, std::move(common), providers.clock, providers.random);
+    return detail::VersionRule::settle(element, std::move(common), providers.clock, providers.random);
 }
 
 std::expected<Element, ElementMutationError> stretchedLinear(const Element& element,

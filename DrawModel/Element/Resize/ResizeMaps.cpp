@@ -109,7 +109,7 @@ std::expected<Element, ElementMutationError> scale(const Element& element, Scala
     ElementKind kind = VANTIRO_TRY(scaledPayload(element.kind(), by));
     ElementCommon common = element.common();
     common.geometry.frame = *newFrame;
-    return VersionRule::settle(element, std::move(common), std::move(kind), clock, random);
+    return detail::VersionRule::settle(element, std::move(common), std::move(kind), clock, random);
 }
 
 std::expected<ElementKind, ElementMutationError> scaledPayload(const ElementKind& kind, Scalar by) {
@@ -230,8 +230,8 @@ std::expected<Element, ElementMutationError> rebuildLinear(const Element& elemen
 
     ElementCommon common = element.common();
     common.geometry = normalized->geometry;
-    return VersionRule::settle(element, std::move(common), ElementKind::linear(std::move(*payload)), clock,
-                               random);
+    return detail::VersionRule::settle(element, std::move(common), ElementKind::linear(std::move(*payload)),
+                                       clock, random);
 }
 
 std::expected<Element, ElementMutationError> rebuildFreeDraw(const Element& element, const InkPath& worldPath,

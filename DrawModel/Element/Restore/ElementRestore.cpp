@@ -3,6 +3,7 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Element/Factory/InkPathMaps.hpp"
 #include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
+#include "Platform/Expected.hpp"
 
 #include <algorithm>
 #include <span>
@@ -140,21 +141,15 @@ std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields field
             return std::unexpected(ElementRestoreError::emptyUnsupportedType);
         break;
     case ElementKind::Case::linear: {
-        std::expected<Normalized, ElementRestoreError> normalized =
-            normalizedLinear(*fields.kind.asLinear(), fields.geometry);
-        if (!normalized)
-            return std::unexpected(normalized.error());
-        geometry = normalized->geometry;
-        kind = std::move(normalized->kind);
+        Normalized normalized = VANTIRO_TRY(normalizedLinear(*fields.kind.asLinear(), fields.geometry));
+        geometry = normalized.geometry;
+        kind = std::move(normalized.kind);
         break;
     }
     case ElementKind::Case::freeDraw: {
-        std::expected<Normalized, ElementRestoreError> normalized =
-            normalizedFreeDraw(*fields.kind.asFreeDraw(), fields.geometry);
-        if (!normalized)
-            return std::unexpected(normalized.error());
-        geometry = normalized->geometry;
-        kind = std::move(normalized->kind);
+        Normalized normalized = VANTIRO_TRY(normalizedFreeDraw(*fields.kind.asFreeDraw(), fields.geometry));
+        geometry = normalized.geometry;
+        kind = std::move(normalized.kind);
         break;
     }
     case ElementKind::Case::rectangle:

@@ -11,7 +11,7 @@
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/Element/Restore/ElementRestoreError.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <cstdint>

@@ -26,6 +26,7 @@ struct ArrowTerminal {
 
 template <> struct std::hash<vantiro::ArrowTerminal> {
     std::size_t operator()(const vantiro::ArrowTerminal& terminal) const {
-        return vantiro::ModelHash::of(terminal.arrow, terminal.endpoint, terminal.target, terminal.binding);
+        return vantiro::detail::ModelHash::of(terminal.arrow, terminal.endpoint, terminal.target,
+                                              terminal.binding);
     }
 };

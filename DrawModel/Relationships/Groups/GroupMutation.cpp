@@ -3,6 +3,7 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
+#include "Platform/Expected.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -90,11 +91,8 @@ formation(const Selection& selection, const std::optional<GroupID>& focusedGroup
         if (focusedGroup)
             insertion = std::find(groups.begin(), groups.end(), *focusedGroup);
         groups.insert(insertion, *group);
-        std::expected<Element, ElementMutationError> member = ElementMutation::replaceRelationships(
-            element, std::move(relationships), providers.clock, providers.random);
-        if (!member)
-            return std::unexpected(member.error());
-        updated.push_back(std::move(*member));
+        updated.push_back(VANTIRO_TRY(ElementMutation::replaceRelationships(
+            element, std::move(relationships), providers.clock, providers.random)));
         isMember[position] = true;
         topmost = position;
     }
@@ -116,18 +114,13 @@ std::expected<std::optional<GroupID>, GroupMutationFailure> group(const Selectio
                                                                   const std::optional<GroupID>& focusedGroup,
                                                                   Scene& scene,
                                                                   const ElementProviders& providers) {
-    std::expected<std::optional<GroupFormation>, GroupMutationFailure> formed =
-        formation(selection, focusedGroup, scene.snapshot(), providers);
+    std::optional<GroupFormation> formed =
+        VANTIRO_TRY(formation(selection, focusedGroup, scene.snapshot(), providers));
     if (!formed)
-        return std::unexpected(std::move(formed).error());
-    if (!*formed)
         return std::nullopt;
-    GroupFormation& result = **formed;
-    std::expected<void, SceneMutationError> installed = scene.installRearranged(
-        std::move(result.elements), result.members, providers.clock, providers.random);
-    if (!installed)
-        return std::unexpected(installed.error());
-    return std::move(result.group);
+    VANTIRO_TRY(scene.installRearranged(std::move(formed->elements), formed->members, providers.clock,
+                                        providers.random));
+    return std::move(formed->group);
 }
 
 std::optional<GroupID> ungroupTarget(const Selection& selection, const std::optional<GroupID>& focusedGroup,
@@ -164,11 +157,8 @@ dissolution(const Selection& selection, const std::optional<GroupID>& focusedGro
         return std::nullopt;
     GroupDissolution dissolved{*target, {}};
     for (const Element& carrier : carriers(*target, snapshot)) {
-        std::expected<Element, ElementMutationError> updated =
-            ElementMutation::replaceRelationships(carrier, withoutGroup(carrier, *target), clock, random);
-        if (!updated)
-            return std::unexpected(updated.error());
-        dissolved.members.push_back(std::move(*updated));
+        dissolved.members.push_back(VANTIRO_TRY(
+            ElementMutation::replaceRelationships(carrier, withoutGroup(carrier, *target), clock, random)));
     }
     return dissolved;
 }
@@ -182,18 +172,13 @@ dissolution(const Selection& selection, const std::optional<GroupID>& focusedGro
 std::expected<std::optional<GroupID>, GroupMutationFailure>
 ungroup(const Selection& selection, const std::optional<GroupID>& focusedGroup, Scene& scene,
         const ElementProviders& providers) {
-    std::expected<std::optional<GroupDissolution>, ElementMutationError> dissolved =
-        dissolution(selection, focusedGroup, scene.snapshot(), providers);
+    std::optional<GroupDissolution> dissolved =
+        VANTIRO_TRY(dissolution(selection, focusedGroup, scene.snapshot(), providers));
     if (!dissolved)
-        return std::unexpected(dissolved.error());
-    if (!*dissolved)
         return std::nullopt;
-    for (Element& member : (*dissolved)->members) {
-        std::expected<void, SceneMutationError> replaced = scene.replace(std::move(member), providers);
-        if (!replaced)
-            return std::unexpected(replaced.error());
-    }
-    return std::move((*dissolved)->group);
+    for (Element& member : dissolved->members)
+        VANTIRO_TRY(scene.replace(std::move(member), providers));
+    return std::move(dissolved->group);
 }
 
 } // namespace GroupMutation

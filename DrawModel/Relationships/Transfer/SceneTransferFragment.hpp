@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferError.hpp"
 
 #include <expected>

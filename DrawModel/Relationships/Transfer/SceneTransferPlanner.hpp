@@ -5,7 +5,7 @@
 
 #include "DrawGeometry/Rect.hpp"
 #include "DrawGeometry/Vector.hpp"
-#include "DrawModel/JSON/JSONObject.hpp"
+#include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferAssetPlan.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferError.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferFragment.hpp"

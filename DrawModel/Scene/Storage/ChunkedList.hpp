@@ -198,14 +198,14 @@ private:
     Table& ownTable() {
         if (!table_)
             table_ = std::make_shared<Table>();
-        else if (!SharedStorage::ownedAlone(table_))
+        else if (!detail::SharedStorage::ownedAlone(table_))
             table_ = std::make_shared<Table>(*table_);
         return *table_;
     }
 
     Chunk& ownChunk(std::size_t index) {
         std::shared_ptr<Chunk>& chunk = ownTable()[index];
-        if (!SharedStorage::ownedAlone(chunk)) {
+        if (!detail::SharedStorage::ownedAlone(chunk)) {
             auto copy = std::make_shared<Chunk>();
             copy->reserve(chunkSize);
             copy->insert(copy->end(), chunk->begin(), chunk->end());

@@ -179,10 +179,10 @@ private:
     }
 
     Shard& ownShard(std::size_t index) {
-        if (!SharedStorage::ownedAlone(table_))
+        if (!detail::SharedStorage::ownedAlone(table_))
             table_ = std::make_shared<Table>(*table_);
         std::shared_ptr<Shard>& shard = (*table_)[index];
-        if (!SharedStorage::ownedAlone(shard))
+        if (!detail::SharedStorage::ownedAlone(shard))
             shard = std::make_shared<Shard>(*shard);
         return *shard;
     }

@@ -6,6 +6,8 @@
 
 namespace vantiro {
 
+namespace detail {
+
 namespace SharedStorage {
 
 // A use count of one means no other holder has the storage, and none can gain it without going through
@@ -19,5 +21,7 @@ template <class T> bool ownedAlone(const std::shared_ptr<T>& storage) {
 }
 
 } // namespace SharedStorage
+
+} // namespace detail
 
 } // namespace vantiro

@@ -1,6 +1,5 @@
-// Metadata refresh and equivalence for the scene delta: installing a recorded state always raises the
-// version above the element in place, and a recorded state still matches when only version, nonce and
-// time differ.
+// The metadata refresh of the scene delta: installing a recorded state always raises the version above the
+// element in place, so that every cache keyed by version sees the change.
 #pragma once
 
 #include "DrawModel/EditorStore/SceneDeltaError.hpp"
@@ -18,9 +17,6 @@ namespace ElementEdits {
 std::expected<Element, SceneDeltaError> successor(const Element& inPlace, const Element& toInstall,
                                                   const ElementProviders& providers);
 std::expected<Element, SceneDeltaError> successor(const Element& element, const ElementProviders& providers);
-
-// Equal in every field except version, versionNonce and updated.
-bool isEquivalent(const Element& element, const Element& to);
 
 } // namespace ElementEdits
 

@@ -1,4 +1,4 @@
-#include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
+#include "DrawModel/Scene/SceneRestore.hpp"
 
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Scene/ElementList.hpp"
@@ -13,8 +13,6 @@
 
 namespace vantiro {
 
-namespace SceneRestore {
-
 namespace {
 
 // How many answers of the identifier provider a duplicate may cost before the position suffix takes over.
@@ -28,10 +26,10 @@ struct ByValue {
 };
 using UsedIDs = std::unordered_set<const ElementID*, ByValue, ByValue>;
 
-} // namespace
-
-ElementID uniqueID(std::int64_t position, const std::function<bool(const ElementID&)>& isUsed,
-                   const ElementIDProvider& ids) {
+// An identifier not in use for the element at the position: the first of up to eight of the provider's
+// answers that is free, else the eighth answer with "-" and the position appended as often as it takes.
+ElementID uniqueID(std::int64_t position, const UsedIDs& used, const ElementIDProvider& ids) {
+    const auto isUsed = [&used](const ElementID& id) { return used.contains(&id); };
     ElementID candidate = ids.makeID();
     for (int attempt = 1; attempt < providerAttempts && isUsed(candidate); ++attempt)
         candidate = ids.makeID();
@@ -49,18 +47,19 @@ ElementID uniqueID(std::int64_t position, const std::function<bool(const Element
     return candidate;
 }
 
-SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings settings, JSONObject files,
-                           JSONObject envelopeExtraProperties, const ElementProviders& providers) {
+} // namespace
+
+SceneRestoreResult Scene::restore(std::vector<Element> elements, DocumentSettings settings, JSONObject files,
+                                  JSONObject envelopeExtraProperties, const ElementProviders& providers) {
     UsedIDs used;
     used.reserve(elements.size());
-    const auto isUsed = [&used](const ElementID& id) { return used.contains(&id); };
     std::vector<SceneRestoreDiagnostic> diagnostics;
 
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (used.insert(&elements[i].id()).second)
             continue;
         const auto position = static_cast<std::int64_t>(i);
-        ElementID fresh = uniqueID(position, isUsed, providers.ids);
+        ElementID fresh = uniqueID(position, used, providers.ids);
         // Only the identifier changes: the element is the stored one under a new name, not an edit.
         ElementCommon common = elements[i].common();
         ElementID original = std::exchange(common.id, fresh);
@@ -83,9 +82,7 @@ SceneRestoreResult restore(std::vector<Element> elements, DocumentSettings setti
     SceneSnapshot snapshot{ElementList(std::move(elements)), std::move(settings), std::move(files),
                            std::move(envelopeExtraProperties)};
     // Every identifier is unique by now, so the scene cannot refuse the list.
-    return SceneRestoreResult{VANTIRO_MUST(Scene::fromSnapshot(std::move(snapshot))), std::move(diagnostics)};
+    return SceneRestoreResult{VANTIRO_MUST(fromSnapshot(std::move(snapshot))), std::move(diagnostics)};
 }
-
-} // namespace SceneRestore
 
 } // namespace vantiro

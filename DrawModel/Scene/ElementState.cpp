@@ -1,6 +1,6 @@
-#include "DrawModel/EditorStore/ElementState.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 
-#include "DrawModel/Element/Edits/ElementSuccessor.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
 
 namespace vantiro {
 
