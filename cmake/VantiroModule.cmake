@@ -22,10 +22,51 @@ function(vantiro_module name)
     endif()
 endfunction()
 
-# vantiro_test_program(NAME DIRECTORY dir DEPENDS targets...)
+# The test and benchmark programs' own sources compile the same inline model code and GoogleTest or Google
+# Benchmark templates over again in every file, which under the sanitizers costs far more than parsing.
+# Unity batches compile that shared code once per few files; with VANTIRO_QUICK_PROGRAMS (the CI preset)
+# the programs' own sources are also compiled without optimisation, while the libraries they exercise keep
+# the build type's. Benchmark programs are batched only then: their timed code must be compiled as in the
+# release build that gives the figures.
+#
+# A batch is one translation unit, so its files share one anonymous namespace and every `using namespace`
+# of the files before. Files are therefore batched, four at a time, only with files that open the same
+# helper namespace ("using namespace StoreTest;") or, like them, none: the helpers' names are shared by
+# design within such a family, and a file's own helpers need names the rest of its family does not use.
+# Families named in SEPARATE compile file by file. An OPTIMISED program keeps the build type's optimisation
+# even then: its runs are long enough for it to matter.
+function(vantiro_program_build name)
+    cmake_parse_arguments(ARG "BENCHMARK;OPTIMISED" "" "SEPARATE" ${ARGN})
+    if(VANTIRO_QUICK_PROGRAMS AND NOT ARG_OPTIMISED)
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
+    if(NOT VANTIRO_UNITY_PROGRAMS OR (ARG_BENCHMARK AND NOT VANTIRO_QUICK_PROGRAMS))
+        return()
+    endif()
+    get_target_property(sources ${name} SOURCES)
+    foreach(source IN LISTS sources)
+        file(STRINGS ${source} opened REGEX "^using namespace [A-Za-z_]+;" LIMIT_COUNT 1)
+        string(REGEX REPLACE "^using namespace ([A-Za-z_]+).*" "\\1" family "${opened}")
+        if(NOT family)
+            set(family none)
+        endif()
+        if(family IN_LIST ARG_SEPARATE)
+            continue()
+        endif()
+        if(NOT DEFINED files_${family})
+            set(files_${family} 0)
+        endif()
+        math(EXPR batch "${files_${family}} / 4")
+        math(EXPR files_${family} "${files_${family}} + 1")
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${family}_${batch})
+    endforeach()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# vantiro_test_program(NAME DIRECTORY dir DEPENDS targets... [SEPARATE helper namespaces...] [OPTIMISED])
 # One GoogleTest executable per folder of tests, registered with CTest as one test.
 function(vantiro_test_program name)
-    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED" "DIRECTORY" "DEPENDS;SEPARATE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
     if(NOT sources)
         return()
@@ -34,6 +75,11 @@ function(vantiro_test_program name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE VANTIRO_TEST_FIXTURES="${ARG_DIRECTORY}/fixtures")
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ARG_DIRECTORY})
+    if(ARG_OPTIMISED)
+        vantiro_program_build(${name} SEPARATE ${ARG_SEPARATE} OPTIMISED)
+    else()
+        vantiro_program_build(${name} SEPARATE ${ARG_SEPARATE})
+    endif()
 endfunction()
 
 # vantiro_benchmark_program(NAME DIRECTORY dir DEPENDS targets...)
@@ -45,4 +91,5 @@ function(vantiro_benchmark_program name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+    vantiro_program_build(${name} BENCHMARK)
 endfunction()

@@ -1,18 +1,46 @@
-// Feeds arbitrary bytes to the document decoder. Beyond not crashing, a document that loads and saves
-// must load again, and its saves must settle into bytes that reproduce themselves.
+// Feeds arbitrary bytes to the document decoder. Beyond not crashing: a document that loads either saves
+// or fails with one of the writer's own errors; what was saved loads back to the same scene, with every
+// live element at the same absolute canvas positions; and the saves settle into bytes that reproduce
+// themselves.
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Codec/CodecCaseNames.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
+#include "fuzz/ReloadComparison.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 using namespace vantiro;
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& detail = "") {
+    std::fprintf(stderr, "document fuzz: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+// Errors a save may give for a document that loaded: values it cannot store faithfully (an inexact
+// integer, text too deep to write) and documents the reader would refuse once written.
+bool isWriterError(const ExcalidrawCodecError& error) {
+    switch (error.kind()) {
+    case ExcalidrawCodecError::Kind::integerNotExactlyRepresentable:
+    case ExcalidrawCodecError::Kind::invalidOutputJSON:
+    case ExcalidrawCodecError::Kind::outputLimitExceeded:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Every load logs its outcome; millions of lines on standard error would only slow the run.
@@ -26,23 +54,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto loaded = codec.decode(bytes, FixedProviders::deterministic());
     if (!loaded)
         return 0;
-    const auto saved = codec.encode(loaded->scene.snapshot());
-    if (!saved)
-        return 0; // values the writer cannot store faithfully (an inexact integer) are refused, not lost
-    // What was written always loads and saves again. The first save may still settle (a marked line
-    // whose stored size disagrees with its points is written as the triangle it draws); the second
-    // must reproduce itself byte for byte.
+    const SceneSnapshot& first = loaded->scene.snapshot();
+    const auto saved = codec.encode(first);
+    if (!saved) {
+        if (!isWriterError(saved.error()))
+            fail("save failed with", std::string(CodecCaseNames::name(saved.error().kind())));
+        return 0;
+    }
     const auto settled = codec.decode(*saved, FixedProviders::deterministic());
     if (!settled)
-        std::abort();
+        fail("saved bytes do not load:", std::string(CodecCaseNames::name(settled.error().kind())));
+    if (const std::optional<std::size_t> at =
+            ReloadComparison::firstDifference(first, settled->scene.snapshot()))
+        fail("the reload differs at element", std::to_string(*at));
+    // The saves settle: the second reproduces itself byte for byte.
     const auto second = codec.encode(settled->scene.snapshot());
     if (!second)
-        std::abort();
+        fail("the reload does not save");
     const auto reloaded = codec.decode(*second, FixedProviders::deterministic());
     if (!reloaded)
-        std::abort();
+        fail("the second save does not load");
     const auto third = codec.encode(reloaded->scene.snapshot());
     if (!third || *third != *second)
-        std::abort();
+        fail("the saves do not settle");
     return 0;
 }

@@ -79,13 +79,21 @@ struct SortKey {
 template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, bool asciiKeys, KeyAt keyAt) {
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = SortKey{asciiKeys ? prefixOf(keyAt(i)) : 0, static_cast<std::uint32_t>(i)};
+    // Other keys order by their NFC forms (canonical order), each normalised once here rather than twice
+    // in every comparison of the sort.
+    std::vector<std::string> composed;
+    if (!asciiKeys) {
+        composed.reserve(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            composed.push_back(Unicode::nfc(keyAt(i)));
+    }
     const auto compareKeys = [&](const SortKey& a, const SortKey& b) -> std::weak_ordering {
         if (asciiKeys) {
             if (a.prefix != b.prefix)
                 return a.prefix <=> b.prefix;
             return keyAt(a.index) <=> keyAt(b.index);
         }
-        return Unicode::canonicalCompare(keyAt(a.index), keyAt(b.index));
+        return std::string_view(composed[a.index]) <=> std::string_view(composed[b.index]);
     };
     // Members usually arrive in order already (every document this system writes has sorted keys).
     bool ascending = true;

@@ -2,6 +2,7 @@
 
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Unicode/Unicode.hpp"
 
 #include <cstdint>
 #include <unordered_set>
@@ -159,8 +160,9 @@ ExcalidrawClipboardCodec::decodeParsed(const JSONValue& root, const ElementProvi
     }
 
     // Repeated identities are refused before any element is read; entries without a usable "id" would be
-    // given fresh ones and are not compared.
-    std::unordered_set<std::string_view> seen;
+    // given fresh ones and are not compared. Identities are the same when canonically equivalent, as
+    // everywhere else.
+    std::unordered_set<std::string_view, Unicode::CanonicalHash, Unicode::CanonicalEqual> seen;
     seen.reserve(entries->size());
     for (const JSONValue& entry : *entries) {
         const JSONObject* element = entry.asObject();

@@ -9,7 +9,7 @@ namespace CodecCaseNames {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> errorNames{"malformedJSON",
+constexpr std::array<std::string_view, 14> errorNames{"malformedJSON",
                                                       "restoreLimitExceeded",
                                                       "elementNotObject",
                                                       "elementInvariantViolation",
@@ -21,8 +21,10 @@ constexpr std::array<std::string_view, 13> errorNames{"malformedJSON",
                                                       "rootNotObject",
                                                       "invalidType",
                                                       "elementsNotArray",
-                                                      "filesNotObject"};
-static_assert(errorNames.size() == static_cast<std::size_t>(ExcalidrawCodecError::Kind::filesNotObject) + 1);
+                                                      "filesNotObject",
+                                                      "outputLimitExceeded"};
+static_assert(errorNames.size() ==
+              static_cast<std::size_t>(ExcalidrawCodecError::Kind::outputLimitExceeded) + 1);
 
 constexpr std::array<std::string_view, 8> limitNames{"documentBytes",       "nestingDepth",     "stringBytes",
                                                      "elementCount",        "pointsPerElement", "totalPoints",

@@ -38,6 +38,9 @@ public:
         invalidType,
         elementsNotArray,
         filesNotObject,
+        // On write, the document would break one of the reader's default limits, so that it could not be
+        // opened again; nothing is written (payload: the violation, as the reader would report it).
+        outputLimitExceeded,
     };
 
     static ExcalidrawCodecError malformedJSON(JSONValueError error) {
@@ -47,6 +50,11 @@ public:
     }
     static ExcalidrawCodecError restoreLimitExceeded(ExcalidrawRestoreLimitViolation violation) {
         ExcalidrawCodecError made(Kind::restoreLimitExceeded);
+        made.violation_ = std::move(violation);
+        return made;
+    }
+    static ExcalidrawCodecError outputLimitExceeded(ExcalidrawRestoreLimitViolation violation) {
+        ExcalidrawCodecError made(Kind::outputLimitExceeded);
         made.violation_ = std::move(violation);
         return made;
     }

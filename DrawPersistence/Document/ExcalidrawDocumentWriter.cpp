@@ -1,10 +1,13 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
 
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
+#include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Expected.hpp"
 #include "Platform/Json/JsonWriter.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace vantiro {
@@ -36,6 +39,121 @@ struct Failures {
     }
 };
 
+// What the reader, under its default limits, would refuse in the document being written: the violation
+// it would report first (size, then strings in the order of the text, then the element count, then points
+// and pressures element by element), so that a save never reports success for a file that cannot be
+// opened again.
+class ReaderLimits {
+public:
+    // A root key, or a whole value under the root key `key` (for "elements", one element object at
+    // `index`), in the order they are written.
+    void checkKey(std::string_view key) {
+        if (!string_ && tooLong(key.size()))
+            string_ = ExcalidrawRestoreLimitViolation{
+                ExcalidrawRestoreLimitKind::stringBytes, limits_.maximumStringBytes(),
+                static_cast<std::int64_t>(key.size()), DocumentLocation()};
+    }
+    void checkStrings(const JSONValue& value, const DocumentLocation& location) {
+        if (string_ || !tooLong(longestString(value)))
+            return;
+        const std::expected<void, ExcalidrawCodecError> scanned =
+            ExcalidrawRestoreLimitScans::scanStrings(limits_, value, location, RestoreCancellation::never());
+        if (!scanned)
+            string_ = scanned.error().violation();
+    }
+    void checkElementCount(std::size_t count) {
+        if (static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(limits_.maximumElements()))
+            elementCount_ = ExcalidrawRestoreLimitViolation{
+                ExcalidrawRestoreLimitKind::elementCount, limits_.maximumElements(),
+                static_cast<std::int64_t>(count),
+                DocumentLocation{DocumentLocation::Component::field("elements")}};
+    }
+    // The "points" and "pressures" entries of one written element object, as the reader counts them.
+    void checkCounts(const JSONObject& element, std::size_t index) {
+        if (count_)
+            return;
+        count(element, index, "points", limits_.maximumPointsPerElement(), limits_.maximumTotalPoints(),
+              totalPoints_, ExcalidrawRestoreLimitKind::pointsPerElement,
+              ExcalidrawRestoreLimitKind::totalPoints);
+        if (count_)
+            return;
+        count(element, index, "pressures", limits_.maximumPressuresPerElement(),
+              limits_.maximumTotalPressures(), totalPressures_,
+              ExcalidrawRestoreLimitKind::pressuresPerElement, ExcalidrawRestoreLimitKind::totalPressures);
+    }
+
+    // The first violation, once the whole document is written and `bytes` long.
+    std::optional<ExcalidrawRestoreLimitViolation> first(std::size_t bytes) const {
+        if (static_cast<std::uint64_t>(bytes) > static_cast<std::uint64_t>(limits_.maximumDocumentBytes()))
+            return ExcalidrawRestoreLimitViolation{ExcalidrawRestoreLimitKind::documentBytes,
+                                                   limits_.maximumDocumentBytes(),
+                                                   static_cast<std::int64_t>(bytes), std::nullopt};
+        if (string_)
+            return string_;
+        if (elementCount_)
+            return elementCount_;
+        return count_;
+    }
+
+private:
+    bool tooLong(std::size_t length) const {
+        return static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(limits_.maximumStringBytes());
+    }
+
+    // The byte length of the longest string or key in the value; the scan that locates it runs only when
+    // one is too long.
+    static std::size_t longestString(const JSONValue& value) {
+        switch (value.kind()) {
+        case JSONValue::Kind::string:
+            return value.asString()->size();
+        case JSONValue::Kind::array: {
+            std::size_t longest = 0;
+            for (const JSONValue& entry : *value.asArray())
+                if (entry.kind() == JSONValue::Kind::string || entry.kind() == JSONValue::Kind::array ||
+                    entry.kind() == JSONValue::Kind::object)
+                    longest = std::max(longest, longestString(entry));
+            return longest;
+        }
+        case JSONValue::Kind::object: {
+            std::size_t longest = 0;
+            for (const JSONObject::Member& member : value.asObject()->members())
+                longest = std::max({longest, member.key.size(), longestString(member.value)});
+            return longest;
+        }
+        case JSONValue::Kind::boolean:
+        case JSONValue::Kind::number:
+        case JSONValue::Kind::null:
+            return 0;
+        }
+        return 0;
+    }
+
+    void count(const JSONObject& element, std::size_t index, std::string_view key, std::int64_t perElement,
+               std::int64_t total, std::int64_t& running, ExcalidrawRestoreLimitKind perElementKind,
+               ExcalidrawRestoreLimitKind totalKind) {
+        const JSONValue* value = element[key];
+        const JSONValue::Elements* entries = value == nullptr ? nullptr : value->asArray();
+        const auto entryCount = static_cast<std::int64_t>(entries == nullptr ? 0 : entries->size());
+        const DocumentLocation location{DocumentLocation::Component::field("elements"),
+                                        DocumentLocation::Component::index(index),
+                                        DocumentLocation::Component::field(std::string(key))};
+        if (entryCount > perElement) {
+            count_ = ExcalidrawRestoreLimitViolation{perElementKind, perElement, entryCount, location};
+            return;
+        }
+        running += entryCount;
+        if (running > total)
+            count_ = ExcalidrawRestoreLimitViolation{totalKind, total, running, location};
+    }
+
+    const ExcalidrawRestoreLimits limits_ = ExcalidrawRestoreLimits::defaults();
+    std::optional<ExcalidrawRestoreLimitViolation> string_;
+    std::optional<ExcalidrawRestoreLimitViolation> elementCount_;
+    std::optional<ExcalidrawRestoreLimitViolation> count_;
+    std::int64_t totalPoints_ = 0;
+    std::int64_t totalPressures_ = 0;
+};
+
 // Writes one value at `depth` in the document (the root's members at 2), or, once writing has stopped,
 // only checks its depth.
 void writeValue(const JSONValue& value, int depth, Json::Writer& writer, Failures& failures) {
@@ -49,19 +167,26 @@ void writeValue(const JSONValue& value, int depth, Json::Writer& writer, Failure
         failures.note(written.error());
 }
 
-// The elements, each built, written and let go in turn, so that the document's tree never exists whole.
-void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures& failures) {
+// The elements, each built, checked, written and let go in turn, so that the document's tree never exists
+// whole.
+void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures& failures,
+                   ReaderLimits& readerLimits) {
     const ExcalidrawElementCodec elementCodec{ExcalidrawRestoreLimits::defaults()};
+    readerLimits.checkElementCount(snapshot.elements.size());
+    const DocumentLocation elements{DocumentLocation::Component::field("elements")};
     writer.beginArray();
     std::size_t index = 0;
     for (const Element& element : snapshot.elements) {
-        std::expected<JSONObject, ExcalidrawCodecError> written =
-            elementCodec.encodeElement(element, index++);
+        std::expected<JSONObject, ExcalidrawCodecError> written = elementCodec.encodeElement(element, index);
         if (!written) {
             failures.element = std::move(written.error());
             return;
         }
-        writeValue(JSONValue::object(std::move(*written)), 3, writer, failures);
+        readerLimits.checkCounts(*written, index);
+        const JSONValue value = JSONValue::object(std::move(*written));
+        readerLimits.checkStrings(value, elements.appendingIndex(index));
+        writeValue(value, 3, writer, failures);
+        ++index;
     }
     writer.endArray();
 }
@@ -73,14 +198,19 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
     const JSONObject root = VANTIRO_TRY(ExcalidrawEnvelope::makeRoot(snapshot, source, JSONValue::Array()));
     Json::Writer writer(Json::Layout::pretty, 4096 + snapshot.elements.size() * expectedBytesPerElement);
     Failures failures;
+    ReaderLimits readerLimits;
     writer.beginObject();
     for (const JSONObject::Member& member : root.members()) {
         if (failures.writing() && !writer.key(member.key))
             failures.invalid = true;
-        if (member.key == "elements")
-            writeElements(snapshot, writer, failures);
-        else
+        readerLimits.checkKey(member.key);
+        if (member.key == "elements") {
+            writeElements(snapshot, writer, failures, readerLimits);
+        } else {
+            readerLimits.checkStrings(member.value,
+                                      DocumentLocation{DocumentLocation::Component::field(member.key)});
             writeValue(member.value, 2, writer, failures);
+        }
         if (failures.element)
             return std::unexpected(std::move(*failures.element));
     }
@@ -94,6 +224,8 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
     while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
         bytes.pop_back();
     bytes.push_back('\n');
+    if (std::optional<ExcalidrawRestoreLimitViolation> violation = readerLimits.first(bytes.size()))
+        return std::unexpected(ExcalidrawCodecError::outputLimitExceeded(std::move(*violation)));
     return bytes;
 }
 

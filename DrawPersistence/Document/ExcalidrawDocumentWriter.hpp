@@ -13,8 +13,11 @@ namespace vantiro {
 
 namespace ExcalidrawDocumentWriter {
 
-// Fails with invalidGridSize, an error of the element writer, or invalidOutputJSON when the serializer
-// refuses the tree (extra properties nested beyond depth 64, for instance). Nothing partial is returned.
+// Fails with invalidGridSize, an error of the element writer, invalidOutputJSON when the serializer
+// refuses the tree (extra properties nested beyond depth 64, for instance), or outputLimitExceeded when
+// the reader would refuse the document under its default limits (too many bytes, an overlong string or
+// key, too many elements, points or pressures), with the violation the reader would report. Nothing
+// partial is returned.
 std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot,
                                                        std::string_view source);
 

@@ -29,9 +29,15 @@ std::optional<FractionalIndex> orderKey(const ExcalidrawFieldReader& element) {
     return std::nullopt;
 }
 
+struct ReadGeometry {
+    ElementGeometry frame;
+    ElementGeometry points;
+};
+
 // The frame is built by the rectangle constructor, which turns a negative extent into a positive one
-// from a moved origin; the negative stored size is still reported.
-ElementGeometry geometry(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits) {
+// from a moved origin; the negative stored size is still reported. Points of lines and strokes are stored
+// relative to x and y as written, so they keep that origin.
+ReadGeometry geometry(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits) {
     const double magnitude = limits.maximumCoordinateMagnitude();
     const double x = element.number("x", -magnitude, magnitude).value_or(0.0);
     const double y = element.number("y", -magnitude, magnitude).value_or(0.0);
@@ -42,12 +48,17 @@ ElementGeometry geometry(const ExcalidrawFieldReader& element, const ExcalidrawR
         element.report(Code::invalidFieldRepaired, "width");
     if (height < 0.0)
         element.report(Code::invalidFieldRepaired, "height");
-    std::optional<Rect> frame = Rect::make(x, y, width, height);
+    const Angle angle = Angle::make(radians).value_or(Angle::zero());
+    const std::optional<Rect> frame = Rect::make(x, y, width, height);
     if (!frame) {
         element.reportHere(Code::invalidFieldRepaired);
-        frame = Rect();
+        return ReadGeometry{ElementGeometry{Rect(), angle}, ElementGeometry{Rect(), angle}};
     }
-    return ElementGeometry{*frame, Angle::make(radians).value_or(Angle::zero())};
+    // Only limits far beyond the defaults let the far corner overflow from there; the points still keep
+    // their origin, the size then being of no use to them.
+    const Point origin = *Point::make(x, y);
+    const Rect atOrigin = Rect::make(origin, frame->size()).value_or(*Rect::make(origin, Size::zero()));
+    return ReadGeometry{ElementGeometry{*frame, angle}, ElementGeometry{atOrigin, angle}};
 }
 
 // Any unusable part of a present roundness object drops the whole roundness.
@@ -206,7 +217,7 @@ StoredCommonFields read(const ExcalidrawFieldReader& element, const ExcalidrawRe
     ElementID id = identifier(element, providers);
     std::string type = element.nonEmptyString("type").value_or("unknown");
     std::optional<FractionalIndex> index = orderKey(element);
-    const ElementGeometry elementGeometry = geometry(element, limits);
+    const ReadGeometry elementGeometry = geometry(element, limits);
     ElementStyle elementStyle = style(element);
     const std::optional<std::int64_t> seed = element.integer("seed");
     const std::int64_t seedValue = seed ? *seed : providers.random.nextInt();
@@ -226,7 +237,8 @@ StoredCommonFields read(const ExcalidrawFieldReader& element, const ExcalidrawRe
         .id = std::move(id),
         .type = std::move(type),
         .index = std::move(index),
-        .geometry = elementGeometry,
+        .geometry = elementGeometry.frame,
+        .pointGeometry = elementGeometry.points,
         .style = std::move(elementStyle),
         .seed = seedValue,
         .version = version,

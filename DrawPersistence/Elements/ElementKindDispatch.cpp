@@ -25,17 +25,17 @@ KindDispatch unsupported(const StoredCommonFields& common, const ExcalidrawField
 
 KindDispatch linear(LinearElementType type, const StoredCommonFields& common,
                     const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits) {
-    RestoredLinearElement restored = LinearFieldsReader::read(type, element, common.geometry, limits);
+    RestoredLinearElement restored = LinearFieldsReader::read(type, element, common.pointGeometry, limits);
     if (type == LinearElementType::line && !restored.geometryOverride && !restored.forceDeleted) {
         if (const std::optional<ElementGeometry> triangle = TriangleRecognition::recognize(
-                common.customData, restored.payload.points(), common.geometry)) {
+                common.customData, restored.payload.points(), common.pointGeometry)) {
             JSONObject extras = restored.payload.extraProperties();
             extras.setValue(std::nullopt, "polygon");
             return KindDispatch{ElementKind::triangle(), std::move(extras), *triangle, false};
         }
     }
     return KindDispatch{ElementKind::linear(std::move(restored.payload)), JSONObject(),
-                        restored.geometryOverride, restored.forceDeleted};
+                        restored.geometryOverride.value_or(common.pointGeometry), restored.forceDeleted};
 }
 
 } // namespace
@@ -61,8 +61,8 @@ KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldRea
                             false};
     if (type == "freedraw") {
         if (std::optional<FreeDrawElement> freeDraw = ExcalidrawFreeDrawElementCodec{limits}.read(element))
-            return KindDispatch{ElementKind::freeDraw(std::move(*freeDraw)), JSONObject(), std::nullopt,
-                                false};
+            return KindDispatch{ElementKind::freeDraw(std::move(*freeDraw)), JSONObject(),
+                                common.pointGeometry, false};
     }
     return unsupported(common, element);
 }

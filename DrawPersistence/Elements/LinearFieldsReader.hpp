@@ -22,8 +22,8 @@ struct RestoredLinearElement {
 
 namespace LinearFieldsReader {
 
-// `element` reads the stored element object at ["elements", i]; `geometry` is the frame and angle read
-// with the common fields (its size gives the default points).
+// `element` reads the stored element object at ["elements", i]; `geometry` is the point geometry read
+// with the common fields (the stored x and y, the size made positive: it gives the default points).
 RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& element,
                            const ElementGeometry& geometry, const ExcalidrawRestoreLimits& limits);
 

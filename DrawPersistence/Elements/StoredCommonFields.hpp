@@ -22,7 +22,12 @@ struct StoredCommonFields {
     // Non-empty; "unknown" when missing or unusable.
     std::string type;
     std::optional<FractionalIndex> index;
+    // The frame a shape covers: a negative stored size extends it from the stored x and y towards lower
+    // coordinates.
     ElementGeometry geometry;
+    // The same size and angle with the frame at the stored x and y themselves: where point (0, 0) of a
+    // line, an arrow or a stroke sits, whatever the sign of the stored size.
+    ElementGeometry pointGeometry;
     ElementStyle style = ElementStyle::defaults();
     std::int64_t seed = 0;
     std::int64_t version = 1;

@@ -17,6 +17,7 @@ namespace TriangleRecognition {
 // customData["com.vantiro.mac"]["shape"] is the string "triangle".
 bool hasTriangleMarker(const std::optional<JSONObject>& customData);
 
+// `read` is the line's point geometry: the stored x and y with the stored size and angle.
 // The triangle's geometry when the marked line's points, made absolute with the read frame's origin and
 // normalised to their bounding box, have the read frame's size and trace the triangle outline (w/2, 0),
 // (w, h), (0, h), (w/2, 0) in order; the frame keeps the read size, which the normalised one matches up

@@ -51,6 +51,7 @@ RestoreOutcomeCategory category(const ExcalidrawCodecError& error) {
     case ExcalidrawCodecError::Kind::invalidType:
     case ExcalidrawCodecError::Kind::elementsNotArray:
     case ExcalidrawCodecError::Kind::filesNotObject:
+    case ExcalidrawCodecError::Kind::outputLimitExceeded:
         return RestoreOutcomeCategory::invalidStructure;
     }
     return RestoreOutcomeCategory::invalidStructure;

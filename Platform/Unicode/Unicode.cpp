@@ -3,6 +3,7 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -184,6 +185,46 @@ std::optional<std::size_t> utf8Offset(std::string_view text, std::size_t utf16Of
     if (!result && units == utf16Offset)
         return text.size();
     return result;
+}
+
+std::u16string toUtf16(std::string_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::int64_t length = static_cast<std::int64_t>(text.size());
+    std::int64_t offset = 0;
+    while (offset < length) {
+        UChar32 codePoint = 0;
+        U8_NEXT(bytes, offset, length, codePoint);
+        if (codePoint < 0)
+            codePoint = 0xFFFD;
+        if (codePoint > 0xFFFF) {
+            units.push_back(static_cast<char16_t>(U16_LEAD(codePoint)));
+            units.push_back(static_cast<char16_t>(U16_TRAIL(codePoint)));
+        } else {
+            units.push_back(static_cast<char16_t>(codePoint));
+        }
+    }
+    return units;
+}
+
+std::string fromUtf16(std::u16string_view units) {
+    std::string text;
+    text.reserve(units.size());
+    const std::size_t length = units.size();
+    std::size_t offset = 0;
+    while (offset < length) {
+        UChar32 codePoint = units[offset++];
+        if (U16_IS_LEAD(codePoint) && offset < length && U16_IS_TRAIL(units[offset]))
+            codePoint = U16_GET_SUPPLEMENTARY(codePoint, units[offset++]);
+        else if (U16_IS_SURROGATE(codePoint))
+            codePoint = 0xFFFD;
+        char bytes[4];
+        std::int32_t written = 0;
+        U8_APPEND_UNSAFE(bytes, written, codePoint);
+        text.append(bytes, static_cast<std::size_t>(written));
+    }
+    return text;
 }
 
 } // namespace Unicode

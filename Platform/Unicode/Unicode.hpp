@@ -48,6 +48,13 @@ std::optional<std::size_t> utf16Offset(std::string_view text, std::size_t utf8Of
 // halves of a surrogate pair.
 std::optional<std::size_t> utf8Offset(std::string_view text, std::size_t utf16Offset);
 
+// The text as UTF-16 code units; each maximal ill-formed UTF-8 sequence becomes one U+FFFD, as
+// utf16Length counts it.
+std::u16string toUtf16(std::string_view text);
+
+// UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string fromUtf16(std::u16string_view units);
+
 // Function objects for hashed and ordered containers keyed by text under canonical equivalence.
 struct CanonicalHash {
     using is_transparent = void;

@@ -16,7 +16,7 @@ namespace vantiro {
 
 namespace {
 
-constexpr int boundArrows = 50;
+constexpr int spokeCount = 50;
 
 ElementID identifier(const std::string& text) {
     return *ElementID::fromRawValue(text);
@@ -67,7 +67,7 @@ struct Drawing {
 Drawing makeDrawing(int elementCount) {
     std::vector<BoundElement> entries;
     std::vector<Element> elements;
-    for (int i = 0; i < boundArrows; ++i) {
+    for (int i = 0; i < spokeCount; ++i) {
         entries.push_back(BoundElement{identifier("arrow" + std::to_string(i)), OpenString{"arrow"}, {}});
         elements.push_back(spoke(i));
     }
@@ -90,7 +90,7 @@ void repairArrowsOfMovedShape(benchmark::State& state) {
     const std::unordered_set<ElementID> changed{drawing.movedHub.id()};
     std::size_t repaired = 0;
     for (auto _ : state) {
-        const ElementState states[] = {ElementState{drawing.movedHub, boundArrows}};
+        const ElementState states[] = {ElementState{drawing.movedHub, spokeCount}};
         const SceneLinkage preview = drawing.committed.overlaying(states);
         for (const ArrowTerminalRepair& repair : ArrowBindingRepair::terminalRepairs(changed, preview)) {
             auto arrow = ArrowBindingRepair::repairedArrow(repair, clock, random);

@@ -15,57 +15,57 @@ namespace vantiro {
 namespace {
 
 // Builds prefix + number by appending; g++ 12 misreports the prefix-insert form under -O2 (-Wrestrict).
-std::string numbered(std::string prefix, int i) {
+std::string withNumber(std::string prefix, int i) {
     prefix += std::to_string(i);
     return prefix;
 }
 
-Scalar scalar(double value) {
+Scalar finite(double value) {
     return *Scalar::make(value);
 }
 
-Point point(double x, double y) {
+Point pointAt(double x, double y) {
     return *Point::make(x, y);
 }
 
 JSONObject extras(int i) {
-    return JSONObject{{"frameName", JSONValue::string(numbered("frame ", i))},
+    return JSONObject{{"frameName", JSONValue::string(withNumber("frame ", i))},
                       {"legacyFlag", JSONValue::boolean(i % 2 == 0)},
                       {"weight", JSONValue::number(*JSONNumber::from(i * 0.25))}};
 }
 
-ElementKind kindFor(int i) {
+ElementKind payloadFor(int i) {
     switch (i % 4) {
     case 0:
         return ElementKind::rectangle();
     case 1:
-        return ElementKind::text(*TextElement::make(numbered("A label with some words in it, number ", i),
-                                                    "A label with some words in it", scalar(20),
+        return ElementKind::text(*TextElement::make(withNumber("A label with some words in it, number ", i),
+                                                    "A label with some words in it", finite(20),
                                                     OpenInteger{5}, TextAlign(TextAlign::Kind::left),
-                                                    VerticalAlign(VerticalAlign::Kind::top), scalar(1.25),
-                                                    std::nullopt, scalar(18), true, extras(i)));
+                                                    VerticalAlign(VerticalAlign::Kind::top), finite(1.25),
+                                                    std::nullopt, finite(18), true, extras(i)));
     case 2: {
         std::vector<InkSample> samples;
         for (int s = 0; s < 100; ++s)
-            samples.push_back(*InkSample::make(point(s * 0.5, (s % 7) * 1.5), scalar(0.5)));
+            samples.push_back(*InkSample::make(pointAt(s * 0.5, (s % 7) * 1.5), finite(0.5)));
         InkPath path{{*InkSegment::make(InkSegmentKind::free, std::move(samples))}};
         return ElementKind::freeDraw(
             *FreeDrawElement::make(std::move(path), false, FreeDrawStrokeOptions::defaults(), extras(i)));
     }
     default:
         return ElementKind::linear(*LinearElement::make(
-            LinearElementType::arrow, {point(0, 0), point(40, 10), point(80, 0)}, std::nullopt,
+            LinearElementType::arrow, {pointAt(0, 0), pointAt(40, 10), pointAt(80, 0)}, std::nullopt,
             Arrowhead(Arrowhead::Kind::arrow), std::nullopt, std::nullopt, std::nullopt, extras(i)));
     }
 }
 
-std::vector<Element> makeElements(int count) {
+std::vector<Element> elementsWithExtras(int count) {
     std::vector<Element> elements;
     elements.reserve(count);
     for (int i = 0; i < count; ++i) {
         ElementCommon common{
-            .id = *ElementID::fromRawValue(numbered("element-", i)),
-            .index = FractionalIndex::make(numbered("a", i)),
+            .id = *ElementID::fromRawValue(withNumber("element-", i)),
+            .index = FractionalIndex::make(withNumber("a", i)),
             .geometry = ElementGeometry{*Rect::make(i, i, 80, 10), Angle::zero()},
             .style = ElementStyle::defaults(),
             .seed = i,
@@ -78,28 +78,28 @@ std::vector<Element> makeElements(int count) {
             .locked = false,
             .isDeleted = false,
         };
-        elements.emplace_back(std::move(common), kindFor(i), extras(i));
+        elements.emplace_back(std::move(common), payloadFor(i), extras(i));
     }
     return elements;
 }
 
-constexpr int elementCount = 10'000;
+constexpr int listSize = 10'000;
 
 void BM_CopyElementList(benchmark::State& state) {
-    const std::vector<Element> elements = makeElements(elementCount);
+    const std::vector<Element> elements = elementsWithExtras(listSize);
     for (auto _ : state) {
         std::vector<Element> copy = elements;
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();
     }
     state.counters["perElement"] = benchmark::Counter(
-        elementCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        listSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CopyElementList)->Unit(benchmark::kMicrosecond);
 
 // The cost the shared representation avoids: copying every element's fields and payload.
 void BM_DeepCopyElementContents(benchmark::State& state) {
-    const std::vector<Element> elements = makeElements(elementCount);
+    const std::vector<Element> elements = elementsWithExtras(listSize);
     for (auto _ : state) {
         std::vector<std::pair<ElementCommon, ElementKind>> copy;
         copy.reserve(elements.size());
@@ -109,7 +109,7 @@ void BM_DeepCopyElementContents(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["perElement"] = benchmark::Counter(
-        elementCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        listSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DeepCopyElementContents)->Unit(benchmark::kMicrosecond);
 

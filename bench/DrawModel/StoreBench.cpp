@@ -15,7 +15,7 @@
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "SizeRatio.hpp"
+#include "bench/DrawModel/SizeRatio.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -41,7 +41,7 @@ ElementCommon common(const std::string& identifier, double x, double y, std::vec
 
 // Runs of four elements as a drawing holds them: a labelled rectangle, its label, an arrow bound from it
 // to the next run's rectangle, and a free ellipse; every two runs share a group.
-std::vector<Element> drawing(int count) {
+std::vector<Element> labelledRuns(int count) {
     std::vector<Element> elements;
     elements.reserve(static_cast<std::size_t>(count));
     for (int i = 0; elements.size() < static_cast<std::size_t>(count); ++i) {
@@ -78,7 +78,7 @@ std::vector<Element> drawing(int count) {
 }
 
 SceneSnapshot sceneWithTopKey(int count) {
-    std::vector<Element> elements = drawing(count);
+    std::vector<Element> elements = labelledRuns(count);
     const auto keys = FractionalIndex::keys(nullptr, nullptr, count);
     if (!keys)
         std::abort();
@@ -91,7 +91,7 @@ SceneSnapshot sceneWithTopKey(int count) {
 }
 
 void BM_RemapFragment(benchmark::State& state) {
-    const std::vector<Element> fragment = drawing(static_cast<int>(state.range(0)));
+    const std::vector<Element> fragment = labelledRuns(static_cast<int>(state.range(0)));
     const ElementProviders providers = FixedProviders::deterministic();
     const Vector offset = *Vector::make(10, 10);
     // The previous copies live until the next ones are made, as an editor's history keeps them; freeing
@@ -117,7 +117,7 @@ void BM_RemapFragment(benchmark::State& state) {
 BENCHMARK(BM_RemapFragment)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_PlanPaste(benchmark::State& state) {
-    const auto fragment = SceneTransferFragment::make(drawing(static_cast<int>(state.range(0))), {});
+    const auto fragment = SceneTransferFragment::make(labelledRuns(static_cast<int>(state.range(0))), {});
     if (!fragment)
         std::abort();
     const SceneSnapshot target = sceneWithTopKey(1'000);

@@ -8,6 +8,7 @@
 #include "Platform/Log/StandardErrorSink.hpp"
 
 #include "bench/Common/BoostParseReference.hpp"
+#include "bench/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
@@ -33,66 +34,6 @@ namespace {
 // Every load logs its outcome; keep standard error out of the timings.
 const Log::ScopedSink quiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
 
-// The stored elements, built as text: a quarter each of rectangles, text, arrows (3 points) and ink
-// strokes (30 points with pressures), so 7,500 + 75,000 points and 75,000 pressures in all.
-std::string syntheticElements() {
-    std::string out;
-    out.reserve(8 << 20);
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
-    const char* colours[] = {"#1e1e1e", "#e03131", "#2f9e44", "#1971c2", "transparent"};
-    for (int i = 0; i < 10000; ++i) {
-        if (i > 0)
-            out += ',';
-        const int kind = i % 4;
-        out += R"({"id":"element-)" + std::to_string(i) + R"(","type":")";
-        out += kind == 0 ? "rectangle" : kind == 1 ? "text" : kind == 2 ? "arrow" : "freedraw";
-        out += R"(","x":)" + std::to_string(static_cast<double>(next() % 100000) / 7.0) + R"(,"y":)" +
-               std::to_string(static_cast<double>(next() % 100000) / 3.0);
-        out += R"(,"width":)" + std::to_string(40 + next() % 400) + R"(,"height":)" +
-               std::to_string(20 + next() % 300);
-        out += R"(,"angle":0,"strokeColor":")" + std::string(colours[next() % 5]) +
-               R"(","backgroundColor":")" + colours[next() % 5];
-        out += R"(","fillStyle":"solid","strokeWidth":2,"strokeStyle":"solid","roughness":1,"opacity":100)";
-        out +=
-            R"(,"groupIds":[],"frameId":null,"roundness":null,"seed":)" + std::to_string(next() % 2147483647);
-        out += R"(,"version":3,"versionNonce":)" + std::to_string(next() % 2147483647);
-        out +=
-            R"(,"isDeleted":false,"boundElements":null,"updated":1712345678901,"link":null,"locked":false)";
-        out += R"(,"customData":null)";
-        if (kind == 1) {
-            out += R"(,"text":"Label number )" + std::to_string(i) +
-                   R"( with café text","originalText":"Label","fontSize":20,"fontFamily":5,)"
-                   R"("textAlign":"left","verticalAlign":"top","containerId":null,"lineHeight":1.25,)"
-                   R"("autoResize":true,"baseline":18)";
-        } else if (kind == 2) {
-            out += R"(,"points":[[0,0],[)" + std::to_string(next() % 500) + "," +
-                   std::to_string(next() % 500) + "],[" + std::to_string(next() % 500) + "," +
-                   std::to_string(next() % 500) +
-                   R"(]],"startBinding":null,"endBinding":null,"startArrowhead":null,"endArrowhead":"arrow",)"
-                   R"("elbowed":false)";
-        } else if (kind == 3) {
-            std::string points = "[[0,0]";
-            std::string pressures = "[0.5";
-            for (int p = 1; p < 30; ++p) {
-                points += ",[" + std::to_string(p * 3) + "." + std::to_string(next() % 10) + "," +
-                          std::to_string(static_cast<int>(next() % 40)) + ".25]";
-                pressures += ",0." + std::to_string(1 + next() % 9);
-            }
-            out +=
-                R"(,"points":)" + points + R"(],"pressures":)" + pressures +
-                R"(],"simulatePressure":false,"strokeOptions":{"variability":"variable","streamline":0.5})";
-        }
-        out += '}';
-    }
-    return out;
-}
-
 } // namespace
 
 namespace DocumentBenchData {
@@ -101,9 +42,9 @@ namespace DocumentBenchData {
 // order key) and saved.
 const std::string& documentBytes() {
     static const std::string bytes = [] {
+        // 10,000 elements, a quarter each of rectangles, text, arrows and ink strokes.
         const std::string generated =
-            R"({"type":"excalidraw","version":2,"source":"bench","elements":[)" + syntheticElements() +
-            R"(],"appState":{"viewBackgroundColor":"#ffffff","gridSize":20},"files":{}})";
+            SyntheticDocument::text(SyntheticDocument::Options::of(SyntheticDocument::Style::quarters));
         const ExcalidrawCodec codec;
         const auto loaded = codec.decode(generated, FixedProviders::deterministic());
         if (!loaded) {

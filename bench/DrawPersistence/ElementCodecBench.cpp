@@ -6,6 +6,7 @@
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 
 #include "bench/Common/BoostParseReference.hpp"
+#include "bench/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
@@ -21,61 +22,8 @@ namespace {
 // 10,000 elements of the kinds files hold: shapes, arrows with bindings, text and ink strokes of 40
 // samples with pressures.
 const std::string& sceneText() {
-    static const std::string text = [] {
-        std::string out;
-        out += R"({"type":"excalidraw","version":2,"source":"bench","elements":[)";
-        std::uint64_t state = 0x9E3779B97F4A7C15ULL;
-        const auto next = [&state] {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            return state;
-        };
-        const auto number = [&next](int range) {
-            return std::to_string(next() % range) + "." + std::to_string(next() % 100);
-        };
-        for (int i = 0; i < 10000; ++i) {
-            if (i > 0)
-                out += ',';
-            const int kind = static_cast<int>(next() % 10);
-            out += R"({"id":"el-)" + std::to_string(i) + R"(","type":")";
-            out += kind < 5 ? "rectangle" : kind < 7 ? "arrow" : kind < 9 ? "text" : "freedraw";
-            out += R"(","x":)" + number(100000) + R"(,"y":)" + number(100000) + R"(,"width":)" + number(400) +
-                   R"(,"height":)" + number(300);
-            out +=
-                R"(,"angle":0,"strokeColor":"#1e1e1e","backgroundColor":"transparent","fillStyle":"solid",)"
-                R"("strokeWidth":2,"strokeStyle":"solid","roughness":1,"opacity":100,"groupIds":["g1"],)"
-                R"("frameId":null,"roundness":{"type":3},"seed":)" +
-                std::to_string(next() % 2147483647) + R"(,"version":)" + std::to_string(1 + next() % 300) +
-                R"(,"versionNonce":)" + std::to_string(next() % 2147483647) +
-                R"(,"isDeleted":false,"boundElements":[{"id":"a","type":"arrow"}],"updated":1712345678901,)"
-                R"("link":null,"locked":false,"customData":null,"index":"a)" +
-                std::to_string(i) + '"';
-            if (kind >= 5 && kind < 7) {
-                out += R"(,"points":[[0,0],[)" + number(500) + "," + number(500) +
-                       R"(]],"startBinding":{"elementId":"el-1","focus":0.25,"gap":4},"endBinding":null,)"
-                       R"("startArrowhead":null,"endArrowhead":"arrow","elbowed":false)";
-            } else if (kind >= 7 && kind < 9) {
-                out +=
-                    R"(,"text":"Label number )" + std::to_string(i) +
-                    R"(","fontSize":20,"fontFamily":5,"textAlign":"left","verticalAlign":"top",)"
-                    R"("containerId":null,"originalText":"Label","lineHeight":1.25,"autoResize":true,"baseline":18)";
-            } else if (kind == 9) {
-                out += R"(,"points":[[0,0])";
-                std::string pressures = "[0.5";
-                for (int k = 1; k < 40; ++k) {
-                    out += ",[" + number(300) + "," + number(300) + "]";
-                    pressures += ",0." + std::to_string(next() % 100);
-                }
-                out +=
-                    "],\"pressures\":" + pressures +
-                    R"(],"simulatePressure":false,"strokeOptions":{"variability":"variable","streamline":0.5})";
-            }
-            out += '}';
-        }
-        out += R"(],"appState":{"gridSize":20,"viewBackgroundColor":"#ffffff"},"files":{}})";
-        return out;
-    }();
+    static const std::string text =
+        SyntheticDocument::text(SyntheticDocument::Options::of(SyntheticDocument::Style::linked));
     return text;
 }
 

@@ -36,8 +36,9 @@ using ProgramRunner = std::function<RunOutcome(const Program&)>;
 // One readable paragraph: the failing step and check, then the program that reproduces it.
 std::string report(const Program& program, const Failure& failure);
 
-// A smaller program that still fails with the same check, found by dropping steps, links and elements
-// while the run keeps failing that way. At most `budget` runs are spent.
+// A smaller program that still fails with the same check, found by dropping chunks of steps, links and
+// elements while the run keeps failing that way, and then single ones from the end. At most `budget`
+// runs are spent.
 Program shrink(const Program& failing, const Failure& failure, const ProgramRunner& run, std::size_t budget);
 
 } // namespace Conformance

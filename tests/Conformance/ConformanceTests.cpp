@@ -2,6 +2,7 @@
 // fixed list of seeds; run-long sets VANTIRO_CONFORMANCE_MINUTES (and VANTIRO_CONFORMANCE_FIRST_SEED) to
 // keep drawing seeds for a given time. A failing seed is shrunk and printed as a reproducer that can be
 // pasted into the regression tests.
+#include "ConformanceRandom.hpp"
 #include "ConformanceRun.hpp"
 #include "SceneGenerator.hpp"
 #include "SceneRun.hpp"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -64,7 +66,17 @@ void runSeeds(const char* suite, const ProgramRunner& run, const std::vector<Ste
             break;
         }
         ++seeds;
-        const Program program = randomProgram(seed, sizes.elements, sizes.links, sizes.steps, kinds);
+        Program program = randomProgram(seed, sizes.elements, sizes.links, sizes.steps, kinds);
+        // A few seeds draw a scene of a few thousand elements, with fewer steps.
+        if (seed % 100 == 17) {
+            Random large(seed ^ 0xB16B16ull);
+            const std::size_t count = 2000 + large.index(1000);
+            while (program.elements.size() < count)
+                program.elements.push_back(large.fork());
+            for (std::size_t k = 0; k < count / 8; ++k)
+                program.links.push_back(large.fork());
+            program.steps.resize(std::min<std::size_t>(program.steps.size(), 10));
+        }
         const RunOutcome outcome = run(program);
         cleanSteps += outcome.cleanSteps;
         for (const auto& [what, count] : outcome.tallies)
@@ -72,7 +84,7 @@ void runSeeds(const char* suite, const ProgramRunner& run, const std::vector<Ste
         if (!outcome.failure)
             continue;
         ++failures;
-        const Program small = shrink(program, *outcome.failure, run, 400);
+        const Program small = shrink(program, *outcome.failure, run, 600);
         const RunOutcome again = run(small);
         const Failure& failure = again.failure ? *again.failure : *outcome.failure;
         ADD_FAILURE() << suite << " seed " << seed << ": "

@@ -233,6 +233,35 @@ TEST(GroupRepairs, ALabelFreedByItsContainersDeletionTouchesNoOtherGroup) {
     EXPECT_EQ(outcome.cleanSteps, program.steps.size());
 }
 
+// Not a fault of the system but of the runs' own judgement, kept so that it stays settled: undeleting a
+// container made a free text that listed group G its label, and the commit then stripped G from the text
+// and from G's one other member, although no edit of the transaction entered or left G. The label pass
+// had moved the text into its new container, which makes the text one of the elements the transaction
+// changed; a text that becomes a label leaves all its groups, so G was touched, and with the label no
+// longer counting it was left with one member. Found by the group check that holds the repair both ways
+// (seed 24 of the default store runs, while the check still looked at the body's edits alone).
+TEST(GroupRepairs, ATextThatBecomesALabelLeavesItsGroups) {
+    const Program program{
+        .documentSeed = 0x0000000000000000ull,
+        .elements = {0xd691884b8e29ea2dull, 0x416bd0230aed0cf4ull, 0x0930c441b860fea7ull,
+                     0x50ae8a356fa2a0e9ull, 0x072fb4ca5b806c89ull, 0x1aedc0333e6a6916ull,
+                     0x54d39fd1db03cfdaull, 0x3eb3257091276987ull, 0x3c921be190264875ull,
+                     0xfa7fb5739fffef43ull},
+        .links = {0x475b3a1c4580e1f1ull, 0x4802ae038e94d780ull, 0xd4610628c83513b6ull},
+        .steps =
+            {
+                {StepKind::compound, 0x88b03448472ea853ull},
+                {StepKind::paste, 0x0cdba87a10be38e8ull},
+                {StepKind::sendToBack, 0x73d9279a8d76be03ull},
+                {StepKind::group, 0x7f562b130321fb24ull},
+                {StepKind::undeleteElements, 0xcde39eeba7c69064ull},
+            },
+    };
+    const RunOutcome outcome = runOnStore(program);
+    EXPECT_FALSE(outcome.failure.has_value()) << report(program, *outcome.failure);
+    EXPECT_EQ(outcome.cleanSteps, program.steps.size());
+}
+
 } // namespace
 } // namespace Conformance
 

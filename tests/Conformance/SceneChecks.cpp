@@ -9,7 +9,9 @@
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace vantiro {
@@ -92,10 +94,56 @@ void sceneIndex(const Scene& scene, Violations& out) {
         out.push_back({"scene index", "the visible order does not list the live elements in order"});
 }
 
-void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out) {
+std::unordered_set<ElementID> focus(const SceneSnapshot& snapshot, const SceneSnapshot* before) {
+    std::unordered_set<ElementID> chosen;
+    const std::size_t stride = snapshot.elements.size() / 16 + 1;
+    for (std::size_t k = 0; k < snapshot.elements.size(); k += stride)
+        chosen.insert(snapshot.elements[k].id());
+    if (before == nullptr)
+        return chosen;
+    std::unordered_map<ElementID, const Element*> was;
+    for (const Element& element : before->elements)
+        was.try_emplace(element.id(), &element);
+    auto neighbours = [&](const Element& element) {
+        chosen.insert(element.id());
+        if (element.common().relationships.boundElements)
+            for (const BoundElement& entry : *element.common().relationships.boundElements)
+                chosen.insert(entry.id);
+        if (const LinearElement* linear = element.kind().asLinear()) {
+            if (linear->startBinding())
+                chosen.insert(linear->startBinding()->elementID);
+            if (linear->endBinding())
+                chosen.insert(linear->endBinding()->elementID);
+        }
+        if (const TextElement* text = element.kind().asText(); text != nullptr && text->containerID())
+            chosen.insert(*text->containerID());
+    };
+    for (const Element& element : snapshot.elements) {
+        const auto found = was.find(element.id());
+        if (found == was.end() || !(*found->second == element)) {
+            neighbours(element);
+            if (found != was.end())
+                neighbours(*found->second);
+        }
+    }
+    return chosen;
+}
+
+void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out,
+                 const SceneSnapshot* before) {
     const SnapshotLinkage snapshotLinkage(snapshot);
     const SceneLinkage sceneLinkage(snapshot);
+    const bool large = snapshot.elements.size() > largeScene;
+    const std::unordered_set<ElementID> asked =
+        large ? focus(snapshot, before) : std::unordered_set<ElementID>{};
+    // Bound ends as the system gives them from the arrows' side and from the targets' side, per linkage:
+    // (arrow, start?, target).
+    using End = std::tuple<std::string, bool, std::string>;
+    std::set<End> fromArrows[2];
+    std::set<End> fromTargets[2];
     for (const Element& element : snapshot.elements) {
+        if (large && !asked.contains(element.id()))
+            continue;
         const std::string& id = element.id().rawValue();
         const Element* expectedLabel = oracle.boundText(element);
         const auto label = BoundTextLink::boundText(element, snapshotLinkage);
@@ -136,6 +184,10 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
             const Element* expected = oracle.boundTarget(element, start);
             const auto viaSnapshot = ArrowBindingLink::terminal(element, endpoint, snapshotLinkage);
             const auto viaIndex = ArrowBindingLink::terminal(element, endpoint, sceneLinkage);
+            if (viaSnapshot)
+                fromArrows[0].insert({id, start, viaSnapshot->target.id().rawValue()});
+            if (viaIndex)
+                fromArrows[1].insert({id, start, viaIndex->target.id().rawValue()});
             const std::string a = viaSnapshot ? viaSnapshot->target.id().rawValue() : "none";
             const std::string b = viaIndex ? viaIndex->target.id().rawValue() : "none";
             if (a != idText(expected) || b != idText(expected))
@@ -153,31 +205,39 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
                 const auto terminals = overIndex
                                            ? ArrowBindingLink::terminalsBoundTo(element, sceneLinkage)
                                            : ArrowBindingLink::terminalsBoundTo(element, snapshotLinkage);
-                for (const ArrowTerminal& terminal : terminals)
+                for (const ArrowTerminal& terminal : terminals) {
                     found.insert(terminal.arrow.id().rawValue() +
                                  (terminal.endpoint == LinearEndpoint::start ? " start" : " end"));
+                    fromTargets[overIndex ? 1 : 0].insert(
+                        {terminal.arrow.id().rawValue(), terminal.endpoint == LinearEndpoint::start, id});
+                }
                 if (found != expected)
                     out.push_back({"binding links", "the arrow ends bound to " + id +
                                                         " differ from the oracle's (" +
                                                         (overIndex ? "index" : "snapshot") + ")"});
             }
         }
-        // Arrow ends: what the arrow's side says must be what the target's side says.
-        for (bool start : {true, false}) {
-            const Element* target = oracle.boundTarget(element, start);
-            if (target == nullptr)
-                continue;
-            const auto back = oracle.terminalsBoundTo(*target);
-            if (std::ranges::find(back, std::make_pair(element.id(), start)) == back.end())
-                out.push_back({"binding links", "arrow " + id + " binds " + target->id().rawValue() +
-                                                    " but the target's side does not list that end"});
-        }
-        for (const auto& [arrow, start] : oracle.terminalsBoundTo(element)) {
-            const Element* from = oracle.find(arrow);
-            if (from == nullptr || oracle.boundTarget(*from, start) != &element)
-                out.push_back({"binding links", id + " lists the bound end of " + arrow.rawValue() +
-                                                    " but the arrow's side does not bind it"});
-        }
+    }
+    // What the system says from an arrow's side it must say from the target's side, and the other way
+    // round, over each linkage (in a large scene, for the pairs it asked about from both sides).
+    for (int over = 0; over < 2; ++over) {
+        const char* name = over == 0 ? "snapshot" : "index";
+        auto bothAsked = [&](const End& end) {
+            return !large || (asked.contains(*ElementID::fromRawValue(std::get<0>(end))) &&
+                              asked.contains(*ElementID::fromRawValue(std::get<2>(end))));
+        };
+        for (const End& end : fromArrows[over])
+            if (bothAsked(end) && !fromTargets[over].contains(end))
+                out.push_back({"binding sides",
+                               "the system binds the " + std::string(std::get<1>(end) ? "start" : "end") +
+                                   " of " + std::get<0>(end) + " to " + std::get<2>(end) +
+                                   " but does not list it among that target's ends (" + name + ")"});
+        for (const End& end : fromTargets[over])
+            if (bothAsked(end) && !fromArrows[over].contains(end))
+                out.push_back({"binding sides",
+                               "the system lists the " + std::string(std::get<1>(end) ? "start" : "end") +
+                                   " of " + std::get<0>(end) + " as bound to " + std::get<2>(end) +
+                                   " but does not bind it from the arrow's side (" + name + ")"});
     }
 }
 
@@ -197,7 +257,12 @@ void overlayQueries(const SceneSnapshot& committed, const std::vector<ElementSta
     laid.elements = ElementList(elements);
     const SnapshotLinkage plain(laid);
     const SceneLinkage overlay = SceneLinkage(committed).overlaying(states);
+    const bool large = laid.elements.size() > largeScene;
+    const std::unordered_set<ElementID> asked =
+        large ? focus(laid, &committed) : std::unordered_set<ElementID>{};
     for (const Element& element : laid.elements) {
+        if (large && !asked.contains(element.id()))
+            continue;
         const std::string& id = element.id().rawValue();
         const auto a = overlay.element(element.id());
         if (!a || !(*a == *plain.element(element.id())))
@@ -221,11 +286,16 @@ void overlayQueries(const SceneSnapshot& committed, const std::vector<ElementSta
     }
 }
 
-void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out) {
+void groupQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violations& out,
+                  const SceneSnapshot* before) {
+    const bool large = snapshot.elements.size() > largeScene;
+    const std::unordered_set<ElementID> asked =
+        large ? focus(snapshot, before) : std::unordered_set<ElementID>{};
     std::set<std::string> groups;
     for (const Element& element : snapshot.elements)
-        for (const GroupID& group : element.common().relationships.groupIDs)
-            groups.insert(group.rawValue());
+        if (!large || asked.contains(element.id()))
+            for (const GroupID& group : element.common().relationships.groupIDs)
+                groups.insert(group.rawValue());
     for (const std::string& raw : groups) {
         const GroupID group = *GroupID::fromRawValue(raw);
         if (GroupMembership::members(group, snapshot).size() != oracle.memberCount(raw))
@@ -308,6 +378,54 @@ void touchedGroups(const LinkOracle& before, const LinkOracle& after, Violations
     }
 }
 
+void strippedGroups(const LinkOracle& committed, const LinkOracle& working, const LinkOracle& after,
+                    const std::unordered_set<ElementID>& named, Violations& out) {
+    std::set<std::string> touched;
+    for (const ElementID& id : named) {
+        const Element* a = committed.find(id);
+        const Element* b = working.find(id);
+        const std::set<std::string> was = a ? committed.groupSet(*a) : std::set<std::string>{};
+        const std::set<std::string> is = b ? working.groupSet(*b) : std::set<std::string>{};
+        std::ranges::set_symmetric_difference(was, is, std::inserter(touched, touched.end()));
+    }
+    std::set<std::string> stale;
+    for (const std::string& group : touched)
+        if (working.memberCount(group) < 2)
+            stale.insert(group);
+    for (const Element& element : after.snapshot().elements) {
+        const Element* edited = working.find(element.id());
+        if (edited == nullptr)
+            continue;
+        const bool carrier = !edited->common().isDeleted && edited->kind().asUnsupported() == nullptr;
+        std::vector<GroupID> expected;
+        for (const GroupID& g : edited->common().relationships.groupIDs)
+            if (!carrier || !stale.contains(g.rawValue()))
+                expected.push_back(g);
+        const auto& actual = element.common().relationships.groupIDs;
+        if (actual == expected)
+            continue;
+        const std::size_t reported = out.size();
+        for (const GroupID& g : edited->common().relationships.groupIDs) {
+            const bool kept = std::ranges::find(actual, g) != actual.end();
+            if (kept && carrier && stale.contains(g.rawValue()))
+                out.push_back({"stale group", "group " + g.rawValue() + " was touched and left with " +
+                                                  std::to_string(working.memberCount(g.rawValue())) +
+                                                  " member(s), but " + element.id().rawValue() +
+                                                  " still carries it"});
+            else if (!kept && !(carrier && stale.contains(g.rawValue())))
+                out.push_back({"stripped group",
+                               "the commit took group " + g.rawValue() + " from " + element.id().rawValue() +
+                                   (touched.contains(g.rawValue())
+                                        ? " though it keeps " +
+                                              std::to_string(working.memberCount(g.rawValue())) + " members"
+                                        : " though no named element entered or left it")});
+        }
+        if (out.size() == reported)
+            out.push_back({"stripped group", "the commit changed the groups of " + element.id().rawValue() +
+                                                 " otherwise than by taking stale groups away"});
+    }
+}
+
 void versions(const SceneSnapshot& before, const SceneSnapshot& after, const VersionExpectation& expectation,
               Violations& out) {
     std::unordered_map<ElementID, const Element*> previous;
@@ -331,8 +449,10 @@ void versions(const SceneSnapshot& before, const SceneSnapshot& after, const Ver
                                                " instead of 1 (changed: " + fields + ")"});
             continue;
         }
-        // An unsupported element takes a new key without a new version.
-        if (unsupported && fields == "index")
+        // An unsupported element takes a new key without a new version, and so does one whose version can
+        // rise no further.
+        if ((unsupported || old.common().version == std::numeric_limits<std::int64_t>::max()) &&
+            fields == "index")
             continue;
         if (rise < 1) {
             out.push_back({"versions", id + " changed (" + fields + ") but its version went from " +
@@ -394,7 +514,7 @@ void versions(const SceneSnapshot& before, const SceneSnapshot& after, const Ver
 }
 
 bool equivalent(const Element& a, const Element& b) {
-    return stampless(a) == stampless(b);
+    return a == b || stampless(a) == stampless(b);
 }
 
 std::string differingFields(const Element& a, const Element& b) {

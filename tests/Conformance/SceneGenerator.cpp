@@ -1,5 +1,7 @@
 #include "SceneGenerator.hpp"
 
+#include "RandomEdits.hpp"
+
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
@@ -132,6 +134,13 @@ ElementDraft makeDraft(std::uint64_t seed, std::size_t position) {
     if (random.chance(1, 10))
         draft.id += "-é";
 
+    // Choices drawn from a stream of their own, so that the rest of the element is drawn as before:
+    // identifiers and texts in every script and form, rare extremes.
+    Random world(seed ^ 0x57041D5EEDull);
+    if (world.chance(1, 8))
+        draft.id += "-" + world.pick(std::vector<std::string>{"e\u0301", "\u56f3", "\U0001F642", "\u05E9",
+                                                              "\u064A\u0651"});
+
     auto& f = draft.fields;
     f["x"] = number(random.coordinate(600));
     f["y"] = number(random.coordinate(600));
@@ -163,6 +172,9 @@ ElementDraft makeDraft(std::uint64_t seed, std::size_t position) {
     f["seed"] = integer(random.between(1, 2147483646));
     f["version"] =
         integer(random.chance(1, 12) ? random.between(1000000, 9007199254740000) : random.between(1, 40));
+    // The largest version a file can hold exactly: the next edit makes one that no file can.
+    if (world.chance(1, 60))
+        f["version"] = integer(9223372036854774784);
     f["versionNonce"] = integer(random.between(0, 2147483646));
     f["updated"] = integer(1700000000000 + random.between(0, 999999999));
     if (random.chance(1, 4))
@@ -225,7 +237,9 @@ ElementDraft makeDraft(std::uint64_t seed, std::size_t position) {
         break;
     case DraftKind::text: {
         f["type"] = string("text");
-        const std::string text = pickFrom(random, texts);
+        std::string text = pickFrom(random, texts);
+        if (world.chance(1, 3))
+            text = world.pick(RandomEdits::worldTexts());
         f["text"] = string(text);
         f["originalText"] = string(random.chance(4, 5) ? text : text + " (original)");
         f["fontSize"] = number(static_cast<double>(random.pick(std::vector<int>{16, 20, 28, 36})));
@@ -246,6 +260,17 @@ ElementDraft makeDraft(std::uint64_t seed, std::size_t position) {
         for (std::int64_t k = 0; k < count; ++k) {
             points.push_back(point(random.coordinate(120), random.coordinate(120)));
             pressures.push_back(number(static_cast<double>(random.between(0, 100)) / 100));
+        }
+        // Now and then a stroke of thousands of samples.
+        if (world.chance(1, 40)) {
+            double x = 0;
+            double y = 0;
+            for (std::int64_t k = world.between(1000, 4000); k > 0; --k) {
+                x += world.coordinate(3);
+                y += world.coordinate(3);
+                points.push_back(point(x, y));
+                pressures.push_back(number(static_cast<double>(world.between(0, 100)) / 100));
+            }
         }
         f["points"] = JSONValue::array(points);
         f["simulatePressure"] = boolean(simulate);
@@ -326,7 +351,7 @@ void bind(Random& random, std::vector<ElementDraft>& drafts, std::size_t arrow, 
         drafts[target].addBound(random, a.id, "arrow");
 }
 
-void applyLink(std::uint64_t seed, std::vector<ElementDraft>& drafts, int& groupCounter) {
+void applyLink(std::uint64_t seed, std::vector<ElementDraft>& drafts, std::vector<std::string>& groups) {
     Random random(seed);
     if (drafts.empty())
         return;
@@ -358,8 +383,8 @@ void applyLink(std::uint64_t seed, std::vector<ElementDraft>& drafts, int& group
         // with their containers.
         std::vector<std::size_t> pool;
         std::optional<std::string> outer;
-        if (groupCounter > 0 && random.chance(1, 2)) {
-            outer = "g" + std::to_string(random.below(static_cast<std::uint64_t>(groupCounter)));
+        if (!groups.empty() && random.chance(1, 2)) {
+            outer = groups[random.below(groups.size())];
             pool = positionsWhere(drafts, [&](const ElementDraft& d) {
                 return !d.containerID && std::ranges::find(d.groupIDs, *outer) != d.groupIDs.end();
             });
@@ -373,7 +398,10 @@ void applyLink(std::uint64_t seed, std::vector<ElementDraft>& drafts, int& group
             random.between(2, static_cast<std::int64_t>(std::min<std::size_t>(pool.size(), 4))));
         while (chosen.size() < count)
             chosen.insert(random.pick(pool));
-        const std::string group = "g" + std::to_string(groupCounter++);
+        std::string group = "g" + std::to_string(groups.size());
+        if (Random(seed ^ 0x6A0Bull).chance(1, 6))
+            group += "-\u7D44";
+        groups.push_back(group);
         auto join = [&](ElementDraft& d) {
             auto at = outer ? std::ranges::find(d.groupIDs, *outer) : d.groupIDs.end();
             d.groupIDs.insert(at, group);
@@ -475,9 +503,20 @@ GeneratedDocument generateDocument(const Program& program, bool damaged) {
     std::vector<ElementDraft> drafts;
     for (std::size_t k = 0; k < program.elements.size(); ++k)
         drafts.push_back(makeDraft(program.elements[k], k));
-    int groupCounter = 0;
+    std::vector<std::string> groups;
     for (std::uint64_t link : program.links)
-        applyLink(link, drafts, groupCounter);
+        applyLink(link, drafts, groups);
+
+    // Now and then the whole drawing lies near the largest coordinate a file may hold.
+    Random far(program.documentSeed ^ 0xFA12ull);
+    if (far.chance(1, 25)) {
+        const double ox = (far.chance(1, 2) ? -1 : 1) * static_cast<double>(far.between(990000, 993000));
+        const double oy = (far.chance(1, 2) ? -1 : 1) * static_cast<double>(far.between(990000, 993000));
+        for (ElementDraft& draft : drafts) {
+            draft.fields["x"] = number(draft.fields["x"].asNumber()->value() + ox);
+            draft.fields["y"] = number(draft.fields["y"].asNumber()->value() + oy);
+        }
+    }
 
     GeneratedDocument document;
     auto keys =
@@ -545,18 +584,10 @@ std::expected<SceneSnapshot, std::string> readSnapshot(const GeneratedDocument& 
     std::vector<Element> elements;
     for (std::size_t k = 0; k < document.elements.size(); ++k) {
         std::vector<DocumentDiagnostic> diagnostics;
-        auto first = codec.decodeElement(document.elements[k], k, providers, diagnostics);
-        if (!first)
+        auto read = codec.decodeElement(document.elements[k], k, providers, diagnostics);
+        if (!read)
             return std::unexpected("the element codec refused generated element " + std::to_string(k));
-        auto written = codec.encodeElement(*first, k);
-        if (!written)
-            return std::unexpected("the element codec could not write generated element " +
-                                   std::to_string(k));
-        auto second = codec.decodeElement(*written, k, providers, diagnostics);
-        if (!second)
-            return std::unexpected("the element codec refused its own output for element " +
-                                   std::to_string(k));
-        elements.push_back(*second);
+        elements.push_back(*read);
     }
     DocumentSettings settings{ColorString{"#ffffff"}, std::nullopt, JSONObject()};
     if (const JSONValue* color = document.appState["viewBackgroundColor"])

@@ -36,9 +36,8 @@ struct GeneratedDocument {
 // then an element without an order key, keys out of order, or an identifier used twice.
 GeneratedDocument generateDocument(const Program& program, bool damaged = false);
 
-// The document's elements read one by one through the element codec (and once more from what the codec
-// writes for them, so that every element starts in the form a save gives it), with the document's
-// settings, files and extras. The message names the element the codec refused.
+// The document's elements read one by one through the element codec, with the document's settings, files
+// and extras. The message names the element the codec refused.
 std::expected<SceneSnapshot, std::string> readSnapshot(const GeneratedDocument& document);
 
 // A random open JSON value of at most the given depth, for unknown keys and files.

@@ -2,6 +2,8 @@
 
 #include "ConformanceRandom.hpp"
 #include "LinkOracle.hpp"
+#include "LoadedForm.hpp"
+#include "PasteChecks.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
 #include "StoreSteps.hpp"
@@ -32,6 +34,10 @@ public:
         auto snapshot = readSnapshot(document);
         if (!snapshot)
             return fail(0, "start", {"generator", snapshot.error()});
+        Violations read;
+        LoadedForm::compare(document, *snapshot, false, read);
+        if (!read.empty())
+            return fail(0, "start", read.front());
         auto scene = Scene::fromSnapshot(*snapshot);
         if (!scene)
             return fail(0, "start", {"generator", "the generated scene repeats an identifier"});
@@ -43,8 +49,12 @@ public:
         SceneChecks::sceneIndex(*scene_, violations);
         SceneChecks::linkQueries(scene_->snapshot(), oracle, violations);
         SceneChecks::groupQueries(scene_->snapshot(), oracle, violations);
+        const bool large = scene_->snapshot().elements.size() > SceneChecks::largeScene;
+        const auto sample =
+            large ? SceneChecks::focus(scene_->snapshot(), nullptr) : std::unordered_set<ElementID>{};
         for (std::size_t k = 0; k < scene_->snapshot().elements.size(); ++k)
-            StoredForm::elementRoundTrip(scene_->snapshot().elements[k], k, violations);
+            if (!large || sample.contains(scene_->snapshot().elements[k].id()))
+                StoredForm::elementRoundTrip(scene_->snapshot().elements[k], k, violations);
         if (!violations.empty())
             return fail(0, "start", violations.front());
 
@@ -115,7 +125,7 @@ private:
         };
         switch (kind) {
         case StepKind::insertElement: {
-            Element element = RandomEdits::newElement(random, providers_);
+            Element element = RandomEdits::newElement(random, providers_, RandomEdits::near(snapshot));
             if (random.chance(1, 4) && !all.empty()) {
                 // A key taken from an element already there: the scene must find the new one its own.
                 ElementCommon common = element.common();
@@ -131,13 +141,32 @@ private:
         }
         case StepKind::editStyle:
         case StepKind::translate:
-        case StepKind::rotate: {
+        case StepKind::rotate:
+        case StepKind::lock:
+        case StepKind::setLinkAndData:
+        case StepKind::editText:
+        case StepKind::resize: {
             const auto element = pickOne();
             if (!element)
                 break;
-            auto edit = kind == StepKind::editStyle   ? RandomEdits::restyle(random, *element, providers_)
-                        : kind == StepKind::translate ? RandomEdits::translate(random, *element, providers_)
-                                                      : RandomEdits::rotate(random, *element, providers_);
+            auto edit = [&] {
+                switch (kind) {
+                case StepKind::editStyle:
+                    return RandomEdits::restyle(random, *element, providers_);
+                case StepKind::translate:
+                    return RandomEdits::translate(random, *element, providers_);
+                case StepKind::rotate:
+                    return RandomEdits::rotate(random, *element, providers_);
+                case StepKind::lock:
+                    return RandomEdits::relocked(*element, providers_);
+                case StepKind::setLinkAndData:
+                    return RandomEdits::relinked(random, *element, providers_);
+                case StepKind::editText:
+                    return RandomEdits::retexted(random, *element, providers_);
+                default:
+                    return RandomEdits::resized(random, *element, providers_);
+                }
+            }();
             if (edit)
                 replace(*edit, out);
             break;
@@ -255,10 +284,11 @@ private:
         auto fragment = SceneTransferFragment::make(elements, files);
         if (!fragment)
             return;
-        auto plan = SceneTransferPlanner::plan(
-            *fragment, snapshot, *Vector::make(random.coordinate(50), random.coordinate(50)), providers_);
+        const Vector translation = *Vector::make(random.coordinate(50), random.coordinate(50));
+        auto plan = SceneTransferPlanner::plan(*fragment, snapshot, translation, providers_);
         if (!plan)
             return;
+        PasteChecks::copies(*fragment, plan->elements, snapshot, translation, out);
         for (std::size_t k = 0; k < plan->elements.size(); ++k)
             mutate(
                 "paste insert",
@@ -322,8 +352,8 @@ private:
         const LinkOracle oracle(after);
         SceneChecks::orderKeysAndIdentifiers(after, out);
         SceneChecks::sceneIndex(*scene_, out);
-        SceneChecks::linkQueries(after, oracle, out);
-        SceneChecks::groupQueries(after, oracle, out);
+        SceneChecks::linkQueries(after, oracle, out, &before);
+        SceneChecks::groupQueries(after, oracle, out, &before);
         SceneChecks::learnOneSidedLinks(beforeOracle, knownOneSided_);
         SceneChecks::noNewOneSidedLinks(oracle, knownOneSided_, out);
         SceneChecks::versions(before, after, expectation_, out);

@@ -45,6 +45,28 @@ bool dropChunks(Program& program, std::vector<T> Program::*list, const std::stri
     return dropped;
 }
 
+// Tries dropping each single item of one list, from the last to the first, keeping every drop after which
+// the run still fails with the same check. Dropping a late item leaves everything before it as it was
+// (steps draw against the state they meet, elements take their identifiers from their places), so going
+// backwards loses no drop that a forward pass would have spoilt for the items after it.
+template <class T>
+bool dropSingles(Program& program, std::vector<T> Program::*list, const std::string& check,
+                 const ProgramRunner& run, std::size_t& budget) {
+    bool dropped = false;
+    for (std::size_t k = (program.*list).size(); k > 0 && budget > 0; --k) {
+        Program candidate = program;
+        auto& items = candidate.*list;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(k - 1));
+        --budget;
+        const RunOutcome outcome = run(candidate);
+        if (outcome.failure && outcome.failure->violation.check == check) {
+            program = std::move(candidate);
+            dropped = true;
+        }
+    }
+    return dropped;
+}
+
 } // namespace
 
 std::string describe(const Program& program) {
@@ -87,6 +109,14 @@ Program shrink(const Program& failing, const Failure& failure, const ProgramRunn
         progress |= dropChunks(program, &Program::steps, check, run, budget);
         progress |= dropChunks(program, &Program::links, check, run, budget);
         progress |= dropChunks(program, &Program::elements, check, run, budget);
+    }
+    // Then single steps, links and elements from the end, until none more can go.
+    progress = true;
+    while (progress && budget > 0) {
+        progress = false;
+        progress |= dropSingles(program, &Program::steps, check, run, budget);
+        progress |= dropSingles(program, &Program::links, check, run, budget);
+        progress |= dropSingles(program, &Program::elements, check, run, budget);
     }
     if (budget > 0 && program.documentSeed != 0) {
         Program plain = program;

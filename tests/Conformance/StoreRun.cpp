@@ -3,7 +3,10 @@
 #include "ConformanceRandom.hpp"
 #include "DocumentFiles.hpp"
 #include "ErrorText.hpp"
+#include "Extremes.hpp"
 #include "LinkOracle.hpp"
+#include "LoadedForm.hpp"
+#include "RepairOracle.hpp"
 #include "SceneGenerator.hpp"
 #include "StoreSteps.hpp"
 #include "StoredForm.hpp"
@@ -15,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vantiro {
 
@@ -52,10 +56,11 @@ std::string eventsText(const std::vector<EditorStoreEvent>& events) {
 
 // Errors an edit may fail with for reasons of its own (an element held as raw JSON refuses edits, a file
 // key may hold another value); anything else is a fault.
-bool isExpectedFailure(const SceneTransactionError& error) {
+bool isExpectedFailure(const SceneTransactionError& error, const SceneSnapshot& scene) {
     if (const auto* element = std::get_if<ElementMutationError>(&error.value))
         return *element == ElementMutationError::unsupportedElement ||
-               *element == ElementMutationError::incompatibleKind;
+               *element == ElementMutationError::incompatibleKind ||
+               (*element == ElementMutationError::versionOverflow && Extremes::nearLargestVersion(scene));
     if (const auto* scene = std::get_if<SceneMutationError>(&error.value))
         return std::holds_alternative<SceneMutationError::ConflictingFileValue>(scene->value);
     return false;
@@ -90,7 +95,41 @@ private:
         std::string label;
         SceneSnapshot before;
         SceneSnapshot after;
+        // The element changes of the entry's delta, counted from the two scenes.
+        std::int64_t affected = 0;
     };
+
+    // The element changes between two scenes: every element that came or went or changed in more than its
+    // edit stamps, and every element the edit named that only moved in the list.
+    static std::int64_t affectedCount(const SceneSnapshot& before, const SceneSnapshot& after,
+                                      const std::unordered_set<ElementID>& named) {
+        std::unordered_map<ElementID, std::size_t> was;
+        for (std::size_t k = 0; k < before.elements.size(); ++k)
+            was.emplace(before.elements[k].id(), k);
+        std::int64_t count = 0;
+        for (std::size_t k = 0; k < after.elements.size(); ++k) {
+            const Element& element = after.elements[k];
+            const auto found = was.find(element.id());
+            if (found == was.end()) {
+                ++count;
+                continue;
+            }
+            if (!SceneChecks::equivalent(before.elements[found->second], element) ||
+                (found->second != k && named.contains(element.id())))
+                ++count;
+            was.erase(found);
+        }
+        return count + static_cast<std::int64_t>(was.size());
+    }
+
+    std::int64_t mirroredAffectedCount() const {
+        std::int64_t sum = 0;
+        for (const Entry& entry : undo_)
+            sum += entry.affected;
+        for (const Entry& entry : redo_)
+            sum += entry.affected;
+        return sum;
+    }
 
     void tally(const std::string& what) { ++outcome_.tallies[what]; }
 
@@ -101,8 +140,8 @@ private:
 
     // The starting scene is a document read by the document codec, as the application opens a file.
     bool start(Violations& out) {
-        const GeneratedDocument document =
-            generateDocument(program_, Random(program_.documentSeed).chance(1, 3));
+        const bool damaged = Random(program_.documentSeed).chance(1, 3);
+        const GeneratedDocument document = generateDocument(program_, damaged);
         auto bytes = JSONValue::object(document.root())
                          .encode(true, JSONValue::Formatting::compact, JSONValue::Limits::defaults());
         if (!bytes) {
@@ -114,11 +153,30 @@ private:
             out.push_back({"document codec", "the generated document does not load: " + loaded.error()});
             return false;
         }
+        // The scene the file holds, field by field, as the generator wrote it.
+        LoadedForm::compare(document, loaded->scene.snapshot(), damaged, out);
         Random limits(program_.documentSeed ^ 0x5EEDull);
         const HistoryLimits historyLimits = limits.chance(1, 3)
                                                 ? HistoryLimits(limits.between(1, 6), limits.between(1, 40))
                                                 : HistoryLimits::defaults();
-        store_ = std::make_unique<EditorStore>(loaded->scene, providers_, historyLimits);
+        // Now and then a store that has seen so many edits of a few elements that their versions can rise
+        // no further.
+        Scene scene = loaded->scene;
+        if (Random worn(program_.documentSeed ^ 0x7A11ull);
+            worn.chance(1, 20) && !scene.snapshot().elements.empty()) {
+            std::vector<Element> elements = scene.snapshot().elements.toVector();
+            for (std::int64_t k = worn.between(1, 3); k > 0; --k) {
+                Element& element = elements[worn.index(elements.size())];
+                ElementCommon common = element.common();
+                common.version = Extremes::largestVersion - worn.between(0, 2);
+                element = element.withCommon(std::move(common));
+            }
+            SceneSnapshot snapshot = scene.snapshot();
+            snapshot.elements = ElementList(std::move(elements));
+            if (auto rebuilt = Scene::fromSnapshot(snapshot))
+                scene = std::move(*rebuilt);
+        }
+        store_ = std::make_unique<EditorStore>(scene, providers_, historyLimits);
         store_->addObserver([this](const EditorStoreEvent& event) { events_.push_back(event); });
         const LinkOracle oracle(store_->snapshot());
         SceneChecks::learnOneSidedLinks(oracle, knownOneSided_);
@@ -166,10 +224,14 @@ private:
         const std::string label = std::string(name(kind));
         // The working scene as the body leaves it: what the commit's repairs start from.
         std::optional<SceneSnapshot> edited;
+        // The elements the body touched: what the commit's repairs look at.
+        std::unordered_set<ElementID> touched;
         events_.clear();
         auto result = store_->perform(label, capture, [&](SceneTransaction& transaction) {
             auto done = StoreSteps::edit(kind, random, transaction, out);
             edited = transaction.working().snapshot();
+            for (const auto& [id, draft] : transaction.drafts())
+                touched.insert(id);
             return done;
         });
         const SceneSnapshot after = store_->snapshot();
@@ -181,7 +243,7 @@ private:
                                      : "nothing"));
         if (!result) {
             const auto* failure = std::get_if<SceneTransactionError>(&result.error().value);
-            if (failure == nullptr || !isExpectedFailure(*failure))
+            if (failure == nullptr || !isExpectedFailure(*failure, before))
                 out.push_back({"transaction failed", label + " failed with " + errorText(result.error())});
             if (changed || !events_.empty())
                 out.push_back({"failed transaction",
@@ -210,7 +272,7 @@ private:
             lastTransaction_ = id.rawValue;
             if (!changed)
                 out.push_back({"history", label + " recorded a transaction but the scene did not change"});
-            recordCommitted(id, label, before, after, false, out);
+            recordCommitted(id, label, before, after, affectedCount(before, after, touched), false, out);
         } else if (changed || !events_.empty()) {
             out.push_back({"history",
                            label + " recorded nothing but changed the scene or sent " + eventsText(events_)});
@@ -219,25 +281,51 @@ private:
         // The repairs each make one edit per thing they change; the body's edits were checked as they ran.
         if (changed && edited)
             SceneChecks::versions(*edited, after, VersionExpectation{}, out);
+        if (edited) {
+            const LinkOracle working(*edited);
+            const LinkOracle result(after);
+            // The group repair also looks at the arrows and labels the repairs before it moved.
+            std::unordered_set<ElementID> named = touched;
+            for (const Element& element : after.elements)
+                if (const Element* was = working.find(element.id());
+                    was != nullptr && (!(was->common().geometry == element.common().geometry) ||
+                                       !(was->kind() == element.kind())))
+                    named.insert(element.id());
+            SceneChecks::strippedGroups(beforeOracle, working, result, named, out);
+            RepairOracle::check({result, [&](const ElementID& id) { return working.find(id); }, touched},
+                                label, out);
+        }
     }
 
     // The bookkeeping of a change that entered the history: revisions, the events of a commit,
     // pruning and the mirror of the history.
     void recordCommitted(HistoryTransactionID id, const std::string& label, const SceneSnapshot& before,
-                         const SceneSnapshot& after, bool previewEnded, Violations& out) {
+                         const SceneSnapshot& after, std::int64_t affected, bool previewEnded,
+                         Violations& out) {
         ++committed_.rawValue;
         ++durable_.rawValue;
-        std::int64_t pruned = 0;
-        for (const EditorStoreEvent& event : events_)
-            if (const auto* history = std::get_if<EditorStoreEvent::HistoryChanged>(&event.value))
-                pruned = history->change.prunedUndoCount;
-        if (pruned < 0 || pruned > static_cast<std::int64_t>(undo_.size()))
-            out.push_back({"history", "a commit pruned " + std::to_string(pruned) + " of " +
-                                          std::to_string(undo_.size()) + " entries"});
-        else
-            undo_.erase(undo_.begin(), undo_.begin() + pruned);
-        undo_.push_back(Entry{id, label, before, after});
+        // Recording empties the redo stack and prunes the oldest undo entries while the stack holds more
+        // transactions or more element changes than the limits allow, never the entry just recorded.
+        const bool wasEmpty = undo_.empty();
         redo_.clear();
+        undo_.push_back(Entry{id, label, before, after, affected});
+        std::int64_t pruned = 0;
+        const HistoryLimits limits = store_->historyLimits();
+        while (!wasEmpty) {
+            if (static_cast<std::int64_t>(undo_.size()) <= limits.maxTransactions() &&
+                mirroredAffectedCount() <= limits.maxAffectedElements())
+                break;
+            undo_.erase(undo_.begin());
+            ++pruned;
+            if (undo_.size() < 2)
+                break;
+        }
+        for (const EditorStoreEvent& event : events_)
+            if (const auto* history = std::get_if<EditorStoreEvent::HistoryChanged>(&event.value);
+                history != nullptr && history->change.prunedUndoCount != pruned)
+                out.push_back({"history pruning",
+                               label + " pruned " + std::to_string(history->change.prunedUndoCount) +
+                                   " undo entries where the limits prune " + std::to_string(pruned)});
         std::vector<EditorStoreEvent> expected{EditorStoreEvent::committedSceneChanged(committed_)};
         if (previewEnded) {
             ++preview_.rawValue;
@@ -268,17 +356,22 @@ private:
         bool previewed = false;
         for (std::int64_t u = 1; u <= updates && out.empty(); ++u) {
             events_.clear();
-            auto updated = store_->updateGesture(id, plan.states(static_cast<int>(u)));
+            const std::vector<ElementState> sent = plan.states(static_cast<int>(u));
+            const std::optional<GesturePreview> shown = store_->gesturePreview();
+            auto updated = store_->updateGesture(id, sent);
             if (!updated) {
-                if (!StoreSteps::isExpectedGestureFailure(updated.error()))
+                if (!StoreSteps::isExpectedGestureFailure(updated.error(), before))
                     out.push_back({"gesture", plan.label + " update failed: " + errorText(updated.error())});
                 expectEvents({}, "failed update", out);
+                // A failed update leaves the preview and the revisions as they were.
+                if (!(store_->gesturePreview() == shown) || !(store_->previewRevision() == preview_))
+                    out.push_back({"failed gesture", plan.label + " update failed but changed the preview"});
                 continue;
             }
             previewed = true;
             ++preview_.rawValue;
             expectEvents({EditorStoreEvent::gesturePreviewChanged(preview_)}, "update " + plan.label, out);
-            checkPreview(id, plan, before, out);
+            checkPreview(id, plan, before, sent, out);
             // While the gesture runs, edits and history are refused and change nothing.
             if (random.chance(1, 4)) {
                 events_.clear();
@@ -315,10 +408,17 @@ private:
                           : random.chance(1, 8) ? 0
                                                 : static_cast<int>(updates) + 1;
         const std::optional<GesturePreview> lastPreview = store_->gesturePreview();
-        auto committed = store_->commitGesture(id, plan.states(final));
+        const std::vector<ElementState> sent = plan.states(final);
+        auto committed = store_->commitGesture(id, sent);
         if (!committed) {
-            if (!StoreSteps::isExpectedGestureFailure(committed.error()))
+            if (!StoreSteps::isExpectedGestureFailure(committed.error(), before))
                 out.push_back({"gesture", plan.label + " commit failed: " + errorText(committed.error())});
+            // A failed commit changes nothing: the session and its preview stay, the scene and the history
+            // too, and no event goes out.
+            if (!(store_->snapshot() == committedBefore) || !store_->hasActiveGesture() ||
+                !(store_->gesturePreview() == lastPreview) || !(store_->committedRevision() == committed_) ||
+                !(store_->previewRevision() == preview_) || !events_.empty())
+                out.push_back({"failed gesture", plan.label + " commit failed but changed something"});
             events_.clear();
             store_->cancelGesture(id);
             if (previewed)
@@ -337,7 +437,8 @@ private:
                                               std::to_string(transaction.rawValue) + " after " +
                                               std::to_string(lastTransaction_)});
             lastTransaction_ = transaction.rawValue;
-            recordCommitted(transaction, plan.label, committedBefore, after, previewed, out);
+            recordCommitted(transaction, plan.label, committedBefore, after,
+                            affectedCount(committedBefore, after, {}), previewed, out);
         } else {
             if (!(after == committedBefore))
                 out.push_back({"gesture", plan.label + " recorded nothing but changed the scene"});
@@ -352,18 +453,94 @@ private:
         VersionExpectation expectation;
         expectation.edits = plan.edits;
         afterChange(committedBefore, beforeOracle, expectation, true, true, out);
+        checkGestureRepairs(plan, sent, committedBefore, after, plan.label + " commit", out);
+        sameAsTransaction(plan, sent, committedBefore, after, out);
         // Gestures never reorder: every element that was there keeps its place relative to the others.
         checkRelativeOrder(committedBefore, store_->snapshot(), plan.label, out);
     }
 
+    // The same edit made as a named transaction on a second store over the same committed scene must give
+    // the same scene up to edit stamps, except where the gesture reconciled back-references, which named
+    // transactions leave alone.
+    void sameAsTransaction(const StoreSteps::GesturePlan& plan, const std::vector<ElementState>& sent,
+                           const SceneSnapshot& committed, const SceneSnapshot& result, Violations& out) {
+        const LinkOracle was(committed);
+        for (const Element& element : result.elements)
+            if (const Element* previous = was.find(element.id());
+                previous != nullptr && !(previous->common().relationships.boundElements ==
+                                         element.common().relationships.boundElements))
+                return;
+        auto scene = Scene::fromSnapshot(committed);
+        if (!scene)
+            return;
+        EditorStore twin(std::move(*scene),
+                         ElementProviders{FixedProviders::countingIDs("twin-"),
+                                          FixedProviders::fixedClock(1900000000000),
+                                          FixedProviders::counting(70000)},
+                         HistoryLimits::defaults());
+        std::vector<ElementState> ordered = sent;
+        std::ranges::stable_sort(ordered, {}, &ElementState::position);
+        auto done =
+            twin.perform(plan.label, TransactionCapture::immediate,
+                         [&](SceneTransaction& transaction) -> std::expected<void, SceneTransactionError> {
+                             for (const ElementState& state : ordered) {
+                                 auto step = transaction.working().element(state.element.id())
+                                                 ? transaction.replace(state.element)
+                                                 : transaction.insert(state.element, state.position);
+                                 if (!step)
+                                     return step;
+                             }
+                             return {};
+                         });
+        if (!done) {
+            out.push_back({"gesture and transaction",
+                           plan.label + " as a transaction failed: " + errorText(done.error())});
+            return;
+        }
+        tally(plan.label + ": compared with a transaction");
+        if (const std::string difference = SceneChecks::snapshotDifference(result, twin.snapshot(), true);
+            !difference.empty())
+            out.push_back(
+                {"gesture and transaction",
+                 plan.label + " gives another scene as a gesture than as a transaction: " + difference});
+    }
+
+    // The repairs of a gesture start from the submitted states (else the committed ones) and look at the
+    // targets and at every element the result changed.
+    static void checkGestureRepairs(const StoreSteps::GesturePlan& plan,
+                                    const std::vector<ElementState>& sent, const SceneSnapshot& committed,
+                                    const SceneSnapshot& result, const std::string& what, Violations& out) {
+        const LinkOracle was(committed);
+        const LinkOracle now(result);
+        std::unordered_map<ElementID, const Element*> submitted;
+        for (const ElementState& state : sent)
+            submitted.emplace(state.element.id(), &state.element);
+        std::unordered_set<ElementID> touched;
+        for (const GestureTarget& target : plan.targets)
+            touched.insert(target.id);
+        for (const Element& element : result.elements)
+            if (const Element* previous = was.find(element.id());
+                previous == nullptr || !(*previous == element))
+                touched.insert(element.id());
+        RepairOracle::check({now,
+                             [&](const ElementID& id) -> const Element* {
+                                 const auto found = submitted.find(id);
+                                 return found != submitted.end() ? found->second : was.find(id);
+                             },
+                             touched},
+                            what, out);
+    }
+
     void checkPreview(GestureID id, const StoreSteps::GesturePlan& plan, const SceneSnapshot& committed,
-                      Violations& out) {
+                      const std::vector<ElementState>& sent, Violations& out) {
         const auto preview = store_->gesturePreview();
         if (!preview || !(preview->id == id) || preview->label != plan.label) {
             out.push_back({"gesture preview", "the preview is missing or carries another gesture"});
             return;
         }
         SceneChecks::overlayQueries(committed, preview->states, out);
+        checkGestureRepairs(plan, sent, committed, RepairOracle::laidOver(committed, preview->states),
+                            plan.label + " preview", out);
         std::set<ElementID> seen;
         for (const ElementState& state : preview->states) {
             if (!seen.insert(state.element.id()).second)
@@ -469,6 +646,18 @@ private:
             return false;
         }
         if (!result) {
+            // A replay that would raise an element past the largest version fails and keeps the history.
+            const auto* history = std::get_if<HistoryError>(&result.error().value);
+            const auto* kept =
+                history ? std::get_if<HistoryError::ApplicationFailed>(&history->value) : nullptr;
+            if (kept != nullptr &&
+                std::holds_alternative<SceneDeltaError::MetadataOverflow>(kept->error.value) &&
+                Extremes::nearLargestVersion(before)) {
+                tally(std::string(what) + ": refused at the largest version");
+                if (!(store_->snapshot() == before) || !events_.empty())
+                    out.push_back({"failed replay", std::string(what) + " failed but changed something"});
+                return false;
+            }
             out.push_back({"exact replay", std::string(what) + " of " + from.back().label + " failed: " +
                                                errorText(result.error()) + " " + eventsText(events_)});
             return false;
@@ -507,7 +696,8 @@ private:
         const SceneSnapshot top = redo_.empty() ? undo_.back().after : redo_.front().after;
         const std::size_t redoCount = redo_.size();
         while (!undo_.empty() && out.empty())
-            replay(true, random, out);
+            if (!replay(true, random, out))
+                return;
         if (!out.empty())
             return;
         if (const std::string difference = SceneChecks::snapshotDifference(base, store_->snapshot(), true);
@@ -515,7 +705,8 @@ private:
             out.push_back(
                 {"exact replay", "undoing the whole history does not give back its start: " + difference});
         while (!redo_.empty() && out.empty())
-            replay(false, random, out);
+            if (!replay(false, random, out))
+                return;
         if (!out.empty())
             return;
         if (const std::string difference = SceneChecks::snapshotDifference(top, store_->snapshot(), true);
@@ -537,6 +728,14 @@ private:
     void saveAndLoad(Random& random, Violations& out) {
         const SceneSnapshot saved = store_->snapshot();
         auto bytes = DocumentFiles::save(saved);
+        // An integer a file cannot hold exactly fails the save; nothing else may.
+        if (!Extremes::writable(saved)) {
+            tally("save and load: refused an integer a file cannot hold");
+            if (bytes)
+                out.push_back(
+                    {"document codec", "a scene holding an integer no file can hold exactly was saved"});
+            return;
+        }
         if (!bytes) {
             out.push_back({"document codec", "saving failed: " + bytes.error()});
             return;
@@ -604,8 +803,8 @@ private:
             return;
         const LinkOracle oracle(after);
         SceneChecks::orderKeysAndIdentifiers(after, out);
-        SceneChecks::linkQueries(after, oracle, out);
-        SceneChecks::groupQueries(after, oracle, out);
+        SceneChecks::linkQueries(after, oracle, out, &before);
+        SceneChecks::groupQueries(after, oracle, out, &before);
         SceneChecks::learnOneSidedLinks(beforeOracle, knownOneSided_);
         SceneChecks::noNewOneSidedLinks(oracle, knownOneSided_, out);
         if (repairsRan)
@@ -655,6 +854,11 @@ private:
         if (static_cast<std::int64_t>(undo_.size()) >
             std::max<std::int64_t>(1, store_->historyLimits().maxTransactions()))
             out.push_back({"history", "the undo stack holds more entries than its limit"});
+        if (state.affectedElementCount != mirroredAffectedCount())
+            out.push_back(
+                {"history count", "the store counts " + std::to_string(state.affectedElementCount) +
+                                      " affected elements in its history, the changes recorded add up to " +
+                                      std::to_string(mirroredAffectedCount())});
     }
 
     const Program& program_;

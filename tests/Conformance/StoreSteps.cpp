@@ -1,6 +1,8 @@
 #include "StoreSteps.hpp"
 
 #include "ErrorText.hpp"
+#include "Extremes.hpp"
+#include "PasteChecks.hpp"
 #include "RandomEdits.hpp"
 #include "SceneGenerator.hpp"
 #include "StoredForm.hpp"
@@ -102,6 +104,12 @@ std::optional<SceneTransferFragment> throughClipboard(const SceneTransferFragmen
                                                       const ElementProviders& providers, Violations& out) {
     const ExcalidrawClipboardCodec codec{ExcalidrawRestoreLimits::defaults()};
     auto bytes = codec.encode(fragment);
+    if (!Extremes::writable(fragment.elements())) {
+        if (bytes)
+            out.push_back(
+                {"clipboard codec", "elements holding an integer no file can hold exactly were copied"});
+        return std::nullopt;
+    }
     if (!bytes) {
         out.push_back({"clipboard codec", "copying failed: " + errorText(bytes.error())});
         return std::nullopt;
@@ -152,11 +160,11 @@ Outcome paste(Random& random, SceneTransaction& transaction, Violations& out) {
             return {};
         fragment = *pasted;
     }
-    auto plan = SceneTransferPlanner::plan(*fragment, snapshot,
-                                           *Vector::make(random.coordinate(50), random.coordinate(50)),
-                                           transaction.providers());
+    const Vector translation = *Vector::make(random.coordinate(50), random.coordinate(50));
+    auto plan = SceneTransferPlanner::plan(*fragment, snapshot, translation, transaction.providers());
     if (!plan)
         return {};
+    PasteChecks::copies(*fragment, plan->elements, snapshot, translation, out);
     for (std::size_t k = 0; k < plan->elements.size(); ++k)
         if (auto inserted = transaction.insert(plan->elements[k], plan->positions[k]); !inserted)
             return inserted;
@@ -175,7 +183,8 @@ const std::vector<StepKind>& editKinds() {
         StepKind::bringForward,  StepKind::sendBackward,   StepKind::bringToFront,
         StepKind::sendToBack,    StepKind::updateSettings, StepKind::insertFile,
         StepKind::bindArrow,     StepKind::unbindArrow,    StepKind::group,
-        StepKind::ungroup,       StepKind::paste,
+        StepKind::ungroup,       StepKind::lock,           StepKind::setLinkAndData,
+        StepKind::editText,      StepKind::resize,         StepKind::paste,
     };
     return kinds;
 }
@@ -188,7 +197,8 @@ std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& rando
     const SceneSnapshot snapshot = transaction.working().snapshot();
     switch (kind) {
     case StepKind::insertElement: {
-        const Element element = RandomEdits::newElement(random, transaction.providers());
+        const Element element =
+            RandomEdits::newElement(random, transaction.providers(), RandomEdits::near(snapshot));
         std::optional<std::int64_t> position;
         if (random.chance(1, 2))
             position = random.between(0, static_cast<std::int64_t>(snapshot.elements.size()));
@@ -196,15 +206,41 @@ std::expected<void, SceneTransactionError> editOnce(StepKind kind, Random& rando
     }
     case StepKind::editStyle:
     case StepKind::translate:
-    case StepKind::rotate: {
-        const auto element = pickForEdit(random, snapshot);
+    case StepKind::rotate:
+    case StepKind::lock:
+    case StepKind::setLinkAndData:
+    case StepKind::editText:
+    case StepKind::resize: {
+        // Text edits go to texts, mostly labels, now and then to another kind (which refuses them).
+        std::optional<Element> element;
+        if (kind == StepKind::editText && !random.chance(1, 10)) {
+            const auto texts = RandomEdits::positions(
+                snapshot, [](const Element& e) { return e.kind().asText() != nullptr; });
+            if (!texts.empty())
+                element = snapshot.elements[random.pick(texts)];
+        } else {
+            element = pickForEdit(random, snapshot);
+        }
         if (!element)
             return {};
         ++expectation.edits[element->id()];
         return transaction.updateElement(element->id(), [&](const Element& e, const ElementProviders& p) {
-            return kind == StepKind::editStyle   ? RandomEdits::restyle(random, e, p)
-                   : kind == StepKind::translate ? RandomEdits::translate(random, e, p)
-                                                 : RandomEdits::rotate(random, e, p);
+            switch (kind) {
+            case StepKind::editStyle:
+                return RandomEdits::restyle(random, e, p);
+            case StepKind::translate:
+                return RandomEdits::translate(random, e, p);
+            case StepKind::rotate:
+                return RandomEdits::rotate(random, e, p);
+            case StepKind::lock:
+                return RandomEdits::relocked(e, p);
+            case StepKind::setLinkAndData:
+                return RandomEdits::relinked(random, e, p);
+            case StepKind::editText:
+                return RandomEdits::retexted(random, e, p);
+            default:
+                return RandomEdits::resized(random, e, p);
+            }
         });
     }
     case StepKind::deleteElements:
@@ -351,7 +387,8 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         plan.label = "Add Arrow";
         ElementFactory::LinearContent content;
         const Point start = bindable.empty() || random.chance(1, 3)
-                                ? *Point::make(random.coordinate(400), random.coordinate(400))
+                                ? *Point::make(random.coordinate(400) + RandomEdits::near(snapshot).x.value(),
+                                               random.coordinate(400) + RandomEdits::near(snapshot).y.value())
                                 : centre(random.pick(bindable));
         const Point end =
             *Point::make(start.x.value() + random.coordinate(200), start.y.value() + random.coordinate(200));
@@ -394,7 +431,10 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
         const std::int64_t at = position(arrow.id());
         const bool atStart = random.chance(1, 2);
         std::optional<ElementBinding> binding;
-        Point to = *Point::make(random.coordinate(400), random.coordinate(400));
+        const Point around = RandomEdits::near(snapshot);
+        const double toX = random.coordinate(400);
+        const double toY = random.coordinate(400);
+        Point to = *Point::make(toX + around.x.value(), toY + around.y.value());
         if (!bindable.empty() && random.chance(3, 4)) {
             const std::size_t target = random.pick(bindable);
             binding = RandomEdits::binding(random, snapshot.elements[target].id());
@@ -429,7 +469,7 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
     }
     case StepKind::gestureDrawElement: {
         // A shape, line, text or stroke drawn and dragged about before release, mostly on top.
-        const Element drawn = RandomEdits::newElement(random, providers);
+        const Element drawn = RandomEdits::newElement(random, providers, RandomEdits::near(snapshot));
         plan.label = drawn.kind().asFreeDraw() != nullptr ? "Add Stroke" : "Add Shape";
         plan.targets.push_back(GestureTarget::insertion(drawn.id()));
         const std::int64_t at = random.chance(2, 3)
@@ -479,9 +519,11 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
     return plan;
 }
 
-bool isExpectedGestureFailure(const GestureOperationError& error) {
+bool isExpectedGestureFailure(const GestureOperationError& error, const SceneSnapshot& committed) {
     const auto* element = std::get_if<ElementMutationError>(&error.value);
-    return element != nullptr && *element == ElementMutationError::unsupportedElement;
+    return element != nullptr &&
+           (*element == ElementMutationError::unsupportedElement ||
+            (*element == ElementMutationError::versionOverflow && Extremes::nearLargestVersion(committed)));
 }
 
 } // namespace Conformance::StoreSteps

@@ -47,9 +47,9 @@ struct GesturePlan {
 GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snapshot,
                         const LinkOracle& oracle, const ElementProviders& providers);
 
-// A gesture over an arrow that an element held as raw JSON names cannot reconcile that element; any
-// other failure is a fault.
-bool isExpectedGestureFailure(const GestureOperationError& error);
+// A gesture over an arrow that an element held as raw JSON names cannot reconcile that element, and one
+// that must edit an element at the largest version cannot raise it; any other failure is a fault.
+bool isExpectedGestureFailure(const GestureOperationError& error, const SceneSnapshot& committed);
 
 } // namespace Conformance::StoreSteps
 

@@ -1,5 +1,7 @@
 #include "StoredForm.hpp"
 
+#include "Extremes.hpp"
+
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
@@ -120,6 +122,13 @@ std::string roundTripDifference(const SceneSnapshot& saved, const SceneSnapshot&
 void elementRoundTrip(const Element& element, std::size_t index, Violations& out) {
     const std::string& id = element.id().rawValue();
     auto written = codec().encodeElement(element, index);
+    // An integer with no exact double-precision value cannot be written; nothing else is refused.
+    if (!Extremes::writable(element)) {
+        if (written)
+            out.push_back(
+                {"element codec", "the writer wrote " + id + ", which holds an integer no file can hold"});
+        return;
+    }
     if (!written) {
         out.push_back({"element codec", "the writer refused " + id});
         return;

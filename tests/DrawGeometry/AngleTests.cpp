@@ -1,4 +1,5 @@
 #include "DrawGeometry/Angle.hpp"
+#include "tests/DrawGeometry/GeometryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +9,9 @@
 
 namespace vantiro {
 
+using namespace GeometryTestSupport;
+
 namespace {
-constexpr double pi = 3.141592653589793;
-
-Scalar s(double value) {
-    return *Scalar::make(value);
-}
-
-Angle a(double radians) {
-    return *Angle::make(radians);
-}
-
-Vector v(double dx, double dy) {
-    return *Vector::make(dx, dy);
-}
-
 void expectRadians(const std::optional<Angle>& actual, std::optional<double> expected) {
     ASSERT_EQ(actual.has_value(), expected.has_value());
     if (expected) {

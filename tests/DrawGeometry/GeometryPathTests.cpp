@@ -1,6 +1,6 @@
 #include "DrawGeometry/GeometryPath.hpp"
 
-#include "GeometryTestSupport.hpp"
+#include "tests/DrawGeometry/GeometryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

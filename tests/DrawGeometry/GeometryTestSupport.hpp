@@ -1,13 +1,16 @@
 // Short builders for the geometry tests: literal values that are known to be finite.
 #pragma once
 
+#include "DrawGeometry/Angle.hpp"
 #include "DrawGeometry/GeometryPath.hpp"
 #include "DrawGeometry/PathCommand.hpp"
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawGeometry/Scalar.hpp"
+#include "DrawGeometry/Vector.hpp"
 
 #include <initializer_list>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -23,6 +26,10 @@ inline void PrintTo(const Rect& rect, std::ostream* out) {
 }
 
 namespace GeometryTestSupport {
+constexpr double pi = 3.141592653589793;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
 inline Scalar s(double value) {
     return *Scalar::make(value);
 }
@@ -31,6 +38,12 @@ inline Point p(double x, double y) {
 }
 inline Rect r(double x, double y, double width, double height) {
     return *Rect::make(x, y, width, height);
+}
+inline Vector v(double dx, double dy) {
+    return *Vector::make(dx, dy);
+}
+inline Angle a(double radians) {
+    return *Angle::make(radians);
 }
 inline PathCommand moveTo(double x, double y) {
     return PathCommand::move(p(x, y));

@@ -1,6 +1,7 @@
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Size.hpp"
 #include "DrawGeometry/Vector.hpp"
+#include "tests/DrawGeometry/GeometryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +12,9 @@
 
 namespace vantiro {
 
+using namespace GeometryTestSupport;
+
 namespace {
-constexpr double infinity = std::numeric_limits<double>::infinity();
-
-Scalar s(double value) {
-    return *Scalar::make(value);
-}
-
-Vector v(double dx, double dy) {
-    return *Vector::make(dx, dy);
-}
-
-Point p(double x, double y) {
-    return *Point::make(x, y);
-}
-
 void expectVector(const std::optional<Vector>& actual, std::optional<Vector> expected) {
     ASSERT_EQ(actual.has_value(), expected.has_value());
     if (expected) {

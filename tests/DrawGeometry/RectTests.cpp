@@ -1,4 +1,5 @@
 #include "DrawGeometry/Rect.hpp"
+#include "tests/DrawGeometry/GeometryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,12 @@
 
 namespace vantiro {
 
+using namespace GeometryTestSupport;
+
 namespace {
 struct Numbers {
     double x, y, width, height, maxX, maxY;
 };
-
-Scalar s(double value) {
-    return *Scalar::make(value);
-}
-
-Point p(double x, double y) {
-    return *Point::make(x, y);
-}
-
-Rect r(double x, double y, double width, double height) {
-    return *Rect::make(x, y, width, height);
-}
 
 void expectRect(const std::optional<Rect>& actual, std::optional<Numbers> expected) {
     ASSERT_EQ(actual.has_value(), expected.has_value());

@@ -1,5 +1,6 @@
 #include "DrawGeometry/GeometryTolerance.hpp"
 #include "DrawGeometry/Scalar.hpp"
+#include "tests/DrawGeometry/GeometryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,9 @@
 
 namespace vantiro {
 
+using namespace GeometryTestSupport;
+
 namespace {
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-
-Scalar s(double value) {
-    return *Scalar::make(value);
-}
-
 GeometryTolerance tolerance(double absolute, double relative) {
     return {s(absolute), s(relative)};
 }

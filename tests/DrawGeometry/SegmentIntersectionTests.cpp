@@ -1,6 +1,6 @@
 #include "DrawGeometry/SegmentIntersection.hpp"
 
-#include "GeometryTestSupport.hpp"
+#include "tests/DrawGeometry/GeometryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "DrawGeometry/AffineTransform2D.hpp"
 #include "DrawGeometry/ElementTransform.hpp"
+#include "tests/DrawGeometry/GeometryTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,9 @@
 
 namespace vantiro {
 
+using namespace GeometryTestSupport;
+
 namespace {
-constexpr double pi = 3.141592653589793;
-
-Scalar s(double value) {
-    return *Scalar::make(value);
-}
-
-Point p(double x, double y) {
-    return *Point::make(x, y);
-}
-
-Angle a(double radians) {
-    return *Angle::make(radians);
-}
-
 AffineTransform2D t(double m11, double m12, double m21, double m22, double tx, double ty) {
     return *AffineTransform2D::make(m11, m12, m21, m22, tx, ty);
 }

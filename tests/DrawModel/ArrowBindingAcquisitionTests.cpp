@@ -1,5 +1,5 @@
 #include "DrawModel/Relationships/Arrows/ArrowBindingAcquisition.hpp"
-#include "tests/DrawModel/ArrowBindingLinkageFixtures.hpp"
+#include "tests/DrawModel/ArrowBindingLinkageTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

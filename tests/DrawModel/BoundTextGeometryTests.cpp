@@ -1,6 +1,6 @@
 #include "DrawModel/Relationships/BoundText/BoundTextGeometry.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextResizeAnchor.hpp"
-#include "tests/DrawModel/ArrowBindingFixtures.hpp"
+#include "tests/DrawModel/ArrowBindingTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

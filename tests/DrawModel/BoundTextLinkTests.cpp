@@ -2,7 +2,7 @@
 #include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 
-#include "SceneTestSupport.hpp"
+#include "tests/DrawModel/SceneTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ Element ellipse(const std::string& identifier) {
     return Element(common(identifier), ElementKind::ellipse(), JSONObject());
 }
 
-SceneSnapshot snapshotOf(std::vector<Element> elements) {
+SceneSnapshot labelledSnapshot(std::vector<Element> elements) {
     return SceneSnapshot{ElementList(std::move(elements)), DocumentSettings::defaults(), JSONObject(),
                          JSONObject()};
 }
@@ -131,8 +131,8 @@ TEST(BoundTextLinkRule, TheFirstResolvingTextEntryDecidesAndTheLinkIsTwoSided) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const SnapshotLinkage snapshot(snapshotOf(c.elements));
-        const SceneLinkage scene(snapshotOf(c.elements));
+        const SnapshotLinkage snapshot(labelledSnapshot(c.elements));
+        const SceneLinkage scene(labelledSnapshot(c.elements));
         const Element container = *snapshot.element(id("R"));
         const Element text = *snapshot.element(id("T"));
 
@@ -153,7 +153,7 @@ TEST(BoundTextLinkRule, TheFirstResolvingTextEntryDecidesAndTheLinkIsTwoSided) {
 TEST(BoundTextLinkRule, LabelsJoinTheirContainersInASelection) {
     const std::vector<Element> elements = {withEntries(rectangle("R"), {{"T", "text"}}), label("T", "R"),
                                            rectangle("S")};
-    const SnapshotLinkage linkage(snapshotOf(elements));
+    const SnapshotLinkage linkage(labelledSnapshot(elements));
     EXPECT_EQ(BoundTextLink::addingBoundText(ids({"R"}), linkage), ids({"R", "T"}));
     EXPECT_EQ(BoundTextLink::addingBoundText(ids({"T"}), linkage), ids({"T"}));
     EXPECT_EQ(BoundTextLink::addingBoundText(ids({"S", "R"}), linkage), ids({"S", "R", "T"}));

@@ -1,5 +1,5 @@
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
-#include "tests/DrawModel/ArrowBindingLinkageFixtures.hpp"
+#include "tests/DrawModel/ArrowBindingLinkageTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

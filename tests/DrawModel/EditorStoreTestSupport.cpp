@@ -1,4 +1,4 @@
-#include "EditorStoreTestSupport.hpp"
+#include "tests/DrawModel/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"

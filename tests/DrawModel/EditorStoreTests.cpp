@@ -1,4 +1,4 @@
-#include "EditorStoreTestSupport.hpp"
+#include "tests/DrawModel/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/EditorStore/Delta/ElementChange.hpp"
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"

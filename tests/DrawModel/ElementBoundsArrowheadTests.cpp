@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Bounds/ElementBounds.hpp"
 
-#include "ElementTestValues.hpp"
+#include "tests/DrawModel/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace ElementTestValues;
 
 namespace {
 
-constexpr double wing = 6.99461487232498;
+constexpr double headWing = 6.99461487232498;
 constexpr double kappa = 7.5 * 0.5522847498307936;
 
 PathCommand move(double x, double y) {
@@ -37,8 +37,8 @@ std::optional<GeometryPath> outline(Arrowhead arrowhead, Point tip, Point from, 
 TEST(ArrowheadOutline, EachKindOnALongSegment) {
     // A segment from (0, 0) to the tip (100, 0) with stroke width 2: the head is 15 long (12 for the
     // diamonds, which take a quarter of the segment and 12 at least).
-    const std::vector<PathCommand> chevron = {move(85, wing), line(100, 0), line(85, -wing)};
-    const std::vector<PathCommand> triangle = {move(100, 0), line(85, wing), line(85, -wing),
+    const std::vector<PathCommand> chevron = {move(85, headWing), line(100, 0), line(85, -headWing)};
+    const std::vector<PathCommand> triangle = {move(100, 0), line(85, headWing), line(85, -headWing),
                                                PathCommand::close()};
     const std::vector<PathCommand> diamond = {move(100, 0), line(94, 6), line(88, 0), line(94, -6),
                                               PathCommand::close()};

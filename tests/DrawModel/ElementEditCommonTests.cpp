@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Edits/ElementSuccessor.hpp"
-#include "ElementEditTestProviders.hpp"
+#include "tests/DrawModel/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Edits/FreeDrawEdits.hpp"
-#include "ElementEditTestProviders.hpp"
+#include "tests/DrawModel/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace EditTest;
 
 namespace {
 
-const std::vector<std::string> versionDraws{"random", "clock"};
+const std::vector<std::string> strokeVersionDraws{"random", "clock"};
 
 // Frame (10, 20) of 20 by 40, the samples at the scene points (10, 20), (30, 25) and (20, 60).
 Element measuredStroke() {
@@ -71,7 +71,7 @@ TEST(ElementEditInkPath, FollowsThePressureRuleOfTheStroke) {
         EXPECT_EQ(ink.simulatePressure(), c.element.kind().asFreeDraw()->simulatePressure());
         EXPECT_EQ(ink.extraProperties(), extras("inkExtra"));
         EXPECT_EQ(ink.path().allSamples()[0].point(), point(0, 10));
-        EXPECT_EQ(recording.calls(), versionDraws);
+        EXPECT_EQ(recording.calls(), strokeVersionDraws);
     }
 }
 
@@ -108,7 +108,7 @@ TEST(ElementEditFreeDrawGeometry, CarriesTheInkIntoTheNewFrame) {
     EXPECT_EQ(resized->common().geometry, (ElementGeometry{rect(100, 100, 40, 20), angle(0.3)}));
     EXPECT_EQ(resized->kind().asFreeDraw()->path(),
               inkPath({{{point(0, 0), 0.25}, {point(40, 2.5), 1.0}, {point(20, 20), 0.0}}}));
-    EXPECT_EQ(recording.calls(), versionDraws);
+    EXPECT_EQ(recording.calls(), strokeVersionDraws);
 }
 
 TEST(ElementEditFreeDrawGeometry, AFrameWithoutExtentCannotBeScaledFrom) {
@@ -142,7 +142,7 @@ TEST(ElementEditFreeDrawOptions, ReplacesOnlyTheOptions) {
     EXPECT_EQ(restyled->kind().asFreeDraw()->path(), stroke.kind().asFreeDraw()->path());
     EXPECT_EQ(restyled->common().geometry, stroke.common().geometry);
     EXPECT_EQ(restyled->common().version, stroke.common().version + 1);
-    EXPECT_EQ(recording.calls(), versionDraws);
+    EXPECT_EQ(recording.calls(), strokeVersionDraws);
 
     EXPECT_EQ(ElementEdits::replacingFreeDrawOptions(rectangle(), steady, recording.providers).error(),
               ElementMutationError::incompatibleKind);

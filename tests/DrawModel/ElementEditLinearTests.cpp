@@ -1,6 +1,6 @@
 #include "DrawGeometry/ElementTransform.hpp"
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
-#include "ElementEditTestProviders.hpp"
+#include "tests/DrawModel/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Factory/InkPathMaps.hpp"
 #include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
-#include "ElementEditTestProviders.hpp"
+#include "tests/DrawModel/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

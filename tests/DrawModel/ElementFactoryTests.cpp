@@ -1,5 +1,5 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
-#include "ElementEditTestProviders.hpp"
+#include "tests/DrawModel/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

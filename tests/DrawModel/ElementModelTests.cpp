@@ -3,7 +3,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/LinearEndpoint.hpp"
 
-#include "ElementTestValues.hpp"
+#include "tests/DrawModel/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Element/ElementKind.hpp"
 
-#include "ElementTestValues.hpp"
+#include "tests/DrawModel/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 
-#include "FractionalIndexTestPrinting.hpp"
+#include "tests/DrawModel/FractionalIndexTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

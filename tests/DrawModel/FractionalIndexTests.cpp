@@ -1,7 +1,7 @@
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
-#include "FractionalIndexTestPrinting.hpp"
+#include "tests/DrawModel/FractionalIndexTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

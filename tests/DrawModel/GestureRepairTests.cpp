@@ -1,4 +1,4 @@
-#include "EditorStoreTestSupport.hpp"
+#include "tests/DrawModel/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/ElementSuccessor.hpp"

@@ -2,7 +2,7 @@
 
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
-#include "GroupTransferTestSupport.hpp"
+#include "tests/DrawModel/GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

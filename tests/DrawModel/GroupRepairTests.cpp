@@ -32,7 +32,7 @@ std::optional<Element> named(const std::vector<Element>& elements, const std::st
 }
 
 // The elements bottom to top with the keys a0, a1, ..., as a committed scene holds them.
-Scene sceneOf(const std::vector<Element>& elements) {
+Scene keyedSceneOf(const std::vector<Element>& elements) {
     const std::vector<FractionalIndex> keys =
         *FractionalIndex::keys(nullptr, nullptr, static_cast<int>(elements.size()));
     std::vector<Element> keyed;
@@ -161,7 +161,7 @@ TEST(GroupRepair, TheCommitStripsGroupsLeftWithFewerThanTwoMembers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         RecordingProviders recording;
-        const Scene scene = sceneOf(c.before);
+        const Scene scene = keyedSceneOf(c.before);
         const SceneTransactionResult result =
             commit(scene, recording.providers, [&](SceneTransaction& transaction) {
                 if (c.touched) {
@@ -179,7 +179,7 @@ TEST(GroupRepair, TheCommitStripsGroupsLeftWithFewerThanTwoMembers) {
 // The commit passes over an element that keeps its groups without asking which groups it touched: such an
 // element touches none, and an undersized group that no element entered or left survives.
 TEST(GroupRepair, ElementsThatKeepTheirGroupsLeaveEveryGroupAlone) {
-    const Scene scene = sceneOf({
+    const Scene scene = keyedSceneOf({
         labelled(rectangle("R", groups({"pair"})), "T"),
         text("T", "R", groups({"pair"})),
         locked(rectangle("L", groups({"pair", "lone"}))),
@@ -206,8 +206,8 @@ TEST(GroupRepair, ElementsThatKeepTheirGroupsLeaveEveryGroupAlone) {
 }
 
 TEST(GroupRepair, UngroupingTheOuterOfNestedGroupsLeavesTheInnerOne) {
-    const Scene scene =
-        sceneOf({rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
+    const Scene scene = keyedSceneOf(
+        {rectangle("A", groups({"inner", "outer"})), rectangle("B", groups({"inner", "outer"}))});
     const Element a = *scene.element(id("A"));
     const Element b = *scene.element(id("B"));
     RecordingProviders recording;
@@ -227,7 +227,7 @@ TEST(GroupRepair, UngroupingTheOuterOfNestedGroupsLeavesTheInnerOne) {
 TEST(GroupRepair, StaleGroupsGoInIdentifierOrderEachWithItsOwnVersion) {
     RecordingProviders recording;
     const SceneTransactionResult result =
-        commit(sceneOf({rectangle("A", groups({"b", "a", "b"})), rectangle("E", groups({"b", "a"}))}),
+        commit(keyedSceneOf({rectangle("A", groups({"b", "a", "b"})), rectangle("E", groups({"b", "a"}))}),
                recording.providers,
                [](SceneTransaction& transaction) { return transaction.deleteElement(id("E")); });
     const Element repaired = *result.scene.element(id("A"));

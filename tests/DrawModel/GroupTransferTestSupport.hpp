@@ -9,8 +9,8 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
-#include "RecordingProviders.hpp"
-#include "TestCommonRecord.hpp"
+#include "tests/DrawModel/CommonRecordTestSupport.hpp"
+#include "tests/DrawModel/RecordingProvidersTestSupport.hpp"
 
 #include <cstdint>
 #include <initializer_list>

@@ -6,7 +6,7 @@ namespace vantiro {
 
 namespace {
 
-JSONValue number(double value) {
+JSONValue jsonNumber(double value) {
     return JSONValue::number(*JSONNumber::from(value));
 }
 
@@ -48,8 +48,8 @@ TEST(JSONObject, MergesShallowAndDeep) {
 TEST(JSONObject, SetValueReplacesInsertsAndRemoves) {
     JSONObject members = object(R"({"a":1,"c":3})");
     const JSONObject before = members;
-    members.setValue(number(2), "b");
-    members.setValue(number(10), "a");
+    members.setValue(jsonNumber(2), "b");
+    members.setValue(jsonNumber(10), "a");
     members.setValue(std::nullopt, "c");
     members.setValue(std::nullopt, "missing");
     EXPECT_EQ(members, object(R"({"a":10,"b":2})"));
@@ -63,14 +63,14 @@ TEST(JSONObject, SetValueReplacesInsertsAndRemoves) {
 TEST(JSONObject, LooksUpKeysByCanonicalEquivalence) {
     const JSONObject members = object(R"({"caf\u00e9":1,"a":null})");
     EXPECT_TRUE(members.contains("cafe\u0301"));
-    EXPECT_EQ(*members["cafe\u0301"], number(1));
+    EXPECT_EQ(*members["cafe\u0301"], jsonNumber(1));
     EXPECT_TRUE(members.contains("a"));
     EXPECT_TRUE(members["a"]->isNull());
     EXPECT_FALSE(members.contains("A"));
     EXPECT_EQ(members["b"], nullptr);
     EXPECT_FALSE(JSONObject().contains(""));
     // The Kelvin sign is canonically the letter K, so it finds an all-ASCII key.
-    EXPECT_EQ(*object(R"({"K":1,"L":2})")["\u212a"], number(1));
+    EXPECT_EQ(*object(R"({"K":1,"L":2})")["\u212a"], jsonNumber(1));
 }
 
 TEST(JSONObject, BuildsLargeObjectsFromPartsInKeyOrder) {
@@ -78,14 +78,14 @@ TEST(JSONObject, BuildsLargeObjectsFromPartsInKeyOrder) {
     std::vector<JSONValue> values;
     for (int i = 199; i >= 0; --i) {
         keys.push_back("key" + std::to_string(i % 100)); // every key twice; the later one is i < 100
-        values.push_back(number(i));
+        values.push_back(jsonNumber(i));
     }
     const JSONObject built = JSONObject::fromKeysAndValues(keys, values);
     ASSERT_EQ(built.size(), 100u);
     const std::vector<std::string> sorted = built.sortedKeys();
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
-    EXPECT_EQ(*built["key7"], number(7));
-    EXPECT_EQ(*built["key99"], number(99));
+    EXPECT_EQ(*built["key7"], jsonNumber(7));
+    EXPECT_EQ(*built["key99"], jsonNumber(99));
 }
 
 TEST(JSONObject, SortsKeysByScalarValues) {
@@ -110,11 +110,11 @@ TEST(JSONObject, SortsKeysByScalarValues) {
     const std::vector<std::string> keys = many.sortedKeys();
     EXPECT_EQ(keys.size(), 31u);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
-    EXPECT_EQ(*many["k20"], number(1)); // the last of a repeated key survives
+    EXPECT_EQ(*many["k20"], jsonNumber(1)); // the last of a repeated key survives
 }
 
 TEST(JSONObject, EqualObjectsHashAlikeWhateverTheMemberOrder) {
-    const JSONObject built{{"b", number(2)}, {"a", number(1)}};
+    const JSONObject built{{"b", jsonNumber(2)}, {"a", jsonNumber(1)}};
     const JSONObject decoded = object(R"({"a":1,"b":2})");
     EXPECT_EQ(built, decoded);
     EXPECT_EQ(std::hash<JSONObject>{}(built), std::hash<JSONObject>{}(decoded));

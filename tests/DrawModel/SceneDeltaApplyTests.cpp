@@ -1,7 +1,7 @@
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
-#include "SceneDeltaTestsSupport.hpp"
+#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

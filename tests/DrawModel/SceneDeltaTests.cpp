@@ -1,5 +1,5 @@
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
-#include "SceneDeltaTestsSupport.hpp"
+#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DrawModel/EditorStore/History/SceneHistory.hpp"
-#include "SceneDeltaTestsSupport.hpp"
+#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 
-#include "SceneTestSupport.hpp"
+#include "tests/DrawModel/SceneTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "EditorStoreTestSupport.hpp"
+#include "tests/DrawModel/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/EditorStore/Restore/SceneRestore.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"

@@ -1,4 +1,4 @@
-#include "SceneTestSupport.hpp"
+#include "tests/DrawModel/SceneTestSupport.hpp"
 
 namespace vantiro {
 

@@ -1,6 +1,6 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
-#include "SceneDeltaTestsSupport.hpp"
+#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

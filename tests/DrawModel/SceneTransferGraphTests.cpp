@@ -1,7 +1,7 @@
 #include "DrawModel/Relationships/Transfer/SceneTransferFragment.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferGraph.hpp"
 
-#include "GroupTransferTestSupport.hpp"
+#include "tests/DrawModel/GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using namespace GroupTransferTest;
 
 namespace {
 
-JSONValue file(const char* text) {
+JSONValue fileValue(const char* text) {
     return JSONValue::string(text);
 }
 
@@ -41,7 +41,7 @@ SceneTransferIdentities identitiesFor(const std::vector<Element>& elements) {
 } // namespace
 
 TEST(SceneTransferFragment, ChecksReportTheFirstOffenceInOrder) {
-    const JSONObject emptyKey{{"", file("x")}, {"f1", file("y")}};
+    const JSONObject emptyKey{{"", fileValue("x")}, {"f1", fileValue("y")}};
     struct Case {
         const char* label;
         std::vector<Element> elements;
@@ -63,7 +63,10 @@ TEST(SceneTransferFragment, ChecksReportTheFirstOffenceInOrder) {
          emptyKey,
          SceneTransferError::duplicateMember(id("A"))},
         {"an empty file key", {rectangle("A")}, emptyKey, SceneTransferError::emptyAssetKey()},
-        {"a valid fragment", {rectangle("A"), rectangle("B")}, JSONObject{{"f1", file("y")}}, std::nullopt},
+        {"a valid fragment",
+         {rectangle("A"), rectangle("B")},
+         JSONObject{{"f1", fileValue("y")}},
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

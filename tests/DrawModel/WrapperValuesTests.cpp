@@ -11,7 +11,7 @@ namespace vantiro {
 
 namespace {
 
-JSONValue number(double value) {
+JSONValue numberValue(double value) {
     return JSONValue::number(*JSONNumber::from(value));
 }
 
@@ -21,7 +21,7 @@ TEST(ElementID, IsNeverEmpty) {
     EXPECT_EQ(ElementID::fromRawValue(" ")->rawValue(), " ");
     EXPECT_EQ(ElementID::read(JSONValue::string("")), std::unexpected(StoredValueError::emptyElementID));
     EXPECT_EQ(emptyElementIDMessage, "Element IDs must not be empty.");
-    EXPECT_EQ(ElementID::read(number(1)), std::unexpected(StoredValueError::typeMismatch));
+    EXPECT_EQ(ElementID::read(numberValue(1)), std::unexpected(StoredValueError::typeMismatch));
     EXPECT_EQ(ElementID::read(JSONValue::string("a1"))->rawValue(), "a1");
     EXPECT_EQ(ElementID::fromRawValue("a1")->stored(), JSONValue::string("a1"));
 }
@@ -56,13 +56,13 @@ TEST(WrapperValues, OpenIntegerReadsWholeNumbersOnly) {
         std::expected<std::int64_t, StoredValueError> result;
     };
     const Case cases[] = {
-        {"integer", number(3), 3},
-        {"integral double", number(2.0), 2},
-        {"negative", number(-7), -7},
-        {"smallest", number(-9223372036854775808.0), INT64_MIN},
-        {"2^63 does not fit", number(9223372036854775808.0),
+        {"integer", numberValue(3), 3},
+        {"integral double", numberValue(2.0), 2},
+        {"negative", numberValue(-7), -7},
+        {"smallest", numberValue(-9223372036854775808.0), INT64_MIN},
+        {"2^63 does not fit", numberValue(9223372036854775808.0),
          std::unexpected(StoredValueError::integerOutOfRange)},
-        {"fraction", number(1.5), std::unexpected(StoredValueError::integerOutOfRange)},
+        {"fraction", numberValue(1.5), std::unexpected(StoredValueError::integerOutOfRange)},
         {"string", JSONValue::string("1"), std::unexpected(StoredValueError::typeMismatch)},
     };
     for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST(WrapperValues, OpenIntegerReadsWholeNumbersOnly) {
             EXPECT_EQ(read, std::unexpected(c.result.error()));
         }
     }
-    EXPECT_EQ(OpenInteger{42}.stored(), number(42));
+    EXPECT_EQ(OpenInteger{42}.stored(), numberValue(42));
 }
 
 } // namespace

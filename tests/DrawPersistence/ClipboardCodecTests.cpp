@@ -1,6 +1,6 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardDecoder.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using Reason = ClipboardDecodeFailureReason;
 
-const ExcalidrawClipboardCodec codec{ExcalidrawRestoreLimits::defaults()};
+const ExcalidrawClipboardCodec clipboardCodec{ExcalidrawRestoreLimits::defaults()};
 
 std::vector<std::string> ids(const SceneTransferFragment& fragment) {
     std::vector<std::string> out;
@@ -23,7 +23,7 @@ std::vector<std::string> ids(const SceneTransferFragment& fragment) {
 }
 
 DecodedClipboardFragment decoded(std::string_view bytes) {
-    const auto result = codec.decode(bytes, FixedProviders::deterministic());
+    const auto result = clipboardCodec.decode(bytes, FixedProviders::deterministic());
     EXPECT_TRUE(result.has_value()) << bytes;
     return result ? *result
                   : DecodedClipboardFragment{
@@ -46,7 +46,7 @@ TEST(ClipboardCodec, EncodesCompactSortedWithOnlyTheReferencedFiles) {
     // A fragment holding an unreferenced file too writes only the referenced ones.
     const SceneTransferFragment withSpare = *SceneTransferFragment::make(
         read.fragment.elements(), read.fragment.files().merging(CodecTest::object(R"({"f0":{"id":"f0"}})")));
-    const std::string bytes = codec.encode(withSpare).value();
+    const std::string bytes = clipboardCodec.encode(withSpare).value();
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
     EXPECT_EQ(bytes.find(": "), std::string::npos);
     EXPECT_EQ(bytes.rfind(R"({"elements":[{)", 0), 0u) << bytes;
@@ -86,6 +86,11 @@ TEST(ClipboardCodec, DecodesStrictly) {
          R"({"f2":{"n":2}})"},
         {"a repeated identity",
          payload(R"({"id":"a"},{"id":"a"})"),
+         Reason::duplicateSourceIdentity(),
+         {},
+         ""},
+        {"a repeated identity spelled decomposed, the second deleted",
+         payload("{\"id\":\"caf\u00e9\"},{\"id\":\"cafe\u0301\",\"isDeleted\":true}"),
          Reason::duplicateSourceIdentity(),
          {},
          ""},
@@ -157,7 +162,7 @@ TEST(ClipboardCodec, RefusesRepeatedIdentitiesBeforeReadingAnyElement) {
                                          return *ElementID::fromRawValue("new-" + std::to_string(minted));
                                      }),
                                      FixedProviders::fixedClock(1), FixedProviders::counting(1)};
-    const auto result = codec.decode(payload(R"({},{"id":"a"},{"id":"a"})"), providers);
+    const auto result = clipboardCodec.decode(payload(R"({},{"id":"a"},{"id":"a"})"), providers);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), Reason::duplicateSourceIdentity());
     EXPECT_EQ(minted, 0);
@@ -185,7 +190,7 @@ TEST(ClipboardCodec, RecognizesOnlyPayloadsWithinTheLimits) {
 }
 
 TEST(ExcalidrawClipboardDecoder, DecodesItsTypesAndPayloadsInText) {
-    const ExcalidrawClipboardDecoder decoder(codec);
+    const ExcalidrawClipboardDecoder decoder(clipboardCodec);
     EXPECT_EQ(decoder.acceptedIdentifiers(),
               (std::vector<std::string>{"com.vantiro.mac.scene-fragment",
                                         "application/vnd.excalidraw.clipboard+json"}));

@@ -1,6 +1,6 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawPersistence/Clipboard/ClipboardImportRegistry.hpp"
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ const std::string sceneFragment(ClipboardRepresentation::sceneFragmentIdentifier
 const std::string excalidrawType(ExcalidrawClipboardCodec::pasteboardType);
 const std::string plainText(ClipboardRepresentation::plainTextIdentifier);
 
-std::string payload(std::string_view elements) {
+std::string clipboardText(std::string_view elements) {
     return R"({"type":"excalidraw/clipboard","elements":[)" + std::string(elements) + "]}";
 }
 
@@ -55,8 +55,8 @@ TEST(ClipboardImportRegistry, ReadsTheTypesOfItsDecodersThenPlainText) {
 
 TEST(ClipboardImportRegistry, TheFirstPresentAcceptedRepresentationDecides) {
     const ClipboardImportRegistry registry(DocumentTest::limits({.stringBytes = 32}));
-    const std::string valid = payload(R"({"id":"a"})");
-    const std::string other = payload(R"({"id":"b"})");
+    const std::string valid = clipboardText(R"({"id":"a"})");
+    const std::string other = clipboardText(R"({"id":"b"})");
     struct Case {
         const char* label;
         std::vector<ClipboardRepresentation> offered;
@@ -81,7 +81,7 @@ TEST(ClipboardImportRegistry, TheFirstPresentAcceptedRepresentationDecides) {
         {"ordinary text", {{plainText, "hello"}}, "text hello"},
         {"text holding a payload", {{plainText, valid}}, "fragment " + plainText + " a"},
         {"text holding an empty payload",
-         {{plainText, payload("")}},
+         {{plainText, clipboardText("")}},
          invalid(plainText, Reason::emptyFragment())},
         {"text of the string limit", {{plainText, std::string(32, 't')}}, "text " + std::string(32, 't')},
         {"text over the string limit",

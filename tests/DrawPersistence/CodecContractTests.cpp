@@ -5,7 +5,7 @@
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
 #include "DrawPersistence/PersistenceModule.hpp"
-#include "ElementCodecTestSupport.hpp"
+#include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DocumentTestSupport.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/CodecCaseNames.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
-#include "ElementCodecTestSupport.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
+#include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

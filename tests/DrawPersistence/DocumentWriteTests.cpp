@@ -1,5 +1,5 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +170,97 @@ TEST(DocumentWrite, AnElementThatCannotBeWrittenOutranksTooDeepWhichOutranksBrok
         snapshot({box}, JSONObject{{"a", nested(61)}}, JSONObject{{"zz", nested(62)}})));
     EXPECT_EQ(ExcalidrawCodec().encode(snapshot({box}, JSONObject(), JSONObject{{"zz", nested(63)}})),
               std::unexpected(tooDeep));
+}
+
+// A save must never report success for a file the reader refuses: the writer fails instead, naming the
+// limit, the value found and where, as the reader would have reported them.
+TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
+    const ElementFactory factory(FixedProviders::deterministic());
+    const Element box = factory.makeRectangle(*Rect::make(0, 0, 10, 10), {});
+    const auto boxes = [&](std::size_t count, JSONObject extras = JSONObject()) {
+        return std::vector<Element>(count, box.withExtraProperties(std::move(extras)));
+    };
+    const auto line = [&](std::size_t points) {
+        ElementFactory::LinearContent content;
+        for (std::size_t k = 0; k < points; ++k)
+            content.points.push_back(*Point::make(static_cast<double>(k), static_cast<double>(k % 7)));
+        return *factory.makeLine(content, {});
+    };
+    const auto text = [&](std::string body, std::optional<std::string> original) {
+        return *factory.makeText(ElementFactory::TextContent{.frame = *Rect::make(0, 0, 10, 10),
+                                                             .text = std::move(body),
+                                                             .originalText = std::move(original),
+                                                             .fontSize = std::nullopt,
+                                                             .fontFamily = OpenInteger{5},
+                                                             .textAlign = TextAlign::Kind::left,
+                                                             .verticalAlign = VerticalAlign::Kind::top,
+                                                             .lineHeight = std::nullopt,
+                                                             .containerID = std::nullopt,
+                                                             .baseline = Scalar::constant(18),
+                                                             .autoResize = true,
+                                                             .extraProperties = {}},
+                                 {});
+    };
+    const auto pressures = [](std::size_t count) {
+        return JSONObject{{"pressures", JSONValue::array(JSONValue::Array(
+                                            count, JSONValue::number(*JSONNumber::from(0.5))))}};
+    };
+    const std::string overlong(8388609, 'x');
+    const auto snapshot = [](std::vector<Element> elements, JSONObject appState = JSONObject()) {
+        return SceneSnapshot{ElementList(std::move(elements)),
+                             DocumentSettings{ColorString{"#ffffff"}, std::nullopt, std::move(appState)},
+                             JSONObject(), JSONObject()};
+    };
+    using Kind = ExcalidrawRestoreLimitKind;
+    const auto over = [](Kind kind, std::int64_t maximum, std::int64_t observed,
+                         std::optional<DocumentLocation> location) {
+        return std::optional<ExcalidrawRestoreLimitViolation>({kind, maximum, observed, std::move(location)});
+    };
+    struct Case {
+        const char* label;
+        SceneSnapshot snapshot;
+        std::optional<ExcalidrawRestoreLimitViolation> violation; // none: written
+    };
+    std::vector<Element> manyLines(11, line(10000));
+    const Case cases[] = {
+        {"10,001 elements", snapshot(boxes(10001)), over(Kind::elementCount, 10000, 10001, at({"elements"}))},
+        {"a line of 10,000 points", snapshot({box, line(10000)}), std::nullopt},
+        {"a line of 10,001 points", snapshot({box, line(10001)}),
+         over(Kind::pointsPerElement, 10000, 10001, at({"elements", 1, "points"}))},
+        {"11 lines of 10,000 points", snapshot(manyLines),
+         over(Kind::totalPoints, 100000, 110000, at({"elements", 10, "points"}))},
+        {"a kept pressures list of 10,001 entries", snapshot(boxes(1, pressures(10001))),
+         over(Kind::pressuresPerElement, 10000, 10001, at({"elements", 0, "pressures"}))},
+        {"11 kept pressures lists of 10,000 entries", snapshot(boxes(11, pressures(10000))),
+         over(Kind::totalPressures, 100000, 110000, at({"elements", 10, "pressures"}))},
+        {"an overlong text", snapshot({box, text(overlong, "short")}),
+         over(Kind::stringBytes, 8388608, 8388609, at({"elements", 1, "text"}))},
+        {"an overlong key, before a line of too many points",
+         snapshot({line(10001)}, JSONObject{{overlong, JSONValue::null()}}),
+         over(Kind::stringBytes, 8388608, 8388609, at({"appState"}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::expected<std::string, ExcalidrawCodecError> saved = ExcalidrawCodec().encode(c.snapshot);
+        if (!c.violation) {
+            ASSERT_TRUE(saved.has_value()) << DocumentTest::describe(saved.error());
+            EXPECT_TRUE(load(*saved).has_value());
+        } else {
+            EXPECT_EQ(saved, std::unexpected(ExcalidrawCodecError::outputLimitExceeded(*c.violation)));
+        }
+    }
+
+    // Pretty-printing makes the text longer than what was read: 3 texts of 3 MiB each, written twice
+    // (text and original text), are 18 MiB, past the 16 MiB a document may have, though no string is.
+    const std::string third(3 << 20, 'y');
+    const std::expected<std::string, ExcalidrawCodecError> large = ExcalidrawCodec().encode(
+        snapshot({text(third, std::nullopt), text(third, std::nullopt), text(third, std::nullopt), box}));
+    ASSERT_FALSE(large.has_value());
+    ASSERT_EQ(large.error().kind(), ExcalidrawCodecError::Kind::outputLimitExceeded);
+    EXPECT_EQ(large.error().violation()->kind, Kind::documentBytes);
+    EXPECT_EQ(large.error().violation()->maximum, 16777216);
+    EXPECT_GT(large.error().violation()->observed, 6 * (3 << 20));
+    EXPECT_EQ(large.error().violation()->location, std::nullopt);
 }
 
 TEST(DocumentWrite, LoadSaveLoadSaveGivesIdenticalBytesAndKeepsEveryUnknownKey) {

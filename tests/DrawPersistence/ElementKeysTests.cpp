@@ -1,6 +1,6 @@
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
-#include "ElementCodecTestSupport.hpp"
+#include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

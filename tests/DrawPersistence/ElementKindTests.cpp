@@ -1,5 +1,5 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
-#include "ElementCodecTestSupport.hpp"
+#include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawPersistence/Elements/ElementKeySet.hpp"
-#include "ElementCodecTestSupport.hpp"
+#include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ElementCodecTestSupport.hpp"
+#include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

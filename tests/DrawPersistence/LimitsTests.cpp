@@ -1,5 +1,5 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using DocumentTest::describe;
 using DocumentTest::exceeded;
 using Kind = ExcalidrawRestoreLimitKind;
 
-std::string points(int count) {
+std::string pointsText(int count) {
     std::string out = "[";
     for (int i = 0; i < count; ++i)
         out += (i ? "," : "") + std::string("[") + std::to_string(i) + "," + std::to_string(i) + "]";
@@ -29,12 +29,12 @@ std::string pressures(int count) {
 }
 
 std::string line(int pointCount) {
-    return R"({"type":"line","points":)" + points(pointCount) + "}";
+    return R"({"type":"line","points":)" + pointsText(pointCount) + "}";
 }
 
 // A stroke with as many points as pressures, so that only the pressure counts differ between rows.
-std::string ink(int pointCount, int pressureCount) {
-    return R"({"type":"freedraw","simulatePressure":false,"points":)" + points(pointCount) +
+std::string inkText(int pointCount, int pressureCount) {
+    return R"({"type":"freedraw","simulatePressure":false,"points":)" + pointsText(pointCount) +
            R"(,"pressures":)" + pressures(pressureCount) + "}";
 }
 
@@ -82,9 +82,10 @@ TEST(RestoreLimits, EachLimitHoldsAtItsValueAndFailsOneAbove) {
          exceeded(Kind::pointsPerElement, 4, 5, at({"elements", 0, "points"}))},
         {"points in all", document(line(3) + "," + line(3)), document(line(3) + "," + line(4)),
          exceeded(Kind::totalPoints, 6, 7, at({"elements", 1, "points"}))},
-        {"pressures of one element", document(ink(4, 4)), document(ink(4, 5)),
+        {"pressures of one element", document(inkText(4, 4)), document(inkText(4, 5)),
          exceeded(Kind::pressuresPerElement, 4, 5, at({"elements", 0, "pressures"}))},
-        {"pressures in all", document(ink(2, 3) + "," + ink(3, 3)), document(ink(2, 3) + "," + ink(3, 4)),
+        {"pressures in all", document(inkText(2, 3) + "," + inkText(3, 3)),
+         document(inkText(2, 3) + "," + inkText(3, 4)),
          exceeded(Kind::totalPressures, 6, 7, at({"elements", 1, "pressures"}))},
     };
     for (const Case& c : cases) {
@@ -151,7 +152,7 @@ TEST(RestoreLimitScans, CountScanCountsOnlyArraysOfObjectEntries) {
 
 TEST(RestoreLimitScans, ElevenFullElementsBreakTheDefaultTotalAtTheEleventh) {
     std::string elements;
-    const std::string full = R"({"points":)" + points(10000) + "}";
+    const std::string full = R"({"points":)" + pointsText(10000) + "}";
     for (int i = 0; i < 11; ++i)
         elements += (i ? "," : "") + full;
     const auto scanned = ExcalidrawRestoreLimitScans::scanCounts(

@@ -1,6 +1,6 @@
-#include "DocumentTestSupport.hpp"
 #include "DrawPersistence/Telemetry/RestoreTelemetry.hpp"
 #include "Platform/Log/TestSink.hpp"
+#include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ElementCodecTestSupport.hpp"
+#include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace CodecTest;
 
 namespace {
 
-const TextElement& payload(const Element& element) {
+const TextElement& textPayload(const Element& element) {
     return *element.kind().asText();
 }
 
@@ -88,7 +88,7 @@ TEST(TextFields, EachTextKeyTakesItsDefaultOrRepair) {
         const Element element = result.ok();
         ASSERT_NE(element.kind().asText(), nullptr);
         EXPECT_TRUE(element.extraProperties().empty());
-        c.check(payload(element));
+        c.check(textPayload(element));
     }
 }
 
@@ -99,7 +99,7 @@ TEST(TextFields, AnOlderTextElementFillsEveryMissingKeyInOrder) {
                                         "missing elements.0.fontSize", "missing elements.0.fontFamily",
                                         "missing elements.0.textAlign", "missing elements.0.verticalAlign",
                                         "missing elements.0.lineHeight", "missing elements.0.autoResize"}));
-    const TextElement& text = payload(result.ok());
+    const TextElement& text = textPayload(result.ok());
     EXPECT_EQ(text.text(), "");
     EXPECT_EQ(text.fontFamily().rawValue, 5);
     EXPECT_EQ(text.textAlign(), TextAlign(TextAlign::Kind::left));

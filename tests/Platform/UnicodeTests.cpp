@@ -133,6 +133,31 @@ TEST(Unicode, CountsAndConvertsUtf16Offsets) {
     }
 }
 
+TEST(Unicode, ConvertsBetweenUtf8AndUtf16WithReplacement) {
+    struct Case {
+        const char* label;
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"empty", "", u""},
+        {"ascii, two-byte and astral", "a\u00e9\U0001F600b", u"a\u00e9\U0001F600b"},
+        {"ill-formed byte becomes one replacement",
+         "a\xff"
+         "b",
+         u"a\uFFFDb"},
+        {"truncated sequence becomes one replacement", "a\xe2\x82", u"a\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Unicode::toUtf16(c.utf8), c.utf16);
+        EXPECT_EQ(Unicode::toUtf16(c.utf8).size(), Unicode::utf16Length(c.utf8));
+    }
+    EXPECT_EQ(Unicode::fromUtf16(u"a\u00e9\U0001F600b"), "a\u00e9\U0001F600b");
+    const char16_t lone[] = {u'a', 0xD83D, u'b', 0xDE00};
+    EXPECT_EQ(Unicode::fromUtf16(std::u16string_view(lone, 4)), "a\uFFFDb\uFFFD");
+}
+
 } // namespace
 
 } // namespace vantiro

@@ -2,12 +2,14 @@
 // back with the document writer. A developer's tool for looking at documents and their repairs.
 #include "DrawModel/Values/LiveProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Files/AtomicFileWriter.hpp"
+#include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "DrawPersistence/Telemetry/RestoreTelemetry.hpp"
 #include "Platform/Log/TestSink.hpp"
-#include "tools/scenetool/BoundedFile.hpp"
 #include "tools/scenetool/SceneToolText.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,15 +23,21 @@ int usage() {
     return 2;
 }
 
-// The document, read whole only once its size is known to be within the codec's limit. A file that is
-// too large is refused here with the codec's own error.
+// The document, read whole only once it is known to be a regular file within the codec's size limit.
+// A file that is too large is refused here with the codec's own error.
 std::expected<std::string, std::string> readDocument(const std::string& path, const ExcalidrawCodec& codec) {
     const auto limit = static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes());
-    std::expected<std::string, BoundedFileError> bytes = readBoundedFile(path, limit);
+    std::expected<std::string, DocumentFileError> bytes = DocumentFileReader::read(path, limit);
     if (bytes)
         return std::move(*bytes);
-    if (bytes.error().kind == BoundedFileError::Kind::unreadable)
-        return std::unexpected("cannot read " + path);
+    switch (bytes.error().kind) {
+    case DocumentFileError::Kind::unreadable:
+        return std::unexpected("cannot read " + path + ": " + std::strerror(bytes.error().systemError));
+    case DocumentFileError::Kind::notRegularFile:
+        return std::unexpected("cannot read " + path + ": not a regular file");
+    case DocumentFileError::Kind::tooLarge:
+        break;
+    }
     return std::unexpected(SceneToolText::error(ExcalidrawCodecError::restoreLimitExceeded(
         {ExcalidrawRestoreLimitKind::documentBytes, codec.limits.maximumDocumentBytes(),
          static_cast<std::int64_t>(bytes.error().size), std::nullopt})));
@@ -89,14 +97,11 @@ int roundtrip(const std::string& in, const std::string& out) {
         std::fprintf(stderr, "error: save: %s\n", SceneToolText::error(saved.error()).c_str());
         return 1;
     }
-    std::FILE* file = std::fopen(out.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    const bool written = std::fwrite(saved->data(), 1, saved->size(), file) == saved->size();
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
+    // Written beside the destination and renamed over it: a failed write leaves OUT as it was, so OUT
+    // may be IN itself.
+    if (const std::expected<void, FileWriteError> written = AtomicFileWriter::write(out, *saved); !written) {
+        std::fprintf(stderr, "error: cannot write %s: %s; it is unchanged\n", out.c_str(),
+                     std::strerror(written.error().systemError));
         return 1;
     }
     std::printf("elements: %zu\ndiagnostics: %zu\nbytes: %zu\n", loaded->scene.snapshot().elements.size(),

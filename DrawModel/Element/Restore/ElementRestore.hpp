@@ -23,7 +23,8 @@
 namespace vantiro {
 
 // The stored fields of one element as the codec typed them. Points of lines and samples of ink are
-// relative to the stored frame origin; the stored width and height need not match them.
+// relative to the frame origin given, which for them is the stored x and y exactly as written, whatever
+// the sign of the stored width and height; that size need not match the points and is replaced by theirs.
 struct ElementRestoreFields {
     ElementID id;
     // Unchecked here; the scene restore repairs missing and invalid keys.

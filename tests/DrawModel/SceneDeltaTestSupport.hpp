@@ -7,7 +7,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "ElementTestValues.hpp"
+#include "tests/DrawModel/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ inline FractionalIndex key(const std::string& text) {
     return *FractionalIndex::make(text);
 }
 
-// Built out of line (SceneDeltaTestsSupport.cpp): inlined into a test body, the move of the kind variant
+// Built out of line (SceneDeltaTestSupport.cpp): inlined into a test body, the move of the kind variant
 // draws a false maybe-uninitialized warning from GCC 12.
 // A rectangle with the key, at (x, y), 10 by 10, version 1.
 Element shape(const std::string& id, const std::string& orderKey, double x = 0, double y = 0);

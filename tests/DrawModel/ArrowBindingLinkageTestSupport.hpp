@@ -5,7 +5,7 @@
 #include "DrawModel/EditorStore/ElementState.hpp"
 #include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
-#include "tests/DrawModel/ArrowBindingFixtures.hpp"
+#include "tests/DrawModel/ArrowBindingTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
-#include "RecordingProviders.hpp"
-#include "TestCommonRecord.hpp"
+#include "tests/DrawModel/CommonRecordTestSupport.hpp"
+#include "tests/DrawModel/RecordingProvidersTestSupport.hpp"
 
 #include <cstdint>
 #include <memory>

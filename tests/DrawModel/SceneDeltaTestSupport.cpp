@@ -1,4 +1,4 @@
-#include "SceneDeltaTestsSupport.hpp"
+#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
 
 namespace vantiro {
 

@@ -1,0 +1,33 @@
+// The folder "Morvane_DrawRendering.bundle" that holds the rendering resources: the folders Fonts and
+// Freehand. It is looked for, in order, in the folder named by the environment variable
+// VANTIRO_RENDERING_BUNDLE (the bundle folder itself, for tests), beside the running program, and in the
+// installed data folder. The program cannot draw text without it: when none exists it stops.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace vantiro {
+
+namespace RenderingResourceBundle {
+
+inline constexpr std::string_view bundleName = "Morvane_DrawRendering.bundle";
+inline constexpr std::string_view environmentVariable = "VANTIRO_RENDERING_BUNDLE";
+
+struct SearchPlaces {
+    std::optional<std::filesystem::path> environmentFolder; // the bundle itself
+    std::optional<std::filesystem::path> executableFolder;  // the bundle name is appended
+    std::optional<std::filesystem::path> dataFolder;        // the bundle name is appended
+};
+
+// The first candidate that is an existing folder.
+std::optional<std::filesystem::path> locate(const SearchPlaces& places);
+
+// The process's bundle, found once on first use; stops the program with "unable to find bundle named
+// Morvane_DrawRendering" when there is none.
+const std::filesystem::path& location();
+
+} // namespace RenderingResourceBundle
+
+} // namespace vantiro

@@ -1,0 +1,100 @@
+#include "DrawRendering/Fonts/TextFontCatalog.hpp"
+
+#include "DrawRendering/Fonts/BundledTextFontDescriptors.hpp"
+#include "DrawRendering/Fonts/BundledTextFontResources.hpp"
+#include "Platform/Text/SystemFonts.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vantiro {
+namespace {
+
+constexpr double defaultPointSize = 20;
+constexpr std::int64_t systemHelveticaFamily = 2;
+// The bundled face that stands in when the system offers no font at all.
+constexpr std::string_view lastResortFile = "LiberationSans-Regular";
+
+} // namespace
+
+TextFontCatalog::TextFontCatalog(std::shared_ptr<const TextFontResourceLoading> resources)
+    : resources_(std::move(resources)) {}
+
+const std::shared_ptr<const TextFontCatalog>& TextFontCatalog::shared() {
+    static const std::shared_ptr<const TextFontCatalog> catalog =
+        std::make_shared<const TextFontCatalog>(std::make_shared<const BundledTextFontResources>());
+    return catalog;
+}
+
+std::shared_ptr<const Text::FontFace> TextFontCatalog::fontDescriptor(const std::string& fileName) const {
+    // Held across the lookup, the load and the store: two threads asking for one file load it once.
+    const std::lock_guard guard(lock_);
+    if (auto cached = descriptors_.find(fileName); cached != descriptors_.end())
+        return cached->second;
+    std::shared_ptr<const Text::FontFace> face;
+    if (std::optional<std::filesystem::path> url = resources_->fontURL(fileName))
+        face = Text::FontFace::fromFile(*url);
+    descriptors_.emplace(fileName, face);
+    return face;
+}
+
+std::shared_ptr<const Text::FontFace> TextFontCatalog::fallbackFace(TextFontCategory category) const {
+    using Text::SystemFonts::GenericFamily;
+    std::shared_ptr<const Text::FontFace> face;
+    if (category == TextFontCategory::monospaced)
+        face = Text::SystemFonts::named("Menlo-Regular", GenericFamily::monospace);
+    else if (!(face = Text::SystemFonts::interfaceFace()))
+        face = Text::SystemFonts::named("Helvetica", GenericFamily::sansSerif);
+    if (!face)
+        face = fontDescriptor(std::string(lastResortFile));
+    if (!face) {
+        std::fprintf(stderr, "no usable font: the system offers none and the bundled fonts cannot be read\n");
+        std::abort();
+    }
+    return face;
+}
+
+TextFontResolution TextFontCatalog::resolve(OpenInteger familyID, double pointSize) const {
+    const double size = std::isfinite(pointSize) && pointSize > 0 ? pointSize : defaultPointSize;
+    const std::optional<BundledTextFontDescriptor> row = BundledTextFontDescriptors::descriptor(familyID);
+    const TextFontCategory category = row ? row->category : TextFontCategory::sans;
+
+    std::vector<TextLayoutDiagnostic> diagnostics;
+    std::shared_ptr<const Text::FontFace> primary;
+    if (familyID.rawValue == systemHelveticaFamily) {
+        primary = Text::SystemFonts::named("Helvetica", Text::SystemFonts::GenericFamily::sansSerif);
+    } else if (row) {
+        primary = fontDescriptor(row->fileName);
+        if (!primary)
+            diagnostics.push_back(TextLayoutDiagnostic::missingBundledFontResource);
+    } else {
+        diagnostics.push_back(TextLayoutDiagnostic::unknownFontFamily);
+    }
+    std::shared_ptr<const Text::FontFace> fallback = fallbackFace(category);
+    if (!primary)
+        primary = fallback;
+
+    std::vector<std::shared_ptr<const Text::FontFace>> cascade{fallback};
+    for (std::shared_ptr<const Text::FontFace>& face : Text::SystemFonts::defaultCascade(*primary))
+        cascade.push_back(std::move(face));
+
+    TextFontResolution resolution;
+    resolution.familyID = familyID;
+    resolution.postScriptName = primary->postScriptName();
+    resolution.category = category;
+    resolution.pointSize = size;
+    for (const auto& face : cascade)
+        resolution.cascadePostScriptNames.push_back(face->postScriptName());
+    resolution.diagnostics = std::move(diagnostics);
+    auto box =
+        std::make_shared<const FontFaceBox>(FontFaceBox{Text::Font(primary, size, std::move(cascade))});
+    const Text::FontMetrics metrics = box->font.metrics();
+    resolution.ascent = metrics.ascent;
+    resolution.descent = metrics.descent;
+    resolution.leading = metrics.leading;
+    resolution.font = std::move(box);
+    return resolution;
+}
+
+} // namespace vantiro

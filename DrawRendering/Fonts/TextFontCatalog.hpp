@@ -1,0 +1,40 @@
+// Turns a text element's font family number and size into the platform font that lays it out: the
+// bundled face for the family, the system's Helvetica for family 2, and a fallback face of the family's
+// category when the family is unknown or its file cannot be loaded. Loaded bundled faces are cached under
+// the catalog's lock, failures included, so layouts on the main thread and in export tasks share them.
+#pragma once
+
+#include "DrawModel/Values/OpenInteger.hpp"
+#include "DrawRendering/Fonts/TextFontResolution.hpp"
+#include "DrawRendering/Fonts/TextFontResourceLoading.hpp"
+#include "Platform/Text/FontFace.hpp"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace vantiro {
+
+class TextFontCatalog {
+public:
+    explicit TextFontCatalog(std::shared_ptr<const TextFontResourceLoading> resources);
+
+    // The process's catalog over the rendering resource bundle, made on first use.
+    static const std::shared_ptr<const TextFontCatalog>& shared();
+
+    TextFontResolution resolve(OpenInteger familyID, double pointSize) const;
+
+    // The face in a bundled font file, loaded once; absent when the file is missing or unusable, which
+    // is remembered too.
+    std::shared_ptr<const Text::FontFace> fontDescriptor(const std::string& fileName) const;
+
+private:
+    std::shared_ptr<const Text::FontFace> fallbackFace(TextFontCategory category) const;
+
+    std::shared_ptr<const TextFontResourceLoading> resources_;
+    mutable std::mutex lock_;
+    mutable std::unordered_map<std::string, std::shared_ptr<const Text::FontFace>> descriptors_;
+};
+
+} // namespace vantiro

@@ -1,0 +1,217 @@
+#include "Platform/Text/ShapedItems.hpp"
+
+#include "Platform/Text/FontFaceInternals.hpp"
+#include "Platform/Text/TextBoundaries.hpp"
+
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+
+namespace vantiro {
+
+namespace Text {
+namespace {
+
+struct DirectionRun {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    bool rightToLeft = false;
+};
+
+// Bidirectional runs in visual order. Text without any right-to-left character is one run.
+std::vector<DirectionRun> directionRuns(std::u16string_view text) {
+    const bool maybeRightToLeft = std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x0590; });
+    if (!maybeRightToLeft)
+        return {DirectionRun{0, text.size(), false}};
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(text.size()), 0, &status);
+    ubidi_setPara(bidi, text.data(), static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
+    std::vector<DirectionRun> runs;
+    const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : 0;
+    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+        int32_t start = 0;
+        int32_t length = 0;
+        const UBiDiDirection direction = ubidi_getVisualRun(bidi, i, &start, &length);
+        runs.push_back(DirectionRun{static_cast<std::size_t>(start), static_cast<std::size_t>(length),
+                                    direction == UBIDI_RTL});
+    }
+    ubidi_close(bidi);
+    if (U_FAILURE(status) || runs.empty())
+        return {DirectionRun{0, text.size(), false}};
+    return runs;
+}
+
+// Characters that do not decide which face draws a cluster: format controls, variation selectors,
+// joiners and other invisible characters, and line and paragraph separators.
+bool decidesFace(char32_t character) {
+    if (character >= 0x20 && character < 0x7F)
+        return true;
+    if (u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        return false;
+    const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(character)));
+    return type != U_CONTROL_CHAR && type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR;
+}
+
+struct Cluster {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::optional<std::size_t> face; // index into the face chain; none for a cluster that does not decide
+    hb_script_t script = HB_SCRIPT_COMMON;
+};
+
+bool isNeutralScript(hb_script_t script) {
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+// The first face of the chain that has every deciding character of the cluster, else the first that
+// has its first deciding character, else the font's own face. (The longest clusters, such as family
+// emoji, have a handful of deciding characters; past the first eight they are not checked.)
+std::optional<std::size_t> chooseFace(std::u16string_view cluster, const std::vector<const FontFace*>& chain,
+                                      hb_script_t& script) {
+    std::array<char32_t, 8> deciding{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < cluster.size() && count < deciding.size();) {
+        UChar32 character = 0;
+        U16_NEXT(cluster.data(), i, cluster.size(), character);
+        if (decidesFace(static_cast<char32_t>(character)))
+            deciding[count++] = static_cast<char32_t>(character);
+    }
+    if (count == 0)
+        return std::nullopt;
+    const std::span<const char32_t> characters(deciding.data(), count);
+    script = hb_unicode_script(hb_unicode_funcs_get_default(), characters.front());
+    for (std::size_t face = 0; face < chain.size(); ++face)
+        if (std::ranges::all_of(characters, [&](char32_t c) { return chain[face]->hasGlyph(c); }))
+            return face;
+    for (std::size_t face = 0; face < chain.size(); ++face)
+        if (chain[face]->hasGlyph(characters.front()))
+            return face;
+    return 0;
+}
+
+// Clusters of one direction run, each with its face and script; neutral ones take their neighbours'.
+std::vector<Cluster> clustersOf(std::u16string_view text, const DirectionRun& run,
+                                const std::vector<std::size_t>& boundaries,
+                                const std::vector<const FontFace*>& chain) {
+    std::vector<Cluster> clusters;
+    clusters.reserve(run.length);
+    const std::size_t runEnd = run.start + run.length;
+    auto next = std::ranges::upper_bound(boundaries, run.start);
+    for (std::size_t start = run.start; start < runEnd;) {
+        const std::size_t end = next == boundaries.end() ? runEnd : std::min(*next, runEnd);
+        Cluster cluster{start, end, std::nullopt, HB_SCRIPT_COMMON};
+        cluster.face = chooseFace(text.substr(start, end - start), chain, cluster.script);
+        clusters.push_back(cluster);
+        start = end;
+        if (next != boundaries.end())
+            ++next;
+    }
+    std::optional<std::size_t> face;
+    hb_script_t script = HB_SCRIPT_COMMON;
+    for (Cluster& cluster : clusters) {
+        if (cluster.face)
+            face = cluster.face;
+        else
+            cluster.face = face;
+        if (!isNeutralScript(cluster.script))
+            script = cluster.script;
+        else
+            cluster.script = script;
+    }
+    // Leading neutral clusters take what follows them.
+    face.reset();
+    script = HB_SCRIPT_COMMON;
+    for (auto cluster = clusters.rbegin(); cluster != clusters.rend(); ++cluster) {
+        if (cluster->face)
+            face = cluster->face;
+        else
+            cluster->face = face.value_or(0);
+        if (!isNeutralScript(cluster->script))
+            script = cluster->script;
+        else
+            cluster->script = script;
+    }
+    return clusters;
+}
+
+void shapeInto(ShapedItem& item, std::u16string_view text, hb_script_t script, hb_buffer_t* buffer) {
+    const FontFace::Internals& face = item.face->internals();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()),
+                        static_cast<int>(text.size()), static_cast<unsigned>(item.start),
+                        static_cast<int>(item.length));
+    hb_buffer_set_direction(buffer, item.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, isNeutralScript(script) ? HB_SCRIPT_LATIN : script);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(face.shaper, buffer, nullptr, 0);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const double scale = item.size / face.unitsPerEm;
+    double pen = 0;
+    item.glyphs.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const double advance = positions[i].x_advance * scale;
+        item.glyphs.push_back(ShapedGlyph{infos[i].codepoint, infos[i].cluster,
+                                          pen + positions[i].x_offset * scale, positions[i].y_offset * scale,
+                                          advance});
+        pen += advance;
+    }
+    item.advance = pen;
+}
+
+} // namespace
+
+std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
+    std::vector<ShapedItem> items;
+    if (text.empty())
+        return items;
+    std::vector<const FontFace*> chain{&font.face()};
+    for (const auto& face : font.cascade())
+        chain.push_back(face.get());
+    auto faceAt = [&](std::size_t index) -> const std::shared_ptr<const FontFace>& {
+        return index == 0 ? font.sharedFace() : font.cascade()[index - 1];
+    };
+
+    const std::vector<std::size_t> boundaries = characterBoundaries(text);
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (const DirectionRun& run : directionRuns(text)) {
+        const std::vector<Cluster> clusters = clustersOf(text, run, boundaries, chain);
+        std::vector<ShapedItem> runItems;
+        std::vector<hb_script_t> scripts;
+        for (const Cluster& cluster : clusters) {
+            const std::size_t face = cluster.face.value_or(0);
+            if (!runItems.empty() && runItems.back().face == faceAt(face) &&
+                scripts.back() == cluster.script) {
+                runItems.back().length = cluster.end - runItems.back().start;
+                continue;
+            }
+            ShapedItem item;
+            item.face = faceAt(face);
+            item.size = font.size();
+            item.start = cluster.start;
+            item.length = cluster.end - cluster.start;
+            item.rightToLeft = run.rightToLeft;
+            runItems.push_back(std::move(item));
+            scripts.push_back(cluster.script);
+        }
+        for (std::size_t i = 0; i < runItems.size(); ++i)
+            shapeInto(runItems[i], text, scripts[i], buffer);
+        if (run.rightToLeft)
+            std::ranges::reverse(runItems);
+        for (ShapedItem& item : runItems)
+            items.push_back(std::move(item));
+    }
+    hb_buffer_destroy(buffer);
+    return items;
+}
+
+} // namespace Text
+
+} // namespace vantiro

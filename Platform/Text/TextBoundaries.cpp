@@ -1,0 +1,156 @@
+#include "Platform/Text/TextBoundaries.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace vantiro {
+
+namespace Text {
+namespace {
+
+enum class BreakKind { character, line };
+
+// ICU break iterators are not thread-safe, and making one from the rules costs far more than copying a
+// ready one; each call copies a prototype made once.
+std::unique_ptr<icu::BreakIterator> breakIterator(BreakKind kind, std::u16string_view text) {
+    struct Prototypes {
+        std::mutex lock;
+        std::unique_ptr<icu::BreakIterator> character;
+        std::unique_ptr<icu::BreakIterator> line;
+    };
+    static Prototypes* const prototypes = [] {
+        auto* made = new Prototypes;
+        UErrorCode status = U_ZERO_ERROR;
+        made->character.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        status = U_ZERO_ERROR;
+        made->line.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        return made;
+    }();
+    std::unique_ptr<icu::BreakIterator> iterator;
+    {
+        const std::lock_guard guard(prototypes->lock);
+        const auto& prototype = kind == BreakKind::character ? prototypes->character : prototypes->line;
+        if (prototype)
+            iterator.reset(prototype->clone());
+    }
+    if (iterator) {
+        UErrorCode status = U_ZERO_ERROR;
+        UText* utext = utext_openUChars(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+        iterator->setText(utext, status);
+        utext_close(utext); // the iterator keeps its own shallow copy of the UText
+        if (U_FAILURE(status))
+            iterator.reset();
+    }
+    return iterator;
+}
+
+// Below U+0300 nothing joins characters into one cluster but CR LF: no combining marks, joiners,
+// extenders or Hangul. Such text needs no rules to find its boundaries.
+bool joinsOnlyCrLf(std::u16string_view text) {
+    return std::ranges::all_of(text, [](char16_t unit) { return unit < 0x0300; });
+}
+
+bool insideCrLf(std::u16string_view text, std::size_t offset) {
+    return offset > 0 && offset < text.size() && text[offset - 1] == u'\r' && text[offset] == u'\n';
+}
+
+} // namespace
+
+std::size_t characterStartAtOrBefore(std::u16string_view text, std::size_t offset) {
+    if (offset >= text.size())
+        return text.size();
+    if (offset == 0)
+        return 0;
+    if (joinsOnlyCrLf(text))
+        return insideCrLf(text, offset) ? offset - 1 : offset;
+    auto iterator = breakIterator(BreakKind::character, text);
+    if (!iterator)
+        return offset;
+    const auto position = static_cast<int32_t>(offset);
+    if (iterator->isBoundary(position))
+        return offset;
+    const int32_t start = iterator->preceding(position);
+    return start == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(start);
+}
+
+std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset) {
+    if (offset >= text.size())
+        return text.size();
+    if (offset == 0)
+        return 0;
+    if (joinsOnlyCrLf(text))
+        return insideCrLf(text, offset) ? offset + 1 : offset;
+    auto iterator = breakIterator(BreakKind::character, text);
+    if (!iterator)
+        return offset;
+    const auto position = static_cast<int32_t>(offset);
+    if (iterator->isBoundary(position))
+        return offset;
+    const int32_t end = iterator->following(position);
+    return end == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(end);
+}
+
+std::vector<std::size_t> characterBoundaries(std::u16string_view text) {
+    std::vector<std::size_t> boundaries{0};
+    if (joinsOnlyCrLf(text)) {
+        for (std::size_t i = 1; i < text.size(); ++i)
+            if (!insideCrLf(text, i))
+                boundaries.push_back(i);
+        if (!text.empty())
+            boundaries.push_back(text.size());
+        return boundaries;
+    }
+    auto iterator = breakIterator(BreakKind::character, text);
+    if (!iterator) {
+        // Without ICU's rules, at least keep surrogate pairs whole.
+        for (std::size_t i = 1; i < text.size(); ++i)
+            if (!(U16_IS_LEAD(text[i - 1]) && U16_IS_TRAIL(text[i])))
+                boundaries.push_back(i);
+    } else {
+        for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next())
+            if (next > 0 && static_cast<std::size_t>(next) < text.size())
+                boundaries.push_back(static_cast<std::size_t>(next));
+    }
+    if (!text.empty())
+        boundaries.push_back(text.size());
+    return boundaries;
+}
+
+std::vector<LineBreakOpportunity> lineBreakOpportunities(std::u16string_view text) {
+    std::vector<LineBreakOpportunity> opportunities;
+    auto iterator = breakIterator(BreakKind::line, text);
+    if (iterator) {
+        for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
+            if (next <= 0 || static_cast<std::size_t>(next) > text.size())
+                continue;
+            const int32_t status = iterator->getRuleStatus();
+            opportunities.push_back(LineBreakOpportunity{
+                static_cast<std::size_t>(next), status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT});
+        }
+    }
+    if (!text.empty() && (opportunities.empty() || opportunities.back().offset != text.size()))
+        opportunities.push_back(LineBreakOpportunity{text.size(), false});
+    return opportunities;
+}
+
+bool isWhiteSpace(char32_t character) {
+    return u_isUWhiteSpace(static_cast<UChar32>(character)) != 0;
+}
+
+std::size_t lengthWithoutTrailingWhiteSpace(std::u16string_view text) {
+    std::size_t end = text.size();
+    // Every White_Space character lies in the basic plane, so one unit is one character here.
+    while (end > 0 && !U16_IS_SURROGATE(text[end - 1]) && isWhiteSpace(text[end - 1]))
+        --end;
+    return end;
+}
+
+} // namespace Text
+
+} // namespace vantiro

@@ -1,0 +1,38 @@
+// Where text may be divided, in UTF-16 code units: the boundaries between user-perceived characters
+// (extended grapheme clusters), the places a line may break, and which characters are white space.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace vantiro {
+
+namespace Text {
+
+// The offset itself when it is 0, the length or a character boundary, otherwise the start of the
+// character that contains it. Offsets past the end come back as the length.
+std::size_t characterStartAtOrBefore(std::u16string_view text, std::size_t offset);
+// The same, moving to the end of the containing character instead.
+std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset);
+
+// Every character boundary in order, 0 and the length included.
+std::vector<std::size_t> characterBoundaries(std::u16string_view text);
+
+struct LineBreakOpportunity {
+    std::size_t offset = 0; // the line may end before this unit
+    bool mandatory = false; // a line separator or another hard break precedes it
+};
+
+// Every place after the start where a line may end, in order; the last is the length.
+std::vector<LineBreakOpportunity> lineBreakOpportunities(std::u16string_view text);
+
+// The Unicode White_Space property.
+bool isWhiteSpace(char32_t character);
+
+// The length of the text without the white space at its end.
+std::size_t lengthWithoutTrailingWhiteSpace(std::u16string_view text);
+
+} // namespace Text
+
+} // namespace vantiro

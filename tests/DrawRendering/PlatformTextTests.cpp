@@ -1,0 +1,84 @@
+#include "Platform/Text/ShapedLine.hpp"
+#include "Platform/Text/SystemFonts.hpp"
+#include "Platform/Text/TextBoundaries.hpp"
+#include "Platform/Text/Typesetter.hpp"
+
+#include "RenderingTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vantiro {
+namespace {
+
+Text::Font bundledFont(const std::string& fileName, double size) {
+    const auto face = Text::FontFace::fromFile(RenderingTest::sourceBundle() / "Fonts" / (fileName + ".ttf"));
+    return Text::Font(face, size, Text::SystemFonts::defaultCascade(*face));
+}
+
+TEST(PlatformText, UnreadableFilesGiveNoFace) {
+    RenderingTest::TemporaryFolder folder;
+    std::ofstream(folder.path() / "not-a-font.ttf") << "plain text";
+    EXPECT_EQ(Text::FontFace::fromFile(folder.path() / "not-a-font.ttf"), nullptr);
+    EXPECT_EQ(Text::FontFace::fromFile(folder.path() / "missing.ttf"), nullptr);
+}
+
+TEST(PlatformText, SuggestedBreaksPreferWordsThenCharacters) {
+    const Text::Font mono = bundledFont("CascadiaCode-Regular", 10);
+    const double advance = Text::ShapedLine::shape(u"a", mono).advanceWidth();
+    struct Case {
+        const char* label;
+        std::u16string text;
+        std::size_t start;
+        double widthInCharacters;
+        std::size_t units;
+    };
+    const Case cases[] = {
+        {"the space after a word that fits goes with it", u"one two", 0, 5, 4},
+        {"trailing spaces hang past the width", u"one     two", 0, 3, 8},
+        {"from a later start", u"one two three", 4, 9, 9},
+        {"everything fits", u"one two", 0, 100, 7},
+        {"no word fits: as many characters as fit", u"abcdef", 0, 4.5, 4},
+        {"no character fits: still one", u"abc", 0, 0.1, 1},
+        {"one character is a whole cluster", u"e\u0301bc", 0, 0.1, 2},
+        {"a surrogate pair is never split", u"\U0001F600bc", 0, 0.1, 2},
+        {"a line separator ends the line", u"ab\u2028cd", 0, 100, 3},
+        {"at the end nothing is left", u"ab", 2, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Text::Typesetter typesetter(c.text, mono);
+        EXPECT_EQ(typesetter.suggestLineBreak(c.start, advance * c.widthInCharacters), c.units);
+    }
+}
+
+TEST(PlatformText, MixedDirectionsShapeInVisualRuns) {
+    const Text::Font sans = bundledFont("LiberationSans-Regular", 20);
+    // Latin, then Hebrew (drawn right to left), then Latin.
+    const Text::ShapedLine line = Text::ShapedLine::shape(u"ab \u05d0\u05d1\u05d2 cd", sans);
+    std::vector<std::pair<std::size_t, bool>> runs;
+    for (const Text::ShapedRun& run : line.runs())
+        runs.emplace_back(run.start, run.rightToLeft);
+    EXPECT_EQ(runs, (std::vector<std::pair<std::size_t, bool>>{{0, false}, {3, true}, {6, false}}));
+    double total = 0;
+    for (const Text::ShapedRun& run : line.runs())
+        total += run.advanceWidth;
+    EXPECT_DOUBLE_EQ(total, line.advanceWidth());
+}
+
+TEST(PlatformText, CharacterBoundariesAndWhiteSpace) {
+    EXPECT_EQ(Text::characterBoundaries(u"ae\u0301\U0001F600"), (std::vector<std::size_t>{0, 1, 3, 5}));
+    EXPECT_EQ(Text::characterBoundaries(u""), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(Text::characterBoundaries(u"a\r\nb"), (std::vector<std::size_t>{0, 1, 3, 4}));
+    EXPECT_EQ(Text::characterStartAtOrBefore(u"a\r\nb", 2), 1u);
+    EXPECT_EQ(Text::characterStartAtOrBefore(u"ae\u0301", 2), 1u);
+    EXPECT_EQ(Text::characterEndAtOrAfter(u"ae\u0301", 2), 3u);
+    EXPECT_EQ(Text::characterEndAtOrAfter(u"ae\u0301", 9), 3u);
+    EXPECT_EQ(Text::lengthWithoutTrailingWhiteSpace(u"ab \u00a0\u3000\t"), 2u);
+    EXPECT_EQ(Text::lengthWithoutTrailingWhiteSpace(u"ab\u200b"),
+              3u); // a zero-width space is not white space
+}
+
+} // namespace
+} // namespace vantiro
