@@ -276,26 +276,18 @@ std::optional<std::size_t> SceneTransaction::positionInWorking(const ElementID& 
     return hint ? working_.position(id, *hint) : working_.position(id);
 }
 
-std::vector<SceneTransaction::PlacedDraft> SceneTransaction::placedDrafts() const {
-    std::vector<DraftEntry*> ordered = orderedDrafts();
-    std::vector<PlacedDraft> placed;
-    placed.reserve(ordered.size());
-    for (DraftEntry* entry : ordered)
-        placed.push_back(PlacedDraft{entry, positionInWorking(entry->first, entry->second)});
-    return placed;
-}
-
-void SceneTransaction::collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
+void SceneTransaction::collectRepairCandidates(const std::vector<DraftEntry*>& ordered, Positions& forArrows,
                                                Positions& forLabels) const {
     const ElementList& elements = working_.snapshot().elements;
-    for (const PlacedDraft& draft : placed) {
-        if (!draft.position)
+    for (const DraftEntry* entry : ordered) {
+        const std::optional<std::size_t> position = positionInWorking(entry->first, entry->second);
+        if (!position)
             continue;
-        const Element& element = elements[*draft.position];
+        const Element& element = elements[*position];
         if (ArrowBindingRepair::mayNeedTerminalRepairs(element))
-            forArrows.push_back(*draft.position);
+            forArrows.push_back(*position);
         if (BoundTextRepair::mayBeInLabelPair(element))
-            forLabels.push_back(*draft.position);
+            forLabels.push_back(*position);
     }
 }
 
@@ -399,25 +391,25 @@ std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() con
     return ordered;
 }
 
-SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<PlacedDraft>& placed,
+SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<DraftEntry*>& ordered,
                                                               GroupRepair::GroupSet& touchedGroups) {
     BuiltChanges built;
-    built.changes.reserve(placed.size() + rekeyed_.size());
+    built.changes.reserve(ordered.size() + rekeyed_.size());
     // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
     // a few times at most, however many labels the transaction moved.
     BoundLabels beforeLabels(baseline_.snapshot());
     BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
-    for (const PlacedDraft& placedDraft : placed) {
-        Draft& draft = placedDraft.entry->second;
-        const std::optional<std::size_t> position = placedDraft.position;
+    for (DraftEntry* entry : ordered) {
+        Draft& draft = entry->second;
+        const std::optional<std::size_t> position = positionInWorking(entry->first, draft);
         const Element* before = draft.before ? &draft.before->element : nullptr;
         const Element* after = position ? &elements[*position] : nullptr;
         if (!keepsItsGroups(before, after))
             touchedGroups.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
         if (!before && !after) {
             if (!built.unplaced)
-                built.unplaced = placedDraft.entry->first;
+                built.unplaced = entry->first;
             continue;
         }
         // The delta's own checks are made here, while both states are at hand: a no-op is left out (its
@@ -429,7 +421,7 @@ SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<
         std::optional<ElementState> state;
         if (after)
             state = ElementState{*after, static_cast<std::int64_t>(*position)};
-        ElementChange change(placedDraft.entry->first, std::move(draft.before), std::move(state));
+        ElementChange change(entry->first, std::move(draft.before), std::move(state));
         if (!built.changes.empty() && canonicallyPrecedes(change, built.changes.back()))
             built.inOrder = false;
         built.changes.push_back(std::move(change));
@@ -488,23 +480,22 @@ void SceneTransaction::amendChanges(BuiltChanges& built) {
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
     // The arrow and label passes are handed only the drafts that can matter to them (a change of a whole
     // drawing mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the
-    // arrows it repairs to the label pass's share. Replacements never move an element, so the drafts'
-    // working positions, found once, are looked up again only for the drafts the passes add.
-    std::vector<PlacedDraft> placed = placedDrafts();
+    // arrows it repairs to the label pass's share.
+    std::vector<DraftEntry*> ordered = orderedDrafts();
     Positions forArrows;
     Positions forLabels;
-    collectRepairCandidates(placed, forArrows, forLabels);
+    collectRepairCandidates(ordered, forArrows, forLabels);
     VANTIRO_TRY(repairArrowBindings(forArrows, forLabels));
     VANTIRO_TRY(repairBoundLabels(std::move(forLabels)));
-    if (placed.size() != drafts_.size())
-        placed = placedDrafts();
+    if (ordered.size() != drafts_.size())
+        ordered = orderedDrafts();
 
     // The commit consumes the transaction: the recorded states move into the delta, taken in committed
     // order so that a large commit reads the working scene front to back and the delta finds its changes
     // nearly sorted. The same pass collects the groups the stale-group pass examines; the few elements
     // that pass replaces, which it rarely does, then have their changes brought up to date.
     GroupRepair::GroupSet touchedGroups;
-    BuiltChanges built = buildChanges(placed, touchedGroups);
+    BuiltChanges built = buildChanges(ordered, touchedGroups);
     if (VANTIRO_TRY(repairStaleGroups(touchedGroups)))
         amendChanges(built);
     // A draft of an element in neither scene fails the delta.

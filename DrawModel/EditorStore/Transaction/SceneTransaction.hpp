@@ -125,14 +125,8 @@ private:
     void recordRekeyed(const Scene& before, const IDSet& named);
 
     using DraftEntry = std::pair<const ElementID, Draft>;
-    // A draft with where the working scene holds its element (none when it holds none).
-    struct PlacedDraft {
-        DraftEntry* entry;
-        std::optional<std::size_t> position;
-    };
     // Every draft in committed order, created elements first (in the order they were recorded).
     std::vector<DraftEntry*> orderedDrafts() const;
-    std::vector<PlacedDraft> placedDrafts() const;
     // A transaction with drafts of at least 1 / largeShare of the scene counts as large: its drafts are
     // ordered by placing them, not by sorting, and its draft map is sized for the whole scene.
     static constexpr std::size_t largeShare = 8;
@@ -140,7 +134,7 @@ private:
     // Working positions of the drafts the arrow and label passes are to look at: those that pass the
     // pass's own pre-filter. The passes visit them there, without a lookup per element.
     using Positions = std::vector<std::size_t>;
-    void collectRepairCandidates(const std::vector<PlacedDraft>& placed, Positions& forArrows,
+    void collectRepairCandidates(const std::vector<DraftEntry*>& ordered, Positions& forArrows,
                                  Positions& forLabels) const;
     void visitWorking(const Positions& positions, const std::function<void(const Element&)>& visit) const;
     // How the shared repair steps keep what they repair in a transaction.
@@ -160,7 +154,7 @@ private:
     };
     // Collects on the way the groups the drafts' elements entered or left, which the stale-group pass
     // examines: both read the same two states of every draft.
-    BuiltChanges buildChanges(const std::vector<PlacedDraft>& placed, GroupRepair::GroupSet& touchedGroups);
+    BuiltChanges buildChanges(const std::vector<DraftEntry*>& ordered, GroupRepair::GroupSet& touchedGroups);
     // Strips the candidates that are stale; true when that changed the working scene (it may add drafts).
     std::expected<bool, SceneTransactionError> repairStaleGroups(const GroupRepair::GroupSet& candidates);
     // Brings the built changes up to date with the working scene after the stale-group pass changed it.
