@@ -1,4 +1,5 @@
 #include "SceneChecks.hpp"
+#include "RepairOracle.hpp"
 
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
@@ -243,18 +244,7 @@ void linkQueries(const SceneSnapshot& snapshot, const LinkOracle& oracle, Violat
 
 void overlayQueries(const SceneSnapshot& committed, const std::vector<ElementState>& states,
                     Violations& out) {
-    std::vector<Element> elements = committed.elements.toVector();
-    std::unordered_map<ElementID, std::size_t> positions;
-    for (std::size_t k = 0; k < elements.size(); ++k)
-        positions.try_emplace(elements[k].id(), k);
-    for (const ElementState& state : states) {
-        if (const auto found = positions.find(state.element.id()); found != positions.end())
-            elements[found->second] = state.element;
-        else
-            elements.push_back(state.element);
-    }
-    SceneSnapshot laid = committed;
-    laid.elements = ElementList(elements);
+    const SceneSnapshot laid = RepairOracle::laidOver(committed, states);
     const SnapshotLinkage plain(laid);
     const SceneLinkage overlay = SceneLinkage(committed).overlaying(states);
     const bool large = laid.elements.size() > largeScene;
