@@ -1,0 +1,53 @@
+#include "DrawEditor/Selection/SelectionPolicy.hpp"
+
+#include "DrawModel/Relationships/BoundTextLink.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
+#include "DrawModel/Relationships/Groups/GroupMembership.hpp"
+#include "DrawModel/Relationships/SnapshotLinkage.hpp"
+
+namespace vantiro {
+
+namespace SelectionPolicy {
+
+namespace {
+// Deleted, locked and unsupported elements are never selectable.
+bool passesOwnConditions(const Element& element) {
+    const ElementCommon& common = element.common();
+    return !common.isDeleted && !common.locked && element.kind().which() != ElementKind::Case::unsupported;
+}
+} // namespace
+
+bool isSelectable(const Element& element, const SceneSnapshot& snapshot) {
+    if (!passesOwnConditions(element))
+        return false;
+    if (element.kind().asText() == nullptr)
+        return true;
+    return !BoundTextLink::hasContainer(element, SnapshotLinkage(snapshot));
+}
+
+std::unordered_set<ElementID> selectableIDs(const SceneSnapshot& snapshot) {
+    BoundLabels labels(snapshot);
+    std::unordered_set<ElementID> ids;
+    ids.reserve(snapshot.elements.size());
+    for (const Element& element : snapshot.elements)
+        if (passesOwnConditions(element) && !labels.isBoundLabel(element))
+            ids.insert(element.id());
+    return ids;
+}
+
+std::unordered_set<ElementID> groupExpandedIDs(const Element& element, const SceneSnapshot& snapshot,
+                                               const std::optional<GroupID>& focusedGroup) {
+    if (const std::optional<GroupID> group =
+            GroupMembership::selectionGroup(element, focusedGroup, snapshot)) {
+        std::unordered_set<ElementID> members;
+        for (const Element& member : GroupMembership::selectableMembers(*group, snapshot))
+            members.insert(member.id());
+        if (!members.empty())
+            return members;
+    }
+    return {element.id()};
+}
+
+} // namespace SelectionPolicy
+
+} // namespace vantiro

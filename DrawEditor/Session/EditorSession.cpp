@@ -1,0 +1,164 @@
+#include "DrawEditor/Session/EditorSession.hpp"
+
+#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawModel/Relationships/Groups/GroupMembership.hpp"
+
+namespace vantiro {
+
+EditorSession::EditorSession(std::shared_ptr<EditorStore> store, ToolID activeTool, bool isToolLocked,
+                             bool isGridSnappingEnabled)
+    : activeTool_(activeTool), isToolLocked_(isToolLocked), isGridSnappingEnabled_(isGridSnappingEnabled),
+      store_(std::move(store)) {}
+
+std::optional<ElementID> EditorSession::editingTextElementID() const {
+    if (!textEditingSession_)
+        return std::nullopt;
+    return textEditingSession_->editedElementID();
+}
+
+void EditorSession::publishActiveTool(ToolID tool) {
+    emit willChange();
+    activeTool_ = tool;
+    emit activeToolChanged(activeTool_);
+}
+
+void EditorSession::selectTool(ToolID tool) {
+    if (temporaryHandRestoreTool_) {
+        temporaryHandRestoreTool_ = tool;
+        return;
+    }
+    if (tool != activeTool_)
+        publishActiveTool(tool);
+}
+
+void EditorSession::beginTemporaryHand() {
+    if (temporaryHandRestoreTool_)
+        return;
+    temporaryHandRestoreTool_ = activeTool_;
+    if (activeTool_ != ToolID::hand)
+        publishActiveTool(ToolID::hand);
+}
+
+void EditorSession::endTemporaryHand() {
+    if (!temporaryHandRestoreTool_)
+        return;
+    const ToolID restored = *temporaryHandRestoreTool_;
+    temporaryHandRestoreTool_.reset();
+    if (restored != activeTool_)
+        publishActiveTool(restored);
+}
+
+void EditorSession::revertToolAfterCreation() {
+    if (!ToolIDs::isDrawingTool(activeTool_) || isToolLocked_)
+        return;
+    publishActiveTool(ToolID::select);
+}
+
+void EditorSession::select(EditorSelection::IDs ids) {
+    std::optional<MultiSelectionFrameBasis> basis = frameBasis(ids);
+    std::optional<GroupID> group = GroupMembership::focusedGroup(ids, store_->snapshot());
+    EditorSelection candidate(std::move(ids), std::move(basis), std::move(group));
+    if (candidate == selection_)
+        return;
+    emit willChange();
+    selection_ = std::move(candidate);
+    emit selectionChanged(selection_);
+}
+
+void EditorSession::selectAll() {
+    select(SelectionPolicy::selectableIDs(store_->snapshot()));
+}
+
+void EditorSession::clearSelection() {
+    select({});
+}
+
+std::optional<MultiSelectionFrameBasis> EditorSession::frameBasis(const EditorSelection::IDs& ids) const {
+    const std::optional<MultiSelectionFrameBasis>& current = selection_.frameBasis();
+    if (current && current->covers(ids))
+        return current;
+    return MultiSelectionFrameBasis::make(store_->snapshot().elements, ids);
+}
+
+void EditorSession::publishToolLocked(bool locked) {
+    emit willChange();
+    isToolLocked_ = locked;
+    emit toolLockedChanged(isToolLocked_);
+}
+
+void EditorSession::publishGridVisible(bool visible) {
+    emit willChange();
+    isGridVisible_ = visible;
+    emit gridVisibleChanged(isGridVisible_);
+}
+
+void EditorSession::publishGridSnappingEnabled(bool enabled) {
+    emit willChange();
+    isGridSnappingEnabled_ = enabled;
+    emit gridSnappingEnabledChanged(isGridSnappingEnabled_);
+}
+
+void EditorSession::publishInspectorVisible(bool visible) {
+    emit willChange();
+    isInspectorVisible_ = visible;
+    emit inspectorVisibleChanged(isInspectorVisible_);
+}
+
+void EditorSession::toggleToolLock() {
+    publishToolLocked(!isToolLocked_);
+}
+
+void EditorSession::toggleGridVisibility() {
+    publishGridVisible(!isGridVisible_);
+}
+
+void EditorSession::toggleGridSnapping() {
+    publishGridSnappingEnabled(!isGridSnappingEnabled_);
+}
+
+void EditorSession::toggleInspector() {
+    publishInspectorVisible(!isInspectorVisible_);
+}
+
+void EditorSession::setToolLocked(bool locked) {
+    if (locked != isToolLocked_)
+        publishToolLocked(locked);
+}
+
+void EditorSession::setGridVisible(bool visible) {
+    if (visible != isGridVisible_)
+        publishGridVisible(visible);
+}
+
+void EditorSession::setGridSnappingEnabled(bool enabled) {
+    if (enabled != isGridSnappingEnabled_)
+        publishGridSnappingEnabled(enabled);
+}
+
+void EditorSession::setInspectorVisible(bool visible) {
+    if (visible != isInspectorVisible_)
+        publishInspectorVisible(visible);
+}
+
+void EditorSession::setFocus(EditorFocus focus) {
+    focus_ = focus;
+}
+
+bool EditorSession::beginTextEditing(std::shared_ptr<TextEditingSessionBase> session) {
+    if (textEditingSession_ || !session)
+        return false;
+    emit willChange();
+    textEditingSession_ = std::move(session);
+    emit textEditingSessionChanged();
+    return true;
+}
+
+void EditorSession::endTextEditing() {
+    if (!textEditingSession_)
+        return;
+    emit willChange();
+    textEditingSession_.reset();
+    emit textEditingSessionChanged();
+}
+
+} // namespace vantiro

@@ -1,0 +1,67 @@
+#include "DrawEditor/Viewport/CanvasViewportState.hpp"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
+
+namespace vantiro {
+
+CanvasViewportState::CanvasViewportState(const Viewport& viewport)
+    : viewport_(viewport), scheduleMetricsPublication_([this](std::function<void()> action) {
+          // Queued on this object's thread: runs after the current event, and never once the state is gone.
+          QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+      }) {}
+
+void CanvasViewportState::setViewport(const Viewport& viewport) {
+    if (viewport == viewport_)
+        return;
+    assignViewport(viewport);
+    std::vector<std::shared_ptr<const Observer>> recipients;
+    recipients.reserve(observers_.size());
+    for (const auto& entry : observers_)
+        recipients.push_back(entry.second);
+    const Viewport published = viewport_;
+    for (const auto& recipient : recipients)
+        if (*recipient)
+            (*recipient)(published);
+}
+
+void CanvasViewportState::assignViewport(const Viewport& viewport) {
+    emit willChange();
+    viewport_ = viewport;
+    emit viewportChanged(viewport_);
+}
+
+CanvasViewportState::ObserverID CanvasViewportState::addObserver(Observer observer) {
+    ++nextObserverRawValue_;
+    const ObserverID id{nextObserverRawValue_};
+    observers_.emplace(id, std::make_shared<const Observer>(std::move(observer)));
+    return id;
+}
+
+void CanvasViewportState::removeObserver(ObserverID id) {
+    observers_.erase(id);
+}
+
+void CanvasViewportState::updateMetrics(const CanvasMetrics& metrics) {
+    if (metrics_ && *metrics_ == metrics)
+        return;
+    metrics_ = metrics;
+    if (isMetricsPublicationScheduled_)
+        return;
+    isMetricsPublicationScheduled_ = true;
+    scheduleMetricsPublication_([state = QPointer<CanvasViewportState>(this)] {
+        if (!state)
+            return;
+        state->isMetricsPublicationScheduled_ = false;
+        emit state->willChange();
+    });
+}
+
+void CanvasViewportState::setScheduleMetricsPublication(MetricsPublicationScheduler scheduler) {
+    scheduleMetricsPublication_ = std::move(scheduler);
+}
+
+} // namespace vantiro

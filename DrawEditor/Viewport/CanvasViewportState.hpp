@@ -1,0 +1,70 @@
+// The one observable holder of a window's viewport and of the canvas metrics the canvas view last
+// reported. Every pan and zoom of the window goes through setViewport, which publishes only a real change:
+// the signals (willChange before, viewportChanged after) and then the registered observers. Metrics are
+// stored at once but announced at most once per turn of the event loop, however many reports arrive.
+#pragma once
+
+#include "DrawEditor/Viewport/CanvasMetrics.hpp"
+#include "DrawEditor/Viewport/Viewport.hpp"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace vantiro {
+
+class CanvasViewportState : public QObject {
+    Q_OBJECT
+
+public:
+    struct ObserverID {
+        std::uint64_t rawValue = 0;
+        auto operator<=>(const ObserverID&) const = default;
+    };
+    using Observer = std::function<void(const Viewport&)>;
+    // Runs an action later on the owning thread.
+    using MetricsPublicationScheduler = std::function<void(std::function<void()> action)>;
+
+    // The viewport is stored as given. The metrics publication is scheduled on this object's event loop
+    // (a zero-delay call after the current event) until a host replaces the scheduler.
+    explicit CanvasViewportState(const Viewport& viewport);
+
+    const Viewport& viewport() const { return viewport_; }
+    const std::optional<CanvasMetrics>& metrics() const { return metrics_; }
+    bool isMetricsPublicationScheduled() const { return isMetricsPublicationScheduled_; }
+
+    // A different origin or zoom (exact comparison): willChange, the new value stored, viewportChanged,
+    // then every observer registered at that moment. An equal viewport does nothing at all.
+    void setViewport(const Viewport& viewport);
+    // A binding's plain write: always publishes the signals, calls no observer.
+    void assignViewport(const Viewport& viewport);
+
+    // Identifiers run 1, 2, 3, ... and are never reused within one state.
+    ObserverID addObserver(Observer observer);
+    // An identifier that is not registered is ignored.
+    void removeObserver(ObserverID id);
+
+    // New or different metrics are stored at once; the willChange that announces them runs once, later.
+    void updateMetrics(const CanvasMetrics& metrics);
+    void setScheduleMetricsPublication(MetricsPublicationScheduler scheduler);
+
+signals:
+    // Before any published value changes, and when new metrics are announced.
+    void willChange();
+    void viewportChanged(const vantiro::Viewport& viewport);
+
+private:
+    Viewport viewport_;
+    std::optional<CanvasMetrics> metrics_;
+    MetricsPublicationScheduler scheduleMetricsPublication_;
+    bool isMetricsPublicationScheduled_ = false;
+    std::uint64_t nextObserverRawValue_ = 0;
+    // Shared so that a delivery keeps its copy of the registry alive while observers change it.
+    std::map<ObserverID, std::shared_ptr<const Observer>> observers_;
+};
+
+} // namespace vantiro
