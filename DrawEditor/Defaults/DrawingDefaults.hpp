@@ -44,6 +44,7 @@ struct DrawingDefaults {
 
     // Field by field: colours as colours, options by case, opacities as numbers.
     bool operator==(const DrawingDefaults&) const = default;
+    static bool fieldsEqual(const DrawingDefaults& a, const DrawingDefaults& b) { return a == b; }
 };
 
 } // namespace vantiro

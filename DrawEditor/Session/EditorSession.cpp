@@ -3,6 +3,8 @@
 #include "DrawEditor/Selection/SelectionPolicy.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
 
+#include <QThread>
+
 namespace vantiro {
 
 EditorSession::EditorSession(std::shared_ptr<EditorStore> store, ToolID activeTool, bool isToolLocked,
@@ -16,7 +18,12 @@ std::optional<ElementID> EditorSession::editingTextElementID() const {
     return textEditingSession_->editedElementID();
 }
 
-void EditorSession::publishActiveTool(ToolID tool) {
+void EditorSession::checkThread() const {
+    Q_ASSERT(QThread::currentThread() == thread());
+}
+
+void EditorSession::assignActiveTool(ToolID tool) {
+    checkThread();
     emit willChange();
     activeTool_ = tool;
     emit activeToolChanged(activeTool_);
@@ -28,7 +35,7 @@ void EditorSession::selectTool(ToolID tool) {
         return;
     }
     if (tool != activeTool_)
-        publishActiveTool(tool);
+        assignActiveTool(tool);
 }
 
 void EditorSession::beginTemporaryHand() {
@@ -36,7 +43,7 @@ void EditorSession::beginTemporaryHand() {
         return;
     temporaryHandRestoreTool_ = activeTool_;
     if (activeTool_ != ToolID::hand)
-        publishActiveTool(ToolID::hand);
+        assignActiveTool(ToolID::hand);
 }
 
 void EditorSession::endTemporaryHand() {
@@ -45,16 +52,17 @@ void EditorSession::endTemporaryHand() {
     const ToolID restored = *temporaryHandRestoreTool_;
     temporaryHandRestoreTool_.reset();
     if (restored != activeTool_)
-        publishActiveTool(restored);
+        assignActiveTool(restored);
 }
 
 void EditorSession::revertToolAfterCreation() {
     if (!ToolIDs::isDrawingTool(activeTool_) || isToolLocked_)
         return;
-    publishActiveTool(ToolID::select);
+    assignActiveTool(ToolID::select);
 }
 
 void EditorSession::select(EditorSelection::IDs ids) {
+    checkThread();
     std::optional<MultiSelectionFrameBasis> basis = frameBasis(ids);
     std::optional<GroupID> group = GroupMembership::focusedGroup(ids, store_->snapshot());
     EditorSelection candidate(std::move(ids), std::move(basis), std::move(group));
@@ -80,32 +88,36 @@ std::optional<MultiSelectionFrameBasis> EditorSession::frameBasis(const EditorSe
     return MultiSelectionFrameBasis::make(store_->snapshot().elements, ids);
 }
 
-void EditorSession::publishToolLocked(bool locked) {
+void EditorSession::assignToolLocked(bool locked) {
+    checkThread();
     emit willChange();
     isToolLocked_ = locked;
     emit toolLockedChanged(isToolLocked_);
 }
 
 void EditorSession::publishGridVisible(bool visible) {
+    checkThread();
     emit willChange();
     isGridVisible_ = visible;
     emit gridVisibleChanged(isGridVisible_);
 }
 
-void EditorSession::publishGridSnappingEnabled(bool enabled) {
+void EditorSession::assignGridSnappingEnabled(bool enabled) {
+    checkThread();
     emit willChange();
     isGridSnappingEnabled_ = enabled;
     emit gridSnappingEnabledChanged(isGridSnappingEnabled_);
 }
 
-void EditorSession::publishInspectorVisible(bool visible) {
+void EditorSession::assignInspectorVisible(bool visible) {
+    checkThread();
     emit willChange();
     isInspectorVisible_ = visible;
     emit inspectorVisibleChanged(isInspectorVisible_);
 }
 
 void EditorSession::toggleToolLock() {
-    publishToolLocked(!isToolLocked_);
+    assignToolLocked(!isToolLocked_);
 }
 
 void EditorSession::toggleGridVisibility() {
@@ -113,16 +125,16 @@ void EditorSession::toggleGridVisibility() {
 }
 
 void EditorSession::toggleGridSnapping() {
-    publishGridSnappingEnabled(!isGridSnappingEnabled_);
+    assignGridSnappingEnabled(!isGridSnappingEnabled_);
 }
 
 void EditorSession::toggleInspector() {
-    publishInspectorVisible(!isInspectorVisible_);
+    assignInspectorVisible(!isInspectorVisible_);
 }
 
 void EditorSession::setToolLocked(bool locked) {
     if (locked != isToolLocked_)
-        publishToolLocked(locked);
+        assignToolLocked(locked);
 }
 
 void EditorSession::setGridVisible(bool visible) {
@@ -132,12 +144,12 @@ void EditorSession::setGridVisible(bool visible) {
 
 void EditorSession::setGridSnappingEnabled(bool enabled) {
     if (enabled != isGridSnappingEnabled_)
-        publishGridSnappingEnabled(enabled);
+        assignGridSnappingEnabled(enabled);
 }
 
 void EditorSession::setInspectorVisible(bool visible) {
     if (visible != isInspectorVisible_)
-        publishInspectorVisible(visible);
+        assignInspectorVisible(visible);
 }
 
 void EditorSession::setFocus(EditorFocus focus) {
@@ -145,6 +157,7 @@ void EditorSession::setFocus(EditorFocus focus) {
 }
 
 bool EditorSession::beginTextEditing(std::shared_ptr<TextEditingSessionBase> session) {
+    checkThread();
     if (textEditingSession_ || !session)
         return false;
     emit willChange();

@@ -72,6 +72,13 @@ public:
     void setGridSnappingEnabled(bool enabled);
     void setInspectorVisible(bool visible);
 
+    // The plain writes of the command registry's and the application's bindings: always published, even
+    // when the value does not change; the active tool is written as it is, temporary hand or not.
+    void assignActiveTool(ToolID tool);
+    void assignToolLocked(bool locked);
+    void assignGridSnappingEnabled(bool enabled);
+    void assignInspectorVisible(bool visible);
+
     // Not published.
     void setFocus(EditorFocus focus);
 
@@ -90,11 +97,9 @@ signals:
     void textEditingSessionChanged();
 
 private:
-    void publishActiveTool(ToolID tool);
-    void publishToolLocked(bool locked);
+    // Main-thread state: every change comes from the thread the session lives on.
+    void checkThread() const;
     void publishGridVisible(bool visible);
-    void publishGridSnappingEnabled(bool enabled);
-    void publishInspectorVisible(bool visible);
 
     ToolID activeTool_;
     EditorSelection selection_;

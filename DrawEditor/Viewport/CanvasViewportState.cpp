@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 
 #include <utility>
 #include <vector>
@@ -14,7 +15,12 @@ CanvasViewportState::CanvasViewportState(const Viewport& viewport)
           QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
       }) {}
 
+void CanvasViewportState::checkThread() const {
+    Q_ASSERT(QThread::currentThread() == thread());
+}
+
 void CanvasViewportState::setViewport(const Viewport& viewport) {
+    checkThread();
     if (viewport == viewport_)
         return;
     assignViewport(viewport);
@@ -29,12 +35,14 @@ void CanvasViewportState::setViewport(const Viewport& viewport) {
 }
 
 void CanvasViewportState::assignViewport(const Viewport& viewport) {
+    checkThread();
     emit willChange();
     viewport_ = viewport;
     emit viewportChanged(viewport_);
 }
 
 CanvasViewportState::ObserverID CanvasViewportState::addObserver(Observer observer) {
+    checkThread();
     ++nextObserverRawValue_;
     const ObserverID id{nextObserverRawValue_};
     observers_.emplace(id, std::make_shared<const Observer>(std::move(observer)));
@@ -46,6 +54,7 @@ void CanvasViewportState::removeObserver(ObserverID id) {
 }
 
 void CanvasViewportState::updateMetrics(const CanvasMetrics& metrics) {
+    checkThread();
     if (metrics_ && *metrics_ == metrics)
         return;
     metrics_ = metrics;

@@ -58,6 +58,9 @@ signals:
     void viewportChanged(const vantiro::Viewport& viewport);
 
 private:
+    // Main-thread state: every change comes from the thread the state lives on.
+    void checkThread() const;
+
     Viewport viewport_;
     std::optional<CanvasMetrics> metrics_;
     MetricsPublicationScheduler scheduleMetricsPublication_;

@@ -92,6 +92,9 @@ TEST(EditorSessionSelection, PublishesOnlyRealChangesAndKeepsTheBasisOfTheSameSe
 
     f.session.selectAll();
     EXPECT_EQ(f.session.selectedIDs(), ids({"a", "b", "c", "d"}));
+    // Copies share the identifier set rather than copying it.
+    const EditorSelection copy = f.session.selection();
+    EXPECT_EQ(&copy.ids(), &f.session.selectedIDs());
     EXPECT_TRUE(f.session.isSelected(id("d")));
 }
 
@@ -144,6 +147,8 @@ TEST(EditorSessionTools, TemporaryHandAndToolLockFollowTheTable) {
     f.session.selectTool(ToolID::select);
     EXPECT_TRUE(f.take().empty());
     f.session.toggleToolLock();
+    EXPECT_EQ(f.take(), (std::vector<std::string>{"will", "locked"}));
+    f.session.assignToolLocked(true);
     EXPECT_EQ(f.take(), (std::vector<std::string>{"will", "locked"}));
 }
 
