@@ -22,6 +22,14 @@ constexpr int cornerFanSteps = 4;
 constexpr double smallestDrawnRadius = 0.5;
 constexpr double smallestCappedRadius = 0.1;
 
+// A quarter turn each way, its cosine (not quite 0) and sine taken once, as rotating by the angle would.
+struct ConstantQuarterTurns {
+    double cosine = std::cos(pi / 2);
+    double sine = std::sin(pi / 2);
+    double cosineBack = std::cos(-pi / 2);
+    double sineBack = std::sin(-pi / 2);
+};
+
 FreehandVec constantOnCircle(FreehandVec center, double radius, double angle) {
     return add(center, mul(FreehandVec{std::cos(angle), std::sin(angle)}, radius));
 }
@@ -40,10 +48,11 @@ void constantAppendCorner(FreehandVec before, FreehandVec corner, FreehandVec af
     const double speed = previousSpeed + (length(sub(before, corner)) - previousSpeed) * speedSmoothing;
     const FreehandVec towardsBefore = normalized(sub(before, corner));
     const FreehandVec towardsAfter = normalized(sub(after, corner));
-    const FreehandVec a1 = rotated(towardsBefore, pi / 2);
-    const FreehandVec a2 = rotated(towardsBefore, -pi / 2);
-    const FreehandVec b1 = rotated(towardsAfter, pi / 2);
-    const FreehandVec b2 = rotated(towardsAfter, -pi / 2);
+    static const ConstantQuarterTurns quarter;
+    const FreehandVec a1 = rotated(towardsBefore, quarter.cosine, quarter.sine);
+    const FreehandVec a2 = rotated(towardsBefore, quarter.cosineBack, quarter.sineBack);
+    const FreehandVec b1 = rotated(towardsAfter, quarter.cosine, quarter.sine);
+    const FreehandVec b2 = rotated(towardsAfter, quarter.cosineBack, quarter.sineBack);
     const FreehandVec forwardPass = constantCornerOffset(corner, add(a1, b2), towardsBefore, radius);
     const FreehandVec backwardPass = constantCornerOffset(corner, add(a2, b1), towardsAfter, radius);
 

@@ -24,8 +24,9 @@ inline FreehandVec neg(FreehandVec a) {
 inline double dot(FreehandVec a, FreehandVec b) {
     return a.x * b.x + a.y * b.y;
 }
+// The square root of the sum of squares, as written (not hypot, which is slower and rounds differently).
 inline double length(FreehandVec a) {
-    return std::hypot(a.x, a.y);
+    return std::sqrt(a.x * a.x + a.y * a.y);
 }
 inline double distanceSquared(FreehandVec a, FreehandVec b) {
     const double dx = a.x - b.x;
@@ -48,6 +49,10 @@ inline FreehandVec rotated(FreehandVec a, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return {a.x * c - a.y * s, a.x * s + a.y * c};
+}
+// The same rotation with the angle's cosine and sine already taken, for an angle used again and again.
+inline FreehandVec rotated(FreehandVec a, double cosine, double sine) {
+    return {a.x * cosine - a.y * sine, a.x * sine + a.y * cosine};
 }
 inline FreehandVec rotatedAbout(FreehandVec point, FreehandVec center, double angle) {
     return add(rotated(sub(point, center), angle), center);
