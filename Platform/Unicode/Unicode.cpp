@@ -3,6 +3,7 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 #include <unicode/stringpiece.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -225,6 +226,29 @@ std::string fromUtf16(std::u16string_view units) {
         text.append(bytes, static_cast<std::size_t>(written));
     }
     return text;
+}
+
+std::string lowercased(std::string_view text) {
+    if (isAscii(text)) {
+        std::string lowered(text);
+        for (char& byte : lowered)
+            if (byte >= 'A' && byte <= 'Z')
+                byte = static_cast<char>(byte - 'A' + 'a');
+        return lowered;
+    }
+    const std::u16string units = toUtf16(text);
+    if (units.size() > static_cast<std::size_t>(INT32_MAX / 3))
+        return fromUtf16(units);
+    // Lower-casing can lengthen the text (U+0130 becomes two characters), at most threefold.
+    std::u16string lowered(units.size() * 3, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length =
+        u_strToLower(lowered.data(), static_cast<std::int32_t>(lowered.size()), units.data(),
+                     static_cast<std::int32_t>(units.size()), "", &status);
+    if (U_FAILURE(status))
+        return fromUtf16(units);
+    lowered.resize(static_cast<std::size_t>(length));
+    return fromUtf16(lowered);
 }
 
 } // namespace Unicode

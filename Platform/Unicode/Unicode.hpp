@@ -55,6 +55,10 @@ std::u16string toUtf16(std::string_view text);
 // UTF-16 code units as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string fromUtf16(std::u16string_view units);
 
+// Full Unicode lower-casing without a locale ("ÄB" gives "äb", U+0130 gives "i" and a combining dot);
+// ASCII text is lowered byte by byte, an ill-formed sequence becomes U+FFFD.
+std::string lowercased(std::string_view text);
+
 // Function objects for hashed and ordered containers keyed by text under canonical equivalence.
 struct CanonicalHash {
     using is_transparent = void;

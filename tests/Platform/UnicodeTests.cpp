@@ -158,6 +158,24 @@ TEST(Unicode, ConvertsBetweenUtf8AndUtf16WithReplacement) {
     EXPECT_EQ(Unicode::fromUtf16(std::u16string_view(lone, 4)), "a\uFFFDb\uFFFD");
 }
 
+TEST(Unicode, LowerCasesWithoutLocale) {
+    struct Case {
+        const char* label;
+        std::string text, lowered;
+    };
+    const Case cases[] = {
+        {"ascii", "TRANSPARENT #ABC", "transparent #abc"},
+        {"latin and greek", "\u00c4\u03a3B", "\u00e4\u03c3b"},
+        {"full-width letters", "\uff26\uff21", "\uff46\uff41"},
+        {"dotted capital I grows", "\u0130", "i\u0307"},
+        {"ill-formed byte", "A\xff", "a\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Unicode::lowercased(c.text), c.lowered);
+    }
+}
+
 } // namespace
 
 } // namespace vantiro
