@@ -51,6 +51,16 @@ std::optional<std::filesystem::path> locate(const SearchPlaces& places) {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
+        return std::nullopt;
+    std::filesystem::path path = folder / std::string(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    return path;
+}
+
 const std::filesystem::path& location() {
     static const std::filesystem::path found = [] {
         std::optional<std::filesystem::path> bundle = locate(processPlaces());

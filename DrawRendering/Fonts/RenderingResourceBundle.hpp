@@ -28,6 +28,10 @@ std::optional<std::filesystem::path> locate(const SearchPlaces& places);
 // Morvane_DrawRendering" when there is none.
 const std::filesystem::path& location();
 
+// The file of that plain name in a folder of the bundle: absent when it is not an existing regular file,
+// and for a name with a separator or a parent step, which would reach outside the folder.
+std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name);
+
 } // namespace RenderingResourceBundle
 
 } // namespace vantiro

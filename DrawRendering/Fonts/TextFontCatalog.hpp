@@ -29,9 +29,11 @@ public:
     // is remembered too.
     std::shared_ptr<const Text::FontFace> fontDescriptor(const std::string& fileName) const;
 
-private:
+    // The face that stands in for a category: for sans the system's interface face, else its Helvetica;
+    // for monospaced its Menlo; the bundled Liberation Sans when the system offers no font at all.
     std::shared_ptr<const Text::FontFace> fallbackFace(TextFontCategory category) const;
 
+private:
     std::shared_ptr<const TextFontResourceLoading> resources_;
     mutable std::mutex lock_;
     mutable std::unordered_map<std::string, std::shared_ptr<const Text::FontFace>> descriptors_;

@@ -1,0 +1,48 @@
+// The steps of the two freehand outline methods, each a pure function: the pressure-sensitive outline
+// (stroke points, then outline points) and the constant-width one (streamline, then outline), with the
+// smoothing that turns their point lists into paths. FreehandStrokeGeometry.hpp joins them into one
+// stroke's outline.
+#pragma once
+
+#include "DrawGeometry/GeometryPath.hpp"
+#include "DrawGeometry/Point.hpp"
+#include "DrawRendering/Freehand/FreehandPoints.hpp"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace vantiro {
+
+namespace FreehandStrokeGeometry {
+
+// Pressure-sensitive outline size = stroke width x sizeMultiplier.
+inline constexpr double sizeMultiplier = 4.25;
+// Constant outline radius (half its width) = stroke width x constantRadiusMultiplier.
+inline constexpr double constantRadiusMultiplier = 1.4;
+// Real pen pressures below it are raised to it.
+inline constexpr double minimumPressure = 0.025;
+
+// The streamlined stroke: each sample pulled towards the one before, points closer than the outline
+// size to the start dropped until the stroke has that length.
+std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint> points, double size,
+                                              double streamline, bool isComplete);
+// The closed pressure-sensitive outline around stroke points, round caps at both ends; a dot for a
+// stroke of one point.
+std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> points, double size,
+                                       bool simulatePressure);
+
+// The constant-width centre line: repeated samples dropped, each other one pulled towards the last.
+std::vector<FreehandVec> constantStreamline(std::span<const FreehandVec> points, double streamline);
+// The closed constant-width outline at the radius around a centre line.
+std::vector<FreehandVec> constantOutline(std::span<const FreehandVec> points, double radius);
+
+// Quadratic curves through the midpoints of neighbouring points, each controlled by the point between;
+// absent when a midpoint is not finite.
+std::optional<GeometryPath> smoothPath(std::span<const Point> points, bool closed);
+// Absent when any coordinate is not finite.
+std::optional<std::vector<Point>> finitePoints(std::span<const FreehandVec> points);
+
+} // namespace FreehandStrokeGeometry
+
+} // namespace vantiro

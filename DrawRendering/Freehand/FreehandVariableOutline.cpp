@@ -1,0 +1,231 @@
+// The pressure-sensitive outline. Its loops over cap and corner angles count by repeated addition of the
+// step, so rounding decides whether the last angle is reached; the steps below keep that order.
+#include "DrawRendering/Freehand/FreehandOutlineSteps.hpp"
+#include "DrawRendering/Freehand/FreehandVectorMath.hpp"
+
+#include <algorithm>
+#include <numbers>
+
+namespace vantiro {
+
+namespace FreehandStrokeGeometry {
+namespace {
+
+using namespace detail::FreehandMath;
+
+constexpr double thinning = 0.6;
+constexpr double pressureChangeRate = 0.275;
+constexpr int startPressureSamples = 10;
+constexpr double minimumRadius = 0.01;
+constexpr double endNoiseLength = 3;
+constexpr double fixedPi = std::numbers::pi + 0.0001;
+constexpr double firstPressure = 0.25;
+constexpr double laterPressure = 0.5;
+
+// The angles of the corner fans and caps are the same for every stroke, counted by the same repeated
+// additions: taken once, with their cosines and sines.
+struct VariableTurns {
+    std::vector<Turn> cornerLeft;  // FIXED_PI x t for t = 0, 1/13, ... while t <= 1
+    std::vector<Turn> cornerRight; // -FIXED_PI x t for the same t
+    std::vector<Turn> startCap;    // FIXED_PI x t for t = 1/13, 2/13, ... while t <= 1
+    std::vector<Turn> endCap;      // 3 FIXED_PI x t for t = 1/29, 2/29, ... while t < 1
+    std::vector<Turn> dot;         // 2 FIXED_PI x t for t = 1/13, 2/13, ... while t <= 1
+};
+
+const VariableTurns& variableTurns() {
+    static const VariableTurns turns = [] {
+        VariableTurns made;
+        const double step = 1.0 / 13;
+        for (double t = 0; t <= 1; t += step) {
+            made.cornerLeft.push_back(Turn::of(fixedPi * t));
+            made.cornerRight.push_back(Turn::of(-fixedPi * t));
+        }
+        for (double t = step; t <= 1; t += step) {
+            made.startCap.push_back(Turn::of(fixedPi * t));
+            made.dot.push_back(Turn::of(2 * fixedPi * t));
+        }
+        const double endStep = 1.0 / 29;
+        for (double t = endStep; t < 1; t += endStep)
+            made.endCap.push_back(Turn::of(3 * fixedPi * t));
+        return made;
+    }();
+    return turns;
+}
+
+double variableStrokeRadius(double size, double pressure) {
+    const double t = 0.5 - thinning * (0.5 - pressure);
+    return size * std::sin(t * std::numbers::pi / 2);
+}
+
+double variableSimulatedPressure(double previous, double distance, double size) {
+    const double speed = minimum(1, distance / size);
+    const double rate = minimum(1, 1 - speed);
+    return minimum(1, previous + (rate - previous) * speed * pressureChangeRate);
+}
+
+// The first point pulled along by (1, 1): a stroke of one sample still has a direction.
+std::vector<FreehandInputPoint> variablePreparedInput(std::span<const FreehandInputPoint> points) {
+    std::vector<FreehandInputPoint> prepared(points.begin(), points.end());
+    if (points.size() == 2) {
+        const FreehandVec a = points[0].point;
+        const FreehandVec b = points[1].point;
+        prepared.resize(1);
+        for (int i = 1; i < 5; ++i)
+            prepared.push_back({lerp(a, b, i / 4.0), std::nullopt});
+    } else if (points.size() == 1) {
+        prepared.push_back({add(points[0].point, {1, 1}), points[0].pressure});
+    }
+    return prepared;
+}
+
+} // namespace
+
+std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint> input, double size,
+                                              double streamline, bool isComplete) {
+    if (input.empty())
+        return {};
+    const std::vector<FreehandInputPoint> points = variablePreparedInput(input);
+    const double t = 0.15 + (1 - streamline) * 0.85;
+
+    std::vector<FreehandStrokePoint> stroke;
+    stroke.reserve(points.size());
+    stroke.push_back({points[0].point, points[0].pressure.value_or(firstPressure), {1, 1}, 0, 0});
+
+    const std::size_t last = points.size() - 1;
+    bool hasReachedMinimumLength = false;
+    double runningLength = 0;
+    for (std::size_t i = 1; i <= last; ++i) {
+        const FreehandStrokePoint& previous = stroke.back();
+        const FreehandVec point =
+            isComplete && i == last ? points[i].point : lerp(previous.point, points[i].point, t);
+        if (point == previous.point)
+            continue;
+        const double distance = length(sub(point, previous.point));
+        runningLength += distance;
+        if (i < last && !hasReachedMinimumLength) {
+            if (runningLength < size)
+                continue;
+            hasReachedMinimumLength = true;
+        }
+        stroke.push_back({point, points[i].pressure.value_or(laterPressure),
+                          normalized(sub(previous.point, point)), distance, runningLength});
+    }
+    stroke[0].vector = stroke.size() > 1 ? stroke[1].vector : FreehandVec{0, 0};
+    return stroke;
+}
+
+std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> points, double size,
+                                       bool simulatePressure) {
+    if (points.empty() || !(size > 0))
+        return {};
+    const std::size_t last = points.size() - 1;
+    const double totalLength = points[last].runningLength;
+    const double minimumDistance = (size * 0.5) * (size * 0.5);
+
+    double previousPressure = points[0].pressure;
+    for (std::size_t i = 0; i < std::min<std::size_t>(points.size(), startPressureSamples); ++i) {
+        const double pressure = simulatePressure
+                                    ? variableSimulatedPressure(previousPressure, points[i].distance, size)
+                                    : points[i].pressure;
+        previousPressure = (previousPressure + pressure) / 2;
+    }
+
+    double radius = variableStrokeRadius(size, points[last].pressure);
+    std::optional<double> firstRadius;
+    FreehandVec previousVector = points[0].vector;
+    std::vector<FreehandVec> left;
+    std::vector<FreehandVec> right;
+    FreehandVec lastLeft = points[0].point;
+    FreehandVec lastRight = points[0].point;
+    bool previousWasSharp = false;
+
+    for (std::size_t i = 0; i <= last; ++i) {
+        const FreehandStrokePoint& current = points[i];
+        // The last few units of a stroke are mostly pen noise.
+        if (i != last && totalLength - current.runningLength < endNoiseLength)
+            continue;
+
+        const double pressure = simulatePressure
+                                    ? variableSimulatedPressure(previousPressure, current.distance, size)
+                                    : current.pressure;
+        radius = variableStrokeRadius(size, pressure);
+        if (!firstRadius)
+            firstRadius = radius;
+        radius = maximum(minimumRadius, radius);
+
+        const FreehandVec nextVector = i < last ? points[i + 1].vector : current.vector;
+        const double nextDot = i < last ? dot(current.vector, nextVector) : 1;
+        const double previousDot = dot(current.vector, previousVector);
+
+        if ((previousDot < 0 && !previousWasSharp) || nextDot < 0) {
+            const FreehandVec offset = mul(perpendicular(previousVector), radius);
+            const VariableTurns& turns = variableTurns();
+            for (std::size_t k = 0; k < turns.cornerLeft.size(); ++k) {
+                lastLeft = rotatedAbout(sub(current.point, offset), current.point, turns.cornerLeft[k]);
+                left.push_back(lastLeft);
+                lastRight = rotatedAbout(add(current.point, offset), current.point, turns.cornerRight[k]);
+                right.push_back(lastRight);
+            }
+            if (nextDot < 0)
+                previousWasSharp = true;
+            continue;
+        }
+        previousWasSharp = false;
+
+        if (i == last) {
+            const FreehandVec offset = mul(perpendicular(current.vector), radius);
+            left.push_back(sub(current.point, offset));
+            right.push_back(add(current.point, offset));
+            continue;
+        }
+
+        const FreehandVec offset = mul(perpendicular(lerp(nextVector, current.vector, nextDot)), radius);
+        const FreehandVec towardsLeft = sub(current.point, offset);
+        const FreehandVec towardsRight = add(current.point, offset);
+        if (i <= 1 || distanceSquared(lastLeft, towardsLeft) > minimumDistance) {
+            left.push_back(towardsLeft);
+            lastLeft = towardsLeft;
+        }
+        if (i <= 1 || distanceSquared(lastRight, towardsRight) > minimumDistance) {
+            right.push_back(towardsRight);
+            lastRight = towardsRight;
+        }
+        previousPressure = pressure;
+        previousVector = current.vector;
+    }
+
+    const FreehandVec first = points[0].point;
+    if (points.size() == 1) {
+        const double dotRadius = firstRadius && *firstRadius != 0 ? *firstRadius : radius;
+        const FreehandVec start =
+            add(first, mul(normalized(perpendicular(sub(first, add(first, {1, 1})))), -dotRadius));
+        std::vector<FreehandVec> dot;
+        for (Turn turn : variableTurns().dot)
+            dot.push_back(rotatedAbout(start, first, turn));
+        return dot;
+    }
+    if (right.empty())
+        return {};
+
+    std::vector<FreehandVec> startCap;
+    for (Turn turn : variableTurns().startCap)
+        startCap.push_back(rotatedAbout(right[0], first, turn));
+
+    const FreehandVec end = points[last].point;
+    const FreehandVec direction = points[last].vector;
+    const FreehandVec endStart = add(end, mul(FreehandVec{-direction.y, direction.x}, radius));
+    std::vector<FreehandVec> endCap;
+    for (Turn turn : variableTurns().endCap)
+        endCap.push_back(rotatedAbout(endStart, end, turn));
+
+    std::vector<FreehandVec> outline = std::move(left);
+    outline.reserve(outline.size() + endCap.size() + right.size() + startCap.size());
+    outline.insert(outline.end(), endCap.begin(), endCap.end());
+    outline.insert(outline.end(), right.rbegin(), right.rend());
+    outline.insert(outline.end(), startCap.begin(), startCap.end());
+    return outline;
+}
+
+} // namespace FreehandStrokeGeometry
+
+} // namespace vantiro
