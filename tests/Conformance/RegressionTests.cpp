@@ -1,6 +1,7 @@
 // The faults the conformance runs have found, each as the smallest test that shows it, kept after the
 // fault was mended in the module where it lived.
 #include "ConformanceProgram.hpp"
+#include "DocumentFiles.hpp"
 #include "SceneRun.hpp"
 #include "StoreRun.hpp"
 #include "StoredForm.hpp"
@@ -9,7 +10,9 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Relationships/Transfer/SceneTransferFragment.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 
@@ -91,6 +94,18 @@ TEST(SaveAndLoad, ALineBeyondTheLinearExtentReadsBackAsTheDeletedStub) {
     Violations violations;
     StoredForm::elementRoundTrip(line, 0, violations);
     EXPECT_TRUE(violations.empty()) << violations.front().detail;
+
+    // A document keeps it deleted; a paste refuses it.
+    SceneSnapshot saved;
+    saved.elements = ElementList(std::vector<Element>{line});
+    auto loaded = DocumentFiles::load(*DocumentFiles::save(saved), providers);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->repairs, 1u);
+    EXPECT_TRUE(loaded->scene.snapshot().elements[0].common().isDeleted);
+    const ExcalidrawClipboardCodec clipboard{ExcalidrawRestoreLimits::defaults()};
+    auto copied = clipboard.encode(*SceneTransferFragment::make({line}, JSONObject()));
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(clipboard.decode(*copied, providers).error(), ClipboardDecodeFailureReason::deletedMember());
 
     const Program resizedPastTheExtent{
         .documentSeed = 0x0000000000000000ull,
