@@ -3,10 +3,11 @@
 // both alike) on the thread's own processor clock, and the best round of each size is compared.
 #pragma once
 
+#include "bench/Common/ThreadClock.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
 namespace vantiro {
@@ -17,18 +18,12 @@ namespace SizeRatio {
 using Operation = std::function<void()>;
 using Preparation = std::function<Operation(int count)>;
 
-inline double threadMicroseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 // Microseconds per operation of one batch.
 inline double timedBatch(const Operation& operation, int batch) {
-    const double start = threadMicroseconds();
+    const double start = ThreadClock::seconds();
     for (int i = 0; i < batch; ++i)
         operation();
-    return (threadMicroseconds() - start) / batch;
+    return (ThreadClock::seconds() - start) * 1e6 / batch;
 }
 
 // The batch size whose run takes at least 20 ms, so that clock resolution does not matter.

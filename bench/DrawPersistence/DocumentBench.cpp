@@ -9,6 +9,7 @@
 
 #include "bench/Common/BoostParseReference.hpp"
 #include "bench/Common/SyntheticDocument.hpp"
+#include "bench/Common/ThreadClock.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -135,14 +135,6 @@ void DocumentSave(benchmark::State& state) {
 }
 BENCHMARK(DocumentSave)->Unit(benchmark::kMillisecond);
 
-// Seconds of processor time this thread has used: on a shared machine, unlike the wall clock, it does
-// not count the time other programs hold the processor.
-double threadSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -160,9 +152,9 @@ void TargetRatios(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> boosts, loads, saves;
         const auto timed = [](auto run) {
-            const double start = threadSeconds();
+            const double start = ThreadClock::seconds();
             run();
-            return threadSeconds() - start;
+            return ThreadClock::seconds() - start;
         };
         for (int round = 0; round < 9; ++round) {
             boosts.push_back(timed([&] { benchmark::DoNotOptimize(boost::json::parse(bytes)); }));

@@ -6,13 +6,14 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
+#include "bench/Common/ThreadClock.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -91,23 +92,17 @@ void DocumentLoadDecomposedKeys(benchmark::State& state) {
 }
 BENCHMARK(DocumentLoadDecomposedKeys)->Unit(benchmark::kMillisecond);
 
-double keySortThreadSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The two loads timed in turn, round after round, on this thread's processor time; medians compared.
 void DecomposedKeysRatio(benchmark::State& state) {
     std::vector<double> ascii, decomposed;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
-            double start = keySortThreadSeconds();
+            double start = ThreadClock::seconds();
             load(asciiDocument());
-            ascii.push_back(keySortThreadSeconds() - start);
-            start = keySortThreadSeconds();
+            ascii.push_back(ThreadClock::seconds() - start);
+            start = ThreadClock::seconds();
             load(decomposedDocument());
-            decomposed.push_back(keySortThreadSeconds() - start);
+            decomposed.push_back(ThreadClock::seconds() - start);
         }
     }
     std::sort(ascii.begin(), ascii.end());

@@ -1,12 +1,18 @@
 // The rare extremes the runs reach and the failures the system owes them: an element whose version can
 // rise no further refuses every edit (versionOverflow) and every replay that would raise it
 // (metadataOverflow, the history kept); an integer with no exact double-precision value cannot be written
-// (integerNotExactlyRepresentable), so neither a save nor a copy of it succeeds.
+// (integerNotExactlyRepresentable), so neither a save nor a copy of it succeeds; a line or arrow whose
+// points span more than a file may hold (the linear extent of the restore limits) reads back as a deleted
+// stub with one unsafeGeometryRepaired, so a load keeps it deleted and a paste refuses it (deletedMember).
+// No edit keeps lines within that extent: resizes reach it.
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
+#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -51,6 +57,26 @@ inline bool writable(const SceneSnapshot& snapshot) {
         if (!writable(element))
             return false;
     return true;
+}
+
+// Measured as the reader measures: the bounding box of the points as stored, relative to the frame.
+inline bool beyondLinearExtent(const Element& element) {
+    const LinearElement* linear = element.kind().asLinear();
+    if (linear == nullptr)
+        return false;
+    const std::vector<Point>& points = linear->points();
+    const auto [minX, maxX] = std::ranges::minmax(points, {}, [](const Point& p) { return p.x.value(); });
+    const auto [minY, maxY] = std::ranges::minmax(points, {}, [](const Point& p) { return p.y.value(); });
+    const double limit = ExcalidrawRestoreLimits::defaults().maximumLinearExtent();
+    return maxX.x.value() - minX.x.value() > limit || maxY.y.value() - minY.y.value() > limit;
+}
+
+// Of a span of elements or a snapshot's element list.
+template <typename Elements> std::size_t countBeyondLinearExtent(const Elements& elements) {
+    std::size_t count = 0;
+    for (const Element& element : elements)
+        count += beyondLinearExtent(element) ? 1 : 0;
+    return count;
 }
 
 } // namespace Conformance::Extremes

@@ -1,14 +1,18 @@
 // The faults the conformance runs have found, each as the smallest test that shows it, kept after the
 // fault was mended in the module where it lived.
 #include "ConformanceProgram.hpp"
+#include "DocumentFiles.hpp"
 #include "SceneRun.hpp"
 #include "StoreRun.hpp"
+#include "StoredForm.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "DrawModel/Relationships/Transfer/SceneTransferFragment.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 
@@ -60,6 +64,70 @@ TEST(SaveAndLoad, KeepsTheGeometryOfLinesAndStrokesExactly) {
     ASSERT_NE(stroke.kind().asFreeDraw(), nullptr);
     EXPECT_EQ(stroke.kind().asFreeDraw()->path().allSamples()[1].point(), *Point::make(27, 107));
     EXPECT_EQ(read(written(stroke)), stroke);
+}
+
+// Nothing keeps a line within the extent a file holds for a line's points (75000 with the default limits):
+// resizes reach beyond it, and such a line reads back as a deleted stub with one unsafeGeometryRepaired, as
+// the format's readers do. The element codec check expected every element the model holds to read back
+// without repair and failed. Found by the long scene runs (seed 1797517412: a line resized to 17309.8 by
+// 92682.7, the program below). The checks now hold such a line, on a save and load and on a paste, to
+// what the reader owes it.
+TEST(SaveAndLoad, ALineBeyondTheLinearExtentReadsBackAsTheDeletedStub) {
+    ElementProviders providers = FixedProviders::deterministic();
+    ElementFactory::LinearContent content;
+    content.points = {*Point::make(-3860.4590332400003, 79682.82511359998),
+                      *Point::make(13449.352259116, -12999.881199999996)};
+    const Element drawn = *ElementFactory(providers).makeLine(content, ElementFactoryOptions{});
+    ElementCommon placed = drawn.common();
+    placed.index = FractionalIndex::make("a0");
+    const Element line(std::move(placed), drawn.kind(), drawn.extraProperties());
+    const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
+    std::vector<DocumentDiagnostic> diagnostics;
+    auto stub = codec.decodeElement(written(line), 0, providers, diagnostics);
+    ASSERT_TRUE(stub.has_value());
+    EXPECT_EQ(diagnostics, (std::vector<DocumentDiagnostic>{
+                               {DocumentDiagnosticCode::unsafeGeometryRepaired,
+                                DocumentLocation{DocumentLocation::Component::field("elements"),
+                                                 DocumentLocation::Component::index(0)},
+                                std::nullopt}}));
+    EXPECT_TRUE(stub->common().isDeleted);
+    Violations violations;
+    StoredForm::elementRoundTrip(line, 0, violations);
+    EXPECT_TRUE(violations.empty()) << violations.front().detail;
+
+    // A document keeps it deleted; a paste refuses it.
+    SceneSnapshot saved;
+    saved.elements = ElementList(std::vector<Element>{line});
+    auto loaded = DocumentFiles::load(*DocumentFiles::save(saved), providers);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->repairs, 1u);
+    EXPECT_TRUE(loaded->scene.snapshot().elements[0].common().isDeleted);
+    const ExcalidrawClipboardCodec clipboard{ExcalidrawRestoreLimits::defaults()};
+    auto copied = clipboard.encode(*SceneTransferFragment::make({line}, JSONObject()));
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(clipboard.decode(*copied, providers).error(), ClipboardDecodeFailureReason::deletedMember());
+
+    const Program resizedPastTheExtent{
+        .documentSeed = 0x0000000000000000ull,
+        .elements = {0x811fa42187aef1c8ull},
+        .links = {},
+        .steps =
+            {
+                {StepKind::insertElement, 0x90c4035aef56cee3ull},
+                {StepKind::sendToBack, 0x579506567b5bf9cfull},
+                {StepKind::resize, 0xed77ef2ecfa6cb7full},
+                {StepKind::resize, 0x8c1cf83ce34b0d1full},
+                {StepKind::insertElement, 0x797c3bd459c21872ull},
+                {StepKind::resize, 0xa3a01960a80dfca6ull},
+                {StepKind::resize, 0x1557c128d3e8e3bcull},
+                {StepKind::sendBackward, 0xd08617bda58506a7ull},
+                {StepKind::insertElement, 0x9d6684dbb75a7995ull},
+                {StepKind::insertElement, 0x0d53d35d0360dfedull},
+                {StepKind::resize, 0x770980c7cb67dfe8ull},
+            },
+    };
+    const RunOutcome outcome = runOnScene(resizedPastTheExtent);
+    EXPECT_FALSE(outcome.failure.has_value()) << report(resizedPastTheExtent, *outcome.failure);
 }
 
 // The file format places a stroke at its first sample: the written position is the frame origin plus that

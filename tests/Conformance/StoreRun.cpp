@@ -725,6 +725,27 @@ private:
 
     // ---- The document codec ----
 
+    // Each such line is a deleted stub after the load, with one repair; the rest of the scene is not
+    // compared, as the stubs' links are repaired with it.
+    static void linesReadBackDeleted(const SceneSnapshot& saved, const SceneSnapshot& back, std::size_t stubs,
+                                     std::size_t repairs, Violations& out) {
+        if (repairs < stubs)
+            out.push_back({"document codec", "lines beyond the linear extent a file holds loaded with " +
+                                                 std::to_string(repairs) + " repair(s)"});
+        std::unordered_map<ElementID, const Element*> loaded;
+        for (const Element& element : back.elements)
+            loaded.try_emplace(element.id(), &element);
+        for (const Element& element : saved.elements) {
+            if (!Extremes::beyondLinearExtent(element))
+                continue;
+            const auto found = loaded.find(element.id());
+            if (found == loaded.end() || !found->second->common().isDeleted)
+                out.push_back(
+                    {"document codec",
+                     element.id().rawValue() + " spans more than a file holds and did not load deleted"});
+        }
+    }
+
     void saveAndLoad(Random& random, Violations& out) {
         const SceneSnapshot saved = store_->snapshot();
         auto bytes = DocumentFiles::save(saved);
@@ -743,6 +764,11 @@ private:
         auto loaded = DocumentFiles::load(*bytes, loadProviders_);
         if (!loaded) {
             out.push_back({"document codec", "a saved document does not load: " + loaded.error()});
+            return;
+        }
+        if (const std::size_t stubs = Extremes::countBeyondLinearExtent(saved.elements); stubs > 0) {
+            tally("save and load: lines beyond the linear extent read back deleted");
+            linesReadBackDeleted(saved, loaded->scene.snapshot(), stubs, loaded->repairs, out);
             return;
         }
         if (loaded->repairs != 0)

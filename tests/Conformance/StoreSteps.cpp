@@ -115,6 +115,12 @@ std::optional<SceneTransferFragment> throughClipboard(const SceneTransferFragmen
         return std::nullopt;
     }
     auto decoded = codec.decode(*bytes, providers);
+    if (Extremes::countBeyondLinearExtent(fragment.elements()) > 0) {
+        if (decoded || !(decoded.error() == ClipboardDecodeFailureReason::deletedMember()))
+            out.push_back({"clipboard codec", "a copied line beyond the linear extent a file holds was not "
+                                              "refused as a deleted member on paste"});
+        return std::nullopt;
+    }
     if (!decoded) {
         out.push_back({"clipboard codec", "a copied payload does not paste: " + errorText(decoded.error())});
         return std::nullopt;

@@ -60,6 +60,21 @@ Element storedLinear(const Element& element, const LinearElement& linear) {
     return element.withKind(ElementKind::linear(*payload));
 }
 
+// The stub the reader puts in place of a line or arrow beyond the linear extent, with its one repair.
+bool readAsLinearStub(const Element& element, std::size_t index, const Element& read,
+                      const std::vector<DocumentDiagnostic>& diagnostics) {
+    const std::vector<DocumentDiagnostic> stubRepair{
+        {DocumentDiagnosticCode::unsafeGeometryRepaired,
+         DocumentLocation{DocumentLocation::Component::field("elements"),
+                          DocumentLocation::Component::index(index)},
+         std::nullopt}};
+    const LinearElement* stub = read.kind().asLinear();
+    return diagnostics == stubRepair && read.id() == element.id() && read.common().isDeleted && stub &&
+           stub->type() == element.kind().asLinear()->type() &&
+           stub->points() == std::vector<Point>{Point::zero(), *Point::make(100, 100)} &&
+           read.common().geometry == ElementGeometry{*Rect::make(0, 0, 100, 100), Angle::zero()};
+}
+
 } // namespace
 
 Element expected(const Element& element) {
@@ -138,6 +153,14 @@ void elementRoundTrip(const Element& element, std::size_t index, Violations& out
     auto read = codec().decodeElement(*written, index, providers, diagnostics);
     if (!read) {
         out.push_back({"element codec", "the reader refused what the writer wrote for " + id});
+        return;
+    }
+    if (Extremes::beyondLinearExtent(element)) {
+        if (!readAsLinearStub(element, index, *read, diagnostics))
+            out.push_back({"element codec", id +
+                                                " spans more than a file holds and did not read back as the "
+                                                "deleted stub with one repair: " +
+                                                describe(element) + "\n  read " + describe(*read)});
         return;
     }
     if (!diagnostics.empty())

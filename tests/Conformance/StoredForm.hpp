@@ -23,7 +23,8 @@ SceneSnapshot expected(const SceneSnapshot& snapshot);
 
 // Writes the element through the element codec, reads it back, and holds the result against the
 // expected stored form; a second trip must give back the first exactly, and reading what the system wrote
-// must need no repair.
+// must need no repair. A line or arrow beyond the linear extent a file holds must read back as the deleted
+// stub with its one repair instead.
 void elementRoundTrip(const Element& element, std::size_t index, Violations& out);
 
 // The first way in which a loaded snapshot differs from the stored form of the saved one, empty when
