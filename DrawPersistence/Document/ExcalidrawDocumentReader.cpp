@@ -64,16 +64,25 @@ std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_vi
     return std::move(measured.root);
 }
 
-std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
-                                                                const ExcalidrawRestoreLimits& limits,
-                                                                const ElementProviders& providers,
-                                                                const RestoreCancellation& cancellation) {
+namespace {
+
+// The read up to the parsed tree; the bytes are not looked at after it.
+std::expected<MeasuredDocumentRoot, ExcalidrawCodecError> parseChecked(std::string_view bytes,
+                                                                       const ExcalidrawRestoreLimits& limits,
+                                                                       const RestoreCancellation& cancellation) {
     VANTIRO_TRY(poll(cancellation));
     if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(limits.maximumDocumentBytes()))
         return std::unexpected(ExcalidrawCodecError::restoreLimitExceeded(
             {ExcalidrawRestoreLimitKind::documentBytes, limits.maximumDocumentBytes(),
              static_cast<std::int64_t>(bytes.size()), std::nullopt}));
-    MeasuredDocumentRoot measured = VANTIRO_TRY(parseMeasured(bytes, limits));
+    return parseMeasured(bytes, limits);
+}
+
+// The read from the parsed tree on.
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> restoreParsed(MeasuredDocumentRoot measured,
+                                                                         const ExcalidrawRestoreLimits& limits,
+                                                                         const ElementProviders& providers,
+                                                                         const RestoreCancellation& cancellation) {
     ParsedDocumentRoot root = std::move(measured.root);
     VANTIRO_TRY(poll(cancellation));
     VANTIRO_TRY(ExcalidrawRestoreLimitScans::scanDocument(limits, root.value, measured.facts, cancellation));
@@ -101,7 +110,31 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
         Scene::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
                        std::move(envelope.envelopeExtraProperties), providers);
     appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
+    // The list grew by doubling; a large one is kept for as long as the document is open.
+    if (diagnostics.capacity() - diagnostics.size() > 1024)
+        diagnostics.shrink_to_fit();
     return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
+}
+
+} // namespace
+
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
+                                                                const ExcalidrawRestoreLimits& limits,
+                                                                const ElementProviders& providers,
+                                                                const RestoreCancellation& cancellation) {
+    MeasuredDocumentRoot measured = VANTIRO_TRY(parseChecked(bytes, limits, cancellation));
+    return restoreParsed(std::move(measured), limits, providers, cancellation);
+}
+
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string&& bytes,
+                                                                const ExcalidrawRestoreLimits& limits,
+                                                                const ElementProviders& providers,
+                                                                const RestoreCancellation& cancellation) {
+    std::expected<MeasuredDocumentRoot, ExcalidrawCodecError> measured = parseChecked(bytes, limits, cancellation);
+    std::string().swap(bytes);
+    if (!measured)
+        return std::unexpected(std::move(measured.error()));
+    return restoreParsed(std::move(*measured), limits, providers, cancellation);
 }
 
 } // namespace ExcalidrawDocumentReader

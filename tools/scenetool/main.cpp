@@ -71,17 +71,18 @@ void printDiagnosticCounts(const std::vector<DocumentDiagnostic>& diagnostics) {
 
 int load(const std::string& path, LoadReport report) {
     const ExcalidrawCodec codec;
-    const std::expected<std::string, std::string> bytes = readDocument(path, codec);
+    std::expected<std::string, std::string> bytes = readDocument(path, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
     }
 
-    // The restore telemetry's own line is printed, read back through a sink of our own.
+    // The restore telemetry's own line is printed, read back through a sink of our own. The text is let
+    // go once parsed.
     const auto sink = std::make_shared<Log::TestSink>();
     const std::expected<DocumentRestoreResult, ExcalidrawCodecError> result = [&] {
         const Log::ScopedSink guard(sink);
-        return codec.decode(*bytes, LiveProviders::all());
+        return codec.decodeTakingBytes(std::move(*bytes), LiveProviders::all());
     }();
     if (!result) {
         if (report == LoadReport::everything)
@@ -107,13 +108,13 @@ int load(const std::string& path, LoadReport report) {
 
 int roundtrip(const std::string& in, const std::string& out) {
     const ExcalidrawCodec codec;
-    const std::expected<std::string, std::string> bytes = readDocument(in, codec);
+    std::expected<std::string, std::string> bytes = readDocument(in, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
     }
     const std::expected<DocumentRestoreResult, ExcalidrawCodecError> loaded =
-        codec.decode(*bytes, LiveProviders::all());
+        codec.decodeTakingBytes(std::move(*bytes), LiveProviders::all());
     if (!loaded) {
         std::fprintf(stderr, "error: load: %s\n", SceneToolText::error(loaded.error()).c_str());
         return 1;
