@@ -26,8 +26,8 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> timedRestore(std::siz
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>
 ExcalidrawCodec::decode(std::string_view bytes, const ElementProviders& providers,
                         const RestoreCancellation& cancellation) const {
-    return timedRestore(bytes.size(),
-                        [&] { return ExcalidrawDocumentReader::read(bytes, limits, providers, cancellation); });
+    return timedRestore(
+        bytes.size(), [&] { return ExcalidrawDocumentReader::read(bytes, limits, providers, cancellation); });
 }
 
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>

@@ -61,7 +61,8 @@ std::expected<std::string, DocumentFileError> read(const std::string& path, std:
     const std::uint64_t wanted = (size < maximumBytes ? size : maximumBytes) + 1;
     // Left unfilled: the read writes every byte that is kept.
     std::string bytes;
-    bytes.resize_and_overwrite(static_cast<std::size_t>(wanted), [](char*, std::size_t size) { return size; });
+    bytes.resize_and_overwrite(static_cast<std::size_t>(wanted),
+                               [](char*, std::size_t size) { return size; });
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ::ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);

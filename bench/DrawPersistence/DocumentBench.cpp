@@ -120,12 +120,11 @@ const bool memoryProbe = [] {
         std::fputs("5", clear);
         std::fclose(clear);
     }
-    // The file is read inside the measurement, as opening a document reads it, and let go after the load.
-    std::optional<std::string> bytes =
+    // The file is read inside the measurement and its text let go once parsed, as opening a document does.
+    std::string bytes =
         DocumentFileReader::read(path, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()))
             .value_or(std::string());
-    const auto loaded = codec.decode(*bytes, providers);
-    bytes.reset();
+    const auto loaded = codec.decodeTakingBytes(std::move(bytes), providers);
     const std::int64_t after = statusKilobytes("VmRSS:");
     const std::int64_t peak = statusKilobytes("VmHWM:");
     std::printf("%lld %lld %lld\n", static_cast<long long>(before),
