@@ -208,49 +208,45 @@ std::optional<JSONObject> customData(const ExcalidrawFieldReader& element) {
     return std::nullopt;
 }
 
+// The stored integer, or one the provider makes when it is missing or unusable.
+template <typename Make>
+std::int64_t integerOrMade(const ExcalidrawFieldReader& element, std::string_view key, const Make& make) {
+    const std::optional<std::int64_t> stored = element.integer(key);
+    return stored ? *stored : make();
+}
+
 } // namespace
 
 namespace ElementCommonFieldsReader {
 
+// The members of a braced initialiser are evaluated in order, so the record is filled in reading order.
 StoredCommonFields read(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits,
                         const ElementProviders& providers) {
     ElementID id = identifier(element, providers);
     std::string type = element.nonEmptyString("type").value_or("unknown");
     std::optional<FractionalIndex> index = orderKey(element);
-    const ReadGeometry elementGeometry = geometry(element, limits);
-    ElementStyle elementStyle = style(element);
-    const std::optional<std::int64_t> seed = element.integer("seed");
-    const std::int64_t seedValue = seed ? *seed : providers.random.nextInt();
-    const std::int64_t version = element.positiveInteger("version").value_or(1);
-    const std::optional<std::int64_t> nonce = element.integer("versionNonce");
-    const std::int64_t nonceValue = nonce ? *nonce : providers.random.nextInt();
-    const std::optional<std::int64_t> updated = element.integer("updated");
-    const std::int64_t updatedValue = updated ? *updated : providers.clock.now();
-    std::vector<GroupID> groups = groupIDs(element);
-    std::optional<ElementID> frameElement = frameID(element);
-    std::optional<std::vector<BoundElement>> bound = boundElements(element);
-    std::optional<JSONObject> custom = customData(element);
-    std::optional<std::string> link = element.optionalString("link");
-    const bool locked = element.boolean("locked").value_or(false);
-    const bool isDeleted = element.boolean("isDeleted").value_or(false);
+    const ReadGeometry read = geometry(element, limits);
     return StoredCommonFields{
-        .id = std::move(id),
+        .common =
+            ElementCommon{
+                .id = std::move(id),
+                .index = std::move(index),
+                .geometry = read.frame,
+                .style = style(element),
+                .seed = integerOrMade(element, "seed", [&] { return providers.random.nextInt(); }),
+                .version = element.positiveInteger("version").value_or(1),
+                .versionNonce =
+                    integerOrMade(element, "versionNonce", [&] { return providers.random.nextInt(); }),
+                .updated = integerOrMade(element, "updated", [&] { return providers.clock.now(); }),
+                .relationships =
+                    ElementRelationships{groupIDs(element), frameID(element), boundElements(element)},
+                .customData = customData(element),
+                .link = element.optionalString("link"),
+                .locked = element.boolean("locked").value_or(false),
+                .isDeleted = element.boolean("isDeleted").value_or(false),
+            },
         .type = std::move(type),
-        .index = std::move(index),
-        .geometry = elementGeometry.frame,
-        .pointGeometry = elementGeometry.points,
-        .style = std::move(elementStyle),
-        .seed = seedValue,
-        .version = version,
-        .versionNonce = nonceValue,
-        .updated = updatedValue,
-        .groupIDs = std::move(groups),
-        .frameID = std::move(frameElement),
-        .boundElements = std::move(bound),
-        .customData = std::move(custom),
-        .link = std::move(link),
-        .locked = locked,
-        .isDeleted = isDeleted,
+        .pointGeometry = read.points,
     };
 }
 

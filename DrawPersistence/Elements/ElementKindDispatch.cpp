@@ -15,36 +15,36 @@ namespace {
 // Not a repair: an element of a type this system does not draw travels through whole.
 // The stored object is kept in a block of its own: the reader may have placed it beside its neighbours,
 // which are let go once read.
-KindDispatch unsupported(const StoredCommonFields& common, const ExcalidrawFieldReader& element) {
+KindDispatch unsupported(const StoredCommonFields& stored, const ExcalidrawFieldReader& element) {
     const std::span<const JSONObject::Member> members = element.holder().members();
     JSONObject kept(std::vector<JSONObject::Member>(members.begin(), members.end()));
-    return KindDispatch{
-        ElementKind::unsupported(UnsupportedElement{common.type, std::move(kept), common.geometry.frame}),
-        JSONObject(), std::nullopt, false};
+    return KindDispatch{ElementKind::unsupported(
+                            UnsupportedElement{stored.type, std::move(kept), stored.common.geometry.frame}),
+                        JSONObject(), std::nullopt, false};
 }
 
-KindDispatch linear(LinearElementType type, const StoredCommonFields& common,
+KindDispatch linear(LinearElementType type, const StoredCommonFields& stored,
                     const ExcalidrawFieldReader& element, const ExcalidrawRestoreLimits& limits) {
-    RestoredLinearElement restored = LinearFieldsReader::read(type, element, common.pointGeometry, limits);
+    RestoredLinearElement restored = LinearFieldsReader::read(type, element, stored.pointGeometry, limits);
     if (type == LinearElementType::line && !restored.geometryOverride && !restored.forceDeleted) {
         if (const std::optional<ElementGeometry> triangle = TriangleRecognition::recognize(
-                common.customData, restored.payload.points(), common.pointGeometry)) {
+                stored.common.customData, restored.payload.points(), stored.pointGeometry)) {
             JSONObject extras = restored.payload.extraProperties();
             extras.setValue(std::nullopt, "polygon");
             return KindDispatch{ElementKind::triangle(), std::move(extras), *triangle, false};
         }
     }
     return KindDispatch{ElementKind::linear(std::move(restored.payload)), JSONObject(),
-                        restored.geometryOverride.value_or(common.pointGeometry), restored.forceDeleted};
+                        restored.geometryOverride.value_or(stored.pointGeometry), restored.forceDeleted};
 }
 
 } // namespace
 
 namespace ElementKindDispatch {
 
-KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldReader& element,
+KindDispatch dispatch(const StoredCommonFields& stored, const ExcalidrawFieldReader& element,
                       const ExcalidrawRestoreLimits& limits) {
-    const std::string& type = common.type;
+    const std::string& type = stored.type;
     if (type == "rectangle" || type == "ellipse" || type == "diamond") {
         ElementKind kind = type == "rectangle" ? ElementKind::rectangle()
                            : type == "ellipse" ? ElementKind::ellipse()
@@ -53,18 +53,18 @@ KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldRea
                             std::nullopt, false};
     }
     if (type == "line")
-        return linear(LinearElementType::line, common, element, limits);
+        return linear(LinearElementType::line, stored, element, limits);
     if (type == "arrow")
-        return linear(LinearElementType::arrow, common, element, limits);
+        return linear(LinearElementType::arrow, stored, element, limits);
     if (type == "text")
         return KindDispatch{ElementKind::text(TextFields::read(element, limits)), JSONObject(), std::nullopt,
                             false};
     if (type == "freedraw") {
         if (std::optional<FreeDrawElement> freeDraw = ExcalidrawFreeDrawElementCodec{limits}.read(element))
             return KindDispatch{ElementKind::freeDraw(std::move(*freeDraw)), JSONObject(),
-                                common.pointGeometry, false};
+                                stored.pointGeometry, false};
     }
-    return unsupported(common, element);
+    return unsupported(stored, element);
 }
 
 } // namespace ElementKindDispatch

@@ -25,8 +25,8 @@ struct KindDispatch {
 
 namespace ElementKindDispatch {
 
-// `element` reads the stored element object at ["elements", i]; `common` is what the common fields gave.
-KindDispatch dispatch(const StoredCommonFields& common, const ExcalidrawFieldReader& element,
+// `element` reads the stored element object at ["elements", i]; `stored` is what the common fields gave.
+KindDispatch dispatch(const StoredCommonFields& stored, const ExcalidrawFieldReader& element,
                       const ExcalidrawRestoreLimits& limits);
 
 } // namespace ElementKindDispatch

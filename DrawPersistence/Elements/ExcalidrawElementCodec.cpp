@@ -31,27 +31,16 @@ ExcalidrawElementCodec::decodeElement(const JSONObject& object, std::size_t inde
     const LocationPath location = elements.index(index);
     const ElementKeys::StoredElementFields fields(object);
     const ExcalidrawFieldReader element(object, location, diagnostics, &fields);
-    StoredCommonFields common = ElementCommonFieldsReader::read(element, limits, providers);
-    KindDispatch dispatch = ElementKindDispatch::dispatch(common, element, limits);
-    std::expected<Element, ElementRestoreError> restored = ElementRestore::restoring(ElementRestoreFields{
-        .id = std::move(common.id),
-        .index = std::move(common.index),
-        .geometry = dispatch.geometryOverride.value_or(common.geometry),
-        .style = std::move(common.style),
-        .seed = common.seed,
-        .version = common.version,
-        .versionNonce = common.versionNonce,
-        .updated = common.updated,
-        .groupIDs = std::move(common.groupIDs),
-        .frameID = std::move(common.frameID),
-        .boundElements = std::move(common.boundElements),
-        .customData = std::move(common.customData),
-        .link = std::move(common.link),
-        .locked = common.locked,
-        .isDeleted = common.isDeleted || dispatch.forceDeleted,
-        .kind = std::move(dispatch.kind),
-        .extraProperties = std::move(dispatch.extras),
-    });
+    StoredCommonFields stored = ElementCommonFieldsReader::read(element, limits, providers);
+    KindDispatch dispatch = ElementKindDispatch::dispatch(stored, element, limits);
+    ElementCommon& common = stored.common;
+    if (dispatch.geometryOverride)
+        common.geometry = *dispatch.geometryOverride;
+    common.isDeleted = common.isDeleted || dispatch.forceDeleted;
+    std::expected<Element, ElementRestoreError> restored =
+        ElementRestore::restoring(ElementRestoreFields{.common = std::move(common),
+                                                       .kind = std::move(dispatch.kind),
+                                                       .extraProperties = std::move(dispatch.extras)});
     if (!restored)
         return std::unexpected(ExcalidrawCodecError::elementInvariantViolation(index));
     return std::move(*restored);

@@ -14,21 +14,24 @@ namespace {
 
 ElementRestoreFields stored(ElementKind kind, Rect frame, double radians = 0.0) {
     return ElementRestoreFields{
-        .id = elementID("stored"),
-        .index = FractionalIndex::make("a5"),
-        .geometry = ElementGeometry{frame, angle(radians)},
-        .style = ElementStyle::defaults(),
-        .seed = 11,
-        .version = 3,
-        .versionNonce = 12,
-        .updated = 13,
-        .groupIDs = {*GroupID::fromRawValue("g")},
-        .frameID = elementID("frame"),
-        .boundElements = std::vector<BoundElement>{},
-        .customData = std::nullopt,
-        .link = "https://example.org",
-        .locked = true,
-        .isDeleted = false,
+        .common =
+            ElementCommon{
+                .id = elementID("stored"),
+                .index = FractionalIndex::make("a5"),
+                .geometry = ElementGeometry{frame, angle(radians)},
+                .style = ElementStyle::defaults(),
+                .seed = 11,
+                .version = 3,
+                .versionNonce = 12,
+                .updated = 13,
+                .relationships = ElementRelationships{{*GroupID::fromRawValue("g")},
+                                                      elementID("frame"),
+                                                      std::vector<BoundElement>{}},
+                .customData = std::nullopt,
+                .link = "https://example.org",
+                .locked = true,
+                .isDeleted = false,
+            },
         .kind = std::move(kind),
         .extraProperties = extras("elementExtra"),
     };
@@ -57,22 +60,7 @@ TEST(ElementRestore, ShapesAndTextComeBackExactlyAsStored) {
         SCOPED_TRACE(static_cast<int>(kind.which()));
         const ElementRestoreFields fields = stored(kind, rect(10, 20, 30, 40), 0.7);
         const Element element = restored(fields);
-        const ElementCommon expected{
-            .id = fields.id,
-            .index = fields.index,
-            .geometry = fields.geometry,
-            .style = fields.style,
-            .seed = 11,
-            .version = 3,
-            .versionNonce = 12,
-            .updated = 13,
-            .relationships = ElementRelationships{fields.groupIDs, fields.frameID, fields.boundElements},
-            .customData = std::nullopt,
-            .link = fields.link,
-            .locked = true,
-            .isDeleted = false,
-        };
-        EXPECT_EQ(element, Element(expected, kind, extras("elementExtra")));
+        EXPECT_EQ(element, Element(fields.common, kind, extras("elementExtra")));
     }
 }
 
@@ -84,9 +72,9 @@ TEST(ElementRestore, Refusals) {
     };
     ElementRestoreFields versionZero =
         stored(ElementKind::unsupported(UnsupportedElement{"", {}, std::nullopt}), rect(0, 0, 1, 1));
-    versionZero.version = 0;
+    versionZero.common.version = 0;
     ElementRestoreFields negativeVersion = stored(ElementKind::rectangle(), rect(0, 0, 1, 1));
-    negativeVersion.version = std::numeric_limits<std::int64_t>::min();
+    negativeVersion.common.version = std::numeric_limits<std::int64_t>::min();
     const Case cases[] = {
         {"version 0 is tested before the empty type", versionZero, ElementRestoreError::invalidVersion},
         {"negative version", negativeVersion, ElementRestoreError::invalidVersion},
@@ -148,8 +136,8 @@ TEST(ElementRestore, TrianglesAlwaysCarryTheMarker) {
               ElementFactory::triangleMarker());
 
     ElementRestoreFields fields = stored(ElementKind::triangle(), rect(0, 0, 10, 10));
-    fields.customData = JSONObject{{"com.vantiro.mac", JSONValue::string("not an object")},
-                                   {"mine", JSONValue::boolean(false)}};
+    fields.common.customData = JSONObject{{"com.vantiro.mac", JSONValue::string("not an object")},
+                                          {"mine", JSONValue::boolean(false)}};
     EXPECT_EQ(restored(fields).common().customData,
               ElementFactory::triangleMarker().merging(JSONObject{{"mine", JSONValue::boolean(false)}}));
 }

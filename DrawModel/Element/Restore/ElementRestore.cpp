@@ -126,14 +126,13 @@ std::expected<Normalized, ElementRestoreError> normalizedFreeDraw(const FreeDraw
 namespace ElementRestore {
 
 std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields fields) {
-    if (fields.version < 1)
+    ElementCommon& common = fields.common;
+    if (common.version < 1)
         return std::unexpected(ElementRestoreError::invalidVersion);
-    ElementGeometry geometry = fields.geometry;
-    std::optional<ElementKind> kind;
     switch (fields.kind.which()) {
     case ElementKind::Case::triangle: {
-        const JSONObject given = fields.customData ? *fields.customData : JSONObject();
-        fields.customData = given.deepMerging(ElementFactory::triangleMarker());
+        const JSONObject given = common.customData ? *common.customData : JSONObject();
+        common.customData = given.deepMerging(ElementFactory::triangleMarker());
         break;
     }
     case ElementKind::Case::unsupported:
@@ -141,15 +140,15 @@ std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields field
             return std::unexpected(ElementRestoreError::emptyUnsupportedType);
         break;
     case ElementKind::Case::linear: {
-        Normalized normalized = VANTIRO_TRY(normalizedLinear(*fields.kind.asLinear(), fields.geometry));
-        geometry = normalized.geometry;
-        kind = std::move(normalized.kind);
+        Normalized normalized = VANTIRO_TRY(normalizedLinear(*fields.kind.asLinear(), common.geometry));
+        common.geometry = normalized.geometry;
+        fields.kind = std::move(normalized.kind);
         break;
     }
     case ElementKind::Case::freeDraw: {
-        Normalized normalized = VANTIRO_TRY(normalizedFreeDraw(*fields.kind.asFreeDraw(), fields.geometry));
-        geometry = normalized.geometry;
-        kind = std::move(normalized.kind);
+        Normalized normalized = VANTIRO_TRY(normalizedFreeDraw(*fields.kind.asFreeDraw(), common.geometry));
+        common.geometry = normalized.geometry;
+        fields.kind = std::move(normalized.kind);
         break;
     }
     case ElementKind::Case::rectangle:
@@ -158,24 +157,7 @@ std::expected<Element, ElementRestoreError> restoring(ElementRestoreFields field
     case ElementKind::Case::text:
         break;
     }
-    ElementCommon common{
-        .id = std::move(fields.id),
-        .index = std::move(fields.index),
-        .geometry = geometry,
-        .style = std::move(fields.style),
-        .seed = fields.seed,
-        .version = fields.version,
-        .versionNonce = fields.versionNonce,
-        .updated = fields.updated,
-        .relationships = ElementRelationships{std::move(fields.groupIDs), std::move(fields.frameID),
-                                              std::move(fields.boundElements)},
-        .customData = std::move(fields.customData),
-        .link = std::move(fields.link),
-        .locked = fields.locked,
-        .isDeleted = fields.isDeleted,
-    };
-    return Element(std::move(common), kind ? std::move(*kind) : std::move(fields.kind),
-                   std::move(fields.extraProperties));
+    return Element(std::move(common), std::move(fields.kind), std::move(fields.extraProperties));
 }
 
 } // namespace ElementRestore
