@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -75,9 +76,10 @@ void loadAgainstNodeParse(benchmark::State& state, const std::string& bytes) {
         for (int run = 0; run < 10; ++run) {
             using Clock = std::chrono::steady_clock;
             const Clock::time_point start = Clock::now();
-            // Read from the file and loaded, as opening a document does; the result is let go untimed.
-            auto read = DocumentFileReader::read(path, limit);
-            auto loaded = codec.decode(*read, FixedProviders::deterministic());
+            // Read from the file and loaded, the text handed over, as opening a document does; the result
+            // is let go untimed.
+            std::string read = DocumentFileReader::read(path, limit).value_or(std::string());
+            auto loaded = codec.decodeTakingBytes(std::move(read), FixedProviders::deterministic());
             const Clock::time_point end = Clock::now();
             benchmark::DoNotOptimize(loaded);
             bestLoad = std::min(bestLoad, std::chrono::duration<double, std::milli>(end - start).count());
