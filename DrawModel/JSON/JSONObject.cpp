@@ -106,8 +106,7 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
         const std::weak_ordering order = compareKeys(a, b);
         return order != 0 ? order < 0 : a.index < b.index;
     };
-    if (!std::is_sorted(order.begin(), order.end(), less))
-        std::sort(order.begin(), order.end(), less);
+    std::sort(order.begin(), order.end(), less);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i + 1 < order.size() && compareKeys(order[i], order[i + 1]) == 0)
