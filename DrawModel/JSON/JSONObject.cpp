@@ -106,8 +106,7 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
         const std::weak_ordering order = compareKeys(a, b);
         return order != 0 ? order < 0 : a.index < b.index;
     };
-    if (!std::is_sorted(order.begin(), order.end(), less))
-        std::sort(order.begin(), order.end(), less);
+    std::sort(order.begin(), order.end(), less);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i + 1 < order.size() && compareKeys(order[i], order[i + 1]) == 0)
@@ -121,10 +120,20 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
 template <typename KeyAt, typename Take>
 JSONStorage::Handle sortedBlock(std::size_t count, KeyAt keyAt, Take take,
                                 JSONStorage::Slab* slab = nullptr) {
-    bool asciiKeys = true;
-    for (std::size_t i = 0; i < count && asciiKeys; ++i)
-        for (const char c : keyAt(i))
-            asciiKeys = asciiKeys && static_cast<unsigned char>(c) < 0x80;
+    // Eight bytes at a time: every object a document read builds passes here.
+    std::uint64_t highBits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view key = keyAt(i);
+        std::size_t at = 0;
+        for (; at + 8 <= key.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, key.data() + at, 8);
+            highBits |= word;
+        }
+        for (; at < key.size(); ++at)
+            highBits |= static_cast<unsigned char>(key[at]);
+    }
+    const bool asciiKeys = (highBits & 0x8080'8080'8080'8080ULL) == 0;
     std::array<SortKey, 64> local;
     std::vector<SortKey> heap;
     std::span<SortKey> order(local.data(), count);

@@ -66,7 +66,7 @@ bool JSONTreeBuilder::string(std::string_view text) {
 
 std::expected<JSONValue, JSONValueError> JSONTreeBuilder::read(std::string_view bytes,
                                                                const JSONValue::Limits& limits) {
-    const Json::ReadOptions options{static_cast<std::size_t>(limits.maximumDepth())};
+    const Json::ReadOptions options{static_cast<std::size_t>(limits.maximumDepth()), textPassed_};
     const std::expected<void, Json::ReadError> read = Json::read(bytes, options, *this);
     if (!read) {
         if (read.error() == Json::ReadError::tooDeep)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ public:
     // The value finished last: after a whole text, the top value.
     const JSONValue& last() const { return values_.back(); }
 
+    // Set before the read: the text is then read piece by piece, and this hears after each piece how many
+    // bytes from its start lie behind for good (Json::ReadOptions::passed).
+    void whenTextPassed(std::function<void(std::size_t)> passed) { textPassed_ = std::move(passed); }
+
 protected:
     // endObject, with the members' block from the slab when it fits there.
     bool endObjectIn(std::size_t count, JSONStorage::Slab* slab);
@@ -71,6 +76,7 @@ private:
     std::array<JSONValue, sharedStringSlots> recentStrings_;
     JSONStorage::Slab numberArrays_;
     bool sawNonFiniteNumber_ = false;
+    std::function<void(std::size_t)> textPassed_;
 };
 
 } // namespace vantiro

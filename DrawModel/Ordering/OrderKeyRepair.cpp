@@ -244,6 +244,45 @@ KeyAssignment repairInvalidIndices(const std::vector<Element>& elements,
     return reassignAllIndices(elements, clock, random);
 }
 
+std::vector<RekeyedElement> repairInvalidIndicesInPlace(std::vector<Element>& elements,
+                                                        const std::vector<IndexGroup>& groups,
+                                                        const ClockProvider& clock,
+                                                        const RandomProvider& random) {
+    // Every group's keys first: they depend only on keys outside the groups, which no rekeying changes.
+    // Should any group have none, the copying form repeats the whole repair with its own fallback, so
+    // that the stamps it draws are the same.
+    std::vector<std::vector<FractionalIndex>> keysByGroup;
+    keysByGroup.reserve(groups.size());
+    for (const IndexGroup& group : groups) {
+        if (group.members.empty()) {
+            keysByGroup.emplace_back();
+            continue;
+        }
+        std::expected<std::vector<FractionalIndex>, FractionalIndexError> keys = FractionalIndex::keys(
+            boundKey(elements, group.lowerBound, true), boundKey(elements, group.upperBound, true),
+            static_cast<int>(group.members.size()));
+        if (!keys) {
+            KeyAssignment repaired = repairInvalidIndices(elements, groups, clock, random);
+            elements = std::move(repaired.elements);
+            return std::move(repaired.report);
+        }
+        keysByGroup.push_back(std::move(*keys));
+    }
+    std::vector<RekeyedElement> report;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const std::vector<FractionalIndex>& keys = keysByGroup[g];
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const auto position = static_cast<std::size_t>(groups[g].members[k]);
+            Element updated = rekeyed(elements[position], keys[k], clock, random);
+            if (!updated.sharesStorage(elements[position])) {
+                report.push_back({elements[position].id(), position});
+                elements[position] = std::move(updated);
+            }
+        }
+    }
+    return report;
+}
+
 std::vector<Element> repairIndices(const std::vector<Element>& elements,
                                    const std::unordered_set<ElementID>& moved, const ClockProvider& clock,
                                    const RandomProvider& random) {

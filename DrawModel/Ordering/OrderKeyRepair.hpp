@@ -85,6 +85,13 @@ KeyAssignment repairInvalidIndices(const std::vector<Element>& elements, const C
 KeyAssignment repairInvalidIndices(const std::vector<Element>& elements,
                                    const std::vector<IndexGroup>& groups, const ClockProvider& clock,
                                    const RandomProvider& random);
+// The same repair made in the list itself, for a caller that owns it: each rekeyed element replaces the
+// old one at once, so that a load that rekeys thousands of elements never holds both forms of them.
+// Gives the report; the keys, stamps and reports are those of the copying form.
+std::vector<RekeyedElement> repairInvalidIndicesInPlace(std::vector<Element>& elements,
+                                                        const std::vector<IndexGroup>& groups,
+                                                        const ClockProvider& clock,
+                                                        const RandomProvider& random);
 
 // The repair after elements were moved or inserted: keys for the moved runs between their neighbours;
 // when that fails or leaves the order invalid, the group repair of the list as given, and at last fresh

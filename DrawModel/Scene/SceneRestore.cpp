@@ -71,10 +71,9 @@ SceneRestoreResult Scene::restore(std::vector<Element> elements, DocumentSetting
 
     const std::vector<SceneOrdering::IndexGroup> groups = SceneOrdering::indexGroups(elements);
     if (!groups.empty()) {
-        SceneOrdering::KeyAssignment assignment =
-            SceneOrdering::repairInvalidIndices(elements, groups, providers.clock, providers.random);
-        elements = std::move(assignment.elements);
-        for (SceneOrdering::RekeyedElement& rekeyed : assignment.report)
+        std::vector<SceneOrdering::RekeyedElement> report =
+            SceneOrdering::repairInvalidIndicesInPlace(elements, groups, providers.clock, providers.random);
+        for (SceneOrdering::RekeyedElement& rekeyed : report)
             diagnostics.push_back(SceneRestoreDiagnostic::invalidIndexRepaired(
                 std::move(rekeyed.id), static_cast<std::int64_t>(rekeyed.position)));
     }

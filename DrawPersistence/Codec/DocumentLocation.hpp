@@ -12,6 +12,8 @@
 
 namespace vantiro {
 
+class LocationPath;
+
 class DocumentLocation {
 public:
     class Component {
@@ -40,10 +42,10 @@ public:
 
     // The top-level object.
     DocumentLocation() = default;
-    explicit DocumentLocation(std::vector<Component> components) : components_(std::move(components)) {}
-    DocumentLocation(std::initializer_list<Component> components) : components_(components) {}
+    explicit DocumentLocation(const std::vector<Component>& components);
+    DocumentLocation(std::initializer_list<Component> components);
 
-    const std::vector<Component>& components() const { return components_; }
+    std::vector<Component> components() const;
 
     DocumentLocation appendingField(std::string_view key) const;
     DocumentLocation appendingIndex(std::size_t position) const;
@@ -51,7 +53,16 @@ public:
     bool operator==(const DocumentLocation&) const = default;
 
 private:
-    std::vector<Component> components_;
+    friend class LocationPath; // builds locations step by step
+    void appendField(std::string_view key);
+    void appendIndex(std::size_t position);
+
+    // The components packed one after another: a field as its tag, its key's length and the key, a
+    // position as its tag and the number, lengths and positions as base-128 digits; the common top-level
+    // key "elements" is its tag alone. A load can report tens of thousands of repairs, and most of their
+    // locations (["elements", 12, "locked"]) fit the string's own storage this way, with no allocation.
+    // The packing of a path is unique, so equal paths have equal packings.
+    std::string packed_;
 };
 
 } // namespace vantiro

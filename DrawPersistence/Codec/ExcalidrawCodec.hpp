@@ -31,6 +31,12 @@ struct ExcalidrawCodec final : DocumentCodec {
     // The load that is never cancelled, as the application's file reading does it.
     using DocumentCodec::decode;
 
+    // The same load, taking the bytes and letting them go once they are parsed: opening a file needs its
+    // text and the document's model never at once.
+    std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+    decodeTakingBytes(std::string bytes, const ElementProviders& providers,
+                      const RestoreCancellation& cancellation = RestoreCancellation::never()) const;
+
     // Keys sorted, pretty-printed, ending in exactly one line feed. A document that the reader would
     // refuse under the default limits is not written (outputLimitExceeded), whatever this codec's limits.
     std::expected<std::string, ExcalidrawCodecError> encode(const SceneSnapshot& snapshot) const override;

@@ -1,5 +1,7 @@
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 
+#include "Platform/Unicode/Unicode.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -8,7 +10,7 @@ namespace vantiro {
 namespace {
 
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return Unicode::isAscii(text);
 }
 
 } // namespace

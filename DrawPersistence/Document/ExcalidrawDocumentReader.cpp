@@ -9,8 +9,13 @@
 #include "Platform/Expected.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vantiro {
 
@@ -33,12 +38,16 @@ struct MeasuredDocumentRoot {
     DocumentTreeFacts facts;
 };
 
+// With `passed`, the text is read piece by piece and `passed` hears how much of it lies behind.
 std::expected<MeasuredDocumentRoot, ExcalidrawCodecError>
-parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits) {
+parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
+              std::function<void(std::size_t)> passed = nullptr) {
     // The limits keep the depth at least 1; beyond int it could never be reached anyway.
     const std::int64_t depth = std::min<std::int64_t>(limits.maximumNestingDepth(), 1 << 30);
     const JSONValue::Limits jsonLimits = *JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth));
     DocumentTreeBuilder builder;
+    if (passed)
+        builder.whenTextPassed(std::move(passed));
     std::expected<JSONValue, JSONValueError> parsed = JSONValue::decode(bytes, jsonLimits, builder);
     if (!parsed) {
         const JSONValueError error = parsed.error();
@@ -64,16 +73,37 @@ std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_vi
     return std::move(measured.root);
 }
 
-std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
-                                                                const ExcalidrawRestoreLimits& limits,
-                                                                const ElementProviders& providers,
-                                                                const RestoreCancellation& cancellation) {
+namespace {
+
+// The read up to the parsed tree; the bytes are not looked at after it.
+std::expected<MeasuredDocumentRoot, ExcalidrawCodecError>
+parseChecked(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
+             const RestoreCancellation& cancellation, std::function<void(std::size_t)> passed = nullptr) {
     VANTIRO_TRY(poll(cancellation));
     if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(limits.maximumDocumentBytes()))
         return std::unexpected(ExcalidrawCodecError::restoreLimitExceeded(
             {ExcalidrawRestoreLimitKind::documentBytes, limits.maximumDocumentBytes(),
              static_cast<std::int64_t>(bytes.size()), std::nullopt}));
-    MeasuredDocumentRoot measured = VANTIRO_TRY(parseMeasured(bytes, limits));
+    return parseMeasured(bytes, limits, std::move(passed));
+}
+
+// Texts from this size on are given back to the system as they are read.
+constexpr std::size_t releasedTextSize = std::size_t{4} << 20;
+
+// Gives the whole pages of text[from, to) back to the system; they read as zeros afterwards.
+void releasePages(std::string& text, std::size_t from, std::size_t to) {
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t first = (start + from + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t last = (start + to) / pageSize * pageSize;
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+// The read from the parsed tree on.
+std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+restoreParsed(MeasuredDocumentRoot measured, const ExcalidrawRestoreLimits& limits,
+              const ElementProviders& providers, const RestoreCancellation& cancellation) {
     ParsedDocumentRoot root = std::move(measured.root);
     VANTIRO_TRY(poll(cancellation));
     VANTIRO_TRY(ExcalidrawRestoreLimitScans::scanDocument(limits, root.value, measured.facts, cancellation));
@@ -101,7 +131,45 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view
         Scene::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
                        std::move(envelope.envelopeExtraProperties), providers);
     appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
+    // The list grew by doubling; a large one is kept for as long as the document is open.
+    if (diagnostics.capacity() - diagnostics.size() > 1024)
+        diagnostics.shrink_to_fit();
     return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
+}
+
+} // namespace
+
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
+                                                                const ExcalidrawRestoreLimits& limits,
+                                                                const ElementProviders& providers,
+                                                                const RestoreCancellation& cancellation) {
+    MeasuredDocumentRoot measured = VANTIRO_TRY(parseChecked(bytes, limits, cancellation));
+    return restoreParsed(std::move(measured), limits, providers, cancellation);
+}
+
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string&& bytes,
+                                                                const ExcalidrawRestoreLimits& limits,
+                                                                const ElementProviders& providers,
+                                                                const RestoreCancellation& cancellation) {
+    // The text read so far is never looked at again: a large document's pages go back to the system
+    // while the tree is built, so that the two are never both whole.
+    std::size_t released = 0;
+    const auto release = [&bytes, &released](std::size_t passed) {
+        releasePages(bytes, released, passed);
+        released = passed;
+    };
+    std::expected<MeasuredDocumentRoot, ExcalidrawCodecError> measured =
+        bytes.size() >= releasedTextSize ? parseChecked(bytes, limits, cancellation, release)
+                                         : parseChecked(bytes, limits, cancellation);
+    std::string().swap(bytes);
+    if (!measured)
+        return std::unexpected(std::move(measured.error()));
+    std::expected<DocumentRestoreResult, ExcalidrawCodecError> restored =
+        restoreParsed(std::move(*measured), limits, providers, cancellation);
+    // The text and the parse tree were freed in pieces too small for the allocator to hand back to the
+    // system on its own; an open document would otherwise keep their pages resident.
+    ::malloc_trim(0);
+    return restored;
 }
 
 } // namespace ExcalidrawDocumentReader

@@ -11,6 +11,7 @@
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
 
 #include <expected>
+#include <string>
 #include <string_view>
 
 namespace vantiro {
@@ -32,6 +33,12 @@ std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_vi
 // The whole read, without telemetry. Diagnostics come in the order found: envelope, elements in array
 // order, then the scene restore's.
 std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
+                                                                const ExcalidrawRestoreLimits& limits,
+                                                                const ElementProviders& providers,
+                                                                const RestoreCancellation& cancellation);
+// The same, taking the bytes: they are let go once parsed, before any element is built, so that the text
+// of a large document and its model are never held at once.
+std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string&& bytes,
                                                                 const ExcalidrawRestoreLimits& limits,
                                                                 const ElementProviders& providers,
                                                                 const RestoreCancellation& cancellation);

@@ -1,6 +1,8 @@
 #include "DrawPersistence/Elements/ElementKeys.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace vantiro {
 
@@ -140,11 +142,27 @@ constexpr std::array<std::uint8_t, slotCount> slots = [] {
 
 static_assert(ElementKeys::count < emptySlot, "every position fits a slot");
 
+// pack(key) with whole-word loads: every member of every element and every field read comes here.
+Packed packAtRunTime(std::string_view key) {
+    if constexpr (std::endian::native != std::endian::little)
+        return pack(key);
+    const std::size_t size = key.size();
+    const auto load = [&key](std::size_t at, auto word) {
+        std::memcpy(&word, key.data() + at, sizeof word);
+        return static_cast<std::uint64_t>(word);
+    };
+    if (size >= 8)
+        return {load(0, std::uint64_t{}), load(size - 8, std::uint64_t{}), size};
+    if (size >= 4)
+        return {load(0, std::uint32_t{}) | (load(size - 4, std::uint32_t{}) << 32), 0, size};
+    return pack(key);
+}
+
 // The key's position in the table, or nothing for a key no element reader knows.
 std::optional<std::size_t> idOf(std::string_view key) {
     if (key.empty() || key.size() > longest)
         return std::nullopt;
-    const Packed packed = pack(key);
+    const Packed packed = packAtRunTime(key);
     for (std::size_t slot = slotOf(packed);; slot = (slot + 1) % slotCount) {
         const std::uint8_t position = slots[slot];
         if (position == emptySlot)

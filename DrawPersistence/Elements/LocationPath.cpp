@@ -1,17 +1,21 @@
 #include "DrawPersistence/Elements/LocationPath.hpp"
 
-#include <algorithm>
-#include <vector>
-
 namespace vantiro {
 
+void LocationPath::appendTo(DocumentLocation& location) const {
+    if (parent_ == nullptr)
+        return;
+    parent_->appendTo(location);
+    if (isIndex_)
+        location.appendIndex(position_);
+    else
+        location.appendField(key_);
+}
+
 DocumentLocation LocationPath::materialized() const {
-    std::vector<DocumentLocation::Component> components;
-    for (const LocationPath* step = this; step->parent_ != nullptr; step = step->parent_)
-        components.push_back(step->isIndex_ ? DocumentLocation::Component::index(step->position_)
-                                            : DocumentLocation::Component::field(std::string(step->key_)));
-    std::reverse(components.begin(), components.end());
-    return DocumentLocation(std::move(components));
+    DocumentLocation location;
+    appendTo(location);
+    return location;
 }
 
 } // namespace vantiro

@@ -21,6 +21,9 @@ public:
     DocumentLocation materialized() const;
 
 private:
+    // The steps from the top down to this one (the readers descend only a few levels).
+    void appendTo(DocumentLocation& location) const;
+
     LocationPath(const LocationPath* parent, std::string_view key, std::size_t position, bool isIndex)
         : parent_(parent), key_(key), position_(position), isIndex_(isIndex) {}
 

@@ -59,7 +59,10 @@ std::expected<std::string, DocumentFileError> read(const std::string& path, std:
     // One byte more than the size is asked for (never more than the limit plus one), so that a file that
     // grew since it was measured is read to the end or refused, never cut short.
     const std::uint64_t wanted = (size < maximumBytes ? size : maximumBytes) + 1;
-    std::string bytes(static_cast<std::size_t>(wanted), '\0');
+    // Left unfilled: the read writes every byte that is kept.
+    std::string bytes;
+    bytes.resize_and_overwrite(static_cast<std::size_t>(wanted),
+                               [](char*, std::size_t size) { return size; });
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ::ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);

@@ -138,6 +138,15 @@ private:
     std::optional<ReadError> failure_;
 };
 
+// The pieces of a text read with ReadOptions::passed.
+constexpr std::size_t passedPiece = std::size_t{1} << 20;
+
+// How many bytes at the start of the text are JSON whitespace.
+std::size_t trailingWhitespace(std::string_view text) {
+    const std::size_t end = text.find_first_not_of(" \t\n\r");
+    return end == std::string_view::npos ? text.size() : end;
+}
+
 } // namespace
 
 std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler) {
@@ -150,7 +159,25 @@ std::expected<void, ReadError> read(std::string_view text, const ReadOptions& op
 
     bj::basic_parser<Adapter> parser(parseOptions, handler, options.maximumDepth);
     bj::error_code ec;
-    const std::size_t consumed = parser.write_some(false, text.data(), text.size(), ec);
+    std::size_t consumed = 0;
+    if (!options.passed) {
+        consumed = parser.write_some(false, text.data(), text.size(), ec);
+    } else {
+        // Piece by piece, the last one saying that no more follows. Once the value is complete the
+        // parser takes nothing more; what is left must then be whitespace, as a whole read would accept.
+        while (!ec && consumed < text.size() && !parser.done()) {
+            const std::size_t piece = std::min(passedPiece, text.size() - consumed);
+            const bool more = consumed + piece < text.size();
+            const std::size_t taken = parser.write_some(more, text.data() + consumed, piece, ec);
+            consumed += taken;
+            if (!ec)
+                options.passed(consumed);
+            if (taken < piece)
+                break;
+        }
+        if (!ec && parser.done())
+            consumed += trailingWhitespace(text.substr(consumed));
+    }
     if (const std::optional<ReadError> failure = parser.handler().failure())
         return std::unexpected(*failure);
     if (ec == bj::error::too_deep)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <string_view>
 
 namespace vantiro {
@@ -34,6 +35,10 @@ struct ReadOptions {
     // The deepest value accepted: the top value is at depth 1, each array element and member value is
     // one deeper than its container, and scalars count (5 in [[5]] is at depth 3).
     std::size_t maximumDepth = 64;
+    // Set: the text is read a piece at a time, and after each piece this hears how many bytes from the
+    // start the reader will never look at again, so that a caller that owns a large text can give those
+    // pages back while the rest is read. The events and the outcome are those of reading it whole.
+    std::function<void(std::size_t)> passed;
 };
 
 enum class ReadError {

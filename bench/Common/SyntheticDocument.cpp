@@ -1,5 +1,7 @@
 #include "bench/Common/SyntheticDocument.hpp"
 
+#include "bench/Common/RealisticDocument.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -141,6 +143,8 @@ void writeShapesAndText(std::string& out, int i, Draws& next) {
 } // namespace
 
 std::string text(const Options& options) {
+    if (options.style == Style::realistic)
+        return realisticText(options);
     std::string out;
     out.reserve(options.minimumBytes ? *options.minimumBytes + (1 << 20) : 8u << 20);
     out += R"({"type":"excalidraw","version":2,"source":")" + options.source + R"(","elements":[)";
@@ -158,6 +162,8 @@ std::string text(const Options& options) {
             break;
         case Style::shapesAndText:
             writeShapesAndText(out, i, next);
+            break;
+        case Style::realistic:
             break;
         }
     }

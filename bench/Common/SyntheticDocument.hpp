@@ -23,6 +23,15 @@ enum class Style {
     // Drawn at random: 60% rectangles, 20% arrows bound at their start and 20% text with an escaped
     // character; random colours and fill styles, order keys, a bound arrow named on every element.
     shapesAndText,
+    // Shaped like documents gathered from many users' drawings, as their writer stores them (indented by
+    // two spaces, keys in the writer's insertion order): half the elements start "type, version,
+    // versionNonce", the others "id, type, x"; fields of older writers are missing at the rates seen in
+    // real documents (index 67%, frameId 44%, roundness 38%, locked 30%, link 27%, boundElements 23%,
+    // updated 22%); a mix of every kind (shapes, long multi-line text, arrows with bindings and null
+    // fields inside them, lines, ink strokes of hundreds of points with pressures, images with their files
+    // embedded, frames and element types this system does not draw), nested groups and a settings object of
+    // dozens of keys in no order.
+    realistic,
 };
 
 struct Options {

@@ -1,9 +1,12 @@
 // Loading and saving a document at the restore limits (10,000 elements: shapes, text, arrows and ink),
 // beside Boost.JSON's own parse of the same bytes as the reference. Targets: a load costs at most 1.5
 // times that parse, a save no more than a load, and a loaded document keeps its resident memory under
-// 3 times its file size. Also: how fast oversized and overdeep input is turned away.
+// 3 times its file size. The same on a realistic document of about 10 MB (keys in the writer's order,
+// fields missing, 2.7 diagnostics an element), whose time is compared with Node's parse in
+// NodeParseBench. Also: how fast oversized and overdeep input is turned away.
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
@@ -60,15 +63,34 @@ const std::string& documentBytes() {
     return bytes;
 }
 
+// A document shaped like real ones (keys in the writer's order, fields of older writers missing, every
+// kind of element), as its writer stored it: about 10 MB, 7,800 elements and 21,700 diagnostics.
+const std::string& realisticBytes() {
+    static const std::string bytes = [] {
+        SyntheticDocument::Options options =
+            SyntheticDocument::Options::of(SyntheticDocument::Style::realistic);
+        options.minimumBytes = 9'500'000;
+        return SyntheticDocument::text(options);
+    }();
+    return bytes;
+}
+
 } // namespace DocumentBenchData
 
 namespace {
 
 using DocumentBenchData::documentBytes;
+using DocumentBenchData::realisticBytes;
 
 const SceneSnapshot& loadedSnapshot() {
     static const SceneSnapshot snapshot =
         ExcalidrawCodec().decode(documentBytes(), FixedProviders::deterministic())->scene.snapshot();
+    return snapshot;
+}
+
+const SceneSnapshot& loadedRealisticSnapshot() {
+    static const SceneSnapshot snapshot =
+        ExcalidrawCodec().decode(realisticBytes(), FixedProviders::deterministic())->scene.snapshot();
     return snapshot;
 }
 
@@ -82,16 +104,15 @@ std::int64_t statusKilobytes(const char* field) {
     return 0;
 }
 
-// Set to a document's path, this program only loads that document once and prints its resident set
-// before the load, after it (with the result kept) and at the load's peak, in kilobytes.
+// Set to a document's path, this program only reads and loads that document once and prints its resident
+// set before the read, after the load (with the result kept and the bytes let go) and at the peak, in
+// kilobytes.
 constexpr const char* memoryProbeVariable = "VANTIRO_BENCH_MEMORY_PROBE";
 
 const bool memoryProbe = [] {
     const char* path = std::getenv(memoryProbeVariable);
     if (path == nullptr)
         return false;
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const ElementProviders providers = FixedProviders::deterministic();
     const ExcalidrawCodec codec;
     const std::int64_t before = statusKilobytes("VmRSS:");
@@ -99,7 +120,11 @@ const bool memoryProbe = [] {
         std::fputs("5", clear);
         std::fclose(clear);
     }
-    const auto loaded = codec.decode(bytes, providers);
+    // The file is read inside the measurement and its text let go once parsed, as opening a document does.
+    std::string bytes =
+        DocumentFileReader::read(path, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()))
+            .value_or(std::string());
+    const auto loaded = codec.decodeTakingBytes(std::move(bytes), providers);
     const std::int64_t after = statusKilobytes("VmRSS:");
     const std::int64_t peak = statusKilobytes("VmHWM:");
     std::printf("%lld %lld %lld\n", static_cast<long long>(before),
@@ -135,6 +160,28 @@ void DocumentSave(benchmark::State& state) {
 }
 BENCHMARK(DocumentSave)->Unit(benchmark::kMillisecond);
 
+void RealisticLoad(benchmark::State& state) {
+    const std::string& bytes = realisticBytes();
+    const ExcalidrawCodec codec;
+    for (auto _ : state) {
+        auto loaded = codec.decode(bytes, FixedProviders::deterministic());
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(RealisticLoad)->Unit(benchmark::kMillisecond);
+
+void RealisticSave(benchmark::State& state) {
+    const SceneSnapshot& snapshot = loadedRealisticSnapshot();
+    const ExcalidrawCodec codec;
+    for (auto _ : state) {
+        auto saved = codec.encode(snapshot);
+        benchmark::DoNotOptimize(saved);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * realisticBytes().size()));
+}
+BENCHMARK(RealisticSave)->Unit(benchmark::kMillisecond);
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -144,10 +191,8 @@ double median(std::vector<double> values) {
 // memory a loaded document adds (retained, and at the peak of the load) over its file size. The three
 // are timed in turn, round after round, so that a slow spell of the machine touches all of them alike;
 // the medians are compared, and the best load over the best parse is shown beside them.
-void TargetRatios(benchmark::State& state) {
-    const std::string& bytes = documentBytes();
+void targetRatiosOf(benchmark::State& state, const std::string& bytes, const SceneSnapshot& snapshot) {
     const ExcalidrawCodec codec;
-    const SceneSnapshot& snapshot = loadedSnapshot();
     double boost = 0, load = 0, save = 0;
     for (auto _ : state) {
         std::vector<double> boosts, loads, saves;
@@ -194,7 +239,18 @@ void TargetRatios(benchmark::State& state) {
     state.counters["retainedOverFile"] = static_cast<double>(retainedKB - baselineKB) * 1024.0 / file;
     state.counters["peakOverFile"] = static_cast<double>(peakKB - baselineKB) * 1024.0 / file;
 }
+
+void TargetRatios(benchmark::State& state) {
+    targetRatiosOf(state, documentBytes(), loadedSnapshot());
+}
 BENCHMARK(TargetRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same on the realistic document, whose targets are stated against Node's parse
+// (LoadOverNodeParseRealistic): peak memory under 3 times the file size, retained under 2 times.
+void TargetRatiosRealistic(benchmark::State& state) {
+    targetRatiosOf(state, realisticBytes(), loadedRealisticSnapshot());
+}
+BENCHMARK(TargetRatiosRealistic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void RejectOversize(benchmark::State& state) {
     const std::string bytes(16 * 1024 * 1024 + 1, ' ');

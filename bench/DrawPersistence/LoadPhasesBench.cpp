@@ -6,6 +6,7 @@
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 
 #include <benchmark/benchmark.h>
@@ -20,12 +21,12 @@ namespace vantiro {
 
 namespace DocumentBenchData {
 const std::string& documentBytes();
-}
+const std::string& realisticBytes();
+} // namespace DocumentBenchData
 
 namespace {
 
-void LoadPhases(benchmark::State& state) {
-    const std::string& bytes = DocumentBenchData::documentBytes();
+void loadPhasesOf(benchmark::State& state, const std::string& bytes) {
     const ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults();
     const ElementProviders providers = FixedProviders::deterministic();
     using Clock = std::chrono::steady_clock;
@@ -45,7 +46,7 @@ void LoadPhases(benchmark::State& state) {
         RestoredExcalidrawEnvelope restored = *ExcalidrawEnvelope::restore(*root.asObject());
         root = JSONValue();
         const auto t3 = Clock::now();
-        std::vector<DocumentDiagnostic> diagnostics;
+        std::vector<DocumentDiagnostic> diagnostics = std::move(restored.diagnostics);
         std::vector<Element> built;
         built.reserve(restored.elements.size());
         const ExcalidrawElementCodec codec{limits};
@@ -59,8 +60,10 @@ void LoadPhases(benchmark::State& state) {
         std::optional<SceneRestoreResult> result =
             Scene::restore(std::move(built), std::move(restored.settings), std::move(restored.files),
                            std::move(restored.envelopeExtraProperties), providers);
+        appendSceneRestoreDiagnostics(result->diagnostics, diagnostics);
         const auto t6 = Clock::now();
         result.reset();
+        diagnostics = {};
         const auto t7 = Clock::now();
         parse += ms(t0, t1);
         scans += ms(t1, t2);
@@ -79,7 +82,16 @@ void LoadPhases(benchmark::State& state) {
     state.counters["sceneMs"] = scene / runs;
     state.counters["dropMs"] = drop / runs;
 }
+
+void LoadPhases(benchmark::State& state) {
+    loadPhasesOf(state, DocumentBenchData::documentBytes());
+}
 BENCHMARK(LoadPhases)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void LoadPhasesRealistic(benchmark::State& state) {
+    loadPhasesOf(state, DocumentBenchData::realisticBytes());
+}
+BENCHMARK(LoadPhasesRealistic)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -183,4 +183,36 @@ TEST(SceneOrderingRepairIndices, RepairInvalidIndicesRunsTheGroupRepair) {
               "A:" + largest + " B:" + largest + "V");
 }
 
+TEST(SceneOrderingRepairIndices, InPlaceRepairMatchesTheCopyingOne) {
+    const std::string largest = "zzzzzzzzzzzzzzzzzzzzzzzzzzz";
+    const std::string lists[] = {
+        "A:a0 B:a1 C:a2",
+        "A:a0 B:- C:a1",
+        "A:a1 B:a0",
+        "A:a0 B:a2 C:a1 D:a3",
+        "A:- B:-",
+        "A:b00 B:a0 C:a1",
+        "A:a0 B:-(d) C:a1",
+        "A:" + largest + " B:- C:-",
+        "A:- B:a0 C:- D:a0 E:a00 F:- G:a5 H:a1",
+        "",
+    };
+    for (const std::string& text : lists) {
+        SCOPED_TRACE(text);
+        const std::vector<Element> elements = list(text);
+        const std::vector<IndexGroup> groups = SceneOrdering::indexGroups(elements);
+        const ElementProviders copying = FixedProviders::deterministic();
+        const SceneOrdering::KeyAssignment expected =
+            SceneOrdering::repairInvalidIndices(elements, groups, copying.clock, copying.random);
+        std::vector<Element> inPlace = elements;
+        const ElementProviders providers = FixedProviders::deterministic();
+        const std::vector<SceneOrdering::RekeyedElement> report =
+            SceneOrdering::repairInvalidIndicesInPlace(inPlace, groups, providers.clock, providers.random);
+        EXPECT_EQ(report, expected.report);
+        EXPECT_EQ(inPlace, expected.elements);
+        // The same stamps were drawn: the next draw of both is the same.
+        EXPECT_EQ(providers.random.nextInt(), copying.random.nextInt());
+    }
+}
+
 } // namespace vantiro

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace vantiro {
@@ -80,6 +81,39 @@ TEST(DocumentDiagnostic, ComparesCodeLocationAndDetails) {
               DocumentDiagnosticDetails::generatedElementID(a));
     EXPECT_NE(DocumentDiagnosticDetails::duplicateElementIDReassigned(a, b),
               DocumentDiagnosticDetails::duplicateElementIDReassigned(b, a));
+}
+
+TEST(DocumentLocation, GivesBackEveryComponentAsGiven) {
+    using Component = DocumentLocation::Component;
+    struct Case {
+        const char* label;
+        std::vector<Component> components;
+    };
+    const Case cases[] = {
+        {"top", {}},
+        {"a common repair", {Component::field("elements"), Component::index(12), Component::field("locked")}},
+        {"large positions", {Component::index(127), Component::index(128), Component::index(SIZE_MAX)}},
+        {"empty and long keys", {Component::field(""), Component::field(std::string(300, 'k'))}},
+        {"elements deeper down", {Component::field("appState"), Component::field("elements")}},
+        {"keys that look like tags and numbers",
+         {Component::field("e"), Component::field("i"), Component::field("7")}},
+        {"non-ASCII key", {Component::field("caf\u00e9"), Component::index(0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DocumentLocation location(c.components);
+        EXPECT_EQ(location.components(), c.components);
+        // Built step by step, the same location.
+        DocumentLocation stepwise;
+        for (const Component& component : c.components)
+            stepwise = component.isField() ? stepwise.appendingField(*component.fieldKey())
+                                           : stepwise.appendingIndex(*component.indexPosition());
+        EXPECT_EQ(stepwise, location);
+        EXPECT_EQ(stepwise.components(), c.components);
+    }
+    EXPECT_NE(DocumentLocation({Component::field("e")}), DocumentLocation({Component::field("elements")}));
+    EXPECT_NE(DocumentLocation({Component::index(1), Component::index(2)}),
+              DocumentLocation({Component::index(1)}));
 }
 
 TEST(DocumentLocation, KeysAndPositionsAreDifferentComponents) {

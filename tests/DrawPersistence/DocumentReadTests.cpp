@@ -174,6 +174,52 @@ TEST(DocumentRead, SceneRestoreFindingsComeAfterTheElementRepairs) {
     EXPECT_NE(std::find(found.begin(), found.end(), "generated elements.2.id id-1"), found.end());
 }
 
+// A document of several megabytes whose elements need repairs of every sort, with escaped text that
+// crosses the pieces a large owned text is read in.
+std::string largeRepairedDocument() {
+    std::string bytes = R"({"type":"excalidraw","version":2,"elements":[)";
+    for (int i = 0; i < 9000; ++i) {
+        bytes += i > 0 ? "," : "";
+        bytes += R"({"id":"e)" + std::to_string(i % 8500) + R"(","type":")" +
+                 (i % 3 == 0 ? "text" : "rectangle") + R"(","x":)" + std::to_string(i) +
+                 R"(.25,"y":-7,"width":40,"height":20)";
+        if (i % 3 != 1)
+            bytes += R"(,"index":"a)" + std::to_string(i % 10) + R"(")";
+        if (i % 5 != 0)
+            bytes += R"(,"locked":false,"updated":1700000000000,"seed":4,"version":2,"versionNonce":9)";
+        if (i % 3 == 0)
+            bytes += R"(,"text":")" + std::string(1200, 'w') + R"(\n\u00e9\"q\"","fontSize":20)";
+        bytes += "}";
+    }
+    return bytes + R"(],"appState":{"gridSize":null},"files":{}})";
+}
+
+TEST(DocumentRead, TakingTheBytesLoadsTheSameAsViewingThem) {
+    const std::string large = largeRepairedDocument();
+    ASSERT_GT(large.size(), std::size_t{4} << 20);
+    const std::string cases[] = {
+        large,
+        CodecTest::fixture("documents/every-kind.json"),
+        CodecTest::fixture("documents/repairs.json"),
+        large.substr(0, large.size() - 3), // cut short
+        large + std::string(3, ' ') + "x", // trailing data
+        std::string(5 << 20, ' ') + "{}",  // all in the last piece
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        const DocumentTest::Load viewed = load(bytes);
+        const DocumentTest::Load taken =
+            ExcalidrawCodec().decodeTakingBytes(std::string(bytes), FixedProviders::deterministic());
+        ASSERT_EQ(viewed.has_value(), taken.has_value());
+        if (!viewed) {
+            EXPECT_EQ(viewed.error(), taken.error());
+            continue;
+        }
+        EXPECT_EQ(viewed->diagnostics, taken->diagnostics);
+        EXPECT_EQ(DocumentTest::save(viewed->scene.snapshot()), DocumentTest::save(taken->scene.snapshot()));
+    }
+}
+
 TEST(DocumentRead, CancellationIsNoticedAtEveryPoll) {
     const std::string bytes = CodecTest::fixture("documents/every-kind.json");
     int polls = 0;

@@ -45,7 +45,9 @@ private:
 
 std::expected<std::string, Json::ReadError> trace(std::string_view input, std::size_t depth = 64) {
     Trace handler;
-    VANTIRO_TRY(Json::read(input, Json::ReadOptions{depth}, handler));
+    Json::ReadOptions options;
+    options.maximumDepth = depth;
+    VANTIRO_TRY(Json::read(input, options, handler));
     return handler.text;
 }
 
@@ -127,6 +129,53 @@ TEST(JsonReader, LimitsDepthCountingScalars) {
             EXPECT_TRUE(result.has_value());
         else
             EXPECT_EQ(result, std::unexpected(Json::ReadError::tooDeep));
+    }
+}
+
+// Read in pieces, reporting how far the read has passed, and with the reports checked: they only grow
+// and never pass the end.
+std::expected<std::string, Json::ReadError> traceInPieces(std::string_view input, std::size_t depth,
+                                                          std::vector<std::size_t>& passed) {
+    Trace handler;
+    Json::ReadOptions options;
+    options.maximumDepth = depth;
+    options.passed = [&passed, &input](std::size_t at) {
+        EXPECT_TRUE(passed.empty() || passed.back() < at);
+        EXPECT_LE(at, input.size());
+        passed.push_back(at);
+    };
+    VANTIRO_TRY(Json::read(input, options, handler));
+    return handler.text;
+}
+
+TEST(JsonReader, ReadingInPiecesChangesNeitherEventsNorOutcome) {
+    struct Case {
+        const char* label;
+        std::string payload;
+        std::size_t depth = 64;
+    };
+    const Case cases[] = {
+        {"document", R"({"key":[1,-0,2.5e3,0.30000000000000004,"x\u00e9y\n"],"other":true,"n":null}  )"},
+        {"top-level number then whitespace", "1234.5678 \n"},
+        {"trailing garbage", R"({"a":"b"}  x)"},
+        {"two values", "[1] [2]"},
+        {"incomplete", R"({"a":[1,2)"},
+        {"invalid UTF-8", "[\"ab\xff\"]"},
+        {"too deep", nested(6, "1"), 6},
+    };
+    // The whitespace in front puts the end of the first piece (1 MiB) at every byte of the payload.
+    constexpr std::size_t piece = std::size_t{1} << 20;
+    for (const Case& c : cases) {
+        for (std::size_t offset = 0; offset <= c.payload.size(); ++offset) {
+            SCOPED_TRACE(std::string(c.label) + " split at " + std::to_string(offset));
+            const std::string input = std::string(piece - offset, ' ') + c.payload;
+            std::vector<std::size_t> passed;
+            const auto inPieces = traceInPieces(input, c.depth, passed);
+            EXPECT_EQ(inPieces, trace(input, c.depth));
+            if (inPieces) {
+                EXPECT_FALSE(passed.empty());
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // scenetool: loads a scene document and reports what the codec made of it, or loads one and writes it
 // back with the document writer. A developer's tool for looking at documents and their repairs.
 #include "DrawModel/Values/LiveProviders.hpp"
+#include "DrawPersistence/Codec/CodecCaseNames.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Files/AtomicFileWriter.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
@@ -8,18 +9,20 @@
 #include "Platform/Log/TestSink.hpp"
 #include "tools/scenetool/SceneToolText.hpp"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantiro {
 
 namespace {
 
 int usage() {
-    std::fputs("usage: scenetool load FILE\n       scenetool roundtrip IN OUT\n", stderr);
+    std::fputs("usage: scenetool load [--quiet] FILE\n       scenetool roundtrip IN OUT\n", stderr);
     return 2;
 }
 
@@ -49,22 +52,41 @@ void printTelemetry(const Log::TestSink& sink) {
             std::printf("telemetry: %s\n", record.message.c_str());
 }
 
-int load(const std::string& path) {
+// --quiet: the counts alone (elements, diagnostics by code, outcome), so that timing the command times the
+// load rather than the printing.
+enum class LoadReport { everything, countsOnly };
+
+void printDiagnosticCounts(const std::vector<DocumentDiagnostic>& diagnostics) {
+    constexpr std::size_t codes =
+        static_cast<std::size_t>(DocumentDiagnosticCode::fractionalIndexRepaired) + 1;
+    std::array<std::size_t, codes> counts{};
+    for (const DocumentDiagnostic& diagnostic : diagnostics)
+        ++counts[static_cast<std::size_t>(diagnostic.code)];
+    for (std::size_t code = 0; code < codes; ++code)
+        if (counts[code] != 0)
+            std::printf("  %s: %zu\n",
+                        std::string(CodecCaseNames::name(static_cast<DocumentDiagnosticCode>(code))).c_str(),
+                        counts[code]);
+}
+
+int load(const std::string& path, LoadReport report) {
     const ExcalidrawCodec codec;
-    const std::expected<std::string, std::string> bytes = readDocument(path, codec);
+    std::expected<std::string, std::string> bytes = readDocument(path, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
     }
 
-    // The restore telemetry's own line is printed, read back through a sink of our own.
+    // The restore telemetry's own line is printed, read back through a sink of our own. The text is let
+    // go once parsed.
     const auto sink = std::make_shared<Log::TestSink>();
     const std::expected<DocumentRestoreResult, ExcalidrawCodecError> result = [&] {
         const Log::ScopedSink guard(sink);
-        return codec.decode(*bytes, LiveProviders::all());
+        return codec.decodeTakingBytes(std::move(*bytes), LiveProviders::all());
     }();
     if (!result) {
-        printTelemetry(*sink);
+        if (report == LoadReport::everything)
+            printTelemetry(*sink);
         std::printf("outcome: %s\n",
                     std::string(RestoreOutcome::rawValue(RestoreOutcome::category(result.error()))).c_str());
         std::fprintf(stderr, "error: %s\n", SceneToolText::error(result.error()).c_str());
@@ -72,6 +94,11 @@ int load(const std::string& path) {
     }
     std::printf("elements: %zu\n", result->scene.snapshot().elements.size());
     std::printf("diagnostics: %zu\n", result->diagnostics.size());
+    if (report == LoadReport::countsOnly) {
+        printDiagnosticCounts(result->diagnostics);
+        std::printf("outcome: success\n");
+        return 0;
+    }
     for (const DocumentDiagnostic& diagnostic : result->diagnostics)
         std::printf("  %s\n", SceneToolText::diagnostic(diagnostic).c_str());
     std::printf("outcome: success\n");
@@ -81,13 +108,13 @@ int load(const std::string& path) {
 
 int roundtrip(const std::string& in, const std::string& out) {
     const ExcalidrawCodec codec;
-    const std::expected<std::string, std::string> bytes = readDocument(in, codec);
+    std::expected<std::string, std::string> bytes = readDocument(in, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
     }
     const std::expected<DocumentRestoreResult, ExcalidrawCodecError> loaded =
-        codec.decode(*bytes, LiveProviders::all());
+        codec.decodeTakingBytes(std::move(*bytes), LiveProviders::all());
     if (!loaded) {
         std::fprintf(stderr, "error: load: %s\n", SceneToolText::error(loaded.error()).c_str());
         return 1;
@@ -118,7 +145,9 @@ int main(int argc, char** argv) {
         return vantiro::usage();
     const std::string_view command = argv[1];
     if (command == "load" && argc == 3)
-        return vantiro::load(argv[2]);
+        return vantiro::load(argv[2], vantiro::LoadReport::everything);
+    if (command == "load" && argc == 4 && std::string_view(argv[2]) == "--quiet")
+        return vantiro::load(argv[3], vantiro::LoadReport::countsOnly);
     if (command == "roundtrip" && argc == 4)
         return vantiro::roundtrip(argv[2], argv[3]);
     return vantiro::usage();

@@ -1,0 +1,17 @@
+// The realistic style of the synthetic documents (SyntheticDocument::Style::realistic), written by its own
+// generator.
+#pragma once
+
+#include "bench/Common/SyntheticDocument.hpp"
+
+#include <string>
+
+namespace vantiro {
+
+namespace SyntheticDocument {
+
+std::string realisticText(const Options& options);
+
+} // namespace SyntheticDocument
+
+} // namespace vantiro

@@ -1,0 +1,114 @@
+// Our whole load of a document file against Node's JSON.parse of the same bytes alone: the parse a
+// browser editor does before anything else, and the one a native load is to beat. Both are timed in their
+// own process, best of several runs, on the synthetic and the realistic document. Target: the whole load
+// (read, parse, scans, restore, diagnostics, scene) at most 1.0 times Node's parse. Node comes from
+// scripts/install-deps; without it the comparison says so and is skipped.
+#include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Files/DocumentFileReader.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
+namespace vantiro {
+
+namespace DocumentBenchData {
+const std::string& documentBytes();
+const std::string& realisticBytes();
+} // namespace DocumentBenchData
+
+namespace {
+
+// Reads the file named by its first argument, parses it 20 times and prints the best time in milliseconds.
+constexpr const char* nodeParseScript =
+    "const text = require('fs').readFileSync(process.argv[1], 'utf8');"
+    "let best = Infinity;"
+    "for (let i = 0; i < 20; ++i) {"
+    "  const start = process.hrtime.bigint();"
+    "  const value = JSON.parse(text);"
+    "  best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);"
+    "  if (typeof value !== 'object') throw new Error('not a document');"
+    "}"
+    "console.log(best);";
+
+// The best of Node's parses of the file in milliseconds, or nothing when Node is not to be found or fails.
+std::optional<double> nodeParseMilliseconds(const std::string& path) {
+    std::FILE* found = ::popen("command -v node 2>/dev/null", "r");
+    if (found == nullptr)
+        return std::nullopt;
+    char where[4096] = {};
+    const bool haveNode = std::fgets(where, sizeof where, found) != nullptr;
+    ::pclose(found);
+    if (!haveNode)
+        return std::nullopt;
+    // The path is our own temporary file's; the script is passed as one quoted argument.
+    const std::string command = "node -e \"" + std::string(nodeParseScript) + "\" '" + path + "'";
+    std::FILE* node = ::popen(command.c_str(), "r");
+    if (node == nullptr)
+        return std::nullopt;
+    double best = 0;
+    const bool read = std::fscanf(node, "%lf", &best) == 1;
+    if (::pclose(node) != 0 || !read)
+        return std::nullopt;
+    return best;
+}
+
+void loadAgainstNodeParse(benchmark::State& state, const std::string& bytes) {
+    const std::string path = "/tmp/vantiro-bench-node-" + std::to_string(::getpid()) + ".json";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const ExcalidrawCodec codec;
+    const auto limit = static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes());
+    double bestLoad = std::numeric_limits<double>::infinity();
+    for (auto _ : state) {
+        for (int run = 0; run < 10; ++run) {
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point start = Clock::now();
+            // Read from the file and loaded, the text handed over, as opening a document does; the result
+            // is let go untimed.
+            std::string read = DocumentFileReader::read(path, limit).value_or(std::string());
+            auto loaded = codec.decodeTakingBytes(std::move(read), FixedProviders::deterministic());
+            const Clock::time_point end = Clock::now();
+            benchmark::DoNotOptimize(loaded);
+            bestLoad = std::min(bestLoad, std::chrono::duration<double, std::milli>(end - start).count());
+        }
+    }
+    const std::optional<double> node = nodeParseMilliseconds(path);
+    std::remove(path.c_str());
+    state.counters["loadMs"] = bestLoad;
+    state.counters["fileMB"] = static_cast<double>(bytes.size()) / 1e6;
+    if (!node) {
+        state.SkipWithError(
+            "Node.js (node) not found or failed: the comparison with its JSON.parse is skipped "
+            "(scripts/install-deps installs it)");
+        return;
+    }
+    state.counters["nodeParseMs"] = *node;
+    state.counters["loadOverNodeParse"] = bestLoad / *node;
+}
+
+void LoadOverNodeParse(benchmark::State& state) {
+    loadAgainstNodeParse(state, DocumentBenchData::documentBytes());
+}
+BENCHMARK(LoadOverNodeParse)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LoadOverNodeParseRealistic(benchmark::State& state) {
+    loadAgainstNodeParse(state, DocumentBenchData::realisticBytes());
+}
+BENCHMARK(LoadOverNodeParseRealistic)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace vantiro
