@@ -164,7 +164,9 @@ TEST(GestureSession, ProviderAndStoreErrorsEndCancelledWithTheDrawingUnchanged) 
         {"unavailable lattice fails the first draft pass", std::nullopt, true, {}},
         {"refused begin", "begin", false, {"begin 1 Add Rectangle"}},
         {"refused update", "update", false, {"begin 1 Add Rectangle", "update 1", "cancel 1"}},
-        {"refused commit", "commit", false,
+        {"refused commit",
+         "commit",
+         false,
          {"begin 1 Add Rectangle", "update 1", "update 1", "commit 1", "cancel 1"}},
     };
     for (const Case& c : cases) {
@@ -242,8 +244,8 @@ TEST(GestureSession, FinalizesOnlyWhenTheCommitRecordedATransaction) {
 
 TEST(GestureSession, ZeroLengthWithoutAPreviewStoresNothing) {
     GestureHarness harness({});
-    harness.session.begin(std::make_unique<SessionTestZeroLengthProvider>(), point(5, 5), harness.transform, {},
-                          0.0);
+    harness.session.begin(std::make_unique<SessionTestZeroLengthProvider>(), point(5, 5), harness.transform,
+                          {}, 0.0);
     harness.move(50, 5);
     EXPECT_EQ(harness.session.phase(), GesturePhase::pointing);
     harness.release(50, 5);

@@ -8,8 +8,9 @@ namespace vantiro {
 
 namespace EditorTest {
 
-std::expected<void, GestureOperationError> RecordingGestureSink::begin(GestureID id, const std::string& label,
-                                                                       const std::vector<GestureTarget>& targets) {
+std::expected<void, GestureOperationError>
+RecordingGestureSink::begin(GestureID id, const std::string& label,
+                            const std::vector<GestureTarget>& targets) {
     calls.push_back("begin " + std::to_string(id.rawValue) + " " + label);
     if (refused == "begin")
         return std::unexpected(refusal);
@@ -53,8 +54,8 @@ GridSnapContext GestureHarness::snapContext() const {
 }
 
 void GestureHarness::press(ToolID tool, double x, double y, GestureModifiers modifiers, double seconds) {
-    session.begin(makeDrawingProvider(tool, snapContext(), transform, *store, defaults), point(x, y), transform,
-                  modifiers, seconds);
+    session.begin(makeDrawingProvider(tool, snapContext(), transform, *store, defaults), point(x, y),
+                  transform, modifiers, seconds);
 }
 
 void GestureHarness::move(double x, double y, GestureModifiers modifiers, double seconds) {

@@ -32,7 +32,8 @@ public:
 
     std::expected<void, GestureOperationError> begin(GestureID id, const std::string& label,
                                                      const std::vector<GestureTarget>& targets) override;
-    std::expected<void, GestureOperationError> update(GestureID id, std::vector<ElementState> states) override;
+    std::expected<void, GestureOperationError> update(GestureID id,
+                                                      std::vector<ElementState> states) override;
     std::expected<std::optional<HistoryTransactionID>, GestureOperationError>
     commit(GestureID id, std::vector<ElementState> states) override;
     std::expected<void, GestureOperationError> cancel(GestureID id) override;
