@@ -91,7 +91,11 @@ LinearDraftProvider::resolveBindings(GestureModifiers modifiers, Point origin, P
                                      double timestamp) {
     if (!bindingContext_)
         return {};
-    startBinding_ = bindingContext_->startBinding(origin, timestamp, modifiers);
+    const bool commandHeld = modifiers.contains(GestureModifiers::command());
+    if (!startLookup_ || !(startLookup_->origin == origin) || startLookup_->commandHeld != commandHeld)
+        startLookup_ =
+            StartLookup{origin, commandHeld, bindingContext_->startBinding(origin, timestamp, modifiers)};
+    startBinding_ = startLookup_->binding;
     if (!endResolver_)
         endResolver_ = ArrowTargetResolver::seeded(startBinding_);
     if (const std::optional<Point> viewPoint = bindingContext_->transform.sceneToView(current)) {

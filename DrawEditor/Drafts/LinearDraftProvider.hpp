@@ -72,6 +72,14 @@ private:
     std::optional<ArrowTargetResolver> endResolver_;
     std::optional<ArrowTargetState> arrowTargetState_;
     std::optional<ElementBinding> startBinding_;
+    // The start's search of the scene, kept for the press point: a fresh resolver's answer depends only
+    // on the point and on whether command is held, so each draft need not walk the scene again for it.
+    struct StartLookup {
+        Point origin;
+        bool commandHeld = false;
+        std::optional<ElementBinding> binding;
+    };
+    std::optional<StartLookup> startLookup_;
 };
 
 } // namespace vantiro
