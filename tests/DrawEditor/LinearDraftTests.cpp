@@ -228,6 +228,7 @@ TEST(ArrowTargetResolver, BindableTargetsAndSnapRadii) {
         label("caption", "container"),
         rectangle("locked", 100, 100, 50, 50, lockedShape()),
         rectangle("gone", 150, 0, 40, 40, deletedShape()),
+        rectangle("turned", 300, 300, 100, 20, turned(std::numbers::pi / 2)),
     };
     const SceneSnapshot snapshot = snapshotOf(elements);
     struct Case {
@@ -241,6 +242,8 @@ TEST(ArrowTargetResolver, BindableTargetsAndSnapRadii) {
         {"a deleted shape is passed over", point(160, 10), "below"},
         {"the outline's edge holds", point(200, 200), "below"},
         {"beside a shape is nothing", point(201, 100), std::nullopt},
+        {"a turned shape holds what its turn covers", point(350, 262), "turned"},
+        {"and not what its frame left", point(390, 310), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
