@@ -1,10 +1,22 @@
 #include "tests/DrawEditor/CommandTestSupport.hpp"
 
+#include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace vantiro {
 
 namespace EditorTest {
+
+namespace {
+// Before any test runs: the text paste lays text out in the bundled fonts of the source tree.
+const bool commandBundleFromSource = [] {
+    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE, 0);
+    return true;
+}();
+} // namespace
 
 GridIntervalSource fixedGridInterval(std::optional<double> interval) {
     return [interval](std::optional<double> gridSize, double) -> std::optional<double> {
