@@ -24,7 +24,8 @@ bool namesText(const Element& element) {
 }
 } // namespace
 
-std::vector<ElementState> elementsWithIDs(const SceneSnapshot& snapshot, const std::unordered_set<ElementID>& ids) {
+std::vector<ElementState> elementsWithIDs(const SceneSnapshot& snapshot,
+                                          const std::unordered_set<ElementID>& ids) {
     std::vector<ElementState> found;
     if (ids.empty())
         return found;

@@ -14,7 +14,8 @@
 namespace vantiro {
 
 // The editable elements among the identifiers, in scene order with their positions.
-std::vector<ElementState> elementsWithIDs(const SceneSnapshot& snapshot, const std::unordered_set<ElementID>& ids);
+std::vector<ElementState> elementsWithIDs(const SceneSnapshot& snapshot,
+                                          const std::unordered_set<ElementID>& ids);
 // Whether elementsWithIDs would give anything; stops at the first editable one.
 bool hasElementWithIDs(const SceneSnapshot& snapshot, const std::unordered_set<ElementID>& ids);
 // BoundTextLink::addingBoundText's answer, with the scene indexed once, and only when a selected element

@@ -41,7 +41,8 @@ SelectionEditActions::Result SelectionEditActions::nudge(Vector by) {
     if (targets.empty())
         return false;
     const auto recorded = VANTIRO_TRY(store_.perform(
-        "Nudge", TransactionCapture::immediate, [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+        "Nudge", TransactionCapture::immediate,
+        [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
             for (const ElementState& target : targets)
                 VANTIRO_TRY(transaction.updateElement(
                     target.element.id(), [&](const Element& element, const ElementProviders& providers) {
@@ -56,12 +57,13 @@ SelectionEditActions::Result SelectionEditActions::deleteSelection() {
     const std::vector<ElementState> targets = targetsWithLabels();
     if (targets.empty())
         return false;
-    const auto recorded = VANTIRO_TRY(store_.perform(
-        "Delete", TransactionCapture::immediate, [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
-            for (const ElementState& target : targets)
-                VANTIRO_TRY(transaction.deleteElement(target.element.id()));
-            return {};
-        }));
+    const auto recorded =
+        VANTIRO_TRY(store_.perform("Delete", TransactionCapture::immediate,
+                                   [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+                                       for (const ElementState& target : targets)
+                                           VANTIRO_TRY(transaction.deleteElement(target.element.id()));
+                                       return {};
+                                   }));
     if (!recorded)
         return false;
     EditorSelection::IDs remaining = session_.selectedIDs();
@@ -76,16 +78,17 @@ SelectionEditActions::Result SelectionEditActions::duplicate() {
     if (targets.empty())
         return false;
     // Two finite constants: the vector always forms.
-    const Vector offset = *Vector::make(SelectionEditMetrics::duplicateOffset, SelectionEditMetrics::duplicateOffset);
-    const std::vector<PlannedGraphCopy> plan =
-        VANTIRO_TRY(SelectionEditPlanner::planGraphCopies(targets, store_.snapshot(), store_.providers(), offset));
-    const auto recorded = VANTIRO_TRY(store_.perform(
-        "Duplicate", TransactionCapture::immediate,
-        [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
-            for (const PlannedGraphCopy& copy : plan)
-                VANTIRO_TRY(transaction.insert(copy.element, copy.position));
-            return {};
-        }));
+    const Vector offset =
+        *Vector::make(SelectionEditMetrics::duplicateOffset, SelectionEditMetrics::duplicateOffset);
+    const std::vector<PlannedGraphCopy> plan = VANTIRO_TRY(
+        SelectionEditPlanner::planGraphCopies(targets, store_.snapshot(), store_.providers(), offset));
+    const auto recorded =
+        VANTIRO_TRY(store_.perform("Duplicate", TransactionCapture::immediate,
+                                   [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+                                       for (const PlannedGraphCopy& copy : plan)
+                                           VANTIRO_TRY(transaction.insert(copy.element, copy.position));
+                                       return {};
+                                   }));
     if (!recorded)
         return false;
     const std::unordered_set<ElementID> selectable = SelectionPolicy::selectableIDs(store_.snapshot());
@@ -101,9 +104,10 @@ SelectionEditActions::Result SelectionEditActions::reorder(const std::string& la
     const std::unordered_set<ElementID> targets = editTargetIDs();
     if (targets.empty())
         return false;
-    const auto recorded = VANTIRO_TRY(store_.perform(
-        label, TransactionCapture::immediate,
-        [&](SceneTransaction& transaction) { return (transaction.*operation)(targets); }));
+    const auto recorded =
+        VANTIRO_TRY(store_.perform(label, TransactionCapture::immediate, [&](SceneTransaction& transaction) {
+            return (transaction.*operation)(targets);
+        }));
     return recorded.has_value();
 }
 
@@ -140,14 +144,16 @@ SelectionEditActions::Result SelectionEditActions::ungroup() {
     return performGrouping("Ungroup", &SceneTransaction::ungroup);
 }
 
-SelectionEditActions::Result SelectionEditActions::performGrouping(const std::string& label, Grouping operation) {
+SelectionEditActions::Result SelectionEditActions::performGrouping(const std::string& label,
+                                                                   Grouping operation) {
     const EditorSelection::IDs selected = session_.selectedIDs();
     const std::optional<GroupID> focusedGroup = session_.focusedGroup();
-    const auto recorded = VANTIRO_TRY(store_.perform(
-        label, TransactionCapture::immediate, [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
-            VANTIRO_TRY((transaction.*operation)(selected, focusedGroup));
-            return {};
-        }));
+    const auto recorded =
+        VANTIRO_TRY(store_.perform(label, TransactionCapture::immediate,
+                                   [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+                                       VANTIRO_TRY((transaction.*operation)(selected, focusedGroup));
+                                       return {};
+                                   }));
     if (!recorded)
         return false;
     const std::unordered_set<ElementID> selectable = SelectionPolicy::selectableIDs(store_.snapshot());

@@ -28,8 +28,8 @@ struct SelectionEditError {
 };
 
 struct SelectionEditFailure {
-    using Case =
-        std::variant<SelectionEditError, PerformError, SceneTransferError, FractionalIndexError, ElementCopyError>;
+    using Case = std::variant<SelectionEditError, PerformError, SceneTransferError, FractionalIndexError,
+                              ElementCopyError>;
 
     SelectionEditFailure(SelectionEditError error) : value(std::move(error)) {}
     SelectionEditFailure(PerformError error) : value(std::move(error)) {}

@@ -25,7 +25,8 @@ std::expected<void, SelectionEditFailure> checkNotStale(const ElementState& sour
 const FractionalIndex* keyAt(const SceneSnapshot& snapshot, std::int64_t position) {
     if (position < 0 || static_cast<std::size_t>(position) >= snapshot.elements.size())
         return nullptr;
-    const std::optional<FractionalIndex>& index = snapshot.elements[static_cast<std::size_t>(position)].common().index;
+    const std::optional<FractionalIndex>& index =
+        snapshot.elements[static_cast<std::size_t>(position)].common().index;
     return index ? &*index : nullptr;
 }
 
@@ -41,7 +42,8 @@ std::vector<Element> sourceElements(const std::vector<ElementState>& sources) {
 // above it. The scene is indexed only when some source holds a label at all.
 class LabelAnchors {
 public:
-    LabelAnchors(const SceneSnapshot& snapshot, const std::vector<ElementState>& sources) : snapshot_(snapshot) {
+    LabelAnchors(const SceneSnapshot& snapshot, const std::vector<ElementState>& sources)
+        : snapshot_(snapshot) {
         for (const ElementState& source : sources)
             sourceIDs_.insert(source.element.id());
     }
@@ -71,7 +73,8 @@ std::expected<std::vector<PlannedGraphCopy>, SelectionEditFailure>
 planGraphCopies(const std::vector<ElementState>& sources, const SceneSnapshot& snapshot,
                 const ElementProviders& providers, Vector offset) {
     const std::vector<Element> elements = sourceElements(sources);
-    const SceneTransferIdentities identities = VANTIRO_TRY(SceneTransferGraph::identities(elements, providers));
+    const SceneTransferIdentities identities =
+        VANTIRO_TRY(SceneTransferGraph::identities(elements, providers));
     LabelAnchors anchors(snapshot, sources);
     std::vector<PlannedGraphCopy> plan;
     plan.reserve(sources.size());
@@ -84,7 +87,8 @@ planGraphCopies(const std::vector<ElementState>& sources, const SceneSnapshot& s
             previousAnchor == anchor && previousKey ? &*previousKey : keyAt(snapshot, anchor);
         const FractionalIndex* upper = keyAt(snapshot, anchor + 1);
         FractionalIndex key = VANTIRO_TRY(FractionalIndex::between(lower, upper));
-        Element copy = VANTIRO_TRY(SceneTransferGraph::remap(source.element, identities, key, offset, providers));
+        Element copy =
+            VANTIRO_TRY(SceneTransferGraph::remap(source.element, identities, key, offset, providers));
         const std::int64_t position = anchor + static_cast<std::int64_t>(plan.size()) + 1;
         plan.push_back(PlannedGraphCopy{source.element.id(), std::move(copy), position});
         previousAnchor = anchor;
@@ -97,15 +101,16 @@ std::expected<std::vector<PlannedElementCopy>, SelectionEditFailure>
 planElementCopies(const std::vector<ElementState>& sources, const SceneSnapshot& snapshot,
                   const ElementProviders& providers) {
     const std::vector<Element> elements = sourceElements(sources);
-    const SceneTransferIdentities identities = VANTIRO_TRY(SceneTransferGraph::identities(elements, providers));
+    const SceneTransferIdentities identities =
+        VANTIRO_TRY(SceneTransferGraph::identities(elements, providers));
     std::vector<PlannedElementCopy> plan;
     plan.reserve(sources.size());
     for (const ElementState& source : sources) {
         VANTIRO_TRY(checkNotStale(source, snapshot));
-        FractionalIndex key =
-            VANTIRO_TRY(FractionalIndex::between(keyAt(snapshot, source.position), keyAt(snapshot, source.position + 1)));
-        ElementCopyTemplate copyTemplate =
-            VANTIRO_TRY(ElementCopyTemplate::make(source.element, std::move(key), identities.elementIDs, providers));
+        FractionalIndex key = VANTIRO_TRY(
+            FractionalIndex::between(keyAt(snapshot, source.position), keyAt(snapshot, source.position + 1)));
+        ElementCopyTemplate copyTemplate = VANTIRO_TRY(
+            ElementCopyTemplate::make(source.element, std::move(key), identities.elementIDs, providers));
         const std::int64_t position = source.position + static_cast<std::int64_t>(plan.size()) + 1;
         plan.push_back(PlannedElementCopy{std::move(copyTemplate), position});
     }

@@ -24,7 +24,8 @@ ElementProviders clipboardOwnStamps(const Element& element) {
     const ElementID id = element.id();
     const std::int64_t updated = element.common().updated;
     const std::int64_t nonce = element.common().versionNonce;
-    return ElementProviders{ElementIDProvider([id] { return id; }), ClockProvider([updated] { return updated; }),
+    return ElementProviders{ElementIDProvider([id] { return id; }),
+                            ClockProvider([updated] { return updated; }),
                             RandomProvider([nonce] { return nonce; })};
 }
 
@@ -66,12 +67,13 @@ std::optional<Element> clipboardTextElement(const std::string& display, const Dr
                           payload.lineHeight(), std::nullopt, *baseline, true, payload.extraProperties());
     if (!metrics)
         return std::nullopt;
-    const auto geometry =
-        TextAutosizePolicy::resizeKeepingAnchor(made->common().geometry, layout.frame.width().value(),
-                                                layout.frame.height().value(), layout.anchor.x, layout.anchor.y);
+    const auto geometry = TextAutosizePolicy::resizeKeepingAnchor(
+        made->common().geometry, layout.frame.width().value(), layout.frame.height().value(), layout.anchor.x,
+        layout.anchor.y);
     if (!geometry)
         return std::nullopt;
-    const auto sized = ElementEdits::applyingTextMetrics(*made, *metrics, *geometry, clipboardOwnStamps(*made));
+    const auto sized =
+        ElementEdits::applyingTextMetrics(*made, *metrics, *geometry, clipboardOwnStamps(*made));
     if (!sized)
         return std::nullopt;
     return *sized;
@@ -110,12 +112,13 @@ ClipboardEditingActions::Result ClipboardEditingActions::cut(const std::vector<E
         return std::unexpected(ClipboardEditError::emptySelection);
     if (store_.hasActiveGesture())
         return std::unexpected(ClipboardEditError::activeGesture);
-    const auto recorded = VANTIRO_TRY(store_.perform(
-        "Cut", TransactionCapture::immediate, [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
-            for (const ElementID& id : ids)
-                VANTIRO_TRY(transaction.deleteElement(id));
-            return {};
-        }));
+    const auto recorded =
+        VANTIRO_TRY(store_.perform("Cut", TransactionCapture::immediate,
+                                   [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+                                       for (const ElementID& id : ids)
+                                           VANTIRO_TRY(transaction.deleteElement(id));
+                                       return {};
+                                   }));
     if (!recorded)
         return false;
     EditorSelection::IDs remaining = session_.selectedIDs();
@@ -136,7 +139,8 @@ std::optional<Point> ClipboardEditingActions::visibleCenter() const {
     const std::optional<CanvasMetrics>& metrics = viewportState_.metrics();
     if (!metrics)
         return std::nullopt;
-    const std::optional<Rect> visible = ViewportTransform(viewportState_.viewport(), *metrics).visibleSceneRect();
+    const std::optional<Rect> visible =
+        ViewportTransform(viewportState_.viewport(), *metrics).visibleSceneRect();
     if (!visible)
         return std::nullopt;
     return visible->center();
@@ -154,17 +158,18 @@ ClipboardEditingActions::Result ClipboardEditingActions::pasteElements(const Sce
         Vector::make(at.x.value() - center->x.value(), at.y.value() - center->y.value());
     if (!translation)
         return std::unexpected(ClipboardEditError::invalidTranslation);
-    const SceneTransferPlan plan =
-        VANTIRO_TRY(SceneTransferPlanner::plan(fragment, store_.snapshot(), *translation, store_.providers()));
-    const auto recorded = VANTIRO_TRY(store_.perform(
-        "Paste", TransactionCapture::immediate, [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
-            const std::size_t count = std::min(plan.elements.size(), plan.positions.size());
-            for (std::size_t i = 0; i < count; ++i)
-                VANTIRO_TRY(transaction.insert(plan.elements[i], plan.positions[i]));
-            for (const auto& [id, value] : plan.assetInsertions())
-                VANTIRO_TRY(transaction.insertFile(value, id));
-            return {};
-        }));
+    const SceneTransferPlan plan = VANTIRO_TRY(
+        SceneTransferPlanner::plan(fragment, store_.snapshot(), *translation, store_.providers()));
+    const auto recorded = VANTIRO_TRY(
+        store_.perform("Paste", TransactionCapture::immediate,
+                       [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+                           const std::size_t count = std::min(plan.elements.size(), plan.positions.size());
+                           for (std::size_t i = 0; i < count; ++i)
+                               VANTIRO_TRY(transaction.insert(plan.elements[i], plan.positions[i]));
+                           for (const auto& [id, value] : plan.assetInsertions())
+                               VANTIRO_TRY(transaction.insertFile(value, id));
+                           return {};
+                       }));
     if (!recorded)
         return false;
     session_.selectTool(ToolID::select);
@@ -177,8 +182,8 @@ ClipboardEditingActions::Result ClipboardEditingActions::pasteElements(const Sce
     return true;
 }
 
-ClipboardEditingActions::Result ClipboardEditingActions::pasteText(std::string_view text,
-                                                                   const DrawingDefaults& defaults, Point at) {
+ClipboardEditingActions::Result
+ClipboardEditingActions::pasteText(std::string_view text, const DrawingDefaults& defaults, Point at) {
     if (store_.hasActiveGesture())
         return std::unexpected(ClipboardEditError::activeGesture);
     if (static_cast<std::uint64_t>(text.size()) > static_cast<std::uint64_t>(maximumTextBytes))

@@ -4,7 +4,8 @@
 
 namespace vantiro {
 
-std::expected<CommandOutcome, EditorCommandError> EditorCommand::run(const EditorCommandContext& context) const {
+std::expected<CommandOutcome, EditorCommandError>
+EditorCommand::run(const EditorCommandContext& context) const {
     if (!isEnabled(context))
         return CommandOutcome::unavailable(id);
     if (auto performed = perform(context); !performed)

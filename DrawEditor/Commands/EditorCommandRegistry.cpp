@@ -33,7 +33,8 @@ bool isSelectionEditable(const EditorCommandContext& context) {
 
 // The zoom actions over the context's viewport state, which the context only refers to.
 CanvasZoomActions zoomActions(const EditorCommandContext& context) {
-    return CanvasZoomActions(std::shared_ptr<CanvasViewportState>(std::shared_ptr<void>(), &context.viewportState));
+    return CanvasZoomActions(
+        std::shared_ptr<CanvasViewportState>(std::shared_ptr<void>(), &context.viewportState));
 }
 
 std::string toolTitle(ToolID tool) {
@@ -89,7 +90,8 @@ std::vector<EditorCommand> makeToolCommands() {
             .menuShortcut = std::nullopt,
             .isEnabled = notTextEditing,
             .isOn = std::nullopt,
-            .perform = [tool](const EditorCommandContext& context) -> std::expected<void, EditorCommandError> {
+            .perform =
+                [tool](const EditorCommandContext& context) -> std::expected<void, EditorCommandError> {
                 context.session.selectTool(tool);
                 return {};
             },
@@ -120,8 +122,8 @@ EditorCommand plainCommand(EditorCommandID id, std::string title, std::string sy
     };
 }
 
-EditorCommand zoomCommand(EditorCommandID id, std::string title, std::string symbolName, MenuShortcut shortcut,
-                          bool (CanvasZoomActions::*canStep)() const,
+EditorCommand zoomCommand(EditorCommandID id, std::string title, std::string symbolName,
+                          MenuShortcut shortcut, bool (CanvasZoomActions::*canStep)() const,
                           std::expected<void, CanvasZoomError> (CanvasZoomActions::*step)() const) {
     return EditorCommand{
         .id = std::move(id),
@@ -130,7 +132,8 @@ EditorCommand zoomCommand(EditorCommandID id, std::string title, std::string sym
         .symbolName = std::move(symbolName),
         .shortcuts = {},
         .menuShortcut = shortcut,
-        .isEnabled = [canStep](const EditorCommandContext& context) { return (zoomActions(context).*canStep)(); },
+        .isEnabled =
+            [canStep](const EditorCommandContext& context) { return (zoomActions(context).*canStep)(); },
         .isOn = std::nullopt,
         .perform = [step](const EditorCommandContext& context) -> std::expected<void, EditorCommandError> {
             VANTIRO_TRY((zoomActions(context).*step)());
@@ -145,9 +148,10 @@ std::vector<EditorCommand> makeSessionViewAndFileCommands() {
         EditorCommandID::toolLockToggle(), "Keep Tool Active", "lock", std::nullopt, notTextEditing,
         [](const EditorCommandContext& context) { return context.session.isToolLocked(); },
         [](const EditorCommandContext& context) { context.session.toggleToolLock(); }));
-    commands.push_back(plainCommand(EditorCommandID::selectAll(), "Select All", "square.dashed.inset.filled",
-                                    std::nullopt, notTextEditing, std::nullopt,
-                                    [](const EditorCommandContext& context) { context.session.selectAll(); }));
+    commands.push_back(
+        plainCommand(EditorCommandID::selectAll(), "Select All", "square.dashed.inset.filled", std::nullopt,
+                     notTextEditing, std::nullopt,
+                     [](const EditorCommandContext& context) { context.session.selectAll(); }));
     commands.push_back(plainCommand(
         EditorCommandID::deselectAll(), "Deselect All", "cursorarrow.slash",
         MenuShortcut{'a', Shortcut::command | Shortcut::shift},
@@ -178,13 +182,14 @@ std::vector<EditorCommand> makeSessionViewAndFileCommands() {
                                    MenuShortcut{'-', Shortcut::command}, &CanvasZoomActions::canZoomOut,
                                    &CanvasZoomActions::zoomOut));
     commands.push_back(zoomCommand(EditorCommandID::actualSize(), "Actual Size", "1.magnifyingglass",
-                                   MenuShortcut{'0', Shortcut::command}, &CanvasZoomActions::canZoomToActualSize,
+                                   MenuShortcut{'0', Shortcut::command},
+                                   &CanvasZoomActions::canZoomToActualSize,
                                    &CanvasZoomActions::zoomToActualSize));
     commands.push_back(plainCommand(
         EditorCommandID::exportDrawing(), "Export\u2026", "square.and.arrow.up", std::nullopt,
         [](const EditorCommandContext& context) {
-            return !context.isTextEditing() && !context.store.hasActiveGesture() && context.hasVisibleElements() &&
-                   context.exportActions.isExportAvailable();
+            return !context.isTextEditing() && !context.store.hasActiveGesture() &&
+                   context.hasVisibleElements() && context.exportActions.isExportAvailable();
         },
         std::nullopt, [](const EditorCommandContext& context) { context.exportActions.presentExport(); }));
     return commands;
@@ -197,8 +202,8 @@ struct ArrangePresentation {
     const char* title;
     const char* symbolName;
     MenuShortcut shortcut;
-    std::optional<std::vector<Element>> (*move)(const std::vector<Element>&, const std::unordered_set<ElementID>&,
-                                                bool);
+    std::optional<std::vector<Element>> (*move)(const std::vector<Element>&,
+                                                const std::unordered_set<ElementID>&, bool);
     bool direction;
     SelectionEditActions::Result (SelectionEditActions::*perform)();
 
@@ -217,7 +222,8 @@ std::array<ArrangePresentation, 4> arrangeRows() {
          MenuShortcut{']', Shortcut::command | Shortcut::shift}, &SceneOrdering::moveToEdge, true,
          &SelectionEditActions::bringToFront},
         {EditorCommandID::bringForward(), "Bring Forward", "square.2.layers.3d.top.filled",
-         MenuShortcut{']', Shortcut::command}, &SceneOrdering::moveOneStep, true, &SelectionEditActions::bringForward},
+         MenuShortcut{']', Shortcut::command}, &SceneOrdering::moveOneStep, true,
+         &SelectionEditActions::bringForward},
         {EditorCommandID::sendBackward(), "Send Backward", "square.2.layers.3d.bottom.filled",
          MenuShortcut{'[', Shortcut::command}, &SceneOrdering::moveOneStep, false,
          &SelectionEditActions::sendBackward},
@@ -240,12 +246,13 @@ EditorCommand selectionCommand(EditorCommandID id, std::string title, std::strin
         .menuShortcut = menuShortcut,
         .isEnabled = std::move(isEnabled),
         .isOn = std::nullopt,
-        .perform = [action](const EditorCommandContext& context) {
-            return discardingResult([&] {
-                SelectionEditActions actions = context.selectionEditActions();
-                return (actions.*action)();
-            });
-        },
+        .perform =
+            [action](const EditorCommandContext& context) {
+                return discardingResult([&] {
+                    SelectionEditActions actions = context.selectionEditActions();
+                    return (actions.*action)();
+                });
+            },
     };
 }
 
@@ -267,7 +274,8 @@ const char* nudgeSymbol(NudgeDirection direction) {
 EditorCommandRegistry::EditorCommandRegistry(GridIntervalSource gridInterval)
     : commands_(makeDefaultCommands(gridInterval)) {}
 
-std::vector<EditorCommand> EditorCommandRegistry::makeDefaultCommands(const GridIntervalSource& gridInterval) {
+std::vector<EditorCommand>
+EditorCommandRegistry::makeDefaultCommands(const GridIntervalSource& gridInterval) {
     std::vector<EditorCommand> commands = makeToolCommands();
     for (EditorCommand& command : makeSessionViewAndFileCommands())
         commands.push_back(std::move(command));
@@ -276,7 +284,8 @@ std::vector<EditorCommand> EditorCommandRegistry::makeDefaultCommands(const Grid
     return commands;
 }
 
-std::vector<EditorCommand> EditorCommandRegistry::makeSelectionCommands(const GridIntervalSource& gridInterval) {
+std::vector<EditorCommand>
+EditorCommandRegistry::makeSelectionCommands(const GridIntervalSource& gridInterval) {
     std::vector<EditorCommand> commands;
     for (const NudgeDirection direction : NudgeDirections::allCases) {
         for (const bool accelerated : {false, true}) {
@@ -337,9 +346,9 @@ std::vector<EditorCommand> EditorCommandRegistry::makeArrangeCommands() {
     return commands;
 }
 
-std::expected<double, NudgeStepError> EditorCommandRegistry::nudgeStep(const EditorCommandContext& context,
-                                                                       bool accelerated,
-                                                                       const GridIntervalSource& gridInterval) {
+std::expected<double, NudgeStepError>
+EditorCommandRegistry::nudgeStep(const EditorCommandContext& context, bool accelerated,
+                                 const GridIntervalSource& gridInterval) {
     if (!context.session.isGridSnappingEnabled())
         return accelerated ? SelectionEditMetrics::acceleratedNudgeStep : SelectionEditMetrics::nudgeStep;
     const std::optional<Scalar>& gridSize = context.store.snapshot().settings.gridSize;
@@ -352,10 +361,10 @@ std::expected<double, NudgeStepError> EditorCommandRegistry::nudgeStep(const Edi
     return accelerated ? SelectionEditMetrics::nudgeStep : *interval;
 }
 
-std::expected<void, EditorCommandError> EditorCommandRegistry::performNudge(NudgeDirection direction,
-                                                                            bool accelerated,
-                                                                            const EditorCommandContext& context,
-                                                                            const GridIntervalSource& gridInterval) {
+std::expected<void, EditorCommandError>
+EditorCommandRegistry::performNudge(NudgeDirection direction, bool accelerated,
+                                    const EditorCommandContext& context,
+                                    const GridIntervalSource& gridInterval) {
     const double step = VANTIRO_TRY(nudgeStep(context, accelerated, gridInterval));
     const std::optional<Vector> offset = NudgeDirections::offset(direction, step);
     if (!offset)
@@ -383,7 +392,8 @@ const EditorCommand* EditorCommandRegistry::commandForShortcutKey(std::string_vi
     return nullptr;
 }
 
-std::vector<const EditorCommand*> EditorCommandRegistry::lookUp(const std::vector<EditorCommandID>& ids) const {
+std::vector<const EditorCommand*>
+EditorCommandRegistry::lookUp(const std::vector<EditorCommandID>& ids) const {
     std::vector<const EditorCommand*> found;
     for (const EditorCommandID& id : ids)
         if (const EditorCommand* command = this->command(id))
@@ -399,7 +409,8 @@ std::vector<const EditorCommand*> EditorCommandRegistry::toolCommands() const {
 }
 
 std::vector<const EditorCommand*> EditorCommandRegistry::editCommands() const {
-    return lookUp({EditorCommandID::deleteSelection(), EditorCommandID::duplicate(), EditorCommandID::deselectAll()});
+    return lookUp(
+        {EditorCommandID::deleteSelection(), EditorCommandID::duplicate(), EditorCommandID::deselectAll()});
 }
 
 std::vector<const EditorCommand*> EditorCommandRegistry::arrangeCommands() const {

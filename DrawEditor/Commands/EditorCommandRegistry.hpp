@@ -53,8 +53,8 @@ public:
 
     // Snapping off: 1, or 10 accelerated. On: the lattice's interval, or 1 accelerated; unavailableLattice
     // when no lattice can be built.
-    static std::expected<double, NudgeStepError> nudgeStep(const EditorCommandContext& context, bool accelerated,
-                                                           const GridIntervalSource& gridInterval);
+    static std::expected<double, NudgeStepError>
+    nudgeStep(const EditorCommandContext& context, bool accelerated, const GridIntervalSource& gridInterval);
     static std::expected<void, EditorCommandError> performNudge(NudgeDirection direction, bool accelerated,
                                                                 const EditorCommandContext& context,
                                                                 const GridIntervalSource& gridInterval);

@@ -8,15 +8,15 @@ namespace vantiro {
 
 namespace TextAutosizePolicy {
 
-std::expected<ElementGeometry, TextAutosizeError> resizeKeepingAnchor(const ElementGeometry& geometry, double width,
-                                                                      double height, double anchorX,
-                                                                      double anchorY) {
+std::expected<ElementGeometry, TextAutosizeError> resizeKeepingAnchor(const ElementGeometry& geometry,
+                                                                      double width, double height,
+                                                                      double anchorX, double anchorY) {
     const auto invalid = std::unexpected(TextAutosizeError::invalidGeometry);
     const std::optional<ElementTransform> transform = ElementTransform::make(geometry.frame, geometry.angle);
     if (!transform)
         return invalid;
-    const std::optional<Point> localAnchor = Point::make(anchorX * geometry.frame.width().value(),
-                                                         anchorY * geometry.frame.height().value());
+    const std::optional<Point> localAnchor =
+        Point::make(anchorX * geometry.frame.width().value(), anchorY * geometry.frame.height().value());
     if (!localAnchor)
         return invalid;
     const std::optional<Point> anchor = transform->toWorld(*localAnchor);

@@ -17,9 +17,9 @@ namespace TextAutosizePolicy {
 // The box resized to width by height with the point at fractions (anchorX, anchorY) of the old box (0 the
 // left or top edge, 1 the right or bottom) fixed; the angle kept. Neither size nor fractions are clamped.
 // invalidGeometry at the first step that gives no finite value or no valid rectangle.
-std::expected<ElementGeometry, TextAutosizeError> resizeKeepingAnchor(const ElementGeometry& geometry, double width,
-                                                                      double height, double anchorX,
-                                                                      double anchorY);
+std::expected<ElementGeometry, TextAutosizeError> resizeKeepingAnchor(const ElementGeometry& geometry,
+                                                                      double width, double height,
+                                                                      double anchorX, double anchorY);
 
 } // namespace TextAutosizePolicy
 

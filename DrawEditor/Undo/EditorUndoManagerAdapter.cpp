@@ -3,11 +3,13 @@
 namespace vantiro {
 
 std::expected<std::shared_ptr<EditorUndoManagerAdapter>, EditorUndoManagerAdapterError>
-EditorUndoManagerAdapter::attach(std::shared_ptr<EditorStore> store, const std::shared_ptr<UndoManager>& undoManager) {
+EditorUndoManagerAdapter::attach(std::shared_ptr<EditorStore> store,
+                                 const std::shared_ptr<UndoManager>& undoManager) {
     const HistoryState history = store->historyState();
     if (history.undoCount != 0 || history.redoCount != 0)
         return std::unexpected(EditorUndoManagerAdapterError::nonemptyModelHistory);
-    std::shared_ptr<EditorUndoManagerAdapter> adapter(new EditorUndoManagerAdapter(std::move(store), undoManager));
+    std::shared_ptr<EditorUndoManagerAdapter> adapter(
+        new EditorUndoManagerAdapter(std::move(store), undoManager));
     // Held weakly: an event that arrives after the adapter is gone does nothing.
     adapter->observerID_ = adapter->store_->addObserver(
         [weak = std::weak_ptr<EditorUndoManagerAdapter>(adapter)](const EditorStoreEvent& event) {
@@ -19,7 +21,8 @@ EditorUndoManagerAdapter::attach(std::shared_ptr<EditorStore> store, const std::
 
 EditorUndoManagerAdapter::EditorUndoManagerAdapter(std::shared_ptr<EditorStore> store,
                                                    const std::shared_ptr<UndoManager>& undoManager)
-    : store_(std::move(store)), undoManager_(undoManager), previousGroupsByEvent_(undoManager->groupsByEvent()),
+    : store_(std::move(store)), undoManager_(undoManager),
+      previousGroupsByEvent_(undoManager->groupsByEvent()),
       previousLevelsOfUndo_(undoManager->levelsOfUndo()) {
     // The adapter opens and closes each group itself.
     undoManager->setGroupsByEvent(false);
@@ -91,8 +94,7 @@ void EditorUndoManagerAdapter::trimNativeUndo(std::int64_t toCount) {
         clearNativeStack();
         return;
     }
-    nativeUndoIDs_.erase(nativeUndoIDs_.begin(),
-                         nativeUndoIDs_.end() - static_cast<std::ptrdiff_t>(toCount));
+    nativeUndoIDs_.erase(nativeUndoIDs_.begin(), nativeUndoIDs_.end() - static_cast<std::ptrdiff_t>(toCount));
     undoManager->setLevelsOfUndo(toCount);
     undoManager->setLevelsOfUndo(store_->historyLimits().maxTransactions());
 }

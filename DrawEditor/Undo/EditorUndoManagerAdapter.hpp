@@ -54,7 +54,8 @@ public:
     void trimNativeUndo(std::int64_t toCount);
 
 private:
-    EditorUndoManagerAdapter(std::shared_ptr<EditorStore> store, const std::shared_ptr<UndoManager>& undoManager);
+    EditorUndoManagerAdapter(std::shared_ptr<EditorStore> store,
+                             const std::shared_ptr<UndoManager>& undoManager);
 
     UndoManager::Target target() const { return this; }
     void registerGroup(NativeOperation operation, const HistoryEntrySummary& entry);

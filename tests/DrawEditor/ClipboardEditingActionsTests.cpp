@@ -80,7 +80,8 @@ struct ClipboardWindow {
 
     explicit ClipboardWindow(const std::vector<Element>& elements, bool measured = true)
         : window(elements, false, measured),
-          actions(*window.session, *window.store, *window.viewportState, window.defaults), clipboard(actions) {}
+          actions(*window.session, *window.store, *window.viewportState, window.defaults),
+          clipboard(actions) {}
 };
 
 std::vector<Element> clipboardScene() {
@@ -125,7 +126,8 @@ TEST(ClipboardEditingActions, CopyCapturesLabelsAndCutIsOneUndoableStep) {
     ASSERT_TRUE(w.window.store->beginGesture(GestureID{3}, "Move", {GestureTarget::existing(id("X"))}));
     EXPECT_FALSE(w.clipboard.canCut());
     EXPECT_FALSE(w.clipboard.canPaste());
-    EXPECT_EQ(w.actions.cut({id("X")}), std::unexpected(ClipboardEditFailure(ClipboardEditError::activeGesture)));
+    EXPECT_EQ(w.actions.cut({id("X")}),
+              std::unexpected(ClipboardEditFailure(ClipboardEditError::activeGesture)));
     EXPECT_EQ(w.actions.pasteText("x", w.window.defaults.drawingDefaults(), point(0, 0)),
               std::unexpected(ClipboardEditFailure(ClipboardEditError::activeGesture)));
 }
@@ -138,7 +140,8 @@ TEST(ClipboardEditingActions, PasteCentresTheFragmentSelectsItAndCascades) {
     w.window.session->selectTool(ToolID::rectangle);
 
     // A fragment 100 by 50 at the origin pasted at (300, 200) moves by (250, 175).
-    const SceneTransferFragment fragment = *SceneTransferFragment::make({rectangle("F", 0, 0, 100, 50)}, JSONObject());
+    const SceneTransferFragment fragment =
+        *SceneTransferFragment::make({rectangle("F", 0, 0, 100, 50)}, JSONObject());
     ASSERT_EQ(w.actions.pasteElements(fragment, point(300, 200)), true);
     EXPECT_EQ(w.window.undoLabel(), "Paste");
     EXPECT_EQ(w.window.session->activeTool(), ToolID::select);

@@ -13,7 +13,8 @@ namespace EditorTest {
 namespace {
 // Before any test runs: the text paste lays text out in the bundled fonts of the source tree.
 const bool commandBundleFromSource = [] {
-    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE, 0);
+    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
+           0);
     return true;
 }();
 } // namespace
@@ -27,7 +28,8 @@ GridIntervalSource fixedGridInterval(std::optional<double> interval) {
 }
 
 EditorWindow::EditorWindow(const std::vector<Element>& elements, bool gridSnapping, bool measured)
-    : store(storeOf(elements)), session(std::make_shared<EditorSession>(store, ToolID::select, false, gridSnapping)),
+    : store(storeOf(elements)),
+      session(std::make_shared<EditorSession>(store, ToolID::select, false, gridSnapping)),
       viewportState(std::make_shared<CanvasViewportState>(viewport(0, 0, 2.0))) {
     viewportState->setScheduleMetricsPublication([](std::function<void()> action) { action(); });
     if (measured)

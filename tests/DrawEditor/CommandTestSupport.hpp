@@ -45,7 +45,8 @@ struct EditorWindow {
     RecordingExportActions exportActions;
 
     // Snapping off unless asked; the canvas measured 800 by 600 at zoom 2 unless told otherwise.
-    explicit EditorWindow(const std::vector<Element>& elements, bool gridSnapping = false, bool measured = true);
+    explicit EditorWindow(const std::vector<Element>& elements, bool gridSnapping = false,
+                          bool measured = true);
 
     EditorCommandContext context() {
         return EditorCommandContext{*session, *store, *viewportState, defaults, exportActions};

@@ -18,7 +18,8 @@ using namespace EditorTest;
 
 namespace {
 std::vector<Element> registryScene() {
-    return {rectangle("a", 0, 0, 10, 10), rectangle("b", 20, 0, 10, 10), rectangle("locked", 40, 0, 10, 10, lockedShape()),
+    return {rectangle("a", 0, 0, 10, 10), rectangle("b", 20, 0, 10, 10),
+            rectangle("locked", 40, 0, 10, 10, lockedShape()),
             rectangle("gone", 60, 0, 10, 10, deletedShape())};
 }
 
@@ -39,16 +40,42 @@ std::vector<std::string> registryIDs(const std::vector<const EditorCommand*>& co
 
 TEST(EditorCommandRegistry, ListsTheThirtySixCommandsInOrderWithTheirPresentation) {
     const EditorCommandRegistry registry(fixedGridInterval());
-    const std::vector<std::string> expected{
-        "tool.select", "tool.hand", "tool.rectangle", "tool.diamond", "tool.ellipse", "tool.arrow", "tool.line",
-        "tool.pencil", "tool.triangle", "tool.text", "tool.lock.toggle", "selection.selectAll",
-        "selection.deselectAll", "view.grid.toggleVisibility", "view.grid.toggleSnapping",
-        "view.inspector.toggleVisibility", "view.zoom.in", "view.zoom.out", "view.zoom.actualSize", "file.export",
-        "selection.nudge.left", "selection.nudge.accelerated.left", "selection.nudge.right",
-        "selection.nudge.accelerated.right", "selection.nudge.up", "selection.nudge.accelerated.up",
-        "selection.nudge.down", "selection.nudge.accelerated.down", "selection.delete", "selection.duplicate",
-        "selection.order.bringToFront", "selection.order.bringForward", "selection.order.sendBackward",
-        "selection.order.sendToBack", "selection.group", "selection.ungroup"};
+    const std::vector<std::string> expected{"tool.select",
+                                            "tool.hand",
+                                            "tool.rectangle",
+                                            "tool.diamond",
+                                            "tool.ellipse",
+                                            "tool.arrow",
+                                            "tool.line",
+                                            "tool.pencil",
+                                            "tool.triangle",
+                                            "tool.text",
+                                            "tool.lock.toggle",
+                                            "selection.selectAll",
+                                            "selection.deselectAll",
+                                            "view.grid.toggleVisibility",
+                                            "view.grid.toggleSnapping",
+                                            "view.inspector.toggleVisibility",
+                                            "view.zoom.in",
+                                            "view.zoom.out",
+                                            "view.zoom.actualSize",
+                                            "file.export",
+                                            "selection.nudge.left",
+                                            "selection.nudge.accelerated.left",
+                                            "selection.nudge.right",
+                                            "selection.nudge.accelerated.right",
+                                            "selection.nudge.up",
+                                            "selection.nudge.accelerated.up",
+                                            "selection.nudge.down",
+                                            "selection.nudge.accelerated.down",
+                                            "selection.delete",
+                                            "selection.duplicate",
+                                            "selection.order.bringToFront",
+                                            "selection.order.bringForward",
+                                            "selection.order.sendBackward",
+                                            "selection.order.sendToBack",
+                                            "selection.group",
+                                            "selection.ungroup"};
     std::vector<std::string> ids;
     for (const EditorCommand& command : registry.commands())
         ids.push_back(command.id.rawValue);
@@ -73,12 +100,14 @@ TEST(EditorCommandRegistry, ListsTheThirtySixCommandsInOrderWithTheirPresentatio
         {"view.zoom.in", "Zoom In", "Zoom In", "plus.magnifyingglass", MenuShortcut{'+', M::command}},
         {"file.export", "Export\u2026", "Export\u2026", "square.and.arrow.up", std::nullopt},
         {"selection.nudge.accelerated.up", "Move Up (Fine)", "Move Up (Fine)", "arrow.up", std::nullopt},
-        {"selection.duplicate", "Duplicate", "Duplicate", "plus.square.on.square", MenuShortcut{'d', M::command}},
+        {"selection.duplicate", "Duplicate", "Duplicate", "plus.square.on.square",
+         MenuShortcut{'d', M::command}},
         {"selection.order.bringToFront", "Bring to Front", "Bring to Front", "square.3.layers.3d.top.filled",
          MenuShortcut{']', M::command | M::shift}},
         {"selection.order.sendBackward", "Send Backward", "Send Backward", "square.2.layers.3d.bottom.filled",
          MenuShortcut{'[', M::command}},
-        {"selection.ungroup", "Ungroup", "Ungroup", "square.on.square.dashed", MenuShortcut{'g', M::command | M::shift}},
+        {"selection.ungroup", "Ungroup", "Ungroup", "square.on.square.dashed",
+         MenuShortcut{'g', M::command | M::shift}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -103,8 +132,10 @@ TEST(EditorCommandRegistry, ListsTheThirtySixCommandsInOrderWithTheirPresentatio
               (std::vector<std::string>{"selection.group", "selection.ungroup"}));
     EXPECT_EQ(registry.exportCommand()->id.rawValue, "file.export");
 
-    std::vector<EditorCommand> withoutZoomOut = EditorCommandRegistry::makeDefaultCommands(fixedGridInterval());
-    std::erase_if(withoutZoomOut, [](const EditorCommand& command) { return command.id == EditorCommandID::zoomOut(); });
+    std::vector<EditorCommand> withoutZoomOut =
+        EditorCommandRegistry::makeDefaultCommands(fixedGridInterval());
+    std::erase_if(withoutZoomOut,
+                  [](const EditorCommand& command) { return command.id == EditorCommandID::zoomOut(); });
     EXPECT_EQ(registryIDs(EditorCommandRegistry(std::move(withoutZoomOut)).zoomCommands()),
               (std::vector<std::string>{"view.zoom.in", "view.zoom.actualSize"}));
 }
@@ -117,10 +148,10 @@ TEST(EditorCommandRegistry, ToolKeysSelectToolsOnlyWhileTheCanvasHasTheKeyboard)
         const char* expected;
     };
     const Case cases[] = {
-        {"o", EditorFocus::canvas, "tool.ellipse"},   {"O", EditorFocus::canvas, "tool.ellipse"},
-        {"e", EditorFocus::canvas, "tool.ellipse"},   {"2", EditorFocus::canvas, "tool.rectangle"},
-        {"V", EditorFocus::canvas, "tool.select"},    {"x", EditorFocus::canvas, nullptr},
-        {"o", EditorFocus::textOrControl, nullptr},   {"r", EditorFocus::inactive, nullptr},
+        {"o", EditorFocus::canvas, "tool.ellipse"}, {"O", EditorFocus::canvas, "tool.ellipse"},
+        {"e", EditorFocus::canvas, "tool.ellipse"}, {"2", EditorFocus::canvas, "tool.rectangle"},
+        {"V", EditorFocus::canvas, "tool.select"},  {"x", EditorFocus::canvas, nullptr},
+        {"o", EditorFocus::textOrControl, nullptr}, {"r", EditorFocus::inactive, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -142,8 +173,11 @@ TEST(EditorCommandRegistry, EnabledRulesDuringATextEditAndDuringAGesture) {
     const EditorCommandRegistry registry(fixedGridInterval());
     EditorWindow window(registryScene());
     window.session->select(ids({"a", "b"}));
-    const std::vector<std::string> alwaysOn{"view.grid.toggleVisibility", "view.grid.toggleSnapping",
-                                            "view.inspector.toggleVisibility", "view.zoom.in", "view.zoom.out",
+    const std::vector<std::string> alwaysOn{"view.grid.toggleVisibility",
+                                            "view.grid.toggleSnapping",
+                                            "view.inspector.toggleVisibility",
+                                            "view.zoom.in",
+                                            "view.zoom.out",
                                             "view.zoom.actualSize"};
     ASSERT_TRUE(window.session->beginTextEditing(std::make_shared<FixedTextEdit>(id("a"))));
     for (const EditorCommand& command : registry.commands()) {
@@ -154,7 +188,8 @@ TEST(EditorCommandRegistry, EnabledRulesDuringATextEditAndDuringAGesture) {
 
     ASSERT_TRUE(window.store->beginGesture(GestureID{1}, "Move", {GestureTarget::existing(id("a"))}));
     EXPECT_FALSE(registryEnabled(registry, window, "file.export"));
-    const Element moved = *ElementEdits::translated(window.element("a"), *Vector::make(5, 5), window.store->providers());
+    const Element moved =
+        *ElementEdits::translated(window.element("a"), *Vector::make(5, 5), window.store->providers());
     ASSERT_TRUE(window.store->updateGesture(GestureID{1}, {ElementState{moved, 0}}));
     for (const char* id : {"selection.nudge.left", "selection.delete", "selection.duplicate",
                            "selection.order.sendToBack", "selection.group", "file.export"})
@@ -231,7 +266,8 @@ TEST(EditorCommandRegistry, NudgeStepsFollowGridSnapping) {
     EditorWindow window({rectangle("a", 100, 100, 10, 10)}, true);
     window.session->select(ids({"a"}));
     const EditorCommandRegistry noLattice(fixedGridInterval(std::nullopt));
-    const auto failed = noLattice.command(EditorCommandID::nudge(NudgeDirection::up, false))->run(window.context());
+    const auto failed =
+        noLattice.command(EditorCommandID::nudge(NudgeDirection::up, false))->run(window.context());
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error(), EditorCommandError(NudgeStepError::unavailableLattice));
     EXPECT_EQ(window.store->historyState().undoCount, 0);

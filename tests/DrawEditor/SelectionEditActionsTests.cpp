@@ -59,12 +59,14 @@ TEST(SelectionEditActions, DuplicatePlacesEachCopyAboveItsSourceAndItsLabel) {
 }
 
 TEST(SelectionEditActions, DuplicateOfSeparateSourcesAndOfAGroup) {
-    EditorWindow window({rectangle("A", 0, 0, 10, 10), rectangle("X", 20, 0, 10, 10), rectangle("B", 40, 0, 10, 10)});
+    EditorWindow window(
+        {rectangle("A", 0, 0, 10, 10), rectangle("X", 20, 0, 10, 10), rectangle("B", 40, 0, 10, 10)});
     window.session->select(ids({"A", "B"}));
     ASSERT_EQ(editActions(window).duplicate(), true);
     EXPECT_EQ(window.order(), (std::vector<std::string>{"A", "new-1", "X", "B", "new-2"}));
 
-    EditorWindow pair({rectangle("g1", 0, 0, 10, 10, grouped({"G"})), rectangle("g2", 20, 0, 10, 10, grouped({"G"}))});
+    EditorWindow pair(
+        {rectangle("g1", 0, 0, 10, 10, grouped({"G"})), rectangle("g2", 20, 0, 10, 10, grouped({"G"}))});
     pair.session->select(ids({"g1", "g2"}));
     ASSERT_EQ(editActions(pair).duplicate(), true);
     const std::vector<GroupID>& first = pair.element("new-1").common().relationships.groupIDs;
@@ -88,8 +90,8 @@ TEST(SelectionEditActions, PlannersRefuseAStaleSource) {
     EXPECT_EQ(element.error(), SelectionEditFailure(SelectionEditError::staleTarget(id("X"))));
 
     // Element copies go directly above their own sources, labels not considered.
-    const auto plan = SelectionEditPlanner::planElementCopies(elementsWithIDs(snapshot, ids({"C", "X"})), snapshot,
-                                                              window.store->providers());
+    const auto plan = SelectionEditPlanner::planElementCopies(elementsWithIDs(snapshot, ids({"C", "X"})),
+                                                              snapshot, window.store->providers());
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->size(), 2u);
     EXPECT_EQ((*plan)[0].position, 1);
