@@ -1,8 +1,8 @@
 #include "DrawEditor/Commands/EditorCommandRegistry.hpp"
 
+#include "DrawEditor/Actions/ArrangeAvailability.hpp"
 #include "DrawEditor/Actions/SelectedElements.hpp"
 #include "DrawEditor/Viewport/CanvasZoomActions.hpp"
-#include "DrawModel/Ordering/ZOrderMoves.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "Platform/Expected.hpp"
 
@@ -202,33 +202,27 @@ struct ArrangePresentation {
     const char* title;
     const char* symbolName;
     MenuShortcut shortcut;
-    std::optional<std::vector<Element>> (*move)(const std::vector<Element>&,
-                                                const std::unordered_set<ElementID>&, bool);
-    bool direction;
+    ArrangeMove move;
     SelectionEditActions::Result (SelectionEditActions::*perform)();
 
-    bool isAvailable(const SelectionEditActions& actions, const SceneSnapshot& snapshot) const {
-        const std::unordered_set<ElementID> ids = actions.selectedElementIDs();
-        if (ids.empty())
-            return false;
-        const std::vector<Element> elements(snapshot.elements.begin(), snapshot.elements.end());
-        return move(elements, ids, direction).has_value();
+    bool isAvailable(const EditorCommandContext& context) const {
+        return ArrangeAvailability::changesOrder(move, context.store.snapshot(), context.session.selectedIDs());
     }
 };
 
 std::array<ArrangePresentation, 4> arrangeRows() {
     return {{
         {EditorCommandID::bringToFront(), "Bring to Front", "square.3.layers.3d.top.filled",
-         MenuShortcut{']', Shortcut::command | Shortcut::shift}, &SceneOrdering::moveToEdge, true,
+         MenuShortcut{']', Shortcut::command | Shortcut::shift}, ArrangeMove::bringToFront,
          &SelectionEditActions::bringToFront},
         {EditorCommandID::bringForward(), "Bring Forward", "square.2.layers.3d.top.filled",
-         MenuShortcut{']', Shortcut::command}, &SceneOrdering::moveOneStep, true,
+         MenuShortcut{']', Shortcut::command}, ArrangeMove::bringForward,
          &SelectionEditActions::bringForward},
         {EditorCommandID::sendBackward(), "Send Backward", "square.2.layers.3d.bottom.filled",
-         MenuShortcut{'[', Shortcut::command}, &SceneOrdering::moveOneStep, false,
+         MenuShortcut{'[', Shortcut::command}, ArrangeMove::sendBackward,
          &SelectionEditActions::sendBackward},
         {EditorCommandID::sendToBack(), "Send to Back", "square.3.layers.3d.bottom.filled",
-         MenuShortcut{'[', Shortcut::command | Shortcut::shift}, &SceneOrdering::moveToEdge, false,
+         MenuShortcut{'[', Shortcut::command | Shortcut::shift}, ArrangeMove::sendToBack,
          &SelectionEditActions::sendToBack},
     }};
 }
@@ -338,8 +332,7 @@ std::vector<EditorCommand> EditorCommandRegistry::makeArrangeCommands() {
         commands.push_back(selectionCommand(
             row.id, row.title, row.symbolName, row.shortcut,
             [row](const EditorCommandContext& context) {
-                return isSelectionEditable(context) &&
-                       row.isAvailable(context.selectionEditActions(), context.store.snapshot());
+                return isSelectionEditable(context) && row.isAvailable(context);
             },
             row.perform));
     }

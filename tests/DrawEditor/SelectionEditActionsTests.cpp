@@ -1,7 +1,9 @@
+#include "DrawEditor/Actions/ArrangeAvailability.hpp"
 #include "DrawEditor/Actions/SelectedElements.hpp"
 #include "DrawEditor/Actions/SelectionEditActions.hpp"
 #include "DrawEditor/Actions/SelectionEditPlanner.hpp"
 #include "DrawModel/Element/Payloads/TextElement.hpp"
+#include "DrawModel/Ordering/ZOrderMoves.hpp"
 #include "tests/DrawEditor/CommandTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -162,4 +164,45 @@ TEST(SelectionEditActions, ZOrderMovesCarryLabelsAndGroupingIsOneStepEach) {
     EXPECT_EQ(window.undoLabel(), "Ungroup");
     EXPECT_TRUE(window.element("C").common().relationships.groupIDs.empty());
     EXPECT_EQ(window.store->historyState().undoCount, steps + 2);
+}
+
+TEST(ArrangeAvailability, AgreesWithTheOrderingMovesOnEveryScene) {
+    // Every scene of five elements whose flags are drawn from a fixed sequence: plain, deleted or locked;
+    // every non-empty selection of them.
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % 3;
+    };
+    const std::string names[] = {"a", "b", "c", "d", "e"};
+    for (int scene = 0; scene < 60; ++scene) {
+        std::vector<Element> elements;
+        for (const std::string& name : names) {
+            const std::uint32_t flag = next();
+            elements.push_back(rectangle(name, 0, 0, 5, 5,
+                                         flag == 1   ? deletedShape()
+                                         : flag == 2 ? lockedShape()
+                                                     : ShapeOptions{}));
+        }
+        const SceneSnapshot snapshot = snapshotOf(elements);
+        const std::vector<Element> list(snapshot.elements.begin(), snapshot.elements.end());
+        for (unsigned mask = 1; mask < 32; ++mask) {
+            std::unordered_set<ElementID> selection;
+            for (unsigned bit = 0; bit < 5; ++bit)
+                if (mask & (1u << bit))
+                    selection.insert(id(names[bit]));
+            std::unordered_set<ElementID> editable;
+            for (const ElementState& state : elementsWithIDs(snapshot, selection))
+                editable.insert(state.element.id());
+            SCOPED_TRACE(testing::Message() << "scene " << scene << " selection " << mask);
+            EXPECT_EQ(ArrangeAvailability::changesOrder(ArrangeMove::bringToFront, snapshot, selection),
+                      !editable.empty() && SceneOrdering::moveToEdge(list, editable, true).has_value());
+            EXPECT_EQ(ArrangeAvailability::changesOrder(ArrangeMove::sendToBack, snapshot, selection),
+                      !editable.empty() && SceneOrdering::moveToEdge(list, editable, false).has_value());
+            EXPECT_EQ(ArrangeAvailability::changesOrder(ArrangeMove::bringForward, snapshot, selection),
+                      !editable.empty() && SceneOrdering::moveOneStep(list, editable, true).has_value());
+            EXPECT_EQ(ArrangeAvailability::changesOrder(ArrangeMove::sendBackward, snapshot, selection),
+                      !editable.empty() && SceneOrdering::moveOneStep(list, editable, false).has_value());
+        }
+    }
 }
