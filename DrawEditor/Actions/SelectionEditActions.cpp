@@ -4,6 +4,7 @@
 #include "DrawEditor/Actions/SelectionEditPlanner.hpp"
 #include "DrawEditor/Selection/SelectionPolicy.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/Relationships/Groups/GroupMembership.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "Platform/Expected.hpp"
 
@@ -128,7 +129,22 @@ SelectionEditActions::Result SelectionEditActions::sendToBack() {
 }
 
 bool SelectionEditActions::canGroup() const {
-    return GroupMutation::groupableMembers(session_.selectedIDs(), store_.snapshot()).has_value();
+    const EditorSelection::IDs& selected = session_.selectedIDs();
+    const SceneSnapshot& snapshot = store_.snapshot();
+    // The common case without indexing the scene's labels: two selected eligible elements that cannot be
+    // labels, one of them in no group, so that no existing group can already hold exactly them.
+    int candidates = 0;
+    bool ungroupedCandidate = false;
+    if (selected.size() >= 2)
+        for (const Element& element : snapshot.elements)
+            if (element.kind().asText() == nullptr && GroupMembership::isEligible(element) &&
+                selected.contains(element.id())) {
+                ++candidates;
+                ungroupedCandidate = ungroupedCandidate || element.common().relationships.groupIDs.empty();
+                if (candidates >= 2 && ungroupedCandidate)
+                    return true;
+            }
+    return GroupMutation::groupableMembers(selected, snapshot).has_value();
 }
 
 bool SelectionEditActions::canUngroup() const {

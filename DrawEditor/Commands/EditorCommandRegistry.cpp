@@ -206,7 +206,8 @@ struct ArrangePresentation {
     SelectionEditActions::Result (SelectionEditActions::*perform)();
 
     bool isAvailable(const EditorCommandContext& context) const {
-        return ArrangeAvailability::changesOrder(move, context.store.snapshot(), context.session.selectedIDs());
+        return ArrangeAvailability::changesOrder(move, context.store.snapshot(),
+                                                 context.session.selectedIDs());
     }
 };
 

@@ -60,25 +60,27 @@ struct CommandBenchWindow {
             ElementCommon common = commandBenchCommon(id, frame);
             const bool labelled = i % 5 == 0;
             if (labelled)
-                common.relationships.boundElements =
-                    std::vector<BoundElement>{{*ElementID::fromRawValue("label-" + id), OpenString{"text"}, {}}};
+                common.relationships.boundElements = std::vector<BoundElement>{
+                    {*ElementID::fromRawValue("label-" + id), OpenString{"text"}, {}}};
             (void)scene.insert(Element(common, ElementKind::rectangle(), JSONObject()), std::nullopt,
                                commandBenchProviders());
             if (labelled) {
                 const TextElement text = *TextElement::make(
                     "L", "L", *Scalar::make(20), OpenInteger{5}, TextAlign(TextAlign::Kind::center),
-                    VerticalAlign(VerticalAlign::Kind::middle), *Scalar::make(1.25), common.id, *Scalar::make(18),
-                    false, JSONObject());
-                (void)scene.insert(Element(commandBenchCommon("label-" + id, *Rect::make(frame.origin().x.value(),
-                                                                                         frame.origin().y.value() + 5,
-                                                                                         20, 10)),
-                                           ElementKind::text(text), JSONObject()),
-                                   std::nullopt, commandBenchProviders());
+                    VerticalAlign(VerticalAlign::Kind::middle), *Scalar::make(1.25), common.id,
+                    *Scalar::make(18), false, JSONObject());
+                (void)scene.insert(
+                    Element(
+                        commandBenchCommon("label-" + id, *Rect::make(frame.origin().x.value(),
+                                                                      frame.origin().y.value() + 5, 20, 10)),
+                        ElementKind::text(text), JSONObject()),
+                    std::nullopt, commandBenchProviders());
             }
             if (i % 10 == 0 && shapes++ < selectedCount)
                 selected.insert(common.id);
         }
-        store = std::make_shared<EditorStore>(std::move(scene), commandBenchProviders(), HistoryLimits::defaults());
+        store = std::make_shared<EditorStore>(std::move(scene), commandBenchProviders(),
+                                              HistoryLimits::defaults());
         session = std::make_shared<EditorSession>(store, ToolID::select, false, false);
         viewportState = std::make_shared<CanvasViewportState>(*Viewport::make(*Point::make(0, 0), 1.0));
         viewportState->setScheduleMetricsPublication([](std::function<void()> action) { action(); });
@@ -93,7 +95,8 @@ struct CommandBenchWindow {
 
 void BM_AllEnabledRules(benchmark::State& state) {
     CommandBenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const EditorCommandRegistry registry([](std::optional<double> gridSize, double) { return gridSize.value_or(20); });
+    const EditorCommandRegistry registry(
+        [](std::optional<double> gridSize, double) { return gridSize.value_or(20); });
     const EditorCommandContext context = window.context();
     for (auto _ : state) {
         int enabled = 0;
@@ -122,7 +125,8 @@ BENCHMARK(BM_DuplicateSelection)->Args({10'000, 1'000})->Unit(benchmark::kMillis
 
 // Lines of about 80 characters, as a pasted document has them.
 std::string commandBenchText(std::size_t bytes) {
-    const std::string line = "The quick brown fox jumps over the lazy dog while the editor lays out every line.\n";
+    const std::string line =
+        "The quick brown fox jumps over the lazy dog while the editor lays out every line.\n";
     std::string text;
     text.reserve(bytes);
     while (text.size() + line.size() <= bytes)
@@ -132,7 +136,8 @@ std::string commandBenchText(std::size_t bytes) {
 }
 
 void BM_PasteTextAtTheStringLimit(benchmark::State& state) {
-    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE, 0);
+    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
+           0);
     CommandBenchWindow window(0, 0);
     ClipboardEditingActions actions(*window.session, *window.store, *window.viewportState, window.defaults);
     const std::string text = commandBenchText(static_cast<std::size_t>(state.range(0)));
@@ -154,4 +159,20 @@ BENCHMARK(BM_PasteTextAtTheStringLimit)
 
 } // namespace
 
+} // namespace vantiro
+
+namespace vantiro {
+namespace {
+void BM_EnabledRuleEach(benchmark::State& state) {
+    CommandBenchWindow window(10'000, 1'000);
+    const EditorCommandRegistry registry(
+        [](std::optional<double> gridSize, double) { return gridSize.value_or(20); });
+    const EditorCommandContext context = window.context();
+    const EditorCommand& command = registry.commands()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(command.id.rawValue);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(command.isEnabled(context));
+}
+BENCHMARK(BM_EnabledRuleEach)->DenseRange(0, 35)->Unit(benchmark::kMicrosecond);
+} // namespace
 } // namespace vantiro

@@ -70,6 +70,8 @@ TEST(SelectionEditActions, DuplicateOfSeparateSourcesAndOfAGroup) {
     EditorWindow pair(
         {rectangle("g1", 0, 0, 10, 10, grouped({"G"})), rectangle("g2", 20, 0, 10, 10, grouped({"G"}))});
     pair.session->select(ids({"g1", "g2"}));
+    EXPECT_FALSE(editActions(pair).canGroup());
+    EXPECT_TRUE(editActions(pair).canUngroup());
     ASSERT_EQ(editActions(pair).duplicate(), true);
     const std::vector<GroupID>& first = pair.element("new-1").common().relationships.groupIDs;
     const std::vector<GroupID>& second = pair.element("new-2").common().relationships.groupIDs;
