@@ -1,0 +1,42 @@
+// Turns scene elements into render elements: one builder per kind, the dispatcher over the kinds, the
+// whole-scene build the export engine draws from, and the selection outline of one element. The canvas
+// builds through the render cache, which calls the same per-kind builders. Every builder is pure: the same
+// element (and label frame) always gives an equal outcome, and a failure turns only that element into an
+// omission. The style steps the builders share are in Style/ElementRenderStyle.hpp.
+#pragma once
+
+#include "DrawGeometry/Rect.hpp"
+#include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Scene/ElementList.hpp"
+#include "DrawRendering/Scene/RenderElement.hpp"
+#include "DrawRendering/Scene/RenderPathTrace.hpp"
+#include "DrawRendering/Scene/RenderScene.hpp"
+
+#include <optional>
+#include <span>
+
+namespace vantiro {
+
+namespace ElementRenderBuilder {
+
+// Every element that is not deleted, in list order; lines and arrows are cut around their bound labels.
+RenderScene buildScene(const ElementList& elements);
+RenderScene buildScene(std::span<const Element> elements);
+
+// One element whatever its deleted flag; `boundLabel` is the scene frame of its label, read by lines and
+// arrows only.
+RenderElementOutcome build(const Element& element, const std::optional<Rect>& boundLabel);
+// The element's selection-traced paths; absent for text, unsupported and omitted elements.
+std::optional<RenderPathTrace> pathTrace(const Element& element, const std::optional<Rect>& boundLabel);
+
+RenderElementOutcome buildLinear(const Element& element, const LinearElement& linear,
+                                 const std::optional<Rect>& boundLabel);
+RenderElementOutcome buildText(const Element& element, const TextElement& text);
+RenderElementOutcome buildFreeDraw(const Element& element, const FreeDrawElement& freeDraw);
+RenderElementOutcome buildUnsupported(const Element& element, const UnsupportedElement& unsupported);
+// Rectangle, ellipse, diamond and triangle, the kind read from the element.
+RenderElementOutcome buildShape(const Element& element);
+
+} // namespace ElementRenderBuilder
+
+} // namespace vantiro

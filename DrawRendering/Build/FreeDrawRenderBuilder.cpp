@@ -1,0 +1,81 @@
+#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Build/RenderBuildSteps.hpp"
+#include "DrawRendering/Freehand/FreehandStrokeGeometry.hpp"
+#include "DrawRendering/Outlines/ElementPathBuilder.hpp"
+#include "DrawRendering/Style/ElementRenderStyle.hpp"
+#include "DrawRendering/Style/RenderStyleResolver.hpp"
+
+namespace vantiro {
+
+namespace ElementRenderBuilder {
+namespace {
+
+// Without an outline the ink is drawn as one round-capped polyline per segment, solid whatever its
+// stroke style; an empty segment leaves nothing to draw from.
+std::optional<std::vector<RenderPrimitive>> freeDrawFallbackPolylines(const FreeDrawElement& freeDraw,
+                                                                      const RenderStroke& resolved) {
+    const RenderStroke stroke{resolved.color, resolved.width, std::nullopt, StrokeCap::round};
+    std::vector<RenderPrimitive> primitives;
+    for (const InkSegment& segment : freeDraw.path().segments) {
+        std::vector<Point> points;
+        points.reserve(segment.samples().size() + 1);
+        for (const InkSample& sample : segment.samples())
+            points.push_back(sample.point());
+        if (points.empty())
+            return std::nullopt;
+        if (points.size() == 1)
+            points.push_back(points[0]);
+        std::optional<GeometryPath> path = ElementPathBuilder::polyline(points, false);
+        if (!path)
+            return std::nullopt;
+        primitives.push_back(RenderPathPrimitive{std::move(*path), stroke, std::nullopt, FillRule::nonZero,
+                                                 RenderPathInteraction::traced()});
+    }
+    return primitives;
+}
+
+} // namespace
+
+RenderElementOutcome buildFreeDraw(const Element& element, const FreeDrawElement& freeDraw) {
+    namespace Steps = detail::RenderBuildSteps;
+    const std::optional<ElementTransform> transform = Steps::transform(element);
+    if (!transform)
+        return Steps::omitted(element);
+    const double opacity = Steps::opacityFactor(element);
+    const ElementStyle& style = element.common().style;
+    std::vector<RenderDiagnostic> diagnostics;
+    const RenderStroke stroke = ElementRenderBuilder::stroke(style, opacity, diagnostics);
+
+    const FreeDrawStrokeOptions& options = freeDraw.strokeOptions();
+    std::optional<FreehandStrokeGeometry::Result> geometry =
+        FreehandStrokeGeometry::make(freeDraw.path().segments, freeDraw.simulatePressure(),
+                                     options.variability(), true, stroke.width, options.streamline().value());
+    std::vector<RenderPrimitive> primitives;
+    if (geometry) {
+        diagnostics.insert(diagnostics.end(), geometry->diagnostics.begin(), geometry->diagnostics.end());
+        // A closed stroke encloses an area that its background fills, beneath the ink.
+        if (freeDraw.isClosed()) {
+            if (std::optional<RenderFill> fill = ElementRenderBuilder::fill(style, opacity, diagnostics))
+                primitives.push_back(RenderPathPrimitive{std::move(geometry->centerlinePath), std::nullopt,
+                                                         std::move(*fill), FillRule::nonZero,
+                                                         RenderPathInteraction::untraced()});
+        }
+        // The ink is the outline polygon filled in the stroke colour, never a stroked line.
+        const RenderFill ink{RenderPaint::color(stroke.color), RenderFillPattern::solid(),
+                             RenderStyleResolver::patternLineWidth(stroke.width)};
+        primitives.push_back(RenderPathPrimitive{std::move(geometry->outlinePath), std::nullopt, ink,
+                                                 FillRule::nonZero,
+                                                 RenderPathInteraction::tracedAndBoundaryHit()});
+    } else {
+        diagnostics.push_back(RenderDiagnostic::freeDrawOutlineFallback);
+        std::optional<std::vector<RenderPrimitive>> polylines = freeDrawFallbackPolylines(freeDraw, stroke);
+        if (!polylines)
+            return Steps::omitted(element);
+        primitives = std::move(*polylines);
+    }
+    return Steps::finish(element, *transform, std::move(primitives), std::move(diagnostics));
+}
+
+} // namespace ElementRenderBuilder
+
+} // namespace vantiro

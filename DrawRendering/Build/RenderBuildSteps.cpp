@@ -1,0 +1,32 @@
+#include "DrawRendering/Build/RenderBuildSteps.hpp"
+
+#include "DrawRendering/Outlines/ElementPathBuilder.hpp"
+#include "DrawRendering/Queries/RenderBounds.hpp"
+
+namespace vantiro::detail::RenderBuildSteps {
+
+RenderElementOutcome omitted(const Element& element) {
+    return RenderOmission{element.id(), RenderOmission::Reason::derivedGeometryFailed()};
+}
+
+std::optional<ElementTransform> transform(const Element& element) {
+    return ElementPathBuilder::transform(element.common().geometry);
+}
+
+double opacityFactor(const Element& element) {
+    return element.common().style.opacity().value().value() / 100;
+}
+
+RenderElementOutcome finish(const Element& element, const ElementTransform& transform,
+                            std::vector<RenderPrimitive> primitives,
+                            std::vector<RenderDiagnostic> diagnostics) {
+    std::optional<Rect> bounds = RenderBounds::visualBounds(primitives, transform.localToWorldTransform);
+    if (!bounds)
+        return omitted(element);
+    const ElementCommon& common = element.common();
+    return RenderElement{
+        common.id, common.version,        common.versionNonce, transform, std::move(primitives),
+        bounds,    std::move(diagnostics)};
+}
+
+} // namespace vantiro::detail::RenderBuildSteps

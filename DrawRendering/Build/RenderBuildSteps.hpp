@@ -1,0 +1,22 @@
+// The steps every element builder shares: the transform first (an element without one is omitted), the
+// opacity factor, and at the end the visual bounds that make a rendered element (an element without them
+// is omitted).
+#pragma once
+
+#include "DrawModel/Element/Element.hpp"
+#include "DrawRendering/Scene/RenderElement.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace vantiro::detail::RenderBuildSteps {
+
+RenderElementOutcome omitted(const Element& element);
+std::optional<ElementTransform> transform(const Element& element);
+// The element's opacity, 0 to 100, as a factor.
+double opacityFactor(const Element& element);
+RenderElementOutcome finish(const Element& element, const ElementTransform& transform,
+                            std::vector<RenderPrimitive> primitives,
+                            std::vector<RenderDiagnostic> diagnostics);
+
+} // namespace vantiro::detail::RenderBuildSteps
