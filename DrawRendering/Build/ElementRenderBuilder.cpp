@@ -1,11 +1,32 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 
+#include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Labels/BoundLabelIndex.hpp"
 
 namespace vantiro {
 
+namespace detail::ElementBuilds {
+
+Built any(const Element& element, const std::optional<Rect>& boundLabel) {
+    const ElementKind& kind = element.kind();
+    if (const LinearElement* payload = kind.asLinear())
+        return linear(element, *payload, boundLabel);
+    if (const TextElement* payload = kind.asText())
+        return text(element, *payload);
+    if (const FreeDrawElement* payload = kind.asFreeDraw())
+        return freeDraw(element, *payload);
+    if (const UnsupportedElement* payload = kind.asUnsupported())
+        return unsupported(element, *payload);
+    return shape(element);
+}
+
+} // namespace detail::ElementBuilds
+
 namespace ElementRenderBuilder {
 namespace {
+
+namespace Builds = detail::ElementBuilds;
+using detail::RenderBuildSteps::outcome;
 
 template <class Elements> RenderScene renderSceneOf(const Elements& elements) {
     const auto labels = BoundLabelIndex::make(elements);
@@ -17,11 +38,11 @@ template <class Elements> RenderScene renderSceneOf(const Elements& elements) {
         if (!labels.empty())
             if (auto label = labels.find(element.id()); label != labels.end())
                 boundLabel = label->second.frame;
-        RenderElementOutcome outcome = build(element, boundLabel);
-        if (const RenderElement* rendered = outcome.asRendered())
+        Builds::Built built = Builds::any(element, boundLabel);
+        if (RenderElement* rendered = std::get_if<RenderElement>(&built))
             scene.elements.push_back(std::move(*rendered));
         else
-            scene.omissions.push_back(*outcome.asOmitted());
+            scene.omissions.push_back(std::move(std::get<RenderOmission>(built)));
     }
     return scene;
 }
@@ -37,25 +58,37 @@ RenderScene buildScene(std::span<const Element> elements) {
 }
 
 RenderElementOutcome build(const Element& element, const std::optional<Rect>& boundLabel) {
-    const ElementKind& kind = element.kind();
-    if (const LinearElement* linear = kind.asLinear())
-        return buildLinear(element, *linear, boundLabel);
-    if (const TextElement* text = kind.asText())
-        return buildText(element, *text);
-    if (const FreeDrawElement* freeDraw = kind.asFreeDraw())
-        return buildFreeDraw(element, *freeDraw);
-    if (const UnsupportedElement* unsupported = kind.asUnsupported())
-        return buildUnsupported(element, *unsupported);
-    return buildShape(element);
+    return outcome(Builds::any(element, boundLabel));
+}
+
+RenderElementOutcome buildLinear(const Element& element, const LinearElement& linear,
+                                 const std::optional<Rect>& boundLabel) {
+    return outcome(Builds::linear(element, linear, boundLabel));
+}
+
+RenderElementOutcome buildText(const Element& element, const TextElement& text) {
+    return outcome(Builds::text(element, text));
+}
+
+RenderElementOutcome buildFreeDraw(const Element& element, const FreeDrawElement& freeDraw) {
+    return outcome(Builds::freeDraw(element, freeDraw));
+}
+
+RenderElementOutcome buildUnsupported(const Element& element, const UnsupportedElement& unsupported) {
+    return outcome(Builds::unsupported(element, unsupported));
+}
+
+RenderElementOutcome buildShape(const Element& element) {
+    return outcome(Builds::shape(element));
 }
 
 std::optional<RenderPathTrace> pathTrace(const Element& element, const std::optional<Rect>& boundLabel) {
-    const RenderElementOutcome outcome = build(element, boundLabel);
-    const RenderElement* rendered = outcome.asRendered();
+    Builds::Built built = Builds::any(element, boundLabel);
+    RenderElement* rendered = std::get_if<RenderElement>(&built);
     if (rendered == nullptr)
         return std::nullopt;
     RenderPathTrace trace{element.id(), rendered->transform.localToWorldTransform, {}};
-    for (const RenderPrimitive& primitive : rendered->primitives) {
+    for (RenderPrimitive& primitive : rendered->primitives) {
         const RenderPathPrimitive* path = primitive.asPath();
         // Text and placeholder boxes have no outline to trace.
         if (path == nullptr)

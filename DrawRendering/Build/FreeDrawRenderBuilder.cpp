@@ -1,4 +1,4 @@
-#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Build/RenderBuildSteps.hpp"
 #include "DrawRendering/Freehand/FreehandStrokeGeometry.hpp"
 #include "DrawRendering/Outlines/ElementPathBuilder.hpp"
@@ -7,7 +7,7 @@
 
 namespace vantiro {
 
-namespace ElementRenderBuilder {
+namespace detail::ElementBuilds {
 namespace {
 
 // Without an outline the ink is drawn as one round-capped polyline per segment, solid whatever its
@@ -36,8 +36,8 @@ std::optional<std::vector<RenderPrimitive>> freeDrawFallbackPolylines(const Free
 
 } // namespace
 
-RenderElementOutcome buildFreeDraw(const Element& element, const FreeDrawElement& freeDraw) {
-    namespace Steps = detail::RenderBuildSteps;
+Built freeDraw(const Element& element, const FreeDrawElement& freeDraw) {
+    namespace Steps = RenderBuildSteps;
     const std::optional<ElementTransform> transform = Steps::transform(element);
     if (!transform)
         return Steps::omitted(element);
@@ -76,6 +76,6 @@ RenderElementOutcome buildFreeDraw(const Element& element, const FreeDrawElement
     return Steps::finish(element, *transform, std::move(primitives), std::move(diagnostics));
 }
 
-} // namespace ElementRenderBuilder
+} // namespace detail::ElementBuilds
 
 } // namespace vantiro

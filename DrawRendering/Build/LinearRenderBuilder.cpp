@@ -1,5 +1,5 @@
 #include "DrawModel/Element/Bounds/ElementBounds.hpp"
-#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Build/RenderBuildSteps.hpp"
 #include "DrawRendering/Labels/LinearLabelTrim.hpp"
 #include "DrawRendering/Outlines/ElementPathBuilder.hpp"
@@ -8,7 +8,7 @@
 
 namespace vantiro {
 
-namespace ElementRenderBuilder {
+namespace detail::ElementBuilds {
 namespace {
 
 // The label's box grown by this much on every side is cut out of the line.
@@ -79,9 +79,8 @@ std::optional<RenderPathPrimitive> linearArrowhead(const Arrowhead& arrowhead,
 
 } // namespace
 
-RenderElementOutcome buildLinear(const Element& element, const LinearElement& linear,
-                                 const std::optional<Rect>& boundLabel) {
-    namespace Steps = detail::RenderBuildSteps;
+Built linear(const Element& element, const LinearElement& linear, const std::optional<Rect>& boundLabel) {
+    namespace Steps = RenderBuildSteps;
     const std::optional<ElementTransform> transform = Steps::transform(element);
     if (!transform)
         return Steps::omitted(element);
@@ -118,6 +117,6 @@ RenderElementOutcome buildLinear(const Element& element, const LinearElement& li
     return Steps::finish(element, *transform, std::move(primitives), std::move(diagnostics));
 }
 
-} // namespace ElementRenderBuilder
+} // namespace detail::ElementBuilds
 
 } // namespace vantiro

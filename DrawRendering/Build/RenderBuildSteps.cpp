@@ -5,7 +5,11 @@
 
 namespace vantiro::detail::RenderBuildSteps {
 
-RenderElementOutcome omitted(const Element& element) {
+RenderElementOutcome outcome(Built built) {
+    return std::visit([](auto&& made) { return RenderElementOutcome(std::move(made)); }, std::move(built));
+}
+
+Built omitted(const Element& element) {
     return RenderOmission{element.id(), RenderOmission::Reason::derivedGeometryFailed()};
 }
 
@@ -17,9 +21,8 @@ double opacityFactor(const Element& element) {
     return element.common().style.opacity().value().value() / 100;
 }
 
-RenderElementOutcome finish(const Element& element, const ElementTransform& transform,
-                            std::vector<RenderPrimitive> primitives,
-                            std::vector<RenderDiagnostic> diagnostics) {
+Built finish(const Element& element, const ElementTransform& transform,
+             std::vector<RenderPrimitive> primitives, std::vector<RenderDiagnostic> diagnostics) {
     std::optional<Rect> bounds = RenderBounds::visualBounds(primitives, transform.localToWorldTransform);
     if (!bounds)
         return omitted(element);

@@ -7,16 +7,20 @@
 #include "DrawRendering/Scene/RenderElement.hpp"
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace vantiro::detail::RenderBuildSteps {
 
-RenderElementOutcome omitted(const Element& element);
+// What a builder makes, before it becomes an outcome: the whole-scene build moves the element out of it.
+using Built = std::variant<RenderElement, RenderOmission>;
+RenderElementOutcome outcome(Built built);
+
+Built omitted(const Element& element);
 std::optional<ElementTransform> transform(const Element& element);
 // The element's opacity, 0 to 100, as a factor.
 double opacityFactor(const Element& element);
-RenderElementOutcome finish(const Element& element, const ElementTransform& transform,
-                            std::vector<RenderPrimitive> primitives,
-                            std::vector<RenderDiagnostic> diagnostics);
+Built finish(const Element& element, const ElementTransform& transform,
+             std::vector<RenderPrimitive> primitives, std::vector<RenderDiagnostic> diagnostics);
 
 } // namespace vantiro::detail::RenderBuildSteps

@@ -1,14 +1,14 @@
-#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Build/RenderBuildSteps.hpp"
 #include "DrawRendering/Outlines/ElementPathBuilder.hpp"
 #include "DrawRendering/Style/ElementRenderStyle.hpp"
 
 namespace vantiro {
 
-namespace ElementRenderBuilder {
+namespace detail::ElementBuilds {
 
-RenderElementOutcome buildShape(const Element& element) {
-    namespace Steps = detail::RenderBuildSteps;
+Built shape(const Element& element) {
+    namespace Steps = RenderBuildSteps;
     const std::optional<ElementTransform> transform = Steps::transform(element);
     if (!transform)
         return Steps::omitted(element);
@@ -24,15 +24,15 @@ RenderElementOutcome buildShape(const Element& element) {
     std::optional<GeometryPath> path;
     switch (element.kind().which()) {
     case ElementKind::Case::rectangle:
-        path = ElementPathBuilder::rectangle(width, height,
-                                             cornerRadius(style.roundness(), width, height, diagnostics));
+        path = ElementPathBuilder::rectangle(
+            width, height, ElementRenderBuilder::cornerRadius(style.roundness(), width, height, diagnostics));
         break;
     case ElementKind::Case::ellipse:
         path = ElementPathBuilder::ellipse(width, height);
         break;
     case ElementKind::Case::diamond:
-        path = ElementPathBuilder::diamond(width, height,
-                                           cornerRadius(style.roundness(), width, height, diagnostics));
+        path = ElementPathBuilder::diamond(
+            width, height, ElementRenderBuilder::cornerRadius(style.roundness(), width, height, diagnostics));
         break;
     case ElementKind::Case::triangle:
         path = ElementPathBuilder::triangle(width, height);
@@ -49,6 +49,6 @@ RenderElementOutcome buildShape(const Element& element) {
     return Steps::finish(element, *transform, std::move(primitives), std::move(diagnostics));
 }
 
-} // namespace ElementRenderBuilder
+} // namespace detail::ElementBuilds
 
 } // namespace vantiro

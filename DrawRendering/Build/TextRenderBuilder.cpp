@@ -1,4 +1,4 @@
-#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Build/RenderBuildSteps.hpp"
 #include "DrawRendering/Fonts/TextFontCatalog.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
@@ -8,10 +8,10 @@
 
 namespace vantiro {
 
-namespace ElementRenderBuilder {
+namespace detail::ElementBuilds {
 
-RenderElementOutcome buildText(const Element& element, const TextElement& text) {
-    namespace Steps = detail::RenderBuildSteps;
+Built text(const Element& element, const TextElement& text) {
+    namespace Steps = RenderBuildSteps;
     const std::optional<ElementTransform> transform = Steps::transform(element);
     if (!transform)
         return Steps::omitted(element);
@@ -48,6 +48,6 @@ RenderElementOutcome buildText(const Element& element, const TextElement& text) 
     return Steps::finish(element, *transform, std::move(primitives), std::move(diagnostics));
 }
 
-} // namespace ElementRenderBuilder
+} // namespace detail::ElementBuilds
 
 } // namespace vantiro

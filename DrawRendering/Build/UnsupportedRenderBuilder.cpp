@@ -1,12 +1,12 @@
-#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Build/RenderBuildSteps.hpp"
 
 namespace vantiro {
 
-namespace ElementRenderBuilder {
+namespace detail::ElementBuilds {
 
-RenderElementOutcome buildUnsupported(const Element& element, const UnsupportedElement& unsupported) {
-    namespace Steps = detail::RenderBuildSteps;
+Built unsupported(const Element& element, const UnsupportedElement& unsupported) {
+    namespace Steps = RenderBuildSteps;
     // Without best-effort bounds the program cannot know where the element lies.
     if (!unsupported.bestEffortBounds)
         return RenderOmission{element.id(),
@@ -26,6 +26,6 @@ RenderElementOutcome buildUnsupported(const Element& element, const UnsupportedE
     return Steps::finish(element, *transform, std::move(primitives), {});
 }
 
-} // namespace ElementRenderBuilder
+} // namespace detail::ElementBuilds
 
 } // namespace vantiro

@@ -30,6 +30,18 @@ struct ConstantQuarterTurns {
     double sineBack = std::sin(-pi / 2);
 };
 
+// The caps turn by -theta for theta = 0, pi/16, ... while theta <= 3 pi (the start cap while theta <= pi),
+// the same angles for every stroke: taken once, with their cosines and sines.
+const std::vector<Turn>& constantCapTurns() {
+    static const std::vector<Turn> turns = [] {
+        std::vector<Turn> made;
+        for (double angle = 0; angle <= 3 * pi; angle += capStep)
+            made.push_back(Turn::of(-angle));
+        return made;
+    }();
+    return turns;
+}
+
 FreehandVec constantOnCircle(FreehandVec center, double radius, double angle) {
     return add(center, mul(FreehandVec{std::cos(angle), std::sin(angle)}, radius));
 }
@@ -154,8 +166,11 @@ std::vector<FreehandVec> constantOutline(std::span<const FreehandVec> points, do
         const FreehandVec side = mul(rotated(normalized(sub(points[1], first)), -pi / 2), radius);
         outline.push_back(sub(first, side));
         std::vector<FreehandVec> arc;
-        for (double angle = 0; angle <= pi; angle += capStep)
-            arc.push_back(add(first, rotated(side, -angle)));
+        for (Turn turn : constantCapTurns()) {
+            if (!(-turn.angle <= pi))
+                break;
+            arc.push_back(add(first, rotated(side, turn)));
+        }
         outline.insert(outline.end(), arc.rbegin(), arc.rend());
     }
     outline.insert(outline.end(), forward.begin(), forward.end());
@@ -164,8 +179,8 @@ std::vector<FreehandVec> constantOutline(std::span<const FreehandVec> points, do
     const FreehandVec beforeLast = points[points.size() - 2];
     const FreehandVec endArm = mul(rotated(normalized(sub(beforeLast, last)), pi / 2), -radius);
     std::vector<FreehandVec> endCap;
-    for (double angle = 0; angle <= 3 * pi; angle += capStep)
-        endCap.push_back(add(last, rotated(endArm, -angle)));
+    for (Turn turn : constantCapTurns())
+        endCap.push_back(add(last, rotated(endArm, turn)));
     outline.insert(outline.end(), endCap.rbegin(), endCap.rend());
     outline.insert(outline.end(), backward.rbegin(), backward.rend());
     outline.push_back(outline.front());

@@ -5,8 +5,17 @@ namespace vantiro {
 namespace FreehandStrokeGeometry {
 namespace {
 
+// Point::make, inlined: an outline has thousands of points to check.
+std::optional<Point> freehandPoint(double x, double y) {
+    const std::optional<Scalar> checkedX = Scalar::make(x);
+    const std::optional<Scalar> checkedY = Scalar::make(y);
+    if (!checkedX || !checkedY)
+        return std::nullopt;
+    return Point{*checkedX, *checkedY};
+}
+
 std::optional<Point> freehandMidpoint(Point a, Point b) {
-    return Point::make((a.x.value() + b.x.value()) / 2, (a.y.value() + b.y.value()) / 2);
+    return freehandPoint((a.x.value() + b.x.value()) / 2, (a.y.value() + b.y.value()) / 2);
 }
 
 } // namespace
@@ -40,7 +49,7 @@ std::optional<std::vector<Point>> finitePoints(std::span<const FreehandVec> poin
     std::vector<Point> finite;
     finite.reserve(points.size());
     for (const FreehandVec& point : points) {
-        const std::optional<Point> checked = Point::make(point.x, point.y);
+        const std::optional<Point> checked = freehandPoint(point.x, point.y);
         if (!checked)
             return std::nullopt;
         finite.push_back(*checked);

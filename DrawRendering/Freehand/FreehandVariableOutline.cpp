@@ -22,6 +22,36 @@ constexpr double fixedPi = std::numbers::pi + 0.0001;
 constexpr double firstPressure = 0.25;
 constexpr double laterPressure = 0.5;
 
+// The angles of the corner fans and caps are the same for every stroke, counted by the same repeated
+// additions: taken once, with their cosines and sines.
+struct VariableTurns {
+    std::vector<Turn> cornerLeft;  // FIXED_PI x t for t = 0, 1/13, ... while t <= 1
+    std::vector<Turn> cornerRight; // -FIXED_PI x t for the same t
+    std::vector<Turn> startCap;    // FIXED_PI x t for t = 1/13, 2/13, ... while t <= 1
+    std::vector<Turn> endCap;      // 3 FIXED_PI x t for t = 1/29, 2/29, ... while t < 1
+    std::vector<Turn> dot;         // 2 FIXED_PI x t for t = 1/13, 2/13, ... while t <= 1
+};
+
+const VariableTurns& variableTurns() {
+    static const VariableTurns turns = [] {
+        VariableTurns made;
+        const double step = 1.0 / 13;
+        for (double t = 0; t <= 1; t += step) {
+            made.cornerLeft.push_back(Turn::of(fixedPi * t));
+            made.cornerRight.push_back(Turn::of(-fixedPi * t));
+        }
+        for (double t = step; t <= 1; t += step) {
+            made.startCap.push_back(Turn::of(fixedPi * t));
+            made.dot.push_back(Turn::of(2 * fixedPi * t));
+        }
+        const double endStep = 1.0 / 29;
+        for (double t = endStep; t < 1; t += endStep)
+            made.endCap.push_back(Turn::of(3 * fixedPi * t));
+        return made;
+    }();
+    return turns;
+}
+
 double variableStrokeRadius(double size, double pressure) {
     const double t = 0.5 - thinning * (0.5 - pressure);
     return size * std::sin(t * std::numbers::pi / 2);
@@ -129,11 +159,11 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
 
         if ((previousDot < 0 && !previousWasSharp) || nextDot < 0) {
             const FreehandVec offset = mul(perpendicular(previousVector), radius);
-            const double step = 1.0 / 13;
-            for (double t = 0; t <= 1; t += step) {
-                lastLeft = rotatedAbout(sub(current.point, offset), current.point, fixedPi * t);
+            const VariableTurns& turns = variableTurns();
+            for (std::size_t k = 0; k < turns.cornerLeft.size(); ++k) {
+                lastLeft = rotatedAbout(sub(current.point, offset), current.point, turns.cornerLeft[k]);
                 left.push_back(lastLeft);
-                lastRight = rotatedAbout(add(current.point, offset), current.point, -fixedPi * t);
+                lastRight = rotatedAbout(add(current.point, offset), current.point, turns.cornerRight[k]);
                 right.push_back(lastRight);
             }
             if (nextDot < 0)
@@ -170,26 +200,23 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
         const FreehandVec start =
             add(first, mul(normalized(perpendicular(sub(first, add(first, {1, 1})))), -dotRadius));
         std::vector<FreehandVec> dot;
-        const double step = 1.0 / 13;
-        for (double t = step; t <= 1; t += step)
-            dot.push_back(rotatedAbout(start, first, 2 * fixedPi * t));
+        for (Turn turn : variableTurns().dot)
+            dot.push_back(rotatedAbout(start, first, turn));
         return dot;
     }
     if (right.empty())
         return {};
 
     std::vector<FreehandVec> startCap;
-    const double startStep = 1.0 / 13;
-    for (double t = startStep; t <= 1; t += startStep)
-        startCap.push_back(rotatedAbout(right[0], first, fixedPi * t));
+    for (Turn turn : variableTurns().startCap)
+        startCap.push_back(rotatedAbout(right[0], first, turn));
 
     const FreehandVec end = points[last].point;
     const FreehandVec direction = points[last].vector;
     const FreehandVec endStart = add(end, mul(FreehandVec{-direction.y, direction.x}, radius));
     std::vector<FreehandVec> endCap;
-    const double endStep = 1.0 / 29;
-    for (double t = endStep; t < 1; t += endStep)
-        endCap.push_back(rotatedAbout(endStart, end, 3 * fixedPi * t));
+    for (Turn turn : variableTurns().endCap)
+        endCap.push_back(rotatedAbout(endStart, end, turn));
 
     std::vector<FreehandVec> outline = std::move(left);
     outline.reserve(outline.size() + endCap.size() + right.size() + startCap.size());

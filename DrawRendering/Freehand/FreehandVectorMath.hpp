@@ -57,6 +57,21 @@ inline FreehandVec rotated(FreehandVec a, double cosine, double sine) {
 inline FreehandVec rotatedAbout(FreehandVec point, FreehandVec center, double angle) {
     return add(rotated(sub(point, center), angle), center);
 }
+
+// An angle with its cosine and sine, taken once for an angle every stroke turns by again.
+struct Turn {
+    double angle = 0;
+    double cosine = 1;
+    double sine = 0;
+
+    static Turn of(double angle) { return {angle, std::cos(angle), std::sin(angle)}; }
+};
+inline FreehandVec rotated(FreehandVec a, Turn turn) {
+    return rotated(a, turn.cosine, turn.sine);
+}
+inline FreehandVec rotatedAbout(FreehandVec point, FreehandVec center, Turn turn) {
+    return add(rotated(sub(point, center), turn), center);
+}
 inline double angleOf(FreehandVec a) {
     return std::atan2(a.y, a.x);
 }

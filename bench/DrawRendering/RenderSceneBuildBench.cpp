@@ -100,5 +100,25 @@ void BM_RenderSceneBuildOverLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSceneBuildOverLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same build over the elements of one kind of the document at a time (rectangles, arrows, text, ink),
+// to show where the time goes.
+void BM_RenderSceneBuildByKind(benchmark::State& state) {
+    const auto kind = static_cast<ElementKind::Case>(state.range(0));
+    std::vector<Element> subset;
+    for (const Element& element : renderBuildSnapshot().elements)
+        if (element.kind().which() == kind)
+            subset.push_back(element);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ElementRenderBuilder::buildScene(subset));
+    state.counters["elements"] = static_cast<double>(subset.size());
+}
+BENCHMARK(BM_RenderSceneBuildByKind)
+    ->ArgName("kind")
+    ->Arg(static_cast<int>(ElementKind::Case::rectangle))
+    ->Arg(static_cast<int>(ElementKind::Case::linear))
+    ->Arg(static_cast<int>(ElementKind::Case::text))
+    ->Arg(static_cast<int>(ElementKind::Case::freeDraw))
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace vantiro
