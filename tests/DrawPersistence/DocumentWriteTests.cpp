@@ -248,6 +248,10 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
         std::optional<ExcalidrawRestoreLimitViolation> violation; // none: written
     };
     std::vector<Element> manyLines(11, line(10000));
+    // Its points are [1000000, 0] and [-1000000, 0] from x -1000000: written from its first sample, the
+    // second lies 2,000,000 away, which a load would drop.
+    const SceneSnapshot farStroke =
+        loaded(load(CodecTest::fixture("documents/stroke-two-million-across.json"))).scene.snapshot();
     const Case cases[] = {
         {"10,001 elements", snapshot(boxes(10001)), over(Kind::elementCount, 10000, 10001, at({"elements"}))},
         {"a line of 10,000 points", snapshot({box, line(10000)}), std::nullopt},
@@ -290,6 +294,9 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
         {"a line with a point beyond the magnitude, before its extent",
          snapshot({path(LinearElementType::line, across(10, 1500000))}),
          over(Kind::coordinateMagnitude, 1000000, 1500000, at({"elements", 0, "points", 2}))},
+        {"a stroke 2,000,000 across",
+         snapshot(std::vector<Element>(farStroke.elements.begin(), farStroke.elements.end())),
+         over(Kind::coordinateMagnitude, 1000000, 2000000, at({"elements", 0, "points", 1}))},
         {"a text whose baseline is beyond the magnitude",
          snapshot({box, text("far", std::nullopt, Scalar::constant(1500000.25))}),
          over(Kind::coordinateMagnitude, 1000000, 1500001, at({"elements", 1, "baseline"}))},
