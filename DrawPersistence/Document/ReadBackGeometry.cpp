@@ -31,8 +31,8 @@ public:
         : elementLocation_{Component::field("elements"), Component::index(index)},
           magnitude_(limits.maximumCoordinateMagnitude()), extent_(limits.maximumLinearExtent()) {}
 
-    // A number beyond the magnitude at `location`; anything else the reader repairs whatever this writer
-    // could have held.
+    // A number beyond the magnitude at `location`. The writer writes numbers where these are read, so
+    // anything else is no concern here.
     std::optional<ExcalidrawRestoreLimitViolation> number(const JSONValue* value,
                                                           const DocumentLocation& location) const {
         const std::optional<JSONNumber> stored = value == nullptr ? std::nullopt : value->asNumber();
