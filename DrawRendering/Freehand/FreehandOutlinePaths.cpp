@@ -30,7 +30,7 @@ std::optional<GeometryPath> smoothPath(std::span<const Point> points, bool close
         const std::optional<Point> middle = freehandMidpoint(points[i], points[i + 1]);
         if (!middle)
             return std::nullopt;
-        path.commands.push_back(PathCommand::quadraticCurve(points[i], *middle));
+        path.commands.emplace_back(PathCommand::QuadraticCurve{points[i], *middle});
     }
     if (!closed) {
         path.commands.push_back(PathCommand::line(points.back()));
