@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 
 namespace vantiro {
 
@@ -77,6 +78,37 @@ bool isValidLineWidth(double width) {
     return std::isfinite(width) && width >= 0;
 }
 
+// The stretch of a hatch line, as distances from its start along its direction (c, s), that passes within
+// `margin` of the region. Each line is twice the region's diagonal long, so most of it lies outside, where
+// stroking it would cost time and show nothing; absent when none of it comes near.
+std::optional<std::pair<double, double>> visibleStretch(const CairoRenderer::HatchLine& line, double c,
+                                                        double s, const Rect& region, double margin) {
+    const double length = std::hypot(line.endX - line.startX, line.endY - line.startY);
+    if (!std::isfinite(length))
+        return std::nullopt;
+    double t0 = 0, t1 = length;
+    const double direction[2] = {c, s};
+    const double start[2] = {line.startX, line.startY};
+    const double low[2] = {region.minX().value() - margin, region.minY().value() - margin};
+    const double high[2] = {region.maxX().value() + margin, region.maxY().value() + margin};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (direction[axis] == 0) {
+            if (start[axis] < low[axis] || start[axis] > high[axis])
+                return std::nullopt;
+            continue;
+        }
+        double enter = (low[axis] - start[axis]) / direction[axis];
+        double leave = (high[axis] - start[axis]) / direction[axis];
+        if (enter > leave)
+            std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+    }
+    if (!(t0 <= t1))
+        return std::nullopt;
+    return std::pair(t0, t1);
+}
+
 // Clips to the path and finds the region lines must cover. Absent when nothing of the path can show.
 std::optional<Rect> clipToPath(cairo_t* context, const CairoPrimitivePath& path, FillRule fillRule) {
     path.appendForFill(context);
@@ -89,6 +121,15 @@ std::optional<Rect> clipToPath(cairo_t* context, const CairoPrimitivePath& path,
     cairo_clip_extents(context, &clipMinX, &clipMinY, &clipMaxX, &clipMaxY);
     return CairoRenderer::patternRegion(pathMinX, pathMinY, pathMaxX, pathMaxY, clipMinX, clipMinY, clipMaxX,
                                         clipMaxY);
+}
+
+// Cairo rasterises one stroke's whole outline at once, which grows far worse than linearly with thousands
+// of overlapping lines. An opaque colour (or erasing) looks the same stroked a few lines at a time; a
+// translucent one must be stroked in one go, or the lines would darken where they overlap.
+constexpr std::size_t linesPerStroke = 32;
+
+bool strokesInBatches(const RenderColor* color) {
+    return color == nullptr || color->alpha >= 1;
 }
 
 void prepareLines(cairo_t* context, double lineWidth, const RenderColor* color) {
@@ -114,6 +155,7 @@ CairoFillOutcome hatch(cairo_t* context, const CairoPrimitivePath& path, double 
         return CairoFillOutcome::drawn;
     }
     std::vector<CairoRenderer::HatchLine> lines;
+    std::size_t firstDirectionCount = 0;
     const double directions[2] = {angle, angle + std::numbers::pi / 2};
     for (int i = 0; i < (crossed ? 2 : 1); ++i) {
         const auto more = CairoRenderer::hatchLines(CairoRenderer::patternLineLimit -
@@ -124,11 +166,22 @@ CairoFillOutcome hatch(cairo_t* context, const CairoPrimitivePath& path, double 
             return CairoFillOutcome::excessivePattern;
         }
         lines.insert(lines.end(), more->begin(), more->end());
+        if (i == 0)
+            firstDirectionCount = lines.size();
     }
     prepareLines(context, lineWidth, color);
-    for (const CairoRenderer::HatchLine& line : lines) {
-        cairo_move_to(context, line.startX, line.startY);
-        cairo_line_to(context, line.endX, line.endY);
+    const bool batched = strokesInBatches(color);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const CairoRenderer::HatchLine& line = lines[i];
+        const double direction = i < firstDirectionCount ? angle : angle + std::numbers::pi / 2;
+        const double c = std::cos(direction), s = std::sin(direction);
+        const auto stretch = visibleStretch(line, c, s, *region, lineWidth + 1);
+        if (!stretch)
+            continue;
+        cairo_move_to(context, line.startX + stretch->first * c, line.startY + stretch->first * s);
+        cairo_line_to(context, line.startX + stretch->second * c, line.startY + stretch->second * s);
+        if (batched && (i + 1) % linesPerStroke == 0)
+            strokeCurrentPath(context, lineWidth, nullptr, 0);
     }
     strokeCurrentPath(context, lineWidth, nullptr, 0);
     cairo_restore(context);
@@ -156,34 +209,44 @@ CairoFillOutcome zigzag(cairo_t* context, const CairoPrimitivePath& path,
     }
     const double s = std::sin(pattern.angleRadians), c = std::cos(pattern.angleRadians);
     const double step = std::max(spacing, 1.0), h = step / 2;
+    // Every line's point count is checked before any line is drawn, so that a refused fill draws nothing.
+    for (const CairoRenderer::HatchLine& line : *base) {
+        const double length = std::hypot(line.endX - line.startX, line.endY - line.startY);
+        if (std::isfinite(length) &&
+            !(std::ceil(length / h) + 1 <= static_cast<double>(CairoRenderer::zigzagPointLimit))) {
+            cairo_restore(context);
+            return CairoFillOutcome::excessivePattern;
+        }
+    }
     prepareLines(context, lineWidth, color);
+    const bool batched = strokesInBatches(color);
+    std::size_t stroked = 0;
     for (const CairoRenderer::HatchLine& line : *base) {
         const double length = std::hypot(line.endX - line.startX, line.endY - line.startY);
         if (!std::isfinite(length))
             continue;
         const double n = std::ceil(length / h);
-        if (!(n + 1 <= static_cast<double>(CairoRenderer::zigzagPointLimit))) {
-            // The lines added so far are not part of the saved state: drop them before restoring.
-            cairo_new_path(context);
-            cairo_restore(context);
-            return CairoFillOutcome::excessivePattern;
-        }
-        double sign = 1;
-        std::int64_t points = 0;
-        for (double t = 0; t <= length; t += h) {
-            if (++points > CairoRenderer::zigzagPointLimit) {
-                cairo_new_path(context);
-                cairo_restore(context);
-                return CairoFillOutcome::excessivePattern;
-            }
+        // Point k lies k half-steps along the line, on the side its parity gives; only the points near the
+        // region are drawn, the same ones the whole line would have there.
+        const auto stretch = visibleStretch(line, c, s, *region, amplitude + lineWidth + h + 1);
+        if (!stretch)
+            continue;
+        const auto first = static_cast<std::int64_t>(std::max(0.0, std::floor(stretch->first / h)));
+        const auto last = static_cast<std::int64_t>(std::min(n, std::ceil(stretch->second / h)));
+        for (std::int64_t k = first; k <= last; ++k) {
+            const double t = static_cast<double>(k) * h;
+            if (t > length)
+                break;
+            const double sign = k % 2 == 0 ? 1 : -1;
             const double x = line.startX + t * c - sign * amplitude * s;
             const double y = line.startY + t * s + sign * amplitude * c;
-            if (points == 1)
+            if (k == first)
                 cairo_move_to(context, x, y);
             else
                 cairo_line_to(context, x, y);
-            sign = -sign;
         }
+        if (batched && ++stroked % linesPerStroke == 0)
+            strokeCurrentPath(context, lineWidth, nullptr, 0);
     }
     strokeCurrentPath(context, lineWidth, nullptr, 0);
     cairo_restore(context);
