@@ -69,8 +69,10 @@ struct PNGImageEncoder {
     // Rows per band; 0 to choose from the bitmap's size and the threads.
     std::int64_t bandRows = 0;
 
-    // zlib's level: 6 is its default, nearly as small as 9 and several times faster.
-    static constexpr int compressionLevel = 6;
+    // zlib's level. The rows are compressed in order on one thread while the bands are drawn on all of
+    // them, so the compression bounds how fast a large export can be: level 1 takes half the time of the
+    // default 6 for a file a few percent larger (drawings are flat colour, which every level packs well).
+    static constexpr int compressionLevel = 1;
 
     static PNGImageEncoder live();
     static PNGImageEncoder failingContext();
