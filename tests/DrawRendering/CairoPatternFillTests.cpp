@@ -129,5 +129,21 @@ TEST(PatternFill, DrawsLinesOnlyInsideThePath) {
     EXPECT_EQ(canvas.pixel(35, 20), white);
 }
 
+TEST(PatternFill, TranslucentLinesDoNotDarkenWhereTheyOverlap) {
+    // Lines one unit wide every half unit, both ways: each pixel inside lies under several of them. Drawn
+    // as one stroke, half-transparent blue over white stays exactly that.
+    Canvas canvas(40, 40);
+    RenderScene scene;
+    scene.elements.push_back(element("x", rect(10, 10, 20, 20),
+                                     {pathPrimitive(square(0, 0, 20), std::nullopt,
+                                                    patterned(RenderFillPattern::crossHatch(0.5, 0), 1,
+                                                              RenderColor::make(0, 0, 1, 0.5)))}));
+    EXPECT_TRUE(canvas.render(scene).issues.empty());
+    const Graphics::Pixel inside = canvas.pixel(20, 20);
+    EXPECT_NEAR(inside.red, 128, 2);
+    EXPECT_NEAR(inside.green, 128, 2);
+    EXPECT_EQ(inside.blue, 255);
+}
+
 } // namespace
 } // namespace vantiro
