@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -246,8 +247,15 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
     std::vector<RenderReport::Issue> issues;
     std::optional<ExportFailure> failure;
     while (!failure && (next < bandList.size() || !running.empty())) {
-        while (next < bandList.size() && running.size() < window)
-            running.push_back(std::async(launch, drawBand, next++));
+        while (next < bandList.size() && running.size() < window) {
+            // Without a thread to spare the band is drawn here when its turn comes.
+            try {
+                running.push_back(std::async(launch, drawBand, next));
+            } catch (const std::system_error&) {
+                running.push_back(std::async(std::launch::deferred, drawBand, next));
+            }
+            ++next;
+        }
         BandOutcome outcome = running.front().get();
         running.pop_front();
         if (outcome.failure) {
