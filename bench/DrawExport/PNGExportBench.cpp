@@ -70,6 +70,13 @@ long pngBenchPeakKiB() {
     return usage.ru_maxrss;
 }
 
+double pngBenchProcessSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 double pngBenchExportSeconds(int threads) {
     const PreparedExportDocument& prepared = pngBenchPrepared();
     PNGExportBackend backend;
@@ -90,8 +97,12 @@ void BM_PNGExport(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     pngBenchPrepared();
     const long before = pngBenchPeakKiB();
+    const double cpuBefore = pngBenchProcessSeconds();
     for (auto _ : state)
         state.SetIterationTime(pngBenchExportSeconds(threads));
+    // Every thread's time: what drawing in bands costs over drawing once.
+    state.counters["process_cpu_s"] =
+        (pngBenchProcessSeconds() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["threads"] =
         threads > 0 ? threads : static_cast<double>(std::thread::hardware_concurrency());
     state.counters["peak_growth_MiB"] = static_cast<double>(pngBenchPeakKiB() - before) / 1024;
