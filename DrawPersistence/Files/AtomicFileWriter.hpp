@@ -1,7 +1,9 @@
-// Replaces a file with new contents all at once: the bytes go to a new file beside the destination, are
-// flushed to disk and only then renamed over it, so that a failed or interrupted save leaves the old file
-// whole (or no file) and never a partial one, even when the destination is the file just read.
+// Saves a document all at once through the platform's atomic file write, so that a failed or interrupted
+// save leaves the old file whole (or no file) and never a partial one, even when the destination is the
+// file just read.
 #pragma once
+
+#include "Platform/Files/AtomicFile.hpp"
 
 #include <expected>
 #include <string>
@@ -9,27 +11,15 @@
 
 namespace vantiro {
 
-struct FileWriteError {
-    enum class Kind {
-        // No temporary file could be made in the destination's folder.
-        temporaryFileNotCreated,
-        // Writing or flushing the temporary file failed; it has been removed.
-        writeFailed,
-        // The temporary file could not be renamed over the destination; it has been removed.
-        renameFailed,
-    };
-    Kind kind;
-    // The operating system's error number.
-    int systemError = 0;
-
-    bool operator==(const FileWriteError&) const = default;
-};
+using FileWriteError = Files::WriteError;
 
 namespace AtomicFileWriter {
 
 // A new file gets the usual permissions (0666 less the process's umask); a replaced one keeps its
 // permission bits. A symbolic link at the destination is replaced by the file, not followed.
-std::expected<void, FileWriteError> write(const std::string& path, std::string_view bytes);
+inline std::expected<void, FileWriteError> write(const std::string& path, std::string_view bytes) {
+    return Files::writeAtomically(path, bytes);
+}
 
 } // namespace AtomicFileWriter
 

@@ -110,8 +110,17 @@ std::optional<std::pair<double, double>> visibleStretch(const CairoRenderer::Hat
 }
 
 // Clips to the path and finds the region lines must cover. Absent when nothing of the path can show.
-std::optional<Rect> clipToPath(cairo_t* context, const CairoPrimitivePath& path, FillRule fillRule) {
+// With a band's region the lines are laid over that region instead, so that every band of one picture
+// draws the same lines.
+std::optional<Rect> clipToPath(cairo_t* context, const CairoPrimitivePath& path, FillRule fillRule,
+                               const std::optional<Rect>* bandRegion) {
     path.appendForFill(context);
+    if (bandRegion != nullptr) {
+        cairo_set_fill_rule(context, fillRule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                   : CAIRO_FILL_RULE_WINDING);
+        cairo_clip(context);
+        return *bandRegion;
+    }
     double pathMinX = 0, pathMinY = 0, pathMaxX = 0, pathMaxY = 0;
     cairo_path_extents(context, &pathMinX, &pathMinY, &pathMaxX, &pathMaxY);
     cairo_set_fill_rule(context,
@@ -145,11 +154,12 @@ void prepareLines(cairo_t* context, double lineWidth, const RenderColor* color) 
 }
 
 CairoFillOutcome hatch(cairo_t* context, const CairoPrimitivePath& path, double spacing, double angle,
-                       bool crossed, double lineWidth, FillRule fillRule, const RenderColor* color) {
+                       bool crossed, double lineWidth, FillRule fillRule, const RenderColor* color,
+                       const std::optional<Rect>* bandRegion) {
     if (!std::isfinite(spacing) || !(spacing > 0) || !isValidLineWidth(lineWidth))
         return CairoFillOutcome::invalidPattern;
     cairo_save(context);
-    const std::optional<Rect> region = clipToPath(context, path, fillRule);
+    const std::optional<Rect> region = clipToPath(context, path, fillRule, bandRegion);
     if (!region) {
         cairo_restore(context);
         return CairoFillOutcome::drawn;
@@ -190,13 +200,13 @@ CairoFillOutcome hatch(cairo_t* context, const CairoPrimitivePath& path, double 
 
 CairoFillOutcome zigzag(cairo_t* context, const CairoPrimitivePath& path,
                         const RenderFillPattern::Zigzag& pattern, double lineWidth, FillRule fillRule,
-                        const RenderColor* color) {
+                        const RenderColor* color, const std::optional<Rect>* bandRegion) {
     const double spacing = pattern.spacing, amplitude = pattern.amplitude;
     if (!std::isfinite(spacing) || !(spacing > 0) || !std::isfinite(amplitude) || amplitude < 0 ||
         !isValidLineWidth(lineWidth))
         return CairoFillOutcome::invalidPattern;
     cairo_save(context);
-    const std::optional<Rect> region = clipToPath(context, path, fillRule);
+    const std::optional<Rect> region = clipToPath(context, path, fillRule, bandRegion);
     if (!region) {
         cairo_restore(context);
         return CairoFillOutcome::drawn;
@@ -257,15 +267,17 @@ CairoFillOutcome zigzag(cairo_t* context, const CairoPrimitivePath& path,
 
 CairoFillOutcome fillPattern(cairo_t* context, const CairoPrimitivePath& path,
                              const RenderFillPattern& pattern, double lineWidth, FillRule fillRule,
-                             const RenderColor* color) {
+                             const RenderColor* color, const std::optional<Rect>* bandRegion) {
     return pattern.visit([&](const auto& lines) {
         using Lines = std::decay_t<decltype(lines)>;
         if constexpr (std::is_same_v<Lines, RenderFillPattern::Hachure>)
-            return hatch(context, path, lines.spacing, lines.angleRadians, false, lineWidth, fillRule, color);
+            return hatch(context, path, lines.spacing, lines.angleRadians, false, lineWidth, fillRule, color,
+                         bandRegion);
         else if constexpr (std::is_same_v<Lines, RenderFillPattern::CrossHatch>)
-            return hatch(context, path, lines.spacing, lines.angleRadians, true, lineWidth, fillRule, color);
+            return hatch(context, path, lines.spacing, lines.angleRadians, true, lineWidth, fillRule, color,
+                         bandRegion);
         else if constexpr (std::is_same_v<Lines, RenderFillPattern::Zigzag>)
-            return zigzag(context, path, lines, lineWidth, fillRule, color);
+            return zigzag(context, path, lines, lineWidth, fillRule, color, bandRegion);
         else
             return CairoFillOutcome::drawn;
     });

@@ -7,6 +7,8 @@
 
 #include <cairo.h>
 
+#include <optional>
+
 namespace vantiro {
 
 namespace detail {
@@ -14,10 +16,12 @@ namespace detail {
 enum class CairoFillOutcome { drawn, invalidPattern, excessivePattern };
 
 // Draws a non-solid pattern in `color`, or erases along its lines when `color` is null. The context's
-// state and current path are the same on return.
+// state and current path are the same on return. The lines cover the path's box cut to the clip, or,
+// when `bandRegion` is given (one band of a larger picture), that region: the path's box cut to the whole
+// picture, so that the fill is drawn, or refused, alike in every band.
 CairoFillOutcome fillPattern(cairo_t* context, const CairoPrimitivePath& path,
                              const RenderFillPattern& pattern, double lineWidth, FillRule fillRule,
-                             const RenderColor* color);
+                             const RenderColor* color, const std::optional<Rect>* bandRegion = nullptr);
 
 } // namespace detail
 

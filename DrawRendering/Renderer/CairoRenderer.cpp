@@ -63,6 +63,24 @@ bool isValidDash(const DashPattern& dash) {
 // One element's drawing: `paints` is false when nothing of it can show (outside the clip, or under a
 // transform Cairo cannot take); the outcomes are decided all the same, so the report does not depend on
 // where the view is.
+// The whole picture of a band in the element's local space: the box of its corners mapped there.
+std::optional<Rect> localPicture(const RenderElement& element, const Rect& picture) {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool first = true;
+    for (const Point corner : picture.corners()) {
+        const std::optional<Point> local = element.transform.worldToLocalTransform.apply(corner);
+        if (!local)
+            return std::nullopt;
+        const double x = local->x.value(), y = local->y.value();
+        minX = first ? x : std::min(minX, x);
+        minY = first ? y : std::min(minY, y);
+        maxX = first ? x : std::max(maxX, x);
+        maxY = first ? y : std::max(maxY, y);
+        first = false;
+    }
+    return Rect::make(minX, minY, maxX - minX, maxY - minY);
+}
+
 struct ElementDrawing {
     cairo_t* context;
     const RenderCanvasBackgroundPolicy& background;
@@ -70,12 +88,15 @@ struct ElementDrawing {
     bool paints;
     bool drew = false;
     RenderReport& report;
+    // In a band: the whole picture in the element's local space, or nothing when it cannot be mapped.
+    const std::optional<Rect>* picture = nullptr;
 
     void issue(std::size_t index, RenderReport::IssueReason reason) {
         report.issues.push_back({element.id, static_cast<std::int64_t>(index), reason});
     }
 
-    CairoFillOutcome fill(const CairoPrimitivePath& path, const RenderFill& fill, FillRule fillRule) {
+    CairoFillOutcome fill(const CairoPrimitivePath& path, const GeometryPath& source, const RenderFill& fill,
+                          FillRule fillRule) {
         // The colour to paint with, or null to erase.
         const RenderColor* color = fill.paint.asColor();
         if (color == nullptr)
@@ -113,7 +134,12 @@ struct ElementDrawing {
             });
             return outcome;
         }
-        return detail::fillPattern(context, path, fill.pattern, fill.patternLineWidth, fillRule, color);
+        if (picture == nullptr)
+            return detail::fillPattern(context, path, fill.pattern, fill.patternLineWidth, fillRule, color);
+        const std::optional<Rect> box = source.controlPointBounds();
+        const std::optional<Rect> region = box && *picture ? box->intersection(**picture) : std::nullopt;
+        return detail::fillPattern(context, path, fill.pattern, fill.patternLineWidth, fillRule, color,
+                                   &region);
     }
 
     void stroke(const CairoPrimitivePath& path, const RenderStroke& stroke) {
@@ -142,7 +168,7 @@ struct ElementDrawing {
         bool fillDrew = false;
         std::optional<RenderReport::IssueReason> reason;
         if (primitive.fill) {
-            switch (fill(path, *primitive.fill, primitive.fillRule)) {
+            switch (fill(path, primitive.path, *primitive.fill, primitive.fillRule)) {
             case CairoFillOutcome::drawn:
                 fillDrew = true;
                 break;
@@ -237,9 +263,12 @@ bool isValidStroke(const RenderStroke& stroke) {
     return !stroke.dash || isValidDash(*stroke.dash);
 }
 
-RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& transform,
-                    const RenderCanvasBackgroundPolicy& background) {
+namespace {
+
+RenderReport renderScene(const RenderScene& scene, cairo_t* context, const AffineTransform2D& transform,
+                         const RenderCanvasBackgroundPolicy& background, const RenderBand* band) {
     RenderReport report;
+    RenderReport unreported;
     cairo_save(context);
     const bool sceneUsable = concatenateIfInvertible(context, transform);
     const CairoDeviceClipping::DeviceBox clip = CairoDeviceClipping::deviceClip(context);
@@ -248,7 +277,10 @@ RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTran
     const std::optional<Rect> sceneClip =
         Rect::make(clipMinX, clipMinY, clipMaxX - clipMinX, clipMaxY - clipMinY);
 
-    for (const RenderElement& element : scene.elements) {
+    for (std::size_t index = 0; index < scene.elements.size(); ++index) {
+        const RenderElement& element = scene.elements[index];
+        const bool reports = band == nullptr || band->reported == nullptr ||
+                             (index < band->reported->size() && (*band->reported)[index]);
         // Elements wholly outside the clip are culled: at high zoom their device coordinates may be far
         // beyond what Cairo can hold.
         bool paints = sceneUsable && !clip.isEmpty();
@@ -257,6 +289,9 @@ RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTran
                 CairoDeviceClipping::deviceBox(context, *element.visualBounds);
             paints = box && box->overlaps(clip);
         }
+        // An element another band reports and this one cannot show costs nothing here.
+        if (!paints && !reports)
+            continue;
         cairo_save(context);
         bool layer = false;
         if (paints && background.isTransparent() && hasCanvasBackgroundFill(element)) {
@@ -279,13 +314,23 @@ RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTran
         }
         if (paints)
             paints = concatenateIfInvertible(context, element.transform.localToWorldTransform);
-        ElementDrawing drawing{context, background, element, paints, false, report};
+        const std::optional<Rect> picture =
+            band != nullptr ? localPicture(element, band->picture) : std::optional<Rect>();
+        ElementDrawing drawing{context,
+                               background,
+                               element,
+                               paints,
+                               false,
+                               reports ? report : unreported,
+                               band != nullptr ? &picture : nullptr};
         drawing.draw();
         if (layer) {
             cairo_pop_group_to_source(context);
             cairo_paint(context);
         }
         cairo_restore(context);
+        if (!reports)
+            continue;
         if (drawing.drew)
             ++report.drawnElements;
         else
@@ -293,6 +338,18 @@ RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTran
     }
     cairo_restore(context);
     return report;
+}
+
+} // namespace
+
+RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& transform,
+                    const RenderCanvasBackgroundPolicy& background) {
+    return renderScene(scene, context, transform, background, nullptr);
+}
+
+RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& transform,
+                    const RenderCanvasBackgroundPolicy& background, const RenderBand& band) {
+    return renderScene(scene, context, transform, background, &band);
 }
 
 } // namespace CairoRenderer

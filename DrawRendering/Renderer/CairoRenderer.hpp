@@ -33,6 +33,20 @@ inline constexpr std::int64_t zigzagPointLimit = 8192;
 RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& transform,
                     const RenderCanvasBackgroundPolicy& background);
 
+// One band of a larger picture, drawn into a context of its own (the PNG export draws a tall image in
+// bands, in parallel). Banding must not change the picture or the report: pattern fills lay their lines
+// over the path's box cut to the whole picture, not to the band, so a fill is drawn or refused alike in
+// every band; and only the elements the band reports are counted, so that the bands' reports add up to
+// the whole picture's when every element is reported by one band where it shows.
+struct RenderBand {
+    // The whole picture, in scene coordinates.
+    Rect picture;
+    // Per element of the scene, in order: whether this band counts it in its report.
+    const std::vector<bool>* reported = nullptr;
+};
+RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& transform,
+                    const RenderCanvasBackgroundPolicy& background, const RenderBand& band);
+
 // Stroke validity: a finite width not below 0 (0 draws the thinnest visible line); a dash, when present,
 // of finite lengths not below 0 of which at least one is above 0.
 bool isValidStroke(const RenderStroke& stroke);

@@ -13,6 +13,7 @@
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Graphics/ImageSurface.hpp"
 #include "Platform/Log/TestSink.hpp"
+#include "tools/scenetool/SceneToolExport.hpp"
 #include "tools/scenetool/SceneToolText.hpp"
 
 #include <array>
@@ -31,7 +32,8 @@ namespace {
 
 int usage() {
     std::fputs("usage: scenetool load [--quiet] FILE\n       scenetool roundtrip IN OUT\n"
-               "       scenetool render IN OUT.png [--scale S]\n",
+               "       scenetool render IN OUT.png [--scale S]\n"
+               "       scenetool export IN OUT.png [--scale S] [--transparent] [--padding P]\n",
                stderr);
     return 2;
 }
@@ -239,6 +241,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         return vantiro::render(argv[2], argv[3], *scale);
+    }
+    if (command == "export") {
+        const int exported = vantiro::SceneToolExport::run(argc, argv);
+        return exported == 2 ? vantiro::usage() : exported;
     }
     return vantiro::usage();
 }

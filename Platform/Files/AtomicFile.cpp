@@ -1,4 +1,4 @@
-#include "DrawPersistence/Files/AtomicFileWriter.hpp"
+#include "Platform/Files/AtomicFile.hpp"
 
 #include "Platform/Random/SecureRandom.hpp"
 
@@ -12,12 +12,14 @@
 
 namespace vantiro {
 
+namespace Files {
+
 namespace {
 
 constexpr int creationAttempts = 16;
 
-std::unexpected<FileWriteError> failure(FileWriteError::Kind kind, int error) {
-    return std::unexpected(FileWriteError{kind, error});
+std::unexpected<WriteError> failure(WriteError::Kind kind, int error) {
+    return std::unexpected(WriteError{kind, error});
 }
 
 // ".name.XXXXXXXXXXXXXXXX.tmp" beside the destination: hidden, and never an existing file, since it is
@@ -54,9 +56,7 @@ void syncFolder(const std::filesystem::path& destination) {
 
 } // namespace
 
-namespace AtomicFileWriter {
-
-std::expected<void, FileWriteError> write(const std::string& path, std::string_view bytes) {
+std::expected<void, WriteError> writeAtomically(const std::string& path, std::string_view bytes) {
     const std::filesystem::path destination(path);
     std::string temporary;
     int fd = -1;
@@ -64,12 +64,12 @@ std::expected<void, FileWriteError> write(const std::string& path, std::string_v
         temporary = temporaryPath(destination);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
-            return failure(FileWriteError::Kind::temporaryFileNotCreated, errno);
+            return failure(WriteError::Kind::temporaryFileNotCreated, errno);
     }
     if (fd < 0)
-        return failure(FileWriteError::Kind::temporaryFileNotCreated, EEXIST);
+        return failure(WriteError::Kind::temporaryFileNotCreated, EEXIST);
 
-    const auto abandon = [&](FileWriteError::Kind kind, int error) {
+    const auto abandon = [&](WriteError::Kind kind, int error) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.c_str());
@@ -78,19 +78,19 @@ std::expected<void, FileWriteError> write(const std::string& path, std::string_v
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
         ::fchmod(fd, existing.st_mode & 07777) != 0)
-        return abandon(FileWriteError::Kind::writeFailed, errno);
+        return abandon(WriteError::Kind::writeFailed, errno);
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
-        return abandon(FileWriteError::Kind::writeFailed, errno);
+        return abandon(WriteError::Kind::writeFailed, errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
-        return abandon(FileWriteError::Kind::writeFailed, errno);
+        return abandon(WriteError::Kind::writeFailed, errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return abandon(FileWriteError::Kind::renameFailed, errno);
+        return abandon(WriteError::Kind::renameFailed, errno);
     syncFolder(destination);
     return {};
 }
 
-} // namespace AtomicFileWriter
+} // namespace Files
 
 } // namespace vantiro

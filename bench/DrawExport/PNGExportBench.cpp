@@ -1,0 +1,162 @@
+// PNG export of a 2,000 × 1,000 drawing with 5,000 shapes at scale 2 (a 4,000 × 2,000 bitmap): the whole
+// job on one thread and on every core, with the peak memory it adds, the ratio of the two, and the
+// encoder's time per megapixel at zlib levels 1, 3 and 6 (the export uses 1).
+#include "DrawExport/PNG/LibPNGDataSink.hpp"
+#include "DrawExport/PNG/PNGExportBackend.hpp"
+#include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawRendering/Renderer/CairoRenderer.hpp"
+#include "Platform/Log/LogSink.hpp"
+#include "Platform/Log/StandardErrorSink.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+
+using namespace vantiro;
+
+namespace {
+
+const Log::ScopedSink pngBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
+
+// Rectangles, ellipses and diamonds of every fill style, 10 to 150 units a side, all over the drawing.
+std::string pngBenchDocument() {
+    std::mt19937 random(24);
+    const char* types[] = {"rectangle", "ellipse", "diamond"};
+    const char* fills[] = {"solid", "hachure", "cross-hatch", "zigzag"};
+    const char* colours[] = {"#ffc9c9", "#a5d8ff", "#b2f2bb", "#ffec99", "transparent"};
+    std::string text = R"({"type":"excalidraw","version":2,"source":"bench","elements":[)";
+    for (int i = 0; i < 5000; ++i) {
+        const double width = 10 + random() % 140, height = 10 + random() % 140;
+        const double x = static_cast<double>(random() % 1000000) / 1000000 * (2000 - width);
+        const double y = static_cast<double>(random() % 1000000) / 1000000 * (1000 - height);
+        text += std::string(i == 0 ? "" : ",") + R"({"type":")" + types[i % 3] + R"(","id":"e)" +
+                std::to_string(i) + R"(","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
+                R"(,"width":)" + std::to_string(width) + R"(,"height":)" + std::to_string(height) +
+                R"(,"angle":0,"strokeColor":"#1e1e1e","backgroundColor":")" + colours[random() % 5] +
+                R"(","fillStyle":")" + fills[random() % 4] +
+                R"(","strokeWidth":2,"strokeStyle":"solid","roughness":0,"opacity":100,"seed":1,"version":1,)"
+                R"("versionNonce":1,"isDeleted":false,"groupIds":[],"boundElements":null,"updated":1,)"
+                R"("link":null,"locked":false})";
+    }
+    return text + R"(],"appState":{"viewBackgroundColor":"#ffffff"},"files":{}})";
+}
+
+const PreparedExportDocument& pngBenchPrepared() {
+    static const PreparedExportDocument prepared = [] {
+        auto loaded = ExcalidrawCodec().decode(pngBenchDocument(), FixedProviders::deterministic());
+        if (!loaded) {
+            std::fprintf(stderr, "the benchmark document did not load\n");
+            std::abort();
+        }
+        const PreparedExportSource source = ExportPreparation::prepareSource({loaded->scene.snapshot(), {}});
+        return *ExportPreparation::prepareDocument(
+            {ExportContentScope::entireDrawing, 0, ExportBackgroundMode::document}, source);
+    }();
+    return prepared;
+}
+
+long pngBenchPeakKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double pngBenchProcessSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double pngBenchExportSeconds(int threads) {
+    const PreparedExportDocument& prepared = pngBenchPrepared();
+    PNGExportBackend backend;
+    backend.encoder.threadCount = threads;
+    ExportSettingDraft draft;
+    draft.setValue(ExportSettingDraftValue::number(2), PNGExportBackend::scaleSettingID());
+    const PNGExportBackend::Plan plan = *backend.makePlan(draft, prepared);
+    const auto start = std::chrono::steady_clock::now();
+    const auto artifact = backend.makeArtifact(prepared, plan);
+    const auto stop = std::chrono::steady_clock::now();
+    if (!artifact)
+        std::abort();
+    benchmark::DoNotOptimize(artifact->data.data());
+    return std::chrono::duration<double>(stop - start).count();
+}
+
+void BM_PNGExport(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    pngBenchPrepared();
+    const long before = pngBenchPeakKiB();
+    const double cpuBefore = pngBenchProcessSeconds();
+    for (auto _ : state)
+        state.SetIterationTime(pngBenchExportSeconds(threads));
+    // Every thread's time: what drawing in bands costs over drawing once.
+    state.counters["process_cpu_s"] =
+        (pngBenchProcessSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["threads"] =
+        threads > 0 ? threads : static_cast<double>(std::thread::hardware_concurrency());
+    state.counters["peak_growth_MiB"] = static_cast<double>(pngBenchPeakKiB() - before) / 1024;
+    state.counters["elements"] = static_cast<double>(pngBenchPrepared().scene.elements.size());
+}
+// One thread first, so that the all-cores run's peak shows only what it adds.
+BENCHMARK(BM_PNGExport)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_PNGExportParallelRatio(benchmark::State& state) {
+    double one = 1e9, all = 1e9;
+    for (auto _ : state)
+        for (int run = 0; run < 3; ++run) {
+            one = std::min(one, pngBenchExportSeconds(1));
+            all = std::min(all, pngBenchExportSeconds(0));
+        }
+    state.counters["one_thread_ms"] = one * 1000;
+    state.counters["all_cores_ms"] = all * 1000;
+    state.counters["ratio"] = one / all;
+}
+BENCHMARK(BM_PNGExportParallelRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Encoding alone: the 4,000 × 2,000 bitmap of the drawing, already drawn, streamed through libpng.
+void BM_PNGEncodePerMegapixel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const PreparedExportDocument& prepared = pngBenchPrepared();
+    const PNGPixelPlan plan = *PNGPixelPlan::make(prepared.exportBounds, 2);
+    PNGImageEncoder encoder = PNGImageEncoder::live();
+    std::vector<PNGBandImage> bands;
+    for (const PNGBand& band : encoder.bands(plan)) {
+        PNGBandCanvas canvas = *encoder.makeContext(plan, band);
+        canvas.context.paint(1, 1, 1, 1);
+        const AffineTransform2D shifted =
+            *AffineTransform2D::make(2, 0, 0, 2, plan.sceneToOutput.tx.value(),
+                                     plan.sceneToOutput.ty.value() - static_cast<double>(band.top));
+        CairoRenderer::render(prepared.scene, canvas.context.raw(), shifted,
+                              RenderCanvasBackgroundPolicy::opaque(prepared.canvasColor));
+        bands.push_back(*encoder.makeImage(canvas));
+    }
+    std::size_t bytes = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<PNGDataSink> sink = detail::makeLibPNGDataSink(plan, level);
+        for (const PNGBandImage& band : bands)
+            sink->write(band);
+        bytes = sink->finish()->size();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double megapixels = static_cast<double>(plan.pixelWidth * plan.pixelHeight) / 1e6;
+    state.counters["level"] = level;
+    state.counters["ms_per_megapixel"] =
+        seconds * 1000 / static_cast<double>(state.iterations()) / megapixels;
+    state.counters["file_KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_PNGEncodePerMegapixel)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+} // namespace
