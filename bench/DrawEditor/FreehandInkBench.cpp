@@ -21,14 +21,14 @@ namespace vantiro {
 
 namespace {
 
-ElementProviders inkBenchProviders() {
-    return ElementProviders{FixedProviders::countingIDs("new-"), FixedProviders::fixedClock(5000),
+ElementProviders inkBenchProviders(const std::string& prefix = "new-") {
+    return ElementProviders{FixedProviders::countingIDs(prefix), FixedProviders::fixedClock(5000),
                             FixedProviders::counting(1)};
 }
 
 std::shared_ptr<EditorStore> inkBenchStore(int count) {
     Scene scene(DocumentSettings::defaults());
-    const ElementFactory factory(inkBenchProviders());
+    const ElementFactory factory(inkBenchProviders("shape-"));
     for (int i = 0; i < count; ++i)
         (void)scene.insert(factory.makeRectangle(*Rect::make(i % 100 * 20, i / 100 * 20, 15, 15), {}),
                            std::nullopt, inkBenchProviders());
