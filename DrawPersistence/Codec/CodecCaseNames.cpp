@@ -26,10 +26,10 @@ constexpr std::array<std::string_view, 14> errorNames{"malformedJSON",
 static_assert(errorNames.size() ==
               static_cast<std::size_t>(ExcalidrawCodecError::Kind::outputLimitExceeded) + 1);
 
-constexpr std::array<std::string_view, 8> limitNames{"documentBytes",       "nestingDepth",     "stringBytes",
-                                                     "elementCount",        "pointsPerElement", "totalPoints",
-                                                     "pressuresPerElement", "totalPressures"};
-static_assert(limitNames.size() == static_cast<std::size_t>(ExcalidrawRestoreLimitKind::totalPressures) + 1);
+constexpr std::array<std::string_view, 10> limitNames{
+    "documentBytes", "nestingDepth",        "stringBytes",    "elementCount",        "pointsPerElement",
+    "totalPoints",   "pressuresPerElement", "totalPressures", "coordinateMagnitude", "linearExtent"};
+static_assert(limitNames.size() == static_cast<std::size_t>(ExcalidrawRestoreLimitKind::linearExtent) + 1);
 
 constexpr std::array<std::string_view, 6> codeNames{
     "missingFieldDefaulted", "invalidFieldRepaired",         "unsafeGeometryRepaired",

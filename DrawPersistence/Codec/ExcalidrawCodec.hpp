@@ -38,7 +38,8 @@ struct ExcalidrawCodec final : DocumentCodec {
                       const RestoreCancellation& cancellation = RestoreCancellation::never()) const;
 
     // Keys sorted, pretty-printed, ending in exactly one line feed. A document that the reader would
-    // refuse under the default limits is not written (outputLimitExceeded), whatever this codec's limits.
+    // refuse under the default limits, or in which it would repair or delete a live element for breaking
+    // them, is not written (outputLimitExceeded), whatever this codec's limits.
     std::expected<std::string, ExcalidrawCodecError> encode(const SceneSnapshot& snapshot) const override;
 
     // The bytes parsed under this codec's nesting limit into the root value and the object it is.

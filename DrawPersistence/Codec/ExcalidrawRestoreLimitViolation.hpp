@@ -1,5 +1,7 @@
 // Which restore limit a load broke, the limit's value, the value that broke it and, where the violation
-// has a place in the document, that place. The two magnitude limits have no kind: they are repaired.
+// has a place in the document, that place. A load repairs what breaks the two magnitude limits instead of
+// failing; their kinds, coordinateMagnitude and linearExtent, are reported only by the writer, which
+// refuses a live element the reader would change or delete for them.
 #pragma once
 
 #include "DrawPersistence/Codec/DocumentLocation.hpp"
@@ -19,6 +21,8 @@ enum class ExcalidrawRestoreLimitKind {
     totalPoints,
     pressuresPerElement,
     totalPressures,
+    coordinateMagnitude,
+    linearExtent,
 };
 
 struct ExcalidrawRestoreLimitViolation {

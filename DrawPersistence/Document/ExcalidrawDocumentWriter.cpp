@@ -1,6 +1,7 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
 
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
+#include "DrawPersistence/Document/ReadBackGeometry.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Expected.hpp"
@@ -42,7 +43,8 @@ struct Failures {
 // What the reader, under its default limits, would refuse in the document being written: the violation
 // it would report first (size, then strings in the order of the text, then the element count, then points
 // and pressures element by element), so that a save never reports success for a file that cannot be
-// opened again.
+// opened again. After all of those, the first live element the reader would repair for its coordinates
+// or delete for its extent: a save must not succeed for a file that reopens without it either.
 class ReaderLimits {
 public:
     // A root key, or a whole value under the root key `key` (for "elements", one element object at
@@ -82,6 +84,12 @@ public:
               ExcalidrawRestoreLimitKind::pressuresPerElement, ExcalidrawRestoreLimitKind::totalPressures);
     }
 
+    // The values of one written element object that would not read back (see ReadBackGeometry).
+    void checkGeometry(const JSONObject& element, std::size_t index) {
+        if (!geometry_)
+            geometry_ = ReadBackGeometry::firstLoss(element, index, limits_);
+    }
+
     // The first violation, once the whole document is written and `bytes` long.
     std::optional<ExcalidrawRestoreLimitViolation> first(std::size_t bytes) const {
         if (static_cast<std::uint64_t>(bytes) > static_cast<std::uint64_t>(limits_.maximumDocumentBytes()))
@@ -92,7 +100,9 @@ public:
             return string_;
         if (elementCount_)
             return elementCount_;
-        return count_;
+        if (count_)
+            return count_;
+        return geometry_;
     }
 
 private:
@@ -150,6 +160,7 @@ private:
     std::optional<ExcalidrawRestoreLimitViolation> string_;
     std::optional<ExcalidrawRestoreLimitViolation> elementCount_;
     std::optional<ExcalidrawRestoreLimitViolation> count_;
+    std::optional<ExcalidrawRestoreLimitViolation> geometry_;
     std::int64_t totalPoints_ = 0;
     std::int64_t totalPressures_ = 0;
 };
@@ -183,6 +194,7 @@ void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures
             return;
         }
         readerLimits.checkCounts(*written, index);
+        readerLimits.checkGeometry(*written, index);
         const JSONValue value = JSONValue::object(std::move(*written));
         readerLimits.checkStrings(value, elements.appendingIndex(index));
         writeValue(value, 3, writer, failures);

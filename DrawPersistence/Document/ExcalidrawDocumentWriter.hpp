@@ -16,7 +16,9 @@ namespace ExcalidrawDocumentWriter {
 // Fails with invalidGridSize, an error of the element writer, invalidOutputJSON when the serializer
 // refuses the tree (extra properties nested beyond depth 64, for instance), or outputLimitExceeded when
 // the reader would refuse the document under its default limits (too many bytes, an overlong string or
-// key, too many elements, points or pressures), with the violation the reader would report. Nothing
+// key, too many elements, points or pressures), with the violation the reader would report, or would
+// change a live element for breaking one of them (a coordinate, size or point beyond the coordinate
+// magnitude, a line or arrow beyond the linear extent: coordinateMagnitude, linearExtent). Nothing
 // partial is returned.
 std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot,
                                                        std::string_view source);

@@ -1,5 +1,6 @@
 #include "DrawPersistence/Elements/LinearFieldsReader.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantiro {
@@ -102,8 +103,13 @@ std::optional<ElementBinding> binding(const ExcalidrawFieldReader& element, std:
     };
 }
 
-// Wider or taller than the limit, or too wide to measure at all.
-bool exceedsExtent(const std::vector<Point>& points, double maximumExtent) {
+} // namespace
+
+namespace LinearFieldsReader {
+
+double extent(std::span<const Point> points) {
+    if (points.empty())
+        return 0.0;
     double minX = points.front().x.value();
     double maxX = minX;
     double minY = points.front().y.value();
@@ -114,14 +120,13 @@ bool exceedsExtent(const std::vector<Point>& points, double maximumExtent) {
         minY = std::min(minY, point.y.value());
         maxY = std::max(maxY, point.y.value());
     }
-    const double width = maxX - minX;
-    const double height = maxY - minY;
-    return !std::isfinite(width) || !std::isfinite(height) || width > maximumExtent || height > maximumExtent;
+    // Finite coordinates never give NaN here, only an infinity when the span overflows.
+    return std::max(maxX - minX, maxY - minY);
 }
 
-} // namespace
-
-namespace LinearFieldsReader {
+bool exceedsExtent(std::span<const Point> points, double maximumExtent) {
+    return !(extent(points) <= maximumExtent);
+}
 
 std::optional<Point> storedPoint(const JSONValue& value, double maximumMagnitude) {
     const JSONValue::Elements* pair = value.asArray();
@@ -152,7 +157,7 @@ RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& 
     const bool flag = element.boolean(flagKey).value_or(false);
     extras.setValue(JSONValue::boolean(flag), flagKey);
 
-    if (exceedsExtent(kept, limits.maximumLinearExtent())) {
+    if (LinearFieldsReader::exceedsExtent(kept, limits.maximumLinearExtent())) {
         element.reportHere(Code::unsafeGeometryRepaired);
         const Point corner = *Point::make(100.0, 100.0);
         return RestoredLinearElement{

@@ -10,6 +10,7 @@
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 
 #include <optional>
+#include <span>
 
 namespace vantiro {
 
@@ -29,6 +30,13 @@ RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& 
 
 // A stored point: an array of exactly two numbers, each of magnitude at most `maximumMagnitude`.
 std::optional<Point> storedPoint(const JSONValue& value, double maximumMagnitude);
+
+// The larger of the width and height of the points' bounds (0 for no points); infinite when that span
+// is too wide to measure.
+double extent(std::span<const Point> points);
+// Wider or taller than `maximumExtent`, or too wide to measure at all: what read replaces with the stub.
+// The document writer measures what it writes with this too.
+bool exceedsExtent(std::span<const Point> points, double maximumExtent);
 
 } // namespace LinearFieldsReader
 

@@ -31,6 +31,8 @@ using detail::RenderBuildSteps::outcome;
 template <class Elements> RenderScene renderSceneOf(const Elements& elements) {
     const auto labels = BoundLabelIndex::make(elements);
     RenderScene scene;
+    // Nearly every element renders: room for all at once, instead of moving the built ones on each growth.
+    scene.elements.reserve(elements.size());
     for (const Element& element : elements) {
         if (element.common().isDeleted)
             continue;

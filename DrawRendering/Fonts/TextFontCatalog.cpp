@@ -15,6 +15,8 @@ constexpr double defaultPointSize = 20;
 constexpr std::int64_t systemHelveticaFamily = 2;
 // The bundled face that stands in when the system offers no font at all.
 constexpr std::string_view lastResortFile = "LiberationSans-Regular";
+// How many family and size resolutions the catalog keeps.
+constexpr std::size_t resolutionsKept = 512;
 
 } // namespace
 
@@ -55,8 +57,30 @@ std::shared_ptr<const Text::FontFace> TextFontCatalog::fallbackFace(TextFontCate
     return face;
 }
 
+std::size_t TextFontCatalog::ResolutionKeyHash::operator()(const ResolutionKey& key) const {
+    std::size_t seed = std::hash<std::int64_t>{}(key.familyID);
+    GeometryHash::combine(seed, GeometryHash::ofNumber(key.pointSize));
+    return seed;
+}
+
 TextFontResolution TextFontCatalog::resolve(OpenInteger familyID, double pointSize) const {
     const double size = std::isfinite(pointSize) && pointSize > 0 ? pointSize : defaultPointSize;
+    const ResolutionKey key{familyID.rawValue, size};
+    {
+        const std::lock_guard guard(resolutionsLock_);
+        if (auto cached = resolutions_.find(key); cached != resolutions_.end())
+            return cached->second;
+    }
+    TextFontResolution resolution = resolveUncached(familyID, size);
+    const std::lock_guard guard(resolutionsLock_);
+    // Sizes are free numbers: the kept answers are dropped now and then rather than growing forever.
+    if (resolutions_.size() >= resolutionsKept)
+        resolutions_.clear();
+    resolutions_.emplace(key, resolution);
+    return resolution;
+}
+
+TextFontResolution TextFontCatalog::resolveUncached(OpenInteger familyID, double size) const {
     const std::optional<BundledTextFontDescriptor> row = BundledTextFontDescriptors::descriptor(familyID);
     const TextFontCategory category = row ? row->category : TextFontCategory::sans;
 

@@ -9,6 +9,8 @@
 #include "DrawRendering/Fonts/TextFontResourceLoading.hpp"
 #include "Platform/Text/FontFace.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +25,8 @@ public:
     // The process's catalog over the rendering resource bundle, made on first use.
     static const std::shared_ptr<const TextFontCatalog>& shared();
 
+    // The same family and size always resolve alike (faces load once, failures included), so each
+    // answer is worked out once and kept: text layout asks again for every label.
     TextFontResolution resolve(OpenInteger familyID, double pointSize) const;
 
     // The face in a bundled font file, loaded once; absent when the file is missing or unusable, which
@@ -34,9 +38,23 @@ public:
     std::shared_ptr<const Text::FontFace> fallbackFace(TextFontCategory category) const;
 
 private:
+    struct ResolutionKey {
+        std::int64_t familyID = 0;
+        double pointSize = 0;
+        bool operator==(const ResolutionKey&) const = default;
+    };
+    struct ResolutionKeyHash {
+        std::size_t operator()(const ResolutionKey& key) const;
+    };
+
+    TextFontResolution resolveUncached(OpenInteger familyID, double size) const;
+
     std::shared_ptr<const TextFontResourceLoading> resources_;
     mutable std::mutex lock_;
     mutable std::unordered_map<std::string, std::shared_ptr<const Text::FontFace>> descriptors_;
+    // Guarded by its own lock: working a resolution out takes `lock_` for the bundled faces.
+    mutable std::mutex resolutionsLock_;
+    mutable std::unordered_map<ResolutionKey, TextFontResolution, ResolutionKeyHash> resolutions_;
 };
 
 } // namespace vantiro

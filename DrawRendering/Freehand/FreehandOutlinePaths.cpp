@@ -1,3 +1,4 @@
+#include "DrawGeometry/Finite.hpp"
 #include "DrawRendering/Freehand/FreehandOutlineSteps.hpp"
 
 namespace vantiro {
@@ -14,6 +15,11 @@ std::optional<Point> freehandPoint(double x, double y) {
     return Point{*checkedX, *checkedY};
 }
 
+// The same for coordinates already checked finite: no optional to carry through the hot loops.
+Point freehandCheckedPoint(double x, double y) {
+    return Point{*Scalar::make(x), *Scalar::make(y)};
+}
+
 std::optional<Point> freehandMidpoint(Point a, Point b) {
     return freehandPoint((a.x.value() + b.x.value()) / 2, (a.y.value() + b.y.value()) / 2);
 }
@@ -27,10 +33,11 @@ std::optional<GeometryPath> smoothPath(std::span<const Point> points, bool close
     path.commands.reserve(points.size() + 3);
     path.commands.push_back(PathCommand::move(points[0]));
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const std::optional<Point> middle = freehandMidpoint(points[i], points[i + 1]);
-        if (!middle)
+        const double x = (points[i].x.value() + points[i + 1].x.value()) / 2;
+        const double y = (points[i].y.value() + points[i + 1].y.value()) / 2;
+        if (!Finite::isFinite(x) || !Finite::isFinite(y))
             return std::nullopt;
-        path.commands.push_back(PathCommand::quadraticCurve(points[i], *middle));
+        path.commands.emplace_back(PathCommand::QuadraticCurve{points[i], freehandCheckedPoint(x, y)});
     }
     if (!closed) {
         path.commands.push_back(PathCommand::line(points.back()));
@@ -49,10 +56,9 @@ std::optional<std::vector<Point>> finitePoints(std::span<const FreehandVec> poin
     std::vector<Point> finite;
     finite.reserve(points.size());
     for (const FreehandVec& point : points) {
-        const std::optional<Point> checked = freehandPoint(point.x, point.y);
-        if (!checked)
+        if (!Finite::isFinite(point.x) || !Finite::isFinite(point.y))
             return std::nullopt;
-        finite.push_back(*checked);
+        finite.push_back(freehandCheckedPoint(point.x, point.y));
     }
     return finite;
 }

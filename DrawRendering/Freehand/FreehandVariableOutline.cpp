@@ -133,8 +133,14 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
     double radius = variableStrokeRadius(size, points[last].pressure);
     std::optional<double> firstRadius;
     FreehandVec previousVector = points[0].vector;
+    // A sharp corner adds a whole fan to each side, and drawn strokes are often all corners: room for
+    // that at once instead of growing the sides point by point.
+    const std::size_t sideCapacity = points.size() * variableTurns().cornerLeft.size();
     std::vector<FreehandVec> left;
     std::vector<FreehandVec> right;
+    left.reserve(sideCapacity + variableTurns().endCap.size() + sideCapacity +
+                 variableTurns().startCap.size());
+    right.reserve(sideCapacity);
     FreehandVec lastLeft = points[0].point;
     FreehandVec lastRight = points[0].point;
     bool previousWasSharp = false;
@@ -207,22 +213,20 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
     if (right.empty())
         return {};
 
-    std::vector<FreehandVec> startCap;
-    for (Turn turn : variableTurns().startCap)
-        startCap.push_back(rotatedAbout(right[0], first, turn));
-
+    // The outline is the left side, the end cap, the right side backwards and the start cap, written
+    // straight after the left side.
+    const FreehandVec startCapFrom = right[0];
     const FreehandVec end = points[last].point;
     const FreehandVec direction = points[last].vector;
     const FreehandVec endStart = add(end, mul(FreehandVec{-direction.y, direction.x}, radius));
-    std::vector<FreehandVec> endCap;
-    for (Turn turn : variableTurns().endCap)
-        endCap.push_back(rotatedAbout(endStart, end, turn));
-
     std::vector<FreehandVec> outline = std::move(left);
-    outline.reserve(outline.size() + endCap.size() + right.size() + startCap.size());
-    outline.insert(outline.end(), endCap.begin(), endCap.end());
+    outline.reserve(outline.size() + variableTurns().endCap.size() + right.size() +
+                    variableTurns().startCap.size());
+    for (Turn turn : variableTurns().endCap)
+        outline.push_back(rotatedAbout(endStart, end, turn));
     outline.insert(outline.end(), right.rbegin(), right.rend());
-    outline.insert(outline.end(), startCap.begin(), startCap.end());
+    for (Turn turn : variableTurns().startCap)
+        outline.push_back(rotatedAbout(startCapFrom, first, turn));
     return outline;
 }
 

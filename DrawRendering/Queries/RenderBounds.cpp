@@ -1,6 +1,9 @@
 #include "DrawRendering/Queries/RenderBounds.hpp"
 
 #include <array>
+#include <cstddef>
+#include <limits>
+#include <variant>
 
 namespace vantiro {
 
@@ -16,11 +19,63 @@ std::optional<Rect> expandedByHalf(std::optional<Rect> bounds, double width) {
     return bounds->expanded(*half);
 }
 
-std::optional<Rect> pathBounds(const RenderPathPrimitive& primitive, const AffineTransform2D& transform) {
-    const std::optional<GeometryPath> mapped = primitive.path.applying(transform);
-    if (!mapped)
+// The box of the path's mapped control points, taken point by point: an ink outline has thousands of
+// points, and mapping a whole copy of the path first would cost more than the box itself. Each point is
+// mapped as AffineTransform2D::apply maps it, in the same order of operations. With finite coefficients
+// and coordinates a step that leaves the finite range leaves its result non-finite, and x - x is NaN
+// exactly for a non-finite x: one sum of those, checked at the end, fails exactly where apply would.
+// The extremes keep the first of equal coordinates, as the box of the mapped copy did.
+std::optional<Rect> mappedControlPointBounds(const GeometryPath& path, const AffineTransform2D& transform) {
+    const double m11 = transform.m11.value(), m12 = transform.m12.value();
+    const double m21 = transform.m21.value(), m22 = transform.m22.value();
+    const double tx = transform.tx.value(), ty = transform.ty.value();
+    // Starting from the infinities, the first point replaces them whatever it is.
+    const double infinity = std::numeric_limits<double>::infinity();
+    std::size_t seen = 0;
+    double nonFinite = 0;
+    double lowX = infinity, lowY = infinity, highX = -infinity, highY = -infinity;
+    const auto take = [&](Point point) {
+        const double px = point.x.value();
+        const double py = point.y.value();
+        const double x = (m11 * px + m21 * py) + tx;
+        const double y = (m12 * px + m22 * py) + ty;
+        nonFinite += (x - x) + (y - y);
+        ++seen;
+        lowX = x < lowX ? x : lowX;
+        lowY = y < lowY ? y : lowY;
+        highX = highX < x ? x : highX;
+        highY = highY < y ? y : highY;
+    };
+    // Tested alternative by alternative rather than visited, so that the loop stays in registers;
+    // quadratic curves first, the steps of smoothed ink.
+    for (const PathCommand& command : path.commands) {
+        const PathCommand::Variant& step = command.variant();
+        if (const auto* quadratic = std::get_if<PathCommand::QuadraticCurve>(&step)) {
+            take(quadratic->control);
+            take(quadratic->end);
+        } else if (const auto* line = std::get_if<PathCommand::Line>(&step)) {
+            take(line->point);
+        } else if (const auto* move = std::get_if<PathCommand::Move>(&step)) {
+            take(move->point);
+        } else if (const auto* cubic = std::get_if<PathCommand::CubicCurve>(&step)) {
+            take(cubic->control1);
+            take(cubic->control2);
+            take(cubic->end);
+        }
+    }
+    if (seen == 0 || nonFinite != 0)
         return std::nullopt;
-    return expandedByHalf(mapped->controlPointBounds(), primitive.stroke ? primitive.stroke->width : 0);
+    const std::optional<Point> low = Point::make(lowX, lowY);
+    const std::optional<Point> high = Point::make(highX, highY);
+    if (!low || !high)
+        return std::nullopt;
+    const std::array<Point, 2> extremes{*low, *high};
+    return Rect::boundingPoints(extremes);
+}
+
+std::optional<Rect> pathBounds(const RenderPathPrimitive& primitive, const AffineTransform2D& transform) {
+    return expandedByHalf(mappedControlPointBounds(primitive.path, transform),
+                          primitive.stroke ? primitive.stroke->width : 0);
 }
 
 std::optional<Rect> textBounds(const RenderTextPrimitive& primitive, const AffineTransform2D& transform) {

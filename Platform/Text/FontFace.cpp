@@ -67,6 +67,26 @@ const cairo_user_data_key_t freeTypeFaceKey{};
 
 } // namespace
 
+bool GlyphExtentsCache::Held::get(hb_font_t* shaper, hb_codepoint_t glyph, hb_glyph_extents_t& into) {
+    // An OpenType face has at most 65,536 glyphs; anything past that is not kept.
+    if (glyph > 0xFFFF)
+        return hb_font_get_glyph_extents(shaper, glyph, &into) != 0;
+    const std::size_t page = glyph / 256;
+    const std::size_t slot = glyph % 256;
+    std::vector<std::unique_ptr<Page>>& pages = cache_.pages_;
+    if (pages.size() <= page)
+        pages.resize(page + 1);
+    if (!pages[page])
+        pages[page] = std::make_unique<Page>();
+    Entry& entry = (*pages[page])[slot];
+    if (!entry.known) {
+        entry.present = hb_font_get_glyph_extents(shaper, glyph, &entry.extents) != 0;
+        entry.known = true;
+    }
+    into = entry.extents;
+    return entry.present;
+}
+
 cairo_font_face_t* FontFace::Internals::cairoFace() const {
     std::call_once(drawingFaceOnce, [&] {
         FT_Face face = openFreeTypeFace(path, faceIndex);
@@ -94,6 +114,11 @@ std::shared_ptr<const FontFace> FontFace::fromFile(const std::filesystem::path& 
     internals->shaper = makeShaper(path, faceIndex);
     if (internals->shaper == nullptr)
         return nullptr;
+    for (char32_t character = 0; character < internals->latinGlyphs.size(); ++character) {
+        hb_codepoint_t glyph = 0;
+        internals->latinGlyphs[character] =
+            hb_font_get_nominal_glyph(internals->shaper, character, &glyph) != 0;
+    }
     if (!(internals->unitsPerEm > 0))
         internals->unitsPerEm = hb_face_get_upem(hb_font_get_face(internals->shaper));
     return std::shared_ptr<const FontFace>(new FontFace(std::move(internals)));
@@ -130,6 +155,8 @@ double FontFace::leadingPerEm() const {
 }
 
 bool FontFace::hasGlyph(char32_t character) const {
+    if (character < internals_->latinGlyphs.size())
+        return internals_->latinGlyphs[character];
     hb_codepoint_t glyph = 0;
     return hb_font_get_nominal_glyph(internals_->shaper, character, &glyph) != 0;
 }

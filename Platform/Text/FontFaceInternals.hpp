@@ -7,11 +7,42 @@
 #include <cairo.h>
 #include <hb.h>
 
+#include <array>
+#include <bitset>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vantiro {
 
 namespace Text {
+
+// Glyph extents by glyph id, in pages of 256 glyphs made on first use; any thread may ask.
+class GlyphExtentsCache {
+public:
+    // The cache held for one line's glyphs at a time.
+    class Held {
+    public:
+        explicit Held(GlyphExtentsCache& cache) : cache_(cache), guard_(cache.lock_) {}
+        // The glyph's extents in font units; false for a glyph HarfBuzz gives none for.
+        bool get(hb_font_t* shaper, hb_codepoint_t glyph, hb_glyph_extents_t& into);
+
+    private:
+        GlyphExtentsCache& cache_;
+        std::lock_guard<std::mutex> guard_;
+    };
+
+private:
+    struct Entry {
+        hb_glyph_extents_t extents{};
+        bool known = false;
+        bool present = false;
+    };
+    using Page = std::array<Entry, 256>;
+
+    std::mutex lock_;
+    std::vector<std::unique_ptr<Page>> pages_;
+};
 
 struct FontFace::Internals {
     std::filesystem::path path;
@@ -25,6 +56,12 @@ struct FontFace::Internals {
     // Immutable once made, so HarfBuzz lets any number of threads shape with it at once. Its scale is
     // the em in font units: positions and extents come back unscaled.
     hb_font_t* shaper = nullptr;
+    // Which of the first 256 characters the face maps, read once when it loads: nearly every character
+    // asked about is one of them.
+    std::bitset<256> latinGlyphs;
+    // Glyph extents as HarfBuzz gives them, kept per glyph once asked for: layout measures the ink of
+    // every glyph it places, and the same few glyphs come back line after line.
+    mutable GlyphExtentsCache extents;
     // Made on first draw. Cairo owns a FreeType face of its own for it and locks that face itself, so
     // no FreeType face is ever shared between threads.
     mutable std::once_flag drawingFaceOnce;

@@ -11,9 +11,10 @@ namespace Text {
 namespace {
 
 // The glyph's ink about its origin, y upward; nothing for a glyph without ink.
-std::optional<InkExtent> glyphInk(const FontFace& face, std::uint32_t glyph, double scale) {
+std::optional<InkExtent> glyphInk(const FontFace& face, GlyphExtentsCache::Held& extentsCache,
+                                  std::uint32_t glyph, double scale) {
     hb_glyph_extents_t extents{};
-    if (!hb_font_get_glyph_extents(face.internals().shaper, glyph, &extents))
+    if (!extentsCache.get(face.internals().shaper, glyph, extents))
         return std::nullopt;
     if (extents.width == 0 || extents.height == 0)
         return std::nullopt;
@@ -44,10 +45,12 @@ ShapedLine ShapedLine::shape(std::u16string_view text, const Font& font) {
                                        item.rightToLeft});
         line.drawnRuns_.push_back(DrawnRun{line.glyphs_.size(), item.glyphs.size()});
         const double scale = item.size / face.internals().unitsPerEm;
+        GlyphExtentsCache::Held extentsCache(face.internals().extents);
+        line.glyphs_.reserve(line.glyphs_.size() + item.glyphs.size());
         for (const ShapedGlyph& glyph : item.glyphs) {
             const double x = pen + glyph.x;
             line.glyphs_.push_back(PlacedGlyph{glyph.id, x, glyph.y});
-            if (std::optional<InkExtent> ink = glyphInk(face, glyph.id, scale)) {
+            if (std::optional<InkExtent> ink = glyphInk(face, extentsCache, glyph.id, scale)) {
                 const InkExtent placed{ink->minX + x, ink->maxX + x, ink->maxY + glyph.y,
                                        ink->minY + glyph.y};
                 if (!line.ink_)

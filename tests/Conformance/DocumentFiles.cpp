@@ -17,12 +17,8 @@ std::expected<Loaded, std::string> load(std::string_view bytes, const ElementPro
     return Loaded{std::move(result->scene), result->diagnostics.size()};
 }
 
-std::expected<std::string, std::string> save(const SceneSnapshot& snapshot) {
-    const ExcalidrawCodec codec;
-    auto bytes = codec.encode(snapshot);
-    if (!bytes)
-        return std::unexpected(errorText(bytes.error()));
-    return *bytes;
+std::expected<std::string, ExcalidrawCodecError> save(const SceneSnapshot& snapshot) {
+    return ExcalidrawCodec().encode(snapshot);
 }
 
 } // namespace Conformance::DocumentFiles

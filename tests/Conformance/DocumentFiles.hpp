@@ -4,6 +4,7 @@
 
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 
 #include <cstddef>
 #include <expected>
@@ -22,7 +23,7 @@ struct Loaded {
 
 // The message names the codec's error.
 std::expected<Loaded, std::string> load(std::string_view bytes, const ElementProviders& providers);
-std::expected<std::string, std::string> save(const SceneSnapshot& snapshot);
+std::expected<std::string, ExcalidrawCodecError> save(const SceneSnapshot& snapshot);
 
 } // namespace Conformance::DocumentFiles
 

@@ -1,10 +1,11 @@
 // The rare extremes the runs reach and the failures the system owes them: an element whose version can
 // rise no further refuses every edit (versionOverflow) and every replay that would raise it
 // (metadataOverflow, the history kept); an integer with no exact double-precision value cannot be written
-// (integerNotExactlyRepresentable), so neither a save nor a copy of it succeeds; a line or arrow whose
-// points span more than a file may hold (the linear extent of the restore limits) reads back as a deleted
-// stub with one unsafeGeometryRepaired, so a load keeps it deleted and a paste refuses it (deletedMember).
-// No edit keeps lines within that extent: resizes reach it.
+// (integerNotExactlyRepresentable), so neither a save nor a copy of it succeeds; a line, arrow or triangle
+// (written as a line) whose points span more than a file may hold (the linear extent of the restore limits)
+// reads back as a deleted stub with one unsafeGeometryRepaired, so a save of a scene where one is live is
+// refused (outputLimitExceeded, linearExtent), a deleted one loads deleted, and a paste refuses it
+// (deletedMember). No edit keeps lines within that extent: resizes reach it.
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace vantiro {
@@ -59,15 +61,20 @@ inline bool writable(const SceneSnapshot& snapshot) {
     return true;
 }
 
-// Measured as the reader measures: the bounding box of the points as stored, relative to the frame.
+// Measured as the reader measures: the bounding box of the points as stored, relative to the frame; a
+// triangle's are the corners of its frame.
 inline bool beyondLinearExtent(const Element& element) {
+    const double limit = ExcalidrawRestoreLimits::defaults().maximumLinearExtent();
+    if (element.kind().which() == ElementKind::Case::triangle) {
+        const Rect& frame = element.common().geometry.frame;
+        return frame.width().value() > limit || frame.height().value() > limit;
+    }
     const LinearElement* linear = element.kind().asLinear();
     if (linear == nullptr)
         return false;
     const std::vector<Point>& points = linear->points();
     const auto [minX, maxX] = std::ranges::minmax(points, {}, [](const Point& p) { return p.x.value(); });
     const auto [minY, maxY] = std::ranges::minmax(points, {}, [](const Point& p) { return p.y.value(); });
-    const double limit = ExcalidrawRestoreLimits::defaults().maximumLinearExtent();
     return maxX.x.value() - minX.x.value() > limit || maxY.y.value() - minY.y.value() > limit;
 }
 
@@ -77,6 +84,14 @@ template <typename Elements> std::size_t countBeyondLinearExtent(const Elements&
     for (const Element& element : elements)
         count += beyondLinearExtent(element) ? 1 : 0;
     return count;
+}
+
+// The position of the first live one, which a save is refused for.
+inline std::optional<std::size_t> firstLiveBeyondLinearExtent(const SceneSnapshot& snapshot) {
+    for (std::size_t k = 0; k < snapshot.elements.size(); ++k)
+        if (!snapshot.elements[k].common().isDeleted && beyondLinearExtent(snapshot.elements[k]))
+            return k;
+    return std::nullopt;
 }
 
 } // namespace Conformance::Extremes

@@ -71,7 +71,8 @@ TEST(SaveAndLoad, KeepsTheGeometryOfLinesAndStrokesExactly) {
 // the format's readers do. The element codec check expected every element the model holds to read back
 // without repair and failed. Found by the long scene runs (seed 1797517412: a line resized to 17309.8 by
 // 92682.7, the program below). The checks now hold such a line, on a save and load and on a paste, to
-// what the reader owes it.
+// what the reader owes it. Saving such a line live then succeeded and reopening the file lost it: the
+// writer now refuses the save (outputLimitExceeded, linearExtent) while the line is live.
 TEST(SaveAndLoad, ALineBeyondTheLinearExtentReadsBackAsTheDeletedStub) {
     ElementProviders providers = FixedProviders::deterministic();
     ElementFactory::LinearContent content;
@@ -95,9 +96,18 @@ TEST(SaveAndLoad, ALineBeyondTheLinearExtentReadsBackAsTheDeletedStub) {
     StoredForm::elementRoundTrip(line, 0, violations);
     EXPECT_TRUE(violations.empty()) << violations.front().detail;
 
-    // A document keeps it deleted; a paste refuses it.
+    // A document is not saved while it is live, and keeps it deleted once it is; a paste refuses it.
     SceneSnapshot saved;
     saved.elements = ElementList(std::vector<Element>{line});
+    EXPECT_EQ(DocumentFiles::save(saved),
+              std::unexpected(ExcalidrawCodecError::outputLimitExceeded(
+                  {ExcalidrawRestoreLimitKind::linearExtent, 75000, 92683,
+                   DocumentLocation{DocumentLocation::Component::field("elements"),
+                                    DocumentLocation::Component::index(0),
+                                    DocumentLocation::Component::field("points")}})));
+    ElementCommon removed = line.common();
+    removed.isDeleted = true;
+    saved.elements = ElementList(std::vector<Element>{line.withCommon(std::move(removed))});
     auto loaded = DocumentFiles::load(*DocumentFiles::save(saved), providers);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->repairs, 1u);

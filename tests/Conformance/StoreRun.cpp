@@ -725,8 +725,8 @@ private:
 
     // ---- The document codec ----
 
-    // Each such line is a deleted stub after the load, with one repair; the rest of the scene is not
-    // compared, as the stubs' links are repaired with it.
+    // Each such line, deleted when saved, is a deleted stub after the load, with one repair; the rest of
+    // the scene is not compared, as the stubs' links are repaired with it.
     static void linesReadBackDeleted(const SceneSnapshot& saved, const SceneSnapshot& back, std::size_t stubs,
                                      std::size_t repairs, Violations& out) {
         if (repairs < stubs)
@@ -757,8 +757,31 @@ private:
                     {"document codec", "a scene holding an integer no file can hold exactly was saved"});
             return;
         }
+        // A live line beyond the linear extent would read back as a deleted stub: the save is refused,
+        // naming the first, and nothing changes.
+        if (const std::optional<std::size_t> live = Extremes::firstLiveBeyondLinearExtent(saved)) {
+            tally("save and load: refused a live line beyond the linear extent");
+            const DocumentLocation at{DocumentLocation::Component::field("elements"),
+                                      DocumentLocation::Component::index(*live),
+                                      DocumentLocation::Component::field("points")};
+            const std::optional<ExcalidrawRestoreLimitViolation> violation =
+                bytes ? std::nullopt : bytes.error().violation();
+            if (bytes)
+                out.push_back({"document codec",
+                               "a scene holding a live line beyond the linear extent a file "
+                               "holds was saved"});
+            else if (bytes.error().kind() != ExcalidrawCodecError::Kind::outputLimitExceeded || !violation ||
+                     violation->kind != ExcalidrawRestoreLimitKind::linearExtent || violation->location != at)
+                out.push_back(
+                    {"document codec", "saving a scene holding a live line beyond the linear extent "
+                                       "failed otherwise than for that line's extent: " +
+                                           errorText(bytes.error())});
+            if (!(store_->snapshot() == saved))
+                out.push_back({"document codec", "a refused save changed the scene"});
+            return;
+        }
         if (!bytes) {
-            out.push_back({"document codec", "saving failed: " + bytes.error()});
+            out.push_back({"document codec", "saving failed: " + errorText(bytes.error())});
             return;
         }
         auto loaded = DocumentFiles::load(*bytes, loadProviders_);
@@ -767,7 +790,7 @@ private:
             return;
         }
         if (const std::size_t stubs = Extremes::countBeyondLinearExtent(saved.elements); stubs > 0) {
-            tally("save and load: lines beyond the linear extent read back deleted");
+            tally("save and load: deleted lines beyond the linear extent read back deleted");
             linesReadBackDeleted(saved, loaded->scene.snapshot(), stubs, loaded->repairs, out);
             return;
         }
@@ -778,9 +801,9 @@ private:
         if (const std::string difference = StoredForm::roundTripDifference(saved, back); !difference.empty())
             out.push_back({"document codec", "a save and load changed the scene: " + difference});
         auto again = DocumentFiles::save(back);
-        auto reloaded =
-            again ? DocumentFiles::load(*again, loadProviders_)
-                  : std::expected<DocumentFiles::Loaded, std::string>(std::unexpected(again.error()));
+        auto reloaded = again ? DocumentFiles::load(*again, loadProviders_)
+                              : std::expected<DocumentFiles::Loaded, std::string>(
+                                    std::unexpected(errorText(again.error())));
         if (!reloaded || !(reloaded->scene.snapshot() == back))
             out.push_back({"document codec", "a second save and load changed the loaded scene"});
         if (!out.empty() || !random.chance(1, 2))

@@ -69,8 +69,11 @@ bool readAsLinearStub(const Element& element, std::size_t index, const Element& 
                           DocumentLocation::Component::index(index)},
          std::nullopt}};
     const LinearElement* stub = read.kind().asLinear();
+    // A triangle is written as a line.
+    const LinearElement* linear = element.kind().asLinear();
+    const LinearElementType type = linear ? linear->type() : LinearElementType::line;
     return diagnostics == stubRepair && read.id() == element.id() && read.common().isDeleted && stub &&
-           stub->type() == element.kind().asLinear()->type() &&
+           stub->type() == type &&
            stub->points() == std::vector<Point>{Point::zero(), *Point::make(100, 100)} &&
            read.common().geometry == ElementGeometry{*Rect::make(0, 0, 100, 100), Angle::zero()};
 }

@@ -186,7 +186,8 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
             content.points.push_back(*Point::make(static_cast<double>(k), static_cast<double>(k % 7)));
         return *factory.makeLine(content, {});
     };
-    const auto text = [&](std::string body, std::optional<std::string> original) {
+    const auto text = [&](std::string body, std::optional<std::string> original,
+                          Scalar baseline = Scalar::constant(18)) {
         return *factory.makeText(ElementFactory::TextContent{.frame = *Rect::make(0, 0, 10, 10),
                                                              .text = std::move(body),
                                                              .originalText = std::move(original),
@@ -196,7 +197,7 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
                                                              .verticalAlign = VerticalAlign::Kind::top,
                                                              .lineHeight = std::nullopt,
                                                              .containerID = std::nullopt,
-                                                             .baseline = Scalar::constant(18),
+                                                             .baseline = baseline,
                                                              .autoResize = true,
                                                              .extraProperties = {}},
                                  {});
@@ -205,8 +206,33 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
         return JSONObject{{"pressures", JSONValue::array(JSONValue::Array(
                                             count, JSONValue::number(*JSONNumber::from(0.5))))}};
     };
+    const auto path = [&](LinearElementType type, std::vector<Point> points) {
+        ElementFactory::LinearContent content;
+        content.points = std::move(points);
+        return *(type == LinearElementType::arrow ? factory.makeArrow(content, {})
+                                                  : factory.makeLine(content, {}));
+    };
+    const auto across = [](double width, double height) {
+        return std::vector<Point>{Point::zero(), *Point::make(width / 2, 0), *Point::make(width, height)};
+    };
+    const auto deleted = [](const Element& element) {
+        ElementCommon common = element.common();
+        common.isDeleted = true;
+        return element.withCommon(std::move(common));
+    };
+    const auto rectangle = [&](double x, double y, double width, double height) {
+        return factory.makeRectangle(*Rect::make(x, y, width, height), {});
+    };
     const std::string overlong(8388609, 'x');
+    // Keyed in order, so that a load repairs nothing but what a case is about.
     const auto snapshot = [](std::vector<Element> elements, JSONObject appState = JSONObject()) {
+        const std::vector<FractionalIndex> keys =
+            FractionalIndex::keys(nullptr, nullptr, static_cast<int>(elements.size())).value();
+        for (std::size_t k = 0; k < elements.size(); ++k) {
+            ElementCommon common = elements[k].common();
+            common.index = keys[k];
+            elements[k] = elements[k].withCommon(std::move(common));
+        }
         return SceneSnapshot{ElementList(std::move(elements)),
                              DocumentSettings{ColorString{"#ffffff"}, std::nullopt, std::move(appState)},
                              JSONObject(), JSONObject()};
@@ -222,6 +248,10 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
         std::optional<ExcalidrawRestoreLimitViolation> violation; // none: written
     };
     std::vector<Element> manyLines(11, line(10000));
+    // Its points are [1000000, 0] and [-1000000, 0] from x -1000000: written from its first sample, the
+    // second lies 2,000,000 away, which a load would drop.
+    const SceneSnapshot farStroke =
+        loaded(load(CodecTest::fixture("documents/stroke-two-million-across.json"))).scene.snapshot();
     const Case cases[] = {
         {"10,001 elements", snapshot(boxes(10001)), over(Kind::elementCount, 10000, 10001, at({"elements"}))},
         {"a line of 10,000 points", snapshot({box, line(10000)}), std::nullopt},
@@ -238,15 +268,61 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
         {"an overlong key, before a line of too many points",
          snapshot({line(10001)}, JSONObject{{overlong, JSONValue::null()}}),
          over(Kind::stringBytes, 8388608, 8388609, at({"appState"}))},
+        // Beyond the extent a line reads back as a deleted stub, beyond the magnitude a value reads as 0 or
+        // is dropped: a live element is refused, a deleted one reads back deleted anyway.
+        {"a line 75,000 across", snapshot({box, path(LinearElementType::line, across(75000, 20))}),
+         std::nullopt},
+        {"a line 75,000.5 across", snapshot({box, path(LinearElementType::line, across(75000.5, 20))}),
+         over(Kind::linearExtent, 75000, 75001, at({"elements", 1, "points"}))},
+        {"an arrow 75,000 tall", snapshot({path(LinearElementType::arrow, across(-30, 75000))}),
+         std::nullopt},
+        {"an arrow 75,000.01 tall", snapshot({path(LinearElementType::arrow, across(-30, -75000.01))}),
+         over(Kind::linearExtent, 75000, 75001, at({"elements", 0, "points"}))},
+        {"a triangle, written as a line, 80,000 wide",
+         snapshot({box, factory.makeTriangle(*Rect::make(0, 0, 80000, 10), {})}),
+         over(Kind::linearExtent, 75000, 80000, at({"elements", 1, "points"}))},
+        {"deleted: a line 80,000 across, a rectangle beyond the magnitude",
+         snapshot({deleted(path(LinearElementType::line, across(80000, 0))),
+                   deleted(rectangle(2000000, 0, 10, 10))}),
+         std::nullopt},
+        {"a line too long, before a line of too many points",
+         snapshot({path(LinearElementType::line, across(80000, 0)), line(10001)}),
+         over(Kind::pointsPerElement, 10000, 10001, at({"elements", 1, "points"}))},
+        {"a rectangle at the magnitude", snapshot({rectangle(1000000, -1000000, 10, 10)}), std::nullopt},
+        {"a rectangle just beyond it", snapshot({box, rectangle(-1000000.5, 0, 10, 10)}),
+         over(Kind::coordinateMagnitude, 1000000, 1000001, at({"elements", 1, "x"}))},
+        {"a line with a point beyond the magnitude, before its extent",
+         snapshot({path(LinearElementType::line, across(10, 1500000))}),
+         over(Kind::coordinateMagnitude, 1000000, 1500000, at({"elements", 0, "points", 2}))},
+        {"a stroke 2,000,000 across",
+         snapshot(std::vector<Element>(farStroke.elements.begin(), farStroke.elements.end())),
+         over(Kind::coordinateMagnitude, 1000000, 2000000, at({"elements", 0, "points", 1}))},
+        {"a text whose baseline is beyond the magnitude",
+         snapshot({box, text("far", std::nullopt, Scalar::constant(1500000.25))}),
+         over(Kind::coordinateMagnitude, 1000000, 1500001, at({"elements", 1, "baseline"}))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::expected<std::string, ExcalidrawCodecError> saved = ExcalidrawCodec().encode(c.snapshot);
         if (!c.violation) {
             ASSERT_TRUE(saved.has_value()) << DocumentTest::describe(saved.error());
-            EXPECT_TRUE(load(*saved).has_value());
+            // Every live element reads back live and unrepaired.
+            const DocumentTest::Load back = load(*saved);
+            ASSERT_TRUE(back.has_value()) << DocumentTest::describe(back);
+            const ElementList& elements = back->scene.snapshot().elements;
+            ASSERT_EQ(elements.size(), c.snapshot.elements.size());
+            for (std::size_t k = 0; k < elements.size(); ++k)
+                EXPECT_EQ(elements[k].common().isDeleted, c.snapshot.elements[k].common().isDeleted) << k;
+            for (const DocumentDiagnostic& diagnostic : back->diagnostics)
+                EXPECT_TRUE(c.snapshot.elements[*diagnostic.location.components().at(1).indexPosition()]
+                                .common()
+                                .isDeleted)
+                    << CodecTest::describe(diagnostic);
         } else {
-            EXPECT_EQ(saved, std::unexpected(ExcalidrawCodecError::outputLimitExceeded(*c.violation)));
+            const ExcalidrawCodecError wanted = ExcalidrawCodecError::outputLimitExceeded(*c.violation);
+            EXPECT_EQ(saved, std::unexpected(wanted))
+                << (saved ? std::string("written") : DocumentTest::describe(saved.error())) << ", not "
+                << DocumentTest::describe(wanted);
         }
     }
 

@@ -67,6 +67,29 @@ TEST(PlatformText, MixedDirectionsShapeInVisualRuns) {
     EXPECT_DOUBLE_EQ(total, line.advanceWidth());
 }
 
+// A face keeps the glyph extents it has measured and the Latin characters it maps: a line shaped on a
+// fresh face, again on the same face, and on a second face from the same file has the same ink.
+TEST(PlatformText, KeptGlyphMeasuresGiveTheSameInk) {
+    const auto path = RenderingTest::sourceBundle() / "Fonts" / "LiberationSans-Regular.ttf";
+    const auto face = Text::FontFace::fromFile(path);
+    const auto again = Text::FontFace::fromFile(path);
+    ASSERT_TRUE(face && again);
+    const std::u16string text = u"Label number 1234 with caf\u00e9 text, Wave \u05d0\u05d1";
+    const std::optional<Text::InkExtent> fresh = Text::ShapedLine::shape(text, Text::Font(face, 20)).ink();
+    const std::optional<Text::InkExtent> kept = Text::ShapedLine::shape(text, Text::Font(face, 20)).ink();
+    const std::optional<Text::InkExtent> other = Text::ShapedLine::shape(text, Text::Font(again, 20)).ink();
+    ASSERT_TRUE(fresh && kept && other);
+    for (const auto& ink : {*kept, *other}) {
+        EXPECT_EQ(ink.minX, fresh->minX);
+        EXPECT_EQ(ink.maxX, fresh->maxX);
+        EXPECT_EQ(ink.minY, fresh->minY);
+        EXPECT_EQ(ink.maxY, fresh->maxY);
+    }
+    EXPECT_TRUE(face->hasGlyph(U'a'));
+    EXPECT_TRUE(face->hasGlyph(U'\u00e9'));
+    EXPECT_FALSE(face->hasGlyph(U'\U0001F600'));
+}
+
 TEST(PlatformText, CharacterBoundariesAndWhiteSpace) {
     EXPECT_EQ(Text::characterBoundaries(u"ae\u0301\U0001F600"), (std::vector<std::size_t>{0, 1, 3, 5}));
     EXPECT_EQ(Text::characterBoundaries(u""), (std::vector<std::size_t>{0}));

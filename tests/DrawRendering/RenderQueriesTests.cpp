@@ -126,6 +126,42 @@ TEST(RenderBounds, RotatedElementsAndScenesUseTheBoxOfTheMappedCorners) {
               std::nullopt);
 }
 
+// Path bounds are taken point by point without mapping a copy of the path; they must be exactly the box
+// of the mapped copy, grown by half the stroke, and absent wherever mapping the copy fails.
+TEST(RenderBounds, PathBoundsAreExactlyTheBoxOfTheMappedPath) {
+    const GeometryPath path{
+        {PathCommand::move(queryPoint(-0.0, 3.25)),
+         PathCommand::quadraticCurve(queryPoint(7.1, -2.3), queryPoint(0.1, 9.7)),
+         PathCommand::cubicCurve(queryPoint(-4.4, 1e-9), queryPoint(5.5, 6.6), queryPoint(-0.0, -0.0)),
+         PathCommand::line(queryPoint(12.125, -7.5)), PathCommand::close()}};
+    RenderPathPrimitive primitive = querySquare(1, 1, std::nullopt, 3);
+    primitive.path = path;
+    const struct {
+        const char* label;
+        AffineTransform2D transform;
+    } cases[] = {
+        {"identity", AffineTransform2D::identity()},
+        {"moved", *AffineTransform2D::make(1, 0, 0, 1, 1234.5678, -0.1)},
+        {"turned and moved",
+         *AffineTransform2D::make(std::cos(0.3), std::sin(0.3), -std::sin(0.3), std::cos(0.3), 17.25, 3e5)},
+        {"mirrored and scaled", *AffineTransform2D::make(-2.5, 0, 0, 1e-3, 0, 0)},
+        {"overflowing", *AffineTransform2D::make(1e308, 0, 0, 1e308, 1e308, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::optional<Rect> expected;
+        if (const std::optional<GeometryPath> mapped = path.applying(c.transform))
+            if (const std::optional<Rect> box = mapped->controlPointBounds())
+                expected = box->expanded(queryScalar(1.5));
+        EXPECT_EQ(RenderBounds::primitiveBounds(primitive, c.transform), expected);
+    }
+    EXPECT_EQ(
+        RenderBounds::primitiveBounds(RenderPathPrimitive{GeometryPath{}, std::nullopt, std::nullopt,
+                                                          FillRule::nonZero, RenderPathInteraction::traced()},
+                                      AffineTransform2D::identity()),
+        std::nullopt);
+}
+
 TEST(RenderElementHitTester, FillsThenOutlinesWithinToleranceAndHalfTheStroke) {
     struct Case {
         const char* label;

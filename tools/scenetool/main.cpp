@@ -6,10 +6,18 @@
 #include "DrawPersistence/Files/AtomicFileWriter.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "DrawPersistence/Telemetry/RestoreTelemetry.hpp"
+#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Queries/RenderBounds.hpp"
+#include "DrawRendering/Renderer/CairoRenderer.hpp"
+#include "DrawRendering/Style/RenderStyleResolver.hpp"
+#include "Platform/Graphics/GraphicsContext.hpp"
+#include "Platform/Graphics/ImageSurface.hpp"
 #include "Platform/Log/TestSink.hpp"
 #include "tools/scenetool/SceneToolText.hpp"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,7 +30,9 @@ namespace vantiro {
 namespace {
 
 int usage() {
-    std::fputs("usage: scenetool load [--quiet] FILE\n       scenetool roundtrip IN OUT\n", stderr);
+    std::fputs("usage: scenetool load [--quiet] FILE\n       scenetool roundtrip IN OUT\n"
+               "       scenetool render IN OUT.png [--scale S]\n",
+               stderr);
     return 2;
 }
 
@@ -136,6 +146,78 @@ int roundtrip(const std::string& in, const std::string& out) {
     return 0;
 }
 
+// The largest scale the tool renders at; the image is limited by Cairo's largest surface besides.
+constexpr double maximumRenderScale = 32;
+
+std::optional<double> parseScale(std::string_view text) {
+    double scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(scale) || scale <= 0 ||
+        scale > maximumRenderScale)
+        return std::nullopt;
+    return scale;
+}
+
+// Renders the document's content, at the scale, on its canvas colour, into a PNG of the content bounds.
+int render(const std::string& in, const std::string& out, double scale) {
+    const ExcalidrawCodec codec;
+    const std::expected<std::string, std::string> bytes = readDocument(in, codec);
+    if (!bytes) {
+        std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
+        return 1;
+    }
+    const std::expected<DocumentRestoreResult, ExcalidrawCodecError> loaded =
+        codec.decode(*bytes, LiveProviders::all());
+    if (!loaded) {
+        std::fprintf(stderr, "error: load: %s\n", SceneToolText::error(loaded.error()).c_str());
+        return 1;
+    }
+    const SceneSnapshot snapshot = loaded->scene.snapshot();
+    const RenderScene scene = ElementRenderBuilder::buildScene(snapshot.elements);
+    const std::optional<Rect> bounds = RenderBounds::contentBounds(scene);
+    if (!bounds) {
+        std::fprintf(stderr, "error: %s has nothing to render\n", in.c_str());
+        return 1;
+    }
+    const double width = std::ceil(bounds->width().value() * scale);
+    const double height = std::ceil(bounds->height().value() * scale);
+    std::expected<Graphics::ImageSurface, Graphics::GraphicsError> surface =
+        std::max(width, height) <= Graphics::ImageSurface::maximumSide
+            ? Graphics::ImageSurface::make(std::max(1, static_cast<int>(width)),
+                                           std::max(1, static_cast<int>(height)))
+            : std::unexpected(Graphics::GraphicsError::invalidSize);
+    if (!surface) {
+        std::fprintf(stderr, "error: an image of %.0f x %.0f pixels cannot be made (at most %d a side)\n",
+                     width, height, Graphics::ImageSurface::maximumSide);
+        return 1;
+    }
+    std::expected<Graphics::GraphicsContext, Graphics::GraphicsError> context =
+        Graphics::GraphicsContext::make(*surface);
+    if (!context) {
+        std::fprintf(stderr, "error: out of memory\n");
+        return 1;
+    }
+    const RenderColor canvas = RenderStyleResolver::canvasColor(snapshot.settings.viewBackgroundColor).value;
+    context->paint(canvas.red, canvas.green, canvas.blue, canvas.alpha);
+    const std::optional<AffineTransform2D> transform = AffineTransform2D::make(
+        scale, 0, 0, scale, -bounds->minX().value() * scale, -bounds->minY().value() * scale);
+    if (!transform) {
+        std::fprintf(stderr, "error: the content lies too far out to render\n");
+        return 1;
+    }
+    const RenderReport report = CairoRenderer::render(scene, context->raw(), *transform,
+                                                      RenderCanvasBackgroundPolicy::opaque(canvas));
+    if (const std::expected<void, Graphics::GraphicsError> written = surface->writePNG(out); !written) {
+        std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("elements: %zu\nomissions: %zu\ndrawn: %lld\nskipped: %lld\nissues: %zu\nsize: %d x %d\n",
+                scene.elements.size(), scene.omissions.size(), static_cast<long long>(report.drawnElements),
+                static_cast<long long>(report.skippedElements), report.issues.size(), surface->width(),
+                surface->height());
+    return 0;
+}
+
 } // namespace
 
 } // namespace vantiro
@@ -150,5 +232,13 @@ int main(int argc, char** argv) {
         return vantiro::load(argv[3], vantiro::LoadReport::countsOnly);
     if (command == "roundtrip" && argc == 4)
         return vantiro::roundtrip(argv[2], argv[3]);
+    if (command == "render" && (argc == 4 || (argc == 6 && std::string_view(argv[4]) == "--scale"))) {
+        const std::optional<double> scale = argc == 6 ? vantiro::parseScale(argv[5]) : std::optional(1.0);
+        if (!scale) {
+            std::fprintf(stderr, "error: the scale must be a number above 0 and at most 32\n");
+            return 2;
+        }
+        return vantiro::render(argv[2], argv[3], *scale);
+    }
     return vantiro::usage();
 }

@@ -1,0 +1,201 @@
+#include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
+
+#include "DrawEditor/Actions/SelectedElements.hpp"
+#include "DrawEditor/Defaults/DrawingOptions.hpp"
+#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawEditor/Text/TextAutosizePolicy.hpp"
+#include "DrawEditor/Viewport/ViewportTransform.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "DrawModel/Element/Payloads/TextElement.hpp"
+#include "DrawModel/Relationships/Transfer/SceneTransferPlanner.hpp"
+#include "DrawRendering/Fonts/TextFontCatalog.hpp"
+#include "DrawRendering/Text/TextLayoutEngine.hpp"
+#include "DrawRendering/Text/TextNormalization.hpp"
+#include "Platform/Expected.hpp"
+
+#include <unordered_set>
+
+namespace vantiro {
+
+namespace {
+// Stamps an element with its own identity, time and nonce: metrics applied through them draw nothing new.
+ElementProviders clipboardOwnStamps(const Element& element) {
+    const ElementID id = element.id();
+    const std::int64_t updated = element.common().updated;
+    const std::int64_t nonce = element.common().versionNonce;
+    return ElementProviders{ElementIDProvider([id] { return id; }),
+                            ClockProvider([updated] { return updated; }),
+                            RandomProvider([nonce] { return nonce; })};
+}
+
+// The pasted text as one element sized to its layout, its anchor kept at the origin.
+std::optional<Element> clipboardTextElement(const std::string& display, const DrawingDefaults& defaults,
+                                            const ElementProviders& providers) {
+    const Scalar fontSize = *Scalar::make(DrawingOptions::fontSize(defaults.textSize));
+    const OpenInteger family{DrawingOptions::fontFamily(defaults.textFont)};
+    const TextAlign align = DrawingOptions::textAlign(defaults.textAlign);
+    ElementFactory::TextContent content{
+        .frame = Rect(),
+        .text = display,
+        .originalText = std::nullopt,
+        .fontSize = fontSize,
+        .fontFamily = family,
+        .textAlign = align,
+        .verticalAlign = VerticalAlign(VerticalAlign::Kind::top),
+        .lineHeight = std::nullopt,
+        .containerID = std::nullopt,
+        .baseline = Scalar(),
+        .autoResize = true,
+        .extraProperties = JSONObject(),
+    };
+    ElementFactoryOptions options;
+    options.style = defaults.textStyle();
+    const auto made = ElementFactory(providers).makeText(content, options);
+    if (!made)
+        return std::nullopt;
+    const TextElement& payload = *made->kind().asText();
+    const TextLayout layout = TextLayoutEngine(TextFontCatalog::shared())
+                                  .layout(TextLayoutRequest::intrinsic(display, family, fontSize.value(),
+                                                                       payload.lineHeight().value(), align,
+                                                                       payload.verticalAlign()));
+    if (!layout.isLaidOut() || !std::isfinite(layout.finalBaseline) || !(layout.finalBaseline > 0))
+        return std::nullopt;
+    const std::optional<Scalar> baseline = Scalar::make(layout.finalBaseline);
+    const std::optional<TextElement> metrics =
+        TextElement::make(layout.displayText, display, fontSize, family, align, payload.verticalAlign(),
+                          payload.lineHeight(), std::nullopt, *baseline, true, payload.extraProperties());
+    if (!metrics)
+        return std::nullopt;
+    const auto geometry = TextAutosizePolicy::resizeKeepingAnchor(
+        made->common().geometry, layout.frame.width().value(), layout.frame.height().value(), layout.anchor.x,
+        layout.anchor.y);
+    if (!geometry)
+        return std::nullopt;
+    const auto sized =
+        ElementEdits::applyingTextMetrics(*made, *metrics, *geometry, clipboardOwnStamps(*made));
+    if (!sized)
+        return std::nullopt;
+    return *sized;
+}
+} // namespace
+
+bool ClipboardEditingActions::hasSelection() const {
+    const EditorSelection::IDs& selected = session_.selectedIDs();
+    if (selected.empty())
+        return false;
+    for (const Element& element : store_.snapshot().elements)
+        if (selected.contains(element.id()))
+            return true;
+    return false;
+}
+
+std::optional<ClipboardSelectionCapture> ClipboardEditingActions::captureSelection() const {
+    const SceneSnapshot& snapshot = store_.snapshot();
+    const std::vector<ElementState> states =
+        elementsWithIDs(snapshot, addingBoundLabels(session_.selectedIDs(), snapshot));
+    if (states.empty())
+        return std::nullopt;
+    ClipboardSelectionCapture capture;
+    capture.elements.reserve(states.size());
+    capture.ids.reserve(states.size());
+    for (const ElementState& state : states) {
+        capture.elements.push_back(state.element);
+        capture.ids.push_back(state.element.id());
+    }
+    capture.files = snapshot.files;
+    return capture;
+}
+
+ClipboardEditingActions::Result ClipboardEditingActions::cut(const std::vector<ElementID>& ids) {
+    if (ids.empty())
+        return std::unexpected(ClipboardEditError::emptySelection);
+    if (store_.hasActiveGesture())
+        return std::unexpected(ClipboardEditError::activeGesture);
+    const auto recorded =
+        VANTIRO_TRY(store_.perform("Cut", TransactionCapture::immediate,
+                                   [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+                                       for (const ElementID& id : ids)
+                                           VANTIRO_TRY(transaction.deleteElement(id));
+                                       return {};
+                                   }));
+    if (!recorded)
+        return false;
+    EditorSelection::IDs remaining = session_.selectedIDs();
+    for (const ElementID& id : ids)
+        remaining.erase(id);
+    session_.select(std::move(remaining));
+    return true;
+}
+
+std::optional<PasteInvocationContext> ClipboardEditingActions::pasteInvocationContext() const {
+    const std::optional<Point> center = visibleCenter();
+    if (!center)
+        return std::nullopt;
+    return PasteInvocationContext{*center, defaults_.drawingDefaults()};
+}
+
+std::optional<Point> ClipboardEditingActions::visibleCenter() const {
+    const std::optional<CanvasMetrics>& metrics = viewportState_.metrics();
+    if (!metrics)
+        return std::nullopt;
+    const std::optional<Rect> visible =
+        ViewportTransform(viewportState_.viewport(), *metrics).visibleSceneRect();
+    if (!visible)
+        return std::nullopt;
+    return visible->center();
+}
+
+ClipboardEditingActions::Result ClipboardEditingActions::pasteElements(const SceneTransferFragment& fragment,
+                                                                       Point at) {
+    if (store_.hasActiveGesture())
+        return std::unexpected(ClipboardEditError::activeGesture);
+    const std::optional<Rect> bounds = SceneTransferPlanner::bounds(fragment);
+    const std::optional<Point> center = bounds ? bounds->center() : std::nullopt;
+    if (!center)
+        return std::unexpected(ClipboardEditError::indeterminatePlacement);
+    const std::optional<Vector> translation =
+        Vector::make(at.x.value() - center->x.value(), at.y.value() - center->y.value());
+    if (!translation)
+        return std::unexpected(ClipboardEditError::invalidTranslation);
+    const SceneTransferPlan plan = VANTIRO_TRY(
+        SceneTransferPlanner::plan(fragment, store_.snapshot(), *translation, store_.providers()));
+    const auto recorded = VANTIRO_TRY(
+        store_.perform("Paste", TransactionCapture::immediate,
+                       [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+                           const std::size_t count = std::min(plan.elements.size(), plan.positions.size());
+                           for (std::size_t i = 0; i < count; ++i)
+                               VANTIRO_TRY(transaction.insert(plan.elements[i], plan.positions[i]));
+                           for (const auto& [id, value] : plan.assetInsertions())
+                               VANTIRO_TRY(transaction.insertFile(value, id));
+                           return {};
+                       }));
+    if (!recorded)
+        return false;
+    session_.selectTool(ToolID::select);
+    const std::unordered_set<ElementID> selectable = SelectionPolicy::selectableIDs(store_.snapshot());
+    EditorSelection::IDs pasted;
+    for (const Element& element : plan.elements)
+        if (selectable.contains(element.id()))
+            pasted.insert(element.id());
+    session_.select(std::move(pasted));
+    return true;
+}
+
+ClipboardEditingActions::Result
+ClipboardEditingActions::pasteText(std::string_view text, const DrawingDefaults& defaults, Point at) {
+    if (store_.hasActiveGesture())
+        return std::unexpected(ClipboardEditError::activeGesture);
+    if (static_cast<std::uint64_t>(text.size()) > static_cast<std::uint64_t>(maximumTextBytes))
+        return std::unexpected(ClipboardEditError::textTooLarge);
+    const std::string display = TextNormalization::normalize(text).display;
+    if (display.empty())
+        return false;
+    const std::optional<Element> element = clipboardTextElement(display, defaults, store_.providers());
+    if (!element)
+        return std::unexpected(ClipboardEditError::textLayoutFailed);
+    const SceneTransferFragment fragment = VANTIRO_TRY(SceneTransferFragment::make({*element}, JSONObject()));
+    return pasteElements(fragment, at);
+}
+
+} // namespace vantiro

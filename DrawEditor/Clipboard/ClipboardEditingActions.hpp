@@ -1,0 +1,79 @@
+// The editor's side of copy, cut and paste: whether something can be copied, the selection as it is copied
+// (with its containers' labels), the cut as one "Cut" transaction, where a paste lands (the centre of the
+// visible canvas), and the paste of a decoded fragment or of plain text as one "Paste" transaction that
+// selects what was pasted. The pasteboard, the clipboard codec and the paste cascade belong to the
+// application's clipboard controller, which drives these steps. Everything reads the committed scene at
+// the time of the call; nothing is kept between calls.
+#pragma once
+
+#include "DrawEditor/Clipboard/ClipboardEditError.hpp"
+#include "DrawEditor/Defaults/DrawingDefaultsAccess.hpp"
+#include "DrawEditor/Session/EditorSession.hpp"
+#include "DrawEditor/Viewport/CanvasViewportState.hpp"
+#include "DrawGeometry/Point.hpp"
+#include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/Relationships/Transfer/SceneTransferFragment.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vantiro {
+
+struct ClipboardSelectionCapture {
+    // In scene order.
+    std::vector<Element> elements;
+    std::vector<ElementID> ids;
+    // The committed scene's whole files object.
+    JSONObject files;
+
+    bool operator==(const ClipboardSelectionCapture&) const = default;
+};
+
+struct PasteInvocationContext {
+    // The centre of the visible canvas, in scene coordinates.
+    Point visibleCenter;
+    DrawingDefaults defaults;
+};
+
+class ClipboardEditingActions {
+public:
+    // Whether the drawing changed.
+    using Result = std::expected<bool, ClipboardEditFailure>;
+
+    // The clipboard's string limit: longer plain text is refused before anything reads it.
+    static constexpr std::int64_t maximumTextBytes = 8'388'608;
+
+    ClipboardEditingActions(EditorSession& session, EditorStore& store, CanvasViewportState& viewportState,
+                            DrawingDefaultsAccess& defaults)
+        : session_(session), store_(store), viewportState_(viewportState), defaults_(defaults) {}
+
+    // A selected identifier names an element of the committed scene.
+    bool hasSelection() const;
+    bool hasActiveGesture() const { return store_.hasActiveGesture(); }
+    // The editable selected elements and their labels; none when there are none.
+    std::optional<ClipboardSelectionCapture> captureSelection() const;
+    // "Cut": the elements deleted in list order; they leave the selection.
+    Result cut(const std::vector<ElementID>& ids);
+
+    // None until the canvas has reported its metrics.
+    std::optional<PasteInvocationContext> pasteInvocationContext() const;
+    std::optional<Point> visibleCenter() const;
+
+    // "Paste": the fragment with fresh identities, the centre of its bounds on the point, on top of the
+    // scene; the tool becomes select and the pasted elements that can be selected are.
+    Result pasteElements(const SceneTransferFragment& fragment, Point at);
+    // One text element in the defaults' text style, size, family and alignment, sized to its layout, pasted
+    // like a fragment. Text that normalises to nothing pastes nothing.
+    Result pasteText(std::string_view text, const DrawingDefaults& defaults, Point at);
+
+private:
+    EditorSession& session_;
+    EditorStore& store_;
+    CanvasViewportState& viewportState_;
+    DrawingDefaultsAccess& defaults_;
+};
+
+} // namespace vantiro

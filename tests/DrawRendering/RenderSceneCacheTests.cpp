@@ -1,0 +1,151 @@
+#include "DrawModel/Element/Element.hpp"
+#include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Cache/RenderSceneCache.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vantiro {
+namespace {
+
+ElementCommon cacheCommon(const std::string& id, double x, double y, double width = 40, double height = 30) {
+    return ElementCommon{
+        .id = *ElementID::fromRawValue(id),
+        .index = std::nullopt,
+        .geometry = ElementGeometry{*Rect::make(x, y, width, height), Angle::zero()},
+        .style = ElementStyle::defaults(),
+        .seed = 1,
+        .version = 1,
+        .versionNonce = 100,
+        .updated = 0,
+        .relationships = ElementRelationships::empty(),
+        .customData = std::nullopt,
+        .link = std::nullopt,
+        .locked = false,
+        .isDeleted = false,
+    };
+}
+
+Element cacheRectangle(const std::string& id, double x, double y, std::optional<std::string> label = {}) {
+    ElementCommon common = cacheCommon(id, x, y);
+    if (label)
+        common.relationships.boundElements =
+            std::vector<BoundElement>{{*ElementID::fromRawValue(*label), OpenString{"text"}, JSONObject()}};
+    return Element(common, ElementKind::rectangle(), JSONObject());
+}
+
+Element cacheLabel(const std::string& id, const std::string& container, double x, double y) {
+    const TextElement text = *TextElement::make(
+        "hi", "hi", Scalar::constant(20), OpenInteger{5}, TextAlign(TextAlign::Kind::center),
+        VerticalAlign(VerticalAlign::Kind::middle), Scalar::constant(1.25),
+        *ElementID::fromRawValue(container), Scalar::constant(18), false, JSONObject());
+    return Element(cacheCommon(id, x, y, 20, 25), ElementKind::text(text), JSONObject());
+}
+
+Element cacheEdited(const Element& element, auto change) {
+    ElementCommon common = element.common();
+    change(common);
+    return element.withCommon(common);
+}
+
+SceneSnapshot cacheSnapshot(std::vector<Element> elements) {
+    SceneSnapshot snapshot;
+    snapshot.elements = ElementList(std::move(elements));
+    return snapshot;
+}
+
+RenderPreparationStatistics cacheCounts(std::int64_t hits, std::int64_t misses, std::int64_t tombstones,
+                                        std::int64_t visible, std::int64_t culled = 0) {
+    return RenderPreparationStatistics{hits, misses, tombstones, 0, culled, visible};
+}
+
+TEST(RenderSceneCache, ReusesEntriesByEditStampsAndLabelReference) {
+    const Element box = cacheRectangle("box", 0, 0, "label");
+    const Element label = cacheLabel("label", "box", 10, 2);
+    const Element other = cacheRectangle("other", 100, 0);
+    std::vector<Element> elements{box, label, other};
+
+    RenderSceneCache cache;
+    const auto prepare = [&](const std::vector<Element>& list, const BoundLabelMap& overrides = {}) {
+        const RenderScenePreparation prepared = cache.prepare(cacheSnapshot(list), std::nullopt, overrides);
+        // Whatever was reused, the frame is what a fresh build gives.
+        EXPECT_EQ(prepared.scene, ElementRenderBuilder::buildScene(std::span<const Element>(list)));
+        return prepared.statistics;
+    };
+
+    EXPECT_EQ(prepare(elements), cacheCounts(0, 3, 0, 3));
+    EXPECT_EQ(prepare(elements), cacheCounts(3, 0, 0, 3));
+
+    {
+        SCOPED_TRACE("a new nonce alone rebuilds that element");
+        elements[2] = cacheEdited(other, [](ElementCommon& c) { c.versionNonce = 7; });
+        EXPECT_EQ(prepare(elements), cacheCounts(2, 1, 0, 3));
+    }
+    {
+        SCOPED_TRACE("a label that moved rebuilds its container, whose own version is unchanged");
+        elements[1] = cacheEdited(label, [](ElementCommon& c) {
+            c.geometry.frame = *Rect::make(12, 3, 20, 25);
+            c.version = 2;
+        });
+        EXPECT_EQ(prepare(elements), cacheCounts(1, 2, 0, 3)); // the label and its container
+        EXPECT_EQ(prepare(elements), cacheCounts(3, 0, 0, 3));
+    }
+    {
+        SCOPED_TRACE("an override of the label's reference rebuilds the container on every differing frame");
+        BoundLabelMap overrides;
+        overrides.emplace(box.id(), BoundLabelReference{label.id(), 9, 9, *Rect::make(0, 0, 5, 5)});
+        const RenderPreparationStatistics withOverride =
+            cache.prepare(cacheSnapshot(elements), std::nullopt, overrides).statistics;
+        EXPECT_EQ(withOverride, cacheCounts(2, 1, 0, 3));
+        EXPECT_EQ(cache.prepare(cacheSnapshot(elements), std::nullopt, overrides).statistics,
+                  cacheCounts(3, 0, 0, 3));
+        EXPECT_EQ(prepare(elements), cacheCounts(2, 1, 0, 3));
+    }
+    {
+        SCOPED_TRACE("deleted elements are tombstones and lose their entries at once");
+        std::vector<Element> withDeleted = elements;
+        withDeleted.push_back(
+            cacheEdited(cacheRectangle("d1", 0, 50), [](ElementCommon& c) { c.isDeleted = true; }));
+        withDeleted[2] = cacheEdited(elements[2], [](ElementCommon& c) { c.isDeleted = true; });
+        EXPECT_EQ(prepare(withDeleted), cacheCounts(2, 0, 2, 2));
+        EXPECT_EQ(cache.entryCount(), 2u);
+        EXPECT_EQ(prepare(elements), cacheCounts(2, 1, 0, 3));
+    }
+    {
+        SCOPED_TRACE("an element gone from the snapshot loses its entry");
+        EXPECT_EQ(prepare({elements[0], elements[1]}), cacheCounts(2, 0, 0, 2));
+        EXPECT_EQ(cache.entryCount(), 2u);
+    }
+    {
+        SCOPED_TRACE("after removeAll every live element is a miss");
+        cache.removeAll();
+        EXPECT_EQ(cache.entryCount(), 0u);
+        EXPECT_EQ(prepare(elements), cacheCounts(0, 3, 0, 3));
+    }
+}
+
+TEST(RenderSceneCache, CullsRenderedElementsOutsideTheVisibleRect) {
+    // A rectangle and one far away; a rectangle that only touches the visible one is visible.
+    const Element near = cacheRectangle("near", 100, 0);
+    const Element far = cacheRectangle("far", 5000, 5000);
+    const SceneSnapshot snapshot = cacheSnapshot({near, far});
+
+    RenderSceneCache cache;
+    const RenderScenePreparation all = cache.prepare(snapshot, std::nullopt);
+    ASSERT_EQ(all.scene.elements.size(), 2u);
+    const Rect nearBounds = *all.scene.elements[0].visualBounds;
+
+    const Rect touching = *Rect::make(nearBounds.maxX().value(), 0, 100, 100);
+    const RenderScenePreparation culled = cache.prepare(snapshot, touching);
+    EXPECT_EQ(culled.statistics, cacheCounts(2, 0, 0, 1, 1));
+    ASSERT_EQ(culled.scene.elements.size(), 1u);
+    EXPECT_EQ(culled.scene.elements[0].id, near.id());
+
+    const Rect beside = *Rect::make(nearBounds.maxX().value() + 0.001, 0, 100, 100);
+    EXPECT_EQ(cache.prepare(snapshot, beside).statistics, cacheCounts(2, 0, 0, 0, 2));
+}
+
+} // namespace
+} // namespace vantiro
