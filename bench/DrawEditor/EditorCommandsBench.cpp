@@ -8,6 +8,7 @@
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+#include "bench/Common/PlainElement.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -26,19 +27,7 @@ ElementProviders commandBenchProviders() {
 }
 
 ElementCommon commandBenchCommon(const std::string& id, Rect frame) {
-    return ElementCommon{.id = *ElementID::fromRawValue(id),
-                         .index = std::nullopt,
-                         .geometry = ElementGeometry{frame, Angle()},
-                         .style = ElementStyle::defaults(),
-                         .seed = 1,
-                         .version = 1,
-                         .versionNonce = 1,
-                         .updated = 0,
-                         .relationships = ElementRelationships::empty(),
-                         .customData = std::nullopt,
-                         .link = std::nullopt,
-                         .locked = false,
-                         .isDeleted = false};
+    return BenchElements::plainCommon(id, ElementGeometry{frame, Angle()});
 }
 
 // Shapes on a grid; every fifth shape holds a label right above it. The selection is every tenth shape,

@@ -9,6 +9,7 @@
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "bench/Common/PlainElement.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +29,9 @@ ElementProviders draftBenchProviders() {
 Element draftBenchShape(int i) {
     static const ElementKind kinds[] = {ElementKind::rectangle(), ElementKind::ellipse(),
                                         ElementKind::diamond(), ElementKind::triangle()};
-    return Element(ElementCommon{.id = *ElementID::fromRawValue("shape-" + std::to_string(i)),
-                                 .index = std::nullopt,
-                                 .geometry = ElementGeometry{*Rect::make(i % 100 * 20, i / 100 * 20, 15, 15),
-                                                             *Angle::make(0.001 * (i % 7))},
-                                 .style = ElementStyle::defaults(),
-                                 .seed = 1,
-                                 .version = 1,
-                                 .versionNonce = 1,
-                                 .updated = 0,
-                                 .relationships = ElementRelationships::empty(),
-                                 .customData = std::nullopt,
-                                 .link = std::nullopt,
-                                 .locked = false,
-                                 .isDeleted = false},
-                   kinds[i % 4], JSONObject());
+    return Element(
+        BenchElements::plainCommon("shape-" + std::to_string(i), BenchElements::latticeGeometry(i)),
+        kinds[i % 4], JSONObject());
 }
 
 std::shared_ptr<EditorStore> draftBenchStore(int count) {

@@ -6,6 +6,7 @@
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "bench/Common/PlainElement.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +25,9 @@ ElementProviders selectionBenchProviders() {
 
 Element selectionBenchShape(int i) {
     static const ElementKind kind = ElementKind::rectangle();
-    return Element(ElementCommon{.id = *ElementID::fromRawValue("shape-" + std::to_string(i)),
-                                 .index = std::nullopt,
-                                 .geometry = ElementGeometry{*Rect::make(i % 100 * 20, i / 100 * 20, 15, 15),
-                                                             *Angle::make(0.001 * (i % 7))},
-                                 .style = ElementStyle::defaults(),
-                                 .seed = 1,
-                                 .version = 1,
-                                 .versionNonce = 1,
-                                 .updated = 0,
-                                 .relationships = ElementRelationships::empty(),
-                                 .customData = std::nullopt,
-                                 .link = std::nullopt,
-                                 .locked = false,
-                                 .isDeleted = false},
-                   kind, JSONObject());
+    return Element(
+        BenchElements::plainCommon("shape-" + std::to_string(i), BenchElements::latticeGeometry(i)), kind,
+        JSONObject());
 }
 
 // A store of 2n shapes, and the identifiers of the first n and of the last n.

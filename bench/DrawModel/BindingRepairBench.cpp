@@ -6,6 +6,7 @@
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
 #include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "bench/Common/PlainElement.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -23,19 +24,7 @@ ElementID identifier(const std::string& text) {
 }
 
 ElementCommon commonOf(const std::string& id, Rect frame) {
-    return ElementCommon{.id = identifier(id),
-                         .index = std::nullopt,
-                         .geometry = ElementGeometry{frame, Angle::zero()},
-                         .style = ElementStyle::defaults(),
-                         .seed = 1,
-                         .version = 1,
-                         .versionNonce = 1,
-                         .updated = 0,
-                         .relationships = ElementRelationships::empty(),
-                         .customData = std::nullopt,
-                         .link = std::nullopt,
-                         .locked = false,
-                         .isDeleted = false};
+    return BenchElements::plainCommon(id, ElementGeometry{frame, Angle::zero()});
 }
 
 Element shapeAt(const std::string& id, double x, double y, std::optional<std::vector<BoundElement>> entries) {

@@ -12,6 +12,7 @@
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "bench/Common/PlainElement.hpp"
 #include "bench/DrawModel/SizeRatio.hpp"
 
 #include <benchmark/benchmark.h>
@@ -41,21 +42,8 @@ ElementID idOf(const std::string& prefix, int i) {
 }
 
 ElementCommon commonFor(ElementID id, Rect frame) {
-    return ElementCommon{
-        .id = std::move(id),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{frame, Angle::zero()},
-        .style = ElementStyle::defaults(),
-        .seed = 1,
-        .version = 1,
-        .versionNonce = 1,
-        .updated = 1'700'000'000'000,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return BenchElements::plainCommon(id.rawValue(), ElementGeometry{frame, Angle::zero()},
+                                      1'700'000'000'000);
 }
 
 Element shape(ElementID id, double x, double y) {
