@@ -90,7 +90,7 @@ std::optional<RenderPathTrace> pathTrace(const Element& element, const std::opti
     if (rendered == nullptr)
         return std::nullopt;
     RenderPathTrace trace{element.id(), rendered->transform.localToWorldTransform, {}};
-    for (RenderPrimitive& primitive : rendered->primitives) {
+    for (const RenderPrimitive& primitive : rendered->primitives) {
         const RenderPathPrimitive* path = primitive.asPath();
         // Text and placeholder boxes have no outline to trace.
         if (path == nullptr)

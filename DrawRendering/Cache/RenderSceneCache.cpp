@@ -2,6 +2,7 @@
 
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace vantiro {
@@ -14,7 +15,39 @@ bool renderCacheOverlaps(const Rect& visible, const Rect& bounds) {
            visible.maxY() >= bounds.minY() && bounds.maxY() >= visible.minY();
 }
 
+// A text (it may be a label) or an element with a "text" back-reference (it may hold one). Any other
+// element can change without changing which label belongs to which container.
+bool renderCacheMayLinkLabels(const Element& element) {
+    if (element.kind().asText() != nullptr)
+        return true;
+    const auto& bound = element.common().relationships.boundElements;
+    return bound && std::ranges::any_of(*bound, BoundTextLink::isTextEntry);
+}
+
+// The label index of `before` holds for `after` when every place keeps its element, or at least its id
+// with neither the old nor the new element able to take part in a label link.
+bool renderCacheLabelsUnchanged(const ElementList& before, const ElementList& after) {
+    if (before.size() != after.size())
+        return false;
+    auto previous = before.begin();
+    for (const Element& element : after) {
+        const Element& old = *previous++;
+        if (element.sharesStorage(old))
+            continue;
+        if (!(element.id() == old.id()) || renderCacheMayLinkLabels(element) || renderCacheMayLinkLabels(old))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+const BoundLabelMap& RenderSceneCache::labelIndex(const ElementList& elements) {
+    if (!renderCacheLabelsUnchanged(labelSource_, elements))
+        labelIndex_ = BoundLabelIndex::make(elements);
+    labelSource_ = elements;
+    return labelIndex_;
+}
 
 RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
                                                  const std::optional<Rect>& visibleRect,
@@ -23,9 +56,17 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
     RenderPreparationStatistics& statistics = preparation.statistics;
     preparation.scene.elements.reserve(snapshot.elements.size());
 
-    BoundLabelMap labels = BoundLabelIndex::make(snapshot.elements);
-    for (const auto& [container, reference] : labelOverrides)
-        labels.insert_or_assign(container, reference);
+    // An override replaces its container's entry in the index.
+    const BoundLabelMap& labels = labelIndex(snapshot.elements);
+    const auto labelOf = [&](const ElementID& id) -> std::optional<BoundLabelReference> {
+        if (!labelOverrides.empty())
+            if (const auto overridden = labelOverrides.find(id); overridden != labelOverrides.end())
+                return overridden->second;
+        if (labels.empty())
+            return std::nullopt;
+        const auto found = labels.find(id);
+        return found != labels.end() ? std::optional(found->second) : std::nullopt;
+    };
 
     std::size_t live = 0;
     for (const Element& element : snapshot.elements) {
@@ -36,9 +77,7 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
             continue;
         }
         ++live;
-        const auto labelEntry = labels.find(common.id);
-        const std::optional<BoundLabelReference> label =
-            labelEntry != labels.end() ? std::optional(labelEntry->second) : std::nullopt;
+        const std::optional<BoundLabelReference> label = labelOf(common.id);
 
         const RenderElementOutcome* outcome = nullptr;
         const auto cached = entries_.find(common.id);
@@ -88,6 +127,8 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
 void RenderSceneCache::removeAll() {
     if (!entries_.empty())
         entries_.clear();
+    labelSource_ = ElementList();
+    labelIndex_.clear();
 }
 
 } // namespace vantiro

@@ -1,7 +1,9 @@
 // Turns a scene snapshot into the render scene of one canvas frame, rebuilding only what changed: per
 // element it keeps the outcome last built with the edit stamps and bound-label reference it was built
 // from, and reuses it while they match. Rendered elements outside the visible rectangle are left out of
-// the frame but stay cached, so scrolling never rebuilds. One per canvas, main thread only, no lock.
+// the frame but stay cached, so scrolling never rebuilds. The bound-label index of the last list is kept
+// too and reused while no element that changed can be a label or hold one. One per canvas, main thread
+// only, no lock.
 #pragma once
 
 #include "DrawGeometry/Rect.hpp"
@@ -39,7 +41,12 @@ private:
         RenderElementOutcome outcome;
     };
 
+    // The bound-label index of `elements`, overrides not merged: the last one while it still holds.
+    const BoundLabelMap& labelIndex(const ElementList& elements);
+
     std::unordered_map<ElementID, Entry> entries_;
+    ElementList labelSource_;
+    BoundLabelMap labelIndex_;
 };
 
 } // namespace vantiro

@@ -1,5 +1,6 @@
 // Container id to the reference of its label, over a whole element list: built once per whole-scene
-// build and once per cache preparation, then looked up by each container. Which text is a container's
+// build, and by the scene cache whenever an element that can be a label or hold one changed; then looked
+// up by each container. Which text is a container's
 // label is the relationships' rule (BoundTextLink); deleted containers and deleted labels have none.
 #pragma once
 

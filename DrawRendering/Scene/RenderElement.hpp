@@ -7,7 +7,7 @@
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawRendering/Scene/RenderDiagnostic.hpp"
-#include "DrawRendering/Scene/RenderPrimitive.hpp"
+#include "DrawRendering/Scene/RenderPrimitiveList.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ struct RenderElement {
     std::int64_t version = 0;
     std::int64_t versionNonce = 0;
     ElementTransform transform;
-    std::vector<RenderPrimitive> primitives;
+    RenderPrimitiveList primitives; // shared by copies, never changed once built
     // Scene-space bounds of everything the primitives paint, stroke widths included; every element the
     // builders render has them.
     std::optional<Rect> visualBounds;

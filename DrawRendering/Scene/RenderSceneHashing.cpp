@@ -14,9 +14,9 @@ template <class T> std::size_t renderHashOf(const std::optional<T>& value) {
     return value ? renderHashOf(*value) + 1 : 0;
 }
 
-template <class T> void renderHashRange(std::size_t& seed, const std::vector<T>& values) {
+template <class Range> void renderHashRange(std::size_t& seed, const Range& values) {
     combine(seed, values.size());
-    for (const T& value : values)
+    for (const auto& value : values)
         combine(seed, renderHashOf(value));
 }
 

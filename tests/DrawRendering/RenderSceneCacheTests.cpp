@@ -126,6 +126,58 @@ TEST(RenderSceneCache, ReusesEntriesByEditStampsAndLabelReference) {
     }
 }
 
+// The container names "late" first; while no element has that id, its label is "label".
+TEST(RenderSceneCache, LabelsFollowEveryEditThatChangesThemAcrossWarmFrames) {
+    Element box = cacheRectangle("box", 0, 0, "label");
+    ElementCommon boxCommon = box.common();
+    boxCommon.relationships.boundElements =
+        std::vector<BoundElement>{{*ElementID::fromRawValue("late"), OpenString{"text"}, JSONObject()},
+                                  {*ElementID::fromRawValue("label"), OpenString{"text"}, JSONObject()}};
+    box = box.withCommon(boxCommon);
+    const std::vector<Element> base{box, cacheLabel("label", "box", 10, 2), cacheRectangle("other", 100, 0)};
+    const auto moved = [](ElementCommon& c) {
+        c.geometry.frame = *Rect::make(150, 0, 40, 30);
+        c.version = 2;
+    };
+
+    struct Case {
+        const char* label;
+        std::vector<Element> edited;
+        RenderPreparationStatistics expected;
+    };
+    const Case cases[] = {
+        {"a shape that moved leaves the labels",
+         {base[0], base[1], cacheEdited(base[2], moved)},
+         cacheCounts(2, 1, 0, 3)},
+        {"a shape that took the id named first takes the label away",
+         {base[0], base[1], cacheRectangle("late", 100, 0)},
+         cacheCounts(1, 2, 0, 3)},
+        {"a label that became a shape leaves its container",
+         {base[0], cacheEdited(cacheRectangle("label", 10, 2), [](ElementCommon& c) { c.version = 2; }),
+          base[2]},
+         cacheCounts(1, 2, 0, 3)},
+        {"a label that names another container leaves its old one",
+         {base[0], cacheEdited(cacheLabel("label", "other", 10, 2), [](ElementCommon& c) { c.version = 2; }),
+          base[2]},
+         cacheCounts(1, 2, 0, 3)},
+        {"a deleted label leaves its container",
+         {base[0], cacheEdited(base[1], [](ElementCommon& c) { c.isDeleted = true; }), base[2]},
+         cacheCounts(1, 1, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RenderSceneCache cache;
+        const auto prepare = [&](const std::vector<Element>& list) {
+            const RenderScenePreparation prepared = cache.prepare(cacheSnapshot(list), std::nullopt);
+            EXPECT_EQ(prepared.scene, ElementRenderBuilder::buildScene(std::span<const Element>(list)));
+            return prepared.statistics;
+        };
+        EXPECT_EQ(prepare(base), cacheCounts(0, 3, 0, 3));
+        EXPECT_EQ(prepare(c.edited), c.expected);
+        EXPECT_EQ(prepare(base).misses, c.expected.misses + c.expected.tombstones);
+    }
+}
+
 TEST(RenderSceneCache, CullsRenderedElementsOutsideTheVisibleRect) {
     // A rectangle and one far away; a rectangle that only touches the visible one is visible.
     const Element near = cacheRectangle("near", 100, 0);

@@ -65,21 +65,36 @@ TEST(RenderSceneModel, ElementsBuiltAlikeAreEqualAndAnyFieldTellsThemApart) {
         {"bounds", [](RenderElement& e) { e.visualBounds = sceneModelRect(9, 19, 32, 33); }},
         {"no bounds", [](RenderElement& e) { e.visualBounds.reset(); }},
         {"diagnostic", [](RenderElement& e) { e.diagnostics.pop_back(); }},
-        {"primitive order", [](RenderElement& e) { std::swap(e.primitives[0], e.primitives[2]); }},
-        {"dash", [](RenderElement& e) { e.primitives[0] = sceneModelSquare(30.5); }},
+        {"primitive order",
+         [](RenderElement& e) {
+             std::vector<RenderPrimitive> primitives = e.primitives.toVector();
+             std::swap(primitives[0], primitives[2]);
+             e.primitives = primitives;
+         }},
+        {"dash",
+         [](RenderElement& e) {
+             std::vector<RenderPrimitive> primitives = e.primitives.toVector();
+             primitives[0] = sceneModelSquare(30.5);
+             e.primitives = primitives;
+         }},
         {"text opacity",
          [](RenderElement& e) {
-             RenderTextPrimitive text = *e.primitives[1].asText();
+             std::vector<RenderPrimitive> primitives = e.primitives.toVector();
+             RenderTextPrimitive text = *primitives[1].asText();
              text.opacity = 0.5;
-             e.primitives[1] = text;
+             primitives[1] = text;
+             e.primitives = primitives;
          }},
         {"layout content",
          [](RenderElement& e) {
-             RenderTextPrimitive text = *e.primitives[1].asText();
+             std::vector<RenderPrimitive> primitives = e.primitives.toVector();
+             RenderTextPrimitive text = *primitives[1].asText();
              text.layout = std::make_shared<const TextLayout>(
                  sharedEngine().layout(storedFrame("Ho", sceneModelRect(0, 0, 30, 30), 20, "top")));
-             e.primitives[1] = text;
+             primitives[1] = text;
+             e.primitives = primitives;
          }},
+        {"no primitives", [](RenderElement& e) { e.primitives = {}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -87,6 +102,28 @@ TEST(RenderSceneModel, ElementsBuiltAlikeAreEqualAndAnyFieldTellsThemApart) {
         c.change(changed);
         EXPECT_NE(changed, element);
     }
+}
+
+TEST(RenderSceneModel, CopiesShareTheirPrimitivesAndEditsLeaveTheOriginal) {
+    const RenderElement element = sceneModelElement();
+    RenderElement copy = element;
+    ASSERT_EQ(copy.primitives.size(), 3u);
+    EXPECT_EQ(&copy.primitives[0], &element.primitives[0]);
+
+    std::vector<RenderPrimitive> edited = copy.primitives.toVector();
+    edited.pop_back();
+    copy.primitives = edited;
+    EXPECT_EQ(element.primitives.size(), 3u);
+    EXPECT_EQ(element, sceneModelElement());
+    EXPECT_NE(copy, element);
+    EXPECT_NE(sceneModelHash(copy), sceneModelHash(element));
+
+    RenderElement none = element;
+    none.primitives = {};
+    RenderElement emptied = element;
+    emptied.primitives = std::vector<RenderPrimitive>{};
+    EXPECT_EQ(none, emptied);
+    EXPECT_EQ(sceneModelHash(none), sceneModelHash(emptied));
 }
 
 TEST(RenderSceneModel, SolidFillsKeepTheirLineWidthAndHashFoldsNegativeZero) {
