@@ -22,7 +22,7 @@ RenderElement box(const FilledBox& spec) {
                                PathCommand::close()};
     primitive.fill = RenderFill{spec.paint, spec.pattern, 1};
     primitive.stroke = spec.stroke;
-    element.primitives.push_back(std::move(primitive));
+    element.primitives = {std::move(primitive)};
     const double half = spec.stroke ? spec.stroke->width / 2 : 0;
     element.visualBounds = *spec.frame.expanded(*Scalar::make(half));
     return element;
