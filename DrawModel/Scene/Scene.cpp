@@ -41,6 +41,12 @@ std::vector<std::size_t> visiblePositionsOf(const ElementList& elements) {
     return positions;
 }
 
+// Rewrites the entries of the elements from the position up.
+void reindexFrom(ScenePositionIndex& positions, const ElementList& elements, std::size_t from) {
+    for (std::size_t i = from; i < elements.size(); ++i)
+        positions.set(elements[i].id(), i);
+}
+
 const FractionalIndex* keyOf(const Element& element) {
     const std::optional<FractionalIndex>& index = element.common().index;
     return index ? &*index : nullptr;
@@ -72,18 +78,44 @@ SceneVisibleOrder Scene::visibleOrder() const {
     return SceneVisibleOrder(snapshot_.elements, *visiblePositions_);
 }
 
+ScenePositionIndex Scene::positionsByID() const {
+    if (positionsStaleFrom_ == noStale)
+        return positionsByID_;
+    ScenePositionIndex settled = positionsByID_;
+    reindexFrom(settled, snapshot_.elements, positionsStaleFrom_);
+    return settled;
+}
+
 std::optional<Element> Scene::element(const ElementID& id) const {
-    const std::size_t* position = positionsByID_.find(id);
-    if (position == nullptr)
+    const std::optional<std::size_t> found = position(id);
+    if (!found)
         return std::nullopt;
-    return snapshot_.elements[*position];
+    return snapshot_.elements[*found];
 }
 
 std::optional<std::size_t> Scene::position(const ElementID& id) const {
-    const std::size_t* position = positionsByID_.find(id);
-    if (position == nullptr)
+    const std::size_t* stored = positionsByID_.find(id);
+    if (stored == nullptr)
         return std::nullopt;
-    return *position;
+    return positionFrom(id, *stored);
+}
+
+std::optional<std::size_t> Scene::positionFrom(const ElementID& id, std::size_t stored) const {
+    if (stored < positionsStaleFrom_)
+        return stored;
+    // A stale entry: the insertions since it was written moved the element up by one each.
+    const ElementList& elements = snapshot_.elements;
+    for (std::size_t i = stored; i < elements.size(); ++i)
+        if (elements[i].id() == id)
+            return i;
+    return std::nullopt;
+}
+
+void Scene::settlePositions() {
+    if (positionsStaleFrom_ == noStale)
+        return;
+    reindexFrom(positionsByID_, snapshot_.elements, positionsStaleFrom_);
+    positionsStaleFrom_ = noStale;
 }
 
 std::optional<std::size_t> Scene::position(const ElementID& id, std::size_t hint) const {
@@ -133,10 +165,15 @@ std::expected<void, SceneMutationError> Scene::insert(Element element, std::opti
         if (visible)
             ownVisiblePositions().push_back(at);
     } else {
+        positionsByID_.set(element.id(), at);
+        positionsStaleFrom_ = std::min(positionsStaleFrom_, at);
         elements.insert(at, std::move(element));
-        for (std::size_t i = at; i < elements.size(); ++i)
-            positionsByID_.set(elements[i].id(), i);
-        rebuildVisiblePositions();
+        std::vector<std::size_t>& positions = ownVisiblePositions();
+        const auto above = std::lower_bound(positions.begin(), positions.end(), at);
+        for (auto shifted = above; shifted != positions.end(); ++shifted)
+            ++*shifted;
+        if (visible)
+            positions.insert(above, at);
     }
     assignIndicesAround({at}, providers.clock, providers.random);
     revision_ = next;
@@ -145,6 +182,7 @@ std::expected<void, SceneMutationError> Scene::insert(Element element, std::opti
 
 std::expected<void, SceneMutationError> Scene::replace(Element element, const ElementProviders& providers,
                                                        std::optional<std::size_t> hint) {
+    settlePositions();
     const std::optional<std::size_t> found =
         hint ? this->position(element.id(), *hint) : this->position(element.id());
     if (!found)
@@ -167,6 +205,7 @@ std::expected<void, SceneMutationError> Scene::replace(Element element, const El
 
 std::expected<void, SceneDeletionError> Scene::setDeleted(const ElementID& id, bool isDeleted,
                                                           const ElementProviders& providers) {
+    settlePositions();
     const std::size_t* found = positionsByID_.find(id);
     if (found == nullptr)
         return std::unexpected(SceneMutationError::unknownID(id));
@@ -331,6 +370,7 @@ void Scene::updateVisibility(std::size_t position, bool visible) {
 void Scene::installList(ElementList elements, ScenePositionIndex positions) {
     snapshot_.elements = std::move(elements);
     positionsByID_ = std::move(positions);
+    positionsStaleFrom_ = noStale;
     rebuildVisiblePositions();
 }
 

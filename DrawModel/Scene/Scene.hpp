@@ -13,8 +13,13 @@
 // a copy duplicates only what it touches: one chunk of 64 elements and the chunk table, one shard of the
 // index and its table, and the visible positions (plain integers) when visibility changes. A scene that
 // owns its storage alone is written in place, so a transaction's later edits cost no copies at all.
-// Replacing an element leaves the index alone; appending adds one entry; only an insertion below the top,
-// a reorder and a replacement of the whole contents rebuild it, as their positions all change.
+// Replacing an element leaves the index alone; appending adds one entry; a reorder and a replacement of
+// the whole contents rebuild it, as their positions all change. An insertion below the top adds its own
+// entry and leaves the entries above it stale rather than rewriting them all: elements only ever move up,
+// so a lookup that meets a stale entry finds the element a few places above it, and the next mutation
+// that looks an element up (or settlePositions) brings the stale part up to date once. A run of insertions
+// thus costs one pass over the index, not one per insertion. The visible positions above an insertion are
+// shifted in place, plain integers.
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
@@ -66,7 +71,8 @@ public:
 
     const SceneSnapshot& snapshot() const { return snapshot_; }
     SceneRevision revision() const { return revision_; }
-    const ScenePositionIndex& positionsByID() const { return positionsByID_; }
+    // The index as a plain rebuild would make it (shared with the scene unless entries are stale).
+    ScenePositionIndex positionsByID() const;
     SceneVisibleOrder visibleOrder() const;
 
     std::optional<Element> element(const ElementID& id) const;
@@ -88,6 +94,10 @@ public:
     // 0 ... element count.
     std::expected<void, SceneMutationError> insert(Element element, std::optional<std::int64_t> position,
                                                    const ElementProviders& providers);
+
+    // Brings index entries left stale by insertions below the top up to date. Lookups are right either
+    // way; after this they no longer search. Changes nothing a caller can see, revision included.
+    void settlePositions();
 
     // The element takes the place of its namesake: unknownID when there is none. hint: where the caller
     // last saw the namesake, tried first.
@@ -144,6 +154,9 @@ private:
     void assignIndicesAround(const std::vector<std::size_t>& positions, const ClockProvider& clock,
                              const RandomProvider& random);
 
+    // The position of the element the index lists at stored (or, when that entry is stale, above it).
+    std::optional<std::size_t> positionFrom(const ElementID& id, std::size_t stored) const;
+
     std::vector<std::size_t>& ownVisiblePositions();
     void rebuildVisiblePositions();
     void updateVisibility(std::size_t position, bool visible);
@@ -153,6 +166,9 @@ private:
     SceneSnapshot snapshot_;
     SceneRevision revision_;
     ScenePositionIndex positionsByID_;
+    // Entries for the elements from this position up may be stale (too low); none are when it is noStale.
+    static constexpr std::size_t noStale = static_cast<std::size_t>(-1);
+    std::size_t positionsStaleFrom_ = noStale;
     // Ascending positions of the not-deleted elements; shared between copies, copied on write.
     std::shared_ptr<std::vector<std::size_t>> visiblePositions_;
 };

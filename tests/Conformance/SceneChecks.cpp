@@ -79,15 +79,17 @@ void orderKeysAndIdentifiers(const SceneSnapshot& snapshot, Violations& out) {
 
 void sceneIndex(const Scene& scene, Violations& out) {
     const ElementList& elements = scene.snapshot().elements;
-    if (scene.positionsByID().size() != elements.size())
-        out.push_back({"scene index", "the position index holds " +
-                                          std::to_string(scene.positionsByID().size()) + " entries for " +
-                                          std::to_string(elements.size()) + " elements"});
+    const ScenePositionIndex index = scene.positionsByID();
+    if (index.size() != elements.size())
+        out.push_back({"scene index", "the position index holds " + std::to_string(index.size()) +
+                                          " entries for " + std::to_string(elements.size()) + " elements"});
     std::vector<ElementID> visible;
     for (std::size_t k = 0; k < elements.size(); ++k) {
-        const std::size_t* position = scene.positionsByID().find(elements[k].id());
+        const std::size_t* position = index.find(elements[k].id());
         if (position == nullptr || *position != k)
             out.push_back({"scene index", "the position index misplaces " + elements[k].id().rawValue()});
+        if (scene.position(elements[k].id()) != k)
+            out.push_back({"scene index", "a lookup misplaces " + elements[k].id().rawValue()});
         if (!elements[k].common().isDeleted)
             visible.push_back(elements[k].id());
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <limits>
+#include <random>
 
 namespace vantiro {
 
@@ -130,6 +131,76 @@ TEST(SceneInsert, KeepsTheVisibleOrderAndShiftsPositions) {
     EXPECT_EQ(scene.position(id("B")), 2u);
     EXPECT_EQ(scene.position(id("D")), 4u);
     expectConsistent(scene);
+}
+
+// Insertions below the top leave index entries to be brought up to date later: every lookup in between,
+// on the scene and on copies taken meanwhile, must still agree with an index built afresh from the list.
+TEST(SceneInsert, LookupsAgreeWithAFreshIndexThroughRunsOfMiddleInserts) {
+    const ElementProviders providers = FixedProviders::deterministic();
+    std::mt19937 random(11);
+    Scene scene(DocumentSettings::defaults());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(scene.insert(rectangle("base" + std::to_string(i)), std::nullopt, providers));
+    std::vector<Scene> copies;
+    const auto expectLookupsRight = [](const Scene& checked) {
+        const ElementList& elements = checked.snapshot().elements;
+        const ScenePositionIndex fresh = Scene::makePositionsByID(elements);
+        fresh.forEach([&](const ElementID& element, std::size_t position) {
+            EXPECT_EQ(checked.position(element), position) << element.rawValue();
+            EXPECT_EQ(checked.position(element, position + 1), position) << element.rawValue();
+            EXPECT_EQ(checked.element(element)->id(), element);
+        });
+        EXPECT_FALSE(checked.position(id("absent")));
+        expectConsistent(checked);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t count = scene.snapshot().elements.size();
+        const std::string name = "new" + std::to_string(step);
+        const SceneRevision revision = scene.revision();
+        switch (random() % 6) {
+        case 0:
+            ASSERT_TRUE(scene.insert(rectangle(name), std::nullopt, providers));
+            break;
+        case 1: {
+            // A failing insertion of an element whose entry may be stale changes nothing.
+            const Scene before = scene;
+            const Element existing = scene.snapshot().elements[random() % count];
+            const auto refused = scene.insert(existing, 0, providers);
+            ASSERT_FALSE(refused);
+            EXPECT_EQ(refused.error(), SceneMutationError::duplicateID(existing.id()));
+            EXPECT_FALSE(scene.insert(rectangle(name), static_cast<std::int64_t>(count) + 1, providers));
+            EXPECT_EQ(scene.snapshot(), before.snapshot());
+            EXPECT_EQ(scene.revision(), revision);
+            continue;
+        }
+        case 2: {
+            const Element& target = scene.snapshot().elements[random() % count];
+            ASSERT_TRUE(scene.replace(withVersion(target, target.common().version + 1), providers));
+            break;
+        }
+        case 3:
+            if (random() % 4 == 0)
+                copies.push_back(scene);
+            [[fallthrough]];
+        default: {
+            const auto at = static_cast<std::int64_t>(random() % count);
+            ASSERT_TRUE(scene.insert(rectangle(name, "-", random() % 5 == 0), at, providers));
+            EXPECT_EQ(scene.position(id(name)), static_cast<std::size_t>(at));
+            break;
+        }
+        }
+        EXPECT_EQ(scene.revision(), *revision.next());
+        if (step % 40 == 0)
+            expectLookupsRight(scene);
+    }
+    EXPECT_TRUE(SceneOrdering::hasValidIndexOrder(scene.snapshot().elements.toVector()));
+    expectLookupsRight(scene);
+    for (const Scene& copy : copies)
+        expectLookupsRight(copy);
+    const ScenePositionIndex unsettled = scene.positionsByID();
+    scene.settlePositions();
+    EXPECT_EQ(scene.positionsByID(), unsettled);
+    expectLookupsRight(scene);
 }
 
 TEST(SceneReplace, ReplacesInPlaceAndRepairsTheKeyAroundIt) {

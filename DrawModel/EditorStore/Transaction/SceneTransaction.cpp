@@ -478,6 +478,9 @@ void SceneTransaction::amendChanges(BuiltChanges& built) {
 }
 
 std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::commit() && {
+    // Insertions below the top leave the working index partly stale; the passes below look up every draft,
+    // and the committed scene is read by many.
+    working_.settlePositions();
     // The arrow and label passes are handed only the drafts that can matter to them (a change of a whole
     // drawing mostly consists of shapes that no arrow or label is attached to); the arrow pass adds the
     // arrows it repairs to the label pass's share.

@@ -180,6 +180,8 @@ private:
 
 template <class Transform>
 SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, Transform&& transform) {
+    // After a run of insertions below the top, one pass over the index spares the lookups a search each.
+    working_.settlePositions();
     const std::optional<std::size_t> position = working_.position(id);
     captureBefore(id, position);
     if (!position)

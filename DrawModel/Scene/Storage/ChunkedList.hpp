@@ -146,33 +146,33 @@ public:
         ++size_;
     }
 
-    // Inserts before the element at position (at size(): appends). Every chunk from the one holding the
-    // position to the end is rebuilt, since the elements after the position all move up by one.
+    // Inserts before the element at position (at size(): appends). The elements after the position all
+    // move up by one: each chunk from the one holding the position on passes its last element to the next.
+    // Chunks this list owns alone are shifted in place, shared ones are copied first, so a run of
+    // insertions into one copy copies each chunk at most once.
     void insert(std::size_t position, T value) {
         assert(position <= size_);
         if (position == size_) {
             push_back(std::move(value));
             return;
         }
-        const std::size_t first = position / chunkSize;
-        std::vector<T> tail;
-        tail.reserve(size_ - first * chunkSize + 1);
-        for (std::size_t i = first * chunkSize; i < size_; ++i) {
-            if (i == position)
-                tail.push_back(std::move(value));
-            tail.push_back((*this)[i]);
+        const std::size_t chunkCount = (size_ + chunkSize - 1) / chunkSize;
+        std::size_t offset = position % chunkSize;
+        T carried = std::move(value);
+        for (std::size_t k = position / chunkSize; k < chunkCount; ++k, offset = 0) {
+            Chunk& chunk = ownChunk(k);
+            if (chunk.size() < chunkSize) {
+                chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(offset), std::move(carried));
+                ++size_;
+                return;
+            }
+            T last = std::move(chunk.back());
+            chunk.pop_back();
+            chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(offset), std::move(carried));
+            carried = std::move(last);
         }
-        Table& table = ownTable();
-        table.resize(first);
-        for (std::size_t start = 0; start < tail.size(); start += chunkSize) {
-            auto chunk = std::make_shared<Chunk>();
-            const std::size_t end = std::min(tail.size(), start + chunkSize);
-            chunk->reserve(chunkSize);
-            for (std::size_t i = start; i < end; ++i)
-                chunk->push_back(std::move(tail[i]));
-            table.push_back(std::move(chunk));
-        }
-        ++size_;
+        // Every chunk was full: the last element opens a new one.
+        push_back(std::move(carried));
     }
 
     // Chunks that two lists share are equal without looking inside; chunk boundaries always fall at the
