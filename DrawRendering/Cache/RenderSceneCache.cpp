@@ -3,7 +3,6 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace vantiro {
 
@@ -68,34 +67,58 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
         return found != labels.end() ? std::optional(found->second) : std::nullopt;
     };
 
-    std::size_t live = 0;
+    // While `inOrder` holds, the live elements so far matched entries_[0, cursor) one by one, and the
+    // entries from `cursor` on are untouched. The first element that breaks this (an insertion before
+    // the end, a deletion of a cached id, a reordering, a repeated id) switches to the hashed lookup for
+    // the rest of the frame; those entries are put back in order afterwards.
+    bool inOrder = true;
+    std::size_t cursor = 0;
     for (const Element& element : snapshot.elements) {
         const ElementCommon& common = element.common();
         if (common.isDeleted) {
             ++statistics.tombstones;
-            entries_.erase(common.id);
+            if (!positions_.empty())
+                if (const auto found = positions_.find(common.id); found != positions_.end()) {
+                    inOrder = false;
+                    positions_.erase(found);
+                }
             continue;
         }
-        ++live;
         const std::optional<BoundLabelReference> label = labelOf(common.id);
 
+        Entry* entry = nullptr;
+        if (inOrder && cursor < entries_.size() && entries_[cursor].id == common.id) {
+            entry = &entries_[cursor++];
+        } else if (const auto found = positions_.find(common.id); found != positions_.end()) {
+            inOrder = false;
+            entry = &entries_[found->second];
+        } else if (cursor < entries_.size()) {
+            inOrder = false;
+        }
+
         const RenderElementOutcome* outcome = nullptr;
-        const auto cached = entries_.find(common.id);
-        if (cached != entries_.end() && cached->second.version == common.version &&
-            cached->second.versionNonce == common.versionNonce && cached->second.label == label) {
+        if (entry != nullptr && entry->version == common.version &&
+            entry->versionNonce == common.versionNonce && entry->label == label) {
             ++statistics.hits;
-            outcome = &cached->second.outcome;
+            outcome = &entry->outcome;
         } else {
             ++statistics.misses;
-            Entry entry{
-                common.version, common.versionNonce, label,
-                ElementRenderBuilder::build(element, label ? std::optional(label->frame) : std::nullopt)};
-            if (cached != entries_.end()) {
-                cached->second = std::move(entry);
-                outcome = &cached->second.outcome;
+            RenderElementOutcome built =
+                ElementRenderBuilder::build(element, label ? std::optional(label->frame) : std::nullopt);
+            if (entry != nullptr) {
+                entry->version = common.version;
+                entry->versionNonce = common.versionNonce;
+                entry->label = label;
+                entry->outcome = std::move(built);
             } else {
-                outcome = &entries_.emplace(common.id, std::move(entry)).first->second.outcome;
+                // A new id: appended at the end it keeps the order when every entry before was matched.
+                positions_.emplace(common.id, entries_.size());
+                entry = &entries_.emplace_back(
+                    Entry{common.id, common.version, common.versionNonce, label, std::move(built)});
+                if (inOrder)
+                    cursor = entries_.size();
             }
+            outcome = &entry->outcome;
         }
 
         if (const RenderOmission* omission = outcome->asOmitted()) {
@@ -112,21 +135,42 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
         }
     }
 
-    // Only when something vanished (or an id repeats) does the table hold other ids than the live ones.
-    if (entries_.size() != live) {
-        std::unordered_set<ElementID> seen;
-        seen.reserve(live);
-        for (const Element& element : snapshot.elements)
-            if (!element.common().isDeleted)
-                seen.insert(element.common().id);
-        std::erase_if(entries_, [&seen](const auto& entry) { return !seen.contains(entry.first); });
+    if (!inOrder) {
+        reorder(snapshot);
+    } else if (cursor != entries_.size()) {
+        // The ids after the last matched one vanished from the snapshot.
+        for (std::size_t index = cursor; index < entries_.size(); ++index)
+            positions_.erase(entries_[index].id);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(cursor), entries_.end());
     }
     return preparation;
 }
 
+void RenderSceneCache::reorder(const SceneSnapshot& snapshot) {
+    // `positions_` holds exactly the ids that keep an entry: those built or reused by a live element and
+    // not removed by a deleted one after it. Ids that no live element has are dropped here.
+    std::vector<Entry> ordered;
+    ordered.reserve(positions_.size());
+    for (const Element& element : snapshot.elements) {
+        const ElementCommon& common = element.common();
+        if (common.isDeleted)
+            continue;
+        if (const auto found = positions_.find(common.id); found != positions_.end()) {
+            ordered.push_back(std::move(entries_[found->second]));
+            positions_.erase(found);
+        }
+    }
+    positions_.clear();
+    for (std::size_t index = 0; index < ordered.size(); ++index)
+        positions_.emplace(ordered[index].id, index);
+    entries_ = std::move(ordered);
+}
+
 void RenderSceneCache::removeAll() {
-    if (!entries_.empty())
+    if (!entries_.empty()) {
         entries_.clear();
+        positions_.clear();
+    }
     labelSource_ = ElementList();
     labelIndex_.clear();
 }

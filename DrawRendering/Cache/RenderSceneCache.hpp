@@ -2,8 +2,10 @@
 // element it keeps the outcome last built with the edit stamps and bound-label reference it was built
 // from, and reuses it while they match. Rendered elements outside the visible rectangle are left out of
 // the frame but stay cached, so scrolling never rebuilds. The bound-label index of the last list is kept
-// too and reused while no element that changed can be a label or hold one. One per canvas, main thread
-// only, no lock.
+// too and reused while no element that changed can be a label or hold one. Entries are kept in the last
+// frame's element order, so a frame whose live ids come in the same order (every frame but those that
+// insert, delete or reorder) checks each element against the entry at its place without hashing. One per
+// canvas, main thread only, no lock.
 #pragma once
 
 #include "DrawGeometry/Rect.hpp"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace vantiro {
 
@@ -35,6 +38,7 @@ public:
 
 private:
     struct Entry {
+        ElementID id;
         std::int64_t version = 0;
         std::int64_t versionNonce = 0;
         std::optional<BoundLabelReference> label;
@@ -44,7 +48,14 @@ private:
     // The bound-label index of `elements`, overrides not merged: the last one while it still holds.
     const BoundLabelMap& labelIndex(const ElementList& elements);
 
-    std::unordered_map<ElementID, Entry> entries_;
+    // Fits `snapshot` again after a frame that did not keep the order: one entry per live id, in the
+    // order the ids first appear.
+    void reorder(const SceneSnapshot& snapshot);
+
+    // One per live id of the last frame, in the order the ids first appear; between frames `positions_`
+    // maps each id to its entry's place.
+    std::vector<Entry> entries_;
+    std::unordered_map<ElementID, std::size_t> positions_;
     ElementList labelSource_;
     BoundLabelMap labelIndex_;
 };

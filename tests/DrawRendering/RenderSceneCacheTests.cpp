@@ -126,6 +126,51 @@ TEST(RenderSceneCache, ReusesEntriesByEditStampsAndLabelReference) {
     }
 }
 
+// Frames that break the last frame's order take the hashed lookup and must count exactly as frames that
+// keep it; each step's counts follow from the entries the cache holds per id.
+TEST(RenderSceneCache, CountsTheSameWhenTheElementOrderChanges) {
+    const Element a = cacheRectangle("a", 0, 0);
+    const Element b = cacheRectangle("b", 50, 0);
+    const Element c = cacheRectangle("c", 100, 0);
+    const Element d = cacheRectangle("d", 150, 0);
+    const Element e = cacheRectangle("e", 200, 0);
+    const Element aRestamped = cacheEdited(a, [](ElementCommon& common) { common.versionNonce = 5; });
+    const Element aDeleted = cacheEdited(a, [](ElementCommon& common) { common.isDeleted = true; });
+    struct Step {
+        const char* label;
+        std::vector<Element> elements;
+        RenderPreparationStatistics counts;
+        std::size_t entries;
+    };
+    const std::vector<Step> steps{
+        {"first frame", {a, b, c}, cacheCounts(0, 3, 0, 3), 3},
+        {"reordered", {c, a, b}, cacheCounts(3, 0, 0, 3), 3},
+        {"the new order again", {c, a, b}, cacheCounts(3, 0, 0, 3), 3},
+        {"inserted in the middle", {c, d, a, b}, cacheCounts(3, 1, 0, 4), 4},
+        {"appended", {c, d, a, b, e}, cacheCounts(4, 1, 0, 5), 5},
+        {"gone from the middle", {c, a, b, e}, cacheCounts(4, 0, 0, 4), 4},
+        {"gone from the end", {c, a}, cacheCounts(2, 0, 0, 2), 2},
+        {"back after it was dropped", {c, a, b}, cacheCounts(2, 1, 0, 3), 3},
+        {"a repeated id with other stamps replaces the entry",
+         {c, a, b, aRestamped},
+         cacheCounts(3, 1, 0, 4),
+         3},
+        {"the first stamps are then a miss", {c, a, b}, cacheCounts(2, 1, 0, 3), 3},
+        {"deleted before its live copy", {c, aDeleted, a, b}, cacheCounts(2, 1, 1, 3), 3},
+        {"deleted after its live copy", {c, a, b, aDeleted}, cacheCounts(3, 0, 1, 3), 2},
+        {"after that removal", {c, a, b}, cacheCounts(2, 1, 0, 3), 3},
+    };
+
+    RenderSceneCache cache;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        const RenderScenePreparation prepared = cache.prepare(cacheSnapshot(step.elements), std::nullopt);
+        EXPECT_EQ(prepared.statistics, step.counts);
+        EXPECT_EQ(cache.entryCount(), step.entries);
+        EXPECT_EQ(prepared.scene, ElementRenderBuilder::buildScene(std::span<const Element>(step.elements)));
+    }
+}
+
 // The container names "late" first; while no element has that id, its label is "label".
 TEST(RenderSceneCache, LabelsFollowEveryEditThatChangesThemAcrossWarmFrames) {
     Element box = cacheRectangle("box", 0, 0, "label");
