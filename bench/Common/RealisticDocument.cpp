@@ -1,5 +1,7 @@
 #include "bench/Common/RealisticDocument.hpp"
 
+#include "bench/Common/FixedDraws.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -16,24 +18,16 @@ namespace SyntheticDocument {
 
 namespace {
 
-// xorshift64 from its own fixed seed: the same document on every machine and in every run.
-class RealisticDraws {
+// The realistic style's own seed, and the draws its figures are made of.
+class RealisticDraws : public FixedDraws {
 public:
-    std::uint64_t operator()() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return state_;
-    }
+    RealisticDraws() : FixedDraws(0xD1B54A32D192ED03ULL) {}
     // True `perThousand` times in a thousand.
     bool chance(int perThousand) { return static_cast<int>((*this)() % 1000) < perThousand; }
     // In [low, high].
     int between(int low, int high) { return low + static_cast<int>((*this)() % (high - low + 1)); }
     // In [0, 1).
     double unit() { return static_cast<double>((*this)() >> 11) * 0x1p-53; }
-
-private:
-    std::uint64_t state_ = 0xD1B54A32D192ED03ULL;
 };
 
 // The shortest text that reads back as the same double, as the web writer prints numbers.

@@ -1,5 +1,6 @@
 #include "bench/Common/SyntheticDocument.hpp"
 
+#include "bench/Common/FixedDraws.hpp"
 #include "bench/Common/RealisticDocument.hpp"
 
 #include <cstdint>
@@ -11,18 +12,10 @@ namespace SyntheticDocument {
 
 namespace {
 
-// xorshift64 from one fixed seed: the same document on every machine and in every run.
-class Draws {
+// The synthetic styles' own seed.
+class Draws : public FixedDraws {
 public:
-    std::uint64_t operator()() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return state_;
-    }
-
-private:
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
+    Draws() : FixedDraws(0x9E3779B97F4A7C15ULL) {}
 };
 
 // Each writer appends element i. The draws inside one expression are kept in the order the figures were
