@@ -2,6 +2,8 @@
 
 #include "DrawExport/Files/AtomicExportWriter.hpp"
 #include "DrawExport/PNG/PNGExportBackend.hpp"
+#include "DrawExport/Registry/ExportFormatRegistry.hpp"
+#include "DrawExport/SVG/SVGExportBackend.hpp"
 #include "DrawExport/Telemetry/ExportTelemetry.hpp"
 #include "DrawModel/Values/LiveProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,7 +32,7 @@ std::optional<double> exportNumber(std::string_view text) {
     return value;
 }
 
-const char* failureText(const ExportFailure& failure) {
+std::string failureText(const ExportFailure& failure, const ExportFormatDescriptor& format) {
     using Kind = ExportFailure::Kind;
     switch (failure.kind) {
     case Kind::invalidOptions:
@@ -37,7 +40,9 @@ const char* failureText(const ExportFailure& failure) {
     case Kind::preparationPending:
         return "the drawing is not prepared yet";
     case Kind::invalidSetting:
-        return "the scale must be a number above 0";
+        if (failure.setting == PNGExportBackend::scaleSettingID())
+            return "the scale must be a number above 0";
+        return "the setting " + (failure.setting ? failure.setting->rawValue : std::string()) + " is not usable";
     case Kind::noExportableContent:
         return "the drawing has nothing to export";
     case Kind::invalidBounds:
@@ -51,48 +56,94 @@ const char* failureText(const ExportFailure& failure) {
     case Kind::renderFailed:
         return "the image could not be drawn";
     case Kind::encodingFailed:
-        return "the PNG could not be encoded";
+        return "the " + format.displayName + " could not be encoded";
     case Kind::destinationWriteFailed:
         return "the file could not be written";
     }
     return "the export failed";
 }
 
-int exportFailed(const ExportFailure& failure, ExportPhase phase) {
-    ExportTelemetry::logFailure(phase, PNGExportBackend::formatID());
-    std::fprintf(stderr, "error: %s\n", failureText(failure));
+int exportFailed(const ExportFailure& failure, ExportPhase phase, const ExportFormatDescriptor& format) {
+    ExportTelemetry::logFailure(phase, format.id);
+    std::fprintf(stderr, "error: %s\n", failureText(failure, format).c_str());
     return 1;
+}
+
+struct ExportArguments {
+    std::string in, out;
+    ExportCommonOptions options;
+    std::optional<double> scale;
+    bool noFonts = false;
+};
+
+// Nothing on bad usage, after saying why.
+std::optional<ExportArguments> exportArguments(int argc, char** argv) {
+    if (argc < 4)
+        return std::nullopt;
+    ExportArguments arguments{argv[2], argv[3], {}, std::nullopt, false};
+    for (int i = 4; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--transparent") {
+            arguments.options.background = ExportBackgroundMode::transparent;
+            continue;
+        }
+        if (option == "--no-fonts") {
+            arguments.noFonts = true;
+            continue;
+        }
+        if ((option != "--scale" && option != "--padding") || i + 1 >= argc)
+            return std::nullopt;
+        const std::optional<double> value = exportNumber(argv[++i]);
+        if (!value) {
+            std::fprintf(stderr, "error: %s needs a number\n", argv[i - 1]);
+            return std::nullopt;
+        }
+        if (option == "--scale")
+            arguments.scale = *value;
+        else
+            arguments.options.padding = *value;
+    }
+    return arguments;
 }
 
 } // namespace
 
 int run(int argc, char** argv) {
-    if (argc < 4)
+    const std::optional<ExportArguments> arguments = exportArguments(argc, argv);
+    if (!arguments)
         return 2;
-    const std::string in = argv[2], out = argv[3];
-    ExportCommonOptions options;
-    double scale = PNGExportOptions::defaultScale;
-    for (int i = 4; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--transparent") {
-            options.background = ExportBackgroundMode::transparent;
-            continue;
-        }
-        if ((option != "--scale" && option != "--padding") || i + 1 >= argc)
+    const ExportFormatRegistry& registry = ExportFormatRegistry::standard();
+    const std::string extension = std::filesystem::path(arguments->out).extension().string();
+    const std::optional<ExportFormatID> formatID =
+        registry.formatID(extension.empty() ? std::string_view() : std::string_view(extension).substr(1));
+    if (!formatID) {
+        std::fprintf(stderr, "error: no export format writes files ending in \"%s\" (use .svg or .png)\n",
+                     extension.c_str());
+        return 2;
+    }
+    const AnyExportFormatBackend& backend = *registry.backend(*formatID);
+    const ExportFormatDescriptor& format = backend.descriptor();
+    ExportSettingDraft draft = format.resolvedValues({});
+    if (arguments->scale) {
+        if (!format.setting(PNGExportBackend::scaleSettingID())) {
+            std::fprintf(stderr, "error: --scale applies to PNG only\n");
             return 2;
-        const std::optional<double> value = exportNumber(argv[++i]);
-        if (!value) {
-            std::fprintf(stderr, "error: %s needs a number\n", argv[i - 1]);
+        }
+        draft.setValue(ExportSettingDraftValue::number(*arguments->scale), PNGExportBackend::scaleSettingID());
+    }
+    if (arguments->noFonts) {
+        if (!format.setting(SVGExportBackend::embedFontsSettingID())) {
+            std::fprintf(stderr, "error: --no-fonts applies to SVG only\n");
             return 2;
         }
-        (option == "--scale" ? scale : options.padding) = *value;
+        draft.setValue(ExportSettingDraftValue::boolean(false), SVGExportBackend::embedFontsSettingID());
     }
 
     const ExcalidrawCodec codec;
-    std::expected<std::string, DocumentFileError> bytes =
-        DocumentFileReader::read(in, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()));
+    std::expected<std::string, DocumentFileError> bytes = DocumentFileReader::read(
+        arguments->in, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()));
     if (!bytes) {
-        std::fprintf(stderr, "error: cannot read %s\n", in.c_str());
+        std::fprintf(stderr, "error: cannot read %s\n", arguments->in.c_str());
         return 1;
     }
     const std::expected<DocumentRestoreResult, ExcalidrawCodecError> loaded =
@@ -105,34 +156,34 @@ int run(int argc, char** argv) {
     ExportTelemetry::Interval preparation = ExportTelemetry::begin(ExportPhase::preparation);
     const PreparedExportSource source = ExportPreparation::prepareSource({loaded->scene.snapshot(), {}});
     const std::expected<PreparedExportDocument, ExportFailure> document =
-        ExportPreparation::prepareDocument(options, source);
+        ExportPreparation::prepareDocument(arguments->options, source);
     ExportTelemetry::end(preparation,
                          document ? static_cast<std::int64_t>(document->scene.elements.size()) : 0,
                          document ? static_cast<std::int64_t>(document->scene.omissions.size()) : 0);
     if (!document)
-        return exportFailed(document.error(), ExportPhase::preparation);
+        return exportFailed(document.error(), ExportPhase::preparation, format);
 
-    ExportSettingDraft draft;
-    draft.setValue(ExportSettingDraftValue::number(scale), PNGExportBackend::scaleSettingID());
-    const AnyExportFormatBackend backend{PNGExportBackend{}};
     const std::expected<ExportJob, ExportBackendError> job = backend.makeJob(draft, *document);
-    if (!job)
-        return exportFailed(*job.error().failure(), ExportPhase::encoding);
+    if (!job) {
+        const ExportFailure* failure = job.error().failure();
+        return exportFailed(failure ? *failure : ExportFailure::of(ExportFailure::Kind::invalidOptions),
+                            ExportPhase::encoding, format);
+    }
 
     ExportTelemetry::Interval encoding = ExportTelemetry::begin(ExportPhase::encoding);
     const std::expected<ExportArtifact, ExportFailure> artifact = job->run();
     if (!artifact) {
         ExportTelemetry::end(encoding, 0, 0);
-        return exportFailed(artifact.error(), ExportPhase::encoding);
+        return exportFailed(artifact.error(), ExportPhase::encoding, format);
     }
     ExportTelemetry::end(encoding, artifact->report);
 
     ExportTelemetry::Interval write = ExportTelemetry::begin(ExportPhase::destinationWrite);
-    const std::expected<void, ExportWriteError> written = AtomicExportWriter{}.write(artifact->data, out);
+    const std::expected<void, ExportWriteError> written = AtomicExportWriter{}.write(artifact->data, arguments->out);
     ExportTelemetry::end(write, 0, 0);
     if (!written)
         return exportFailed(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed),
-                            ExportPhase::destinationWrite);
+                            ExportPhase::destinationWrite, format);
     ExportTelemetry::logCompleted(artifact->report);
     std::printf("%s\n", ExportTelemetry::completionMessage(artifact->report).c_str());
     return 0;

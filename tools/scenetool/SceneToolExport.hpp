@@ -1,5 +1,6 @@
-// scenetool export IN OUT.png [--scale S] [--transparent] [--padding P]: the whole drawing exported as
-// PNG through the PNG backend, written atomically.
+// scenetool export IN OUT.png [--scale S] [--transparent] [--padding P] and
+// scenetool export IN OUT.svg [--no-fonts] [--transparent] [--padding P]: the whole drawing exported
+// through the format registry, the format chosen by OUT's extension, written atomically.
 #pragma once
 
 namespace vantiro {

@@ -33,7 +33,8 @@ namespace {
 int usage() {
     std::fputs("usage: scenetool load [--quiet] FILE\n       scenetool roundtrip IN OUT\n"
                "       scenetool render IN OUT.png [--scale S]\n"
-               "       scenetool export IN OUT.png [--scale S] [--transparent] [--padding P]\n",
+               "       scenetool export IN OUT.png [--scale S] [--transparent] [--padding P]\n"
+               "       scenetool export IN OUT.svg [--no-fonts] [--transparent] [--padding P]\n",
                stderr);
     return 2;
 }
