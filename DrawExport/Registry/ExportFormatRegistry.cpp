@@ -105,7 +105,8 @@ std::optional<ExportFormatID> ExportFormatRegistry::defaultFormatID() const {
     return backends_.front().descriptor().id;
 }
 
-std::optional<ExportFormatID> ExportFormatRegistry::resolvedFormatID(const std::optional<ExportFormatID>& id) const {
+std::optional<ExportFormatID>
+ExportFormatRegistry::resolvedFormatID(const std::optional<ExportFormatID>& id) const {
     if (id && backend(*id) != nullptr)
         return id;
     return defaultFormatID();

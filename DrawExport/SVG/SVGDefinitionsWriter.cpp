@@ -165,8 +165,8 @@ SVGWriter::Result SVGWriter::writeDefinitions(const std::vector<SVGDefinitionTab
     return {};
 }
 
-std::expected<std::string, SVGExportError> SVGWriter::zigzagPathData(double centerY,
-                                                                     const RenderFillPattern::Zigzag& pattern) {
+std::expected<std::string, SVGExportError>
+SVGWriter::zigzagPathData(double centerY, const RenderFillPattern::Zigzag& pattern) {
     const double s = pattern.spacing, h = s / 2, a = pattern.amplitude;
     std::string data = "M ";
     const double numbers[] = {0, centerY + a, h, centerY - a, s, centerY + a};
@@ -181,17 +181,19 @@ std::expected<std::string, SVGExportError> SVGWriter::zigzagPathData(double cent
     return data;
 }
 
-SVGWriter::Result SVGWriter::writePattern(const std::string& id, const SVGPatternKey& key, SVGXMLWriter& into) {
+SVGWriter::Result SVGWriter::writePattern(const std::string& id, const SVGPatternKey& key,
+                                          SVGXMLWriter& into) {
     const auto [s, angle] = svgPatternSpacingAndAngle(key.pattern);
     const double degrees = angle * 180 / std::numbers::pi;
     if (!std::isfinite(s) || !std::isfinite(degrees))
         return svgSerializationFailed();
     const std::string side = VANTIRO_TRY(SVGXMLWriter::number(s));
-    into.open("pattern", {{"id", id},
-                          {"patternUnits", "userSpaceOnUse"},
-                          {"width", side},
-                          {"height", side},
-                          {"patternTransform", "rotate(" + VANTIRO_TRY(SVGXMLWriter::number(degrees)) + ")"}});
+    into.open("pattern",
+              {{"id", id},
+               {"patternUnits", "userSpaceOnUse"},
+               {"width", side},
+               {"height", side},
+               {"patternTransform", "rotate(" + VANTIRO_TRY(SVGXMLWriter::number(degrees)) + ")"}});
     const std::string color = SVGXMLWriter::hexColor(key.color);
     const std::string opacity = VANTIRO_TRY(SVGXMLWriter::number(key.color.alpha));
     const std::string width = VANTIRO_TRY(SVGXMLWriter::number(key.lineWidth));
@@ -205,7 +207,8 @@ SVGWriter::Result SVGWriter::writePattern(const std::string& id, const SVGPatter
                             {"stroke-linejoin", "round"}});
     };
     const double h = s / 2;
-    const auto straight = [](double x0, double y0, double x1, double y1) -> std::expected<std::string, SVGExportError> {
+    const auto straight = [](double x0, double y0, double x1,
+                             double y1) -> std::expected<std::string, SVGExportError> {
         const double numbers[] = {x0, y0};
         const double end[] = {x1, y1};
         return "M " + VANTIRO_TRY(SVGXMLWriter::numberList(numbers)) + " L " +

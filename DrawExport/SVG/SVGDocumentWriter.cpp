@@ -21,9 +21,11 @@ std::optional<std::string> SVGWriter::fontLicenseText(const std::vector<TextFont
     return text;
 }
 
-std::expected<SVGXMLWriter::Attributes, SVGExportError> SVGWriter::rootAttributes(const PreparedSVGExport& prepared) {
+std::expected<SVGXMLWriter::Attributes, SVGExportError>
+SVGWriter::rootAttributes(const PreparedSVGExport& prepared) {
     const Rect& box = prepared.viewBox;
-    const double numbers[] = {box.minX().value(), box.minY().value(), box.width().value(), box.height().value()};
+    const double numbers[] = {box.minX().value(), box.minY().value(), box.width().value(),
+                              box.height().value()};
     return SVGXMLWriter::Attributes{{"xmlns", std::string(namespaceName)},
                                     {"xml:space", "preserve"},
                                     {"viewBox", VANTIRO_TRY(SVGXMLWriter::numberList(numbers))},

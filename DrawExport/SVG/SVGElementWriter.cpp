@@ -29,7 +29,8 @@ SVGWriter::Result svgWritePrimitive(const RenderPrimitive& primitive, const Prep
         if (!data)
             return {};
         SVGXMLWriter::Attributes attributes{{"d", std::move(*data)}};
-        SVGXMLWriter::Attributes fill = VANTIRO_TRY(SVGWriter::fillAttributes(*path, prepared, knockout, definitions));
+        SVGXMLWriter::Attributes fill =
+            VANTIRO_TRY(SVGWriter::fillAttributes(*path, prepared, knockout, definitions));
         SVGXMLWriter::Attributes stroke = VANTIRO_TRY(SVGWriter::strokeAttributes(path->stroke));
         attributes.reserve(1 + fill.size() + stroke.size());
         std::move(fill.begin(), fill.end(), std::back_inserter(attributes));
@@ -73,7 +74,8 @@ SVGWriter::Result SVGWriter::writeElement(const RenderElement& element, const Pr
     return {};
 }
 
-std::optional<SVGKnockout> SVGWriter::knockoutMask(const RenderElement& element, const PreparedSVGExport& prepared,
+std::optional<SVGKnockout> SVGWriter::knockoutMask(const RenderElement& element,
+                                                   const PreparedSVGExport& prepared,
                                                    SVGDefinitionTable& definitions) {
     if (prepared.options.common.background != ExportBackgroundMode::transparent)
         return std::nullopt;
@@ -99,8 +101,8 @@ std::optional<SVGKnockout> SVGWriter::knockoutMask(const RenderElement& element,
 }
 
 std::expected<SVGXMLWriter::Attributes, SVGExportError>
-SVGWriter::fillAttributes(const RenderPathPrimitive& primitive, const PreparedSVGExport& prepared, bool knockout,
-                          SVGDefinitionTable& definitions) {
+SVGWriter::fillAttributes(const RenderPathPrimitive& primitive, const PreparedSVGExport& prepared,
+                          bool knockout, SVGDefinitionTable& definitions) {
     if (!primitive.fill || (knockout && primitive.fill->paint.isCanvasBackground()))
         return SVGXMLWriter::Attributes{{"fill", "none"}};
     const RenderFill& fill = *primitive.fill;
@@ -118,11 +120,12 @@ std::expected<SVGXMLWriter::Attributes, SVGExportError>
 SVGWriter::strokeAttributes(const std::optional<RenderStroke>& stroke) {
     if (!stroke)
         return SVGXMLWriter::Attributes{{"stroke", "none"}};
-    SVGXMLWriter::Attributes attributes{{"stroke", SVGXMLWriter::hexColor(stroke->color)},
-                                        {"stroke-opacity", VANTIRO_TRY(SVGXMLWriter::number(stroke->color.alpha))},
-                                        {"stroke-width", VANTIRO_TRY(SVGXMLWriter::number(stroke->width))},
-                                        {"stroke-linecap", stroke->cap == StrokeCap::round ? "round" : "butt"},
-                                        {"stroke-linejoin", "round"}};
+    SVGXMLWriter::Attributes attributes{
+        {"stroke", SVGXMLWriter::hexColor(stroke->color)},
+        {"stroke-opacity", VANTIRO_TRY(SVGXMLWriter::number(stroke->color.alpha))},
+        {"stroke-width", VANTIRO_TRY(SVGXMLWriter::number(stroke->width))},
+        {"stroke-linecap", stroke->cap == StrokeCap::round ? "round" : "butt"},
+        {"stroke-linejoin", "round"}};
     if (stroke->dash) {
         const std::vector<double>& segments = stroke->dash->segments;
         if (std::any_of(segments.begin(), segments.end(), [](double length) { return length > 0; }))
@@ -131,7 +134,8 @@ SVGWriter::strokeAttributes(const std::optional<RenderStroke>& stroke) {
     return attributes;
 }
 
-SVGWriter::Result SVGWriter::writeText(const RenderTextPrimitive& text, SVGXMLWriter& body, SVGFontEmbedding& fonts) {
+SVGWriter::Result SVGWriter::writeText(const RenderTextPrimitive& text, SVGXMLWriter& body,
+                                       SVGFontEmbedding& fonts) {
     if (text.layout == nullptr || !text.layout->isLaidOut())
         return {};
     const TextLayout& layout = *text.layout;
@@ -153,7 +157,8 @@ SVGWriter::Result SVGWriter::writeText(const RenderTextPrimitive& text, SVGXMLWr
         SVGXMLWriter::Attributes attributes{{"y", VANTIRO_TRY(SVGXMLWriter::number(line.origin.y.value()))}};
         const double advance = line.advanceWidth;
         if (advance > 0 && std::isfinite(advance)) {
-            attributes.push_back({"x", VANTIRO_TRY(SVGXMLWriter::number(line.origin.x.value() + advance * 0.5))});
+            attributes.push_back(
+                {"x", VANTIRO_TRY(SVGXMLWriter::number(line.origin.x.value() + advance * 0.5))});
             attributes.push_back({"text-anchor", "middle"});
             attributes.push_back({"textLength", VANTIRO_TRY(SVGXMLWriter::number(advance))});
             attributes.push_back({"lengthAdjust", "spacingAndGlyphs"});
@@ -171,7 +176,8 @@ SVGWriter::Result SVGWriter::writeText(const RenderTextPrimitive& text, SVGXMLWr
     return {};
 }
 
-std::optional<std::string> SVGWriter::fontFamilyAlias(const std::string& postScriptName, SVGFontEmbedding& fonts) {
+std::optional<std::string> SVGWriter::fontFamilyAlias(const std::string& postScriptName,
+                                                      SVGFontEmbedding& fonts) {
     if (!fonts.embedFonts)
         return std::nullopt;
     if (const auto known = fonts.aliases.find(postScriptName); known != fonts.aliases.end())
@@ -191,7 +197,8 @@ std::optional<std::string> SVGWriter::fontFamilyAlias(const std::string& postScr
     return descriptor->exportFamilyAlias;
 }
 
-std::string SVGWriter::fontFamilyList(const TextFontResolution& font, const std::optional<std::string>& alias) {
+std::string SVGWriter::fontFamilyList(const TextFontResolution& font,
+                                      const std::optional<std::string>& alias) {
     std::string list;
     if (alias)
         list += "\"" + *alias + "\", ";
@@ -200,15 +207,16 @@ std::string SVGWriter::fontFamilyList(const TextFontResolution& font, const std:
     return list;
 }
 
-SVGWriter::Result SVGWriter::writePlaceholder(const RenderPlaceholderPrimitive& placeholder, SVGXMLWriter& body,
-                                              SVGDefinitionTable& definitions) {
+SVGWriter::Result SVGWriter::writePlaceholder(const RenderPlaceholderPrimitive& placeholder,
+                                              SVGXMLWriter& body, SVGDefinitionTable& definitions) {
     SVGXMLWriter::Attributes outline = VANTIRO_TRY(rectAttributes(placeholder.frame));
     outline.push_back({"fill", "none"});
     SVGXMLWriter::Attributes stroke = VANTIRO_TRY(strokeAttributes(placeholder.outline));
     std::move(stroke.begin(), stroke.end(), std::back_inserter(outline));
     body.empty("rect", outline);
 
-    const RenderPlaceholderLabelPresentation presentation = RenderPlaceholderLabelPresentation::make(placeholder);
+    const RenderPlaceholderLabelPresentation presentation =
+        RenderPlaceholderLabelPresentation::make(placeholder);
     if (!presentation.hasLabel())
         return {};
     const std::optional<Point> origin = presentation.baselineOrigin();

@@ -34,8 +34,8 @@ SVGExportBackend::makePlan(const ExportSettingDraft& settings, const PreparedExp
     return Plan{*embedFonts};
 }
 
-std::expected<ExportArtifact, ExportFailure> SVGExportBackend::runJob(const PreparedSVGExport& prepared,
-                                                                      const TextFontAssetCatalog& fontAssets) {
+std::expected<ExportArtifact, ExportFailure>
+SVGExportBackend::runJob(const PreparedSVGExport& prepared, const TextFontAssetCatalog& fontAssets) {
     std::expected<SVGDocument, SVGExportError> document = SVGWriter::write(prepared, fontAssets);
     if (!document)
         return std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
@@ -43,7 +43,8 @@ std::expected<ExportArtifact, ExportFailure> SVGExportBackend::runJob(const Prep
 }
 
 ExportJob SVGExportBackend::makeJob(const Plan& plan, const PreparedExportDocument& document) const {
-    auto prepared = std::make_shared<const PreparedSVGExport>(PreparedSVGExport::from(document, plan.embedFonts));
+    auto prepared =
+        std::make_shared<const PreparedSVGExport>(PreparedSVGExport::from(document, plan.embedFonts));
     return ExportJob{formatID(), [prepared, fontAssets = fontAssets] {
                          if (!fontAssets)
                              return std::expected<ExportArtifact, ExportFailure>(
@@ -69,8 +70,8 @@ SVGExporter::prepareDocument(const SVGExportRequest& request) const {
     return std::move(*document);
 }
 
-std::expected<ExportArtifact, SVGExportError> SVGExporter::encodeDocument(const PreparedExportDocument& document,
-                                                                          bool embedFonts) const {
+std::expected<ExportArtifact, SVGExportError>
+SVGExporter::encodeDocument(const PreparedExportDocument& document, bool embedFonts) const {
     ExportTelemetry::Interval interval = ExportTelemetry::begin(ExportPhase::encoding);
     const auto failed = [&interval] {
         ExportTelemetry::end(interval, 0, 0);
@@ -91,12 +92,13 @@ std::expected<ExportArtifact, SVGExportError> SVGExporter::encodeDocument(const 
     return artifact;
 }
 
-std::expected<SVGExportReport, SVGExportError> SVGExporter::exportDocument(const SVGExportRequest& request,
-                                                                           const std::string& destination) const {
+std::expected<SVGExportReport, SVGExportError>
+SVGExporter::exportDocument(const SVGExportRequest& request, const std::string& destination) const {
     std::expected<PreparedExportDocument, SVGExportError> document = prepareDocument(request);
     if (!document)
         return std::unexpected(document.error());
-    std::expected<ExportArtifact, SVGExportError> artifact = encodeDocument(*document, request.options.embedFonts);
+    std::expected<ExportArtifact, SVGExportError> artifact =
+        encodeDocument(*document, request.options.embedFonts);
     if (!artifact)
         return std::unexpected(artifact.error());
 

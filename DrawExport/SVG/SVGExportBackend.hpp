@@ -48,7 +48,8 @@ struct SVGExporter {
     std::expected<SVGExportReport, SVGExportError> exportDocument(const SVGExportRequest& request,
                                                                   const std::string& destination) const;
 
-    std::expected<PreparedExportDocument, SVGExportError> prepareDocument(const SVGExportRequest& request) const;
+    std::expected<PreparedExportDocument, SVGExportError>
+    prepareDocument(const SVGExportRequest& request) const;
     std::expected<ExportArtifact, SVGExportError> encodeDocument(const PreparedExportDocument& document,
                                                                  bool embedFonts) const;
 };

@@ -66,8 +66,9 @@ SVGExportError SVGExportErrors::from(const ExportFailure& failure) {
 }
 
 SVGExportReport SVGExportReport::from(const ExportReport& report) {
-    return SVGExportReport{report.elementCount,      report.omittedElementCount, report.replacedCharacterCount,
-                           report.embeddedFontCount, report.byteCount,           SVGExportWarning::from(report.notices)};
+    return SVGExportReport{
+        report.elementCount,      report.omittedElementCount, report.replacedCharacterCount,
+        report.embeddedFontCount, report.byteCount,           SVGExportWarning::from(report.notices)};
 }
 
 namespace {

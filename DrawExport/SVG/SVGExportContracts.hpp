@@ -55,8 +55,13 @@ struct SVGExportWarning {
     bool operator==(const SVGExportWarning&) const = default;
 };
 
-enum class SVGExportError { invalidOptions, noExportableContent, invalidBounds, serializationFailed,
-                            destinationWriteFailed };
+enum class SVGExportError {
+    invalidOptions,
+    noExportableContent,
+    invalidBounds,
+    serializationFailed,
+    destinationWriteFailed
+};
 
 namespace SVGExportErrors {
 SVGExportError from(const ExportFailure& failure);

@@ -23,9 +23,9 @@ namespace vantiro {
 struct SVGFontEmbedding {
     bool embedFonts = true;
     const TextFontAssetCatalog* fontAssets = nullptr;
-    std::vector<TextFontAsset> embeddedAssets; // no font twice
+    std::vector<TextFontAsset> embeddedAssets;            // no font twice
     std::unordered_map<std::string, std::string> aliases; // PostScript name → export family alias
-    std::set<std::string> unembeddablePostScriptNames;     // bundled fonts whose data could not be loaded
+    std::set<std::string> unembeddablePostScriptNames;    // bundled fonts whose data could not be loaded
 };
 
 // The primitives of one element cut out of it with a mask: the mask's id and their indices, ascending.
@@ -55,10 +55,11 @@ Result writeElement(const RenderElement& element, const PreparedSVGExport& prepa
 std::optional<SVGKnockout> knockoutMask(const RenderElement& element, const PreparedSVGExport& prepared,
                                         SVGDefinitionTable& definitions);
 std::expected<SVGXMLWriter::Attributes, SVGExportError> fillAttributes(const RenderPathPrimitive& primitive,
-                                                                      const PreparedSVGExport& prepared,
-                                                                      bool knockout,
-                                                                      SVGDefinitionTable& definitions);
-std::expected<SVGXMLWriter::Attributes, SVGExportError> strokeAttributes(const std::optional<RenderStroke>& stroke);
+                                                                       const PreparedSVGExport& prepared,
+                                                                       bool knockout,
+                                                                       SVGDefinitionTable& definitions);
+std::expected<SVGXMLWriter::Attributes, SVGExportError>
+strokeAttributes(const std::optional<RenderStroke>& stroke);
 Result writeText(const RenderTextPrimitive& text, SVGXMLWriter& body, SVGFontEmbedding& fonts);
 std::optional<std::string> fontFamilyAlias(const std::string& postScriptName, SVGFontEmbedding& fonts);
 std::string fontFamilyList(const TextFontResolution& font, const std::optional<std::string>& alias);

@@ -83,16 +83,15 @@ int sequenceLength(std::string_view text, std::size_t i) {
 
 void SVGXMLWriter::appendEscaped(std::string& out, std::string_view text, SVGEscapeContext context) {
     std::size_t plainFrom = 0;
-    const auto flush = [&](std::size_t upTo) {
-        out.append(text.data() + plainFrom, upTo - plainFrom);
-    };
+    const auto flush = [&](std::size_t upTo) { out.append(text.data() + plainFrom, upTo - plainFrom); };
     std::size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             const int length = sequenceLength(text, i);
             // U+FFFE and U+FFFF are well-formed UTF-8 that XML does not allow.
-            const bool forbidden = length == 3 && c == 0xEF && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            const bool forbidden = length == 3 && c == 0xEF &&
+                                   static_cast<unsigned char>(text[i + 1]) == 0xBF &&
                                    static_cast<unsigned char>(text[i + 2]) >= 0xBE;
             if (length > 0 && !forbidden) {
                 i += static_cast<std::size_t>(length);

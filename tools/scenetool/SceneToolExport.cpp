@@ -42,7 +42,8 @@ std::string failureText(const ExportFailure& failure, const ExportFormatDescript
     case Kind::invalidSetting:
         if (failure.setting == PNGExportBackend::scaleSettingID())
             return "the scale must be a number above 0";
-        return "the setting " + (failure.setting ? failure.setting->rawValue : std::string()) + " is not usable";
+        return "the setting " + (failure.setting ? failure.setting->rawValue : std::string()) +
+               " is not usable";
     case Kind::noExportableContent:
         return "the drawing has nothing to export";
     case Kind::invalidBounds:
@@ -129,7 +130,8 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "error: --scale applies to PNG only\n");
             return 2;
         }
-        draft.setValue(ExportSettingDraftValue::number(*arguments->scale), PNGExportBackend::scaleSettingID());
+        draft.setValue(ExportSettingDraftValue::number(*arguments->scale),
+                       PNGExportBackend::scaleSettingID());
     }
     if (arguments->noFonts) {
         if (!format.setting(SVGExportBackend::embedFontsSettingID())) {
@@ -179,7 +181,8 @@ int run(int argc, char** argv) {
     ExportTelemetry::end(encoding, artifact->report);
 
     ExportTelemetry::Interval write = ExportTelemetry::begin(ExportPhase::destinationWrite);
-    const std::expected<void, ExportWriteError> written = AtomicExportWriter{}.write(artifact->data, arguments->out);
+    const std::expected<void, ExportWriteError> written =
+        AtomicExportWriter{}.write(artifact->data, arguments->out);
     ExportTelemetry::end(write, 0, 0);
     if (!written)
         return exportFailed(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed),
