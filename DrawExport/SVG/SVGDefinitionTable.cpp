@@ -4,7 +4,9 @@ namespace vantiro {
 
 std::string SVGDefinitionTable::nextID() {
     ++counter_;
-    return "d" + std::to_string(counter_);
+    std::string id = "d";
+    id += std::to_string(counter_);
+    return id;
 }
 
 std::string SVGDefinitionTable::patternID(const SVGPatternKey& key) {

@@ -270,7 +270,11 @@ std::string SVGXMLWriter::hexByte(double channel) {
 }
 
 std::string SVGXMLWriter::hexColor(const RenderColor& color) {
-    return "#" + hexByte(color.red) + hexByte(color.green) + hexByte(color.blue);
+    std::string text = "#";
+    text += hexByte(color.red);
+    text += hexByte(color.green);
+    text += hexByte(color.blue);
+    return text;
 }
 
 } // namespace vantiro
