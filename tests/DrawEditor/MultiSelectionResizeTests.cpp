@@ -249,6 +249,27 @@ TEST(MultiSelectionResize, TheHandleSnapsToTheGridAndTheDraftListsLabelsLast) {
     EXPECT_EQ(unchanged->at(2).element.kind().asText()->fontSize().value(), 20.0);
 }
 
+TEST(MultiSelectionResize, TheBundledFontsLayTheLabelOutInTheResizedContainer) {
+    GestureHarness harness(resizeScene("a label in the bundled font"), 1.0, false);
+    auto provider = resizeProvider(harness, Handle::bottomRight, TextLayoutEngineProducer::shared());
+    ASSERT_TRUE(provider);
+    const auto states = provider->draft(point(300, 100), point(600, 200), {}, 0.0);
+    ASSERT_TRUE(states);
+    ASSERT_EQ(states->size(), 3u);
+    const Element& container = states->at(0).element;
+    const Element& label = states->at(2).element;
+    EXPECT_EQ(label.kind().asText()->fontSize().value(), 40.0);
+    EXPECT_EQ(label.kind().asText()->originalText(), "a label in the bundled font");
+    EXPECT_NE(label.kind().asText()->text().find('\n'), std::string::npos);
+    const Rect& frame = label.common().geometry.frame;
+    const Rect& box = container.common().geometry.frame;
+    EXPECT_EQ(box.width().value(), 200.0);
+    EXPECT_GE(box.height().value(), 80.0);
+    EXPECT_LE(frame.width().value(), 190.0);
+    EXPECT_GE(frame.minY().value(), box.minY().value());
+    EXPECT_LE(frame.maxY().value(), box.maxY().value());
+}
+
 TEST(MultiSelectionResize, ErrorsCancelTheGestureAndRefusedSelectionsGetNoProvider) {
     // A standalone text accepts only equal factors: a side handle fails the draft.
     GestureHarness harness({rectangle("r", 0, 0, 100, 100), text("t", 200, 0)});

@@ -103,7 +103,7 @@ TEST(MultiSelectionRotation, AnglesSnapNormaliseAndFreezeOnThePivot) {
     const auto onward = provider->draft(point(100, 0), point(0, 100), {}, 0.0);
     ASSERT_TRUE(onward);
     EXPECT_NEAR(provider->lastDelta().radians().value(), std::numbers::pi / 2, 1e-12);
-    // A press on the pivot measures nothing from the start: zero, the baselines themselves.
+    // A press on the pivot measures no angle either: the last one stays.
     const auto fromPivot = provider->draft(point(0, 0), point(0, 100), {}, 0.0);
     ASSERT_TRUE(fromPivot);
     EXPECT_NEAR(fromPivot->at(1).element.common().geometry.angle.radians().value(), std::numbers::pi / 2,

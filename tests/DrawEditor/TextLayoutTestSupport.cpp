@@ -1,7 +1,11 @@
 #include "tests/DrawEditor/TextLayoutTestSupport.hpp"
 
+#include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace vantiro {
@@ -9,6 +13,13 @@ namespace vantiro {
 namespace EditorTest {
 
 namespace {
+
+// Before any test runs: the tests that use the real engine lay text out in the source tree's bundled fonts.
+const bool fixedAdvanceBundleFromSource = [] {
+    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
+           0);
+    return true;
+}();
 
 std::vector<std::string> fixedAdvanceLines(const std::string& source, double maximumWidth, double advance) {
     std::vector<std::string> lines;
@@ -37,7 +48,6 @@ std::vector<std::string> fixedAdvanceLines(const std::string& source, double max
 } // namespace
 
 TextLayout FixedAdvanceTextLayout::layout(const TextLayoutRequest& request) const {
-    ++layoutCount;
     const bool measuring = request.mode.constrainedMode() != nullptr;
     if ((measuring && failsMeasuring) || (!measuring && failsPresentation))
         return TextLayout::failed(request, TextLayoutStatus::failed(TextLayoutFailure::unusableShapingResult),
