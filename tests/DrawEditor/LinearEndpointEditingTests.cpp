@@ -134,6 +134,10 @@ TEST(LinearEndpointEditing, ShiftTurnsAboutTheFixedEndAndCommandSuspendsSnapAndB
     ASSERT_TRUE(commanded);
     EXPECT_FALSE(commanded->front().element.kind().asLinear()->endBinding());
     EXPECT_FALSE(bindable->arrowTargetState());
+    // Back over the box within the same drag, the end binds again.
+    const auto back = bindable->draft(point(100, 0), point(133, 61), {}, 0.2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->front().element.kind().asLinear()->endBinding()->elementID, id("box"));
 }
 
 TEST(LinearEndpointEditing, TheLabelIsLaidOutAgainOrPutBackInPlace) {
