@@ -45,7 +45,7 @@ std::unique_ptr<LinearEndpointDraftProvider> LinearEndpointDraftProvider::make(
     ElementProviders providers, std::shared_ptr<const TextLayoutProducing> engine,
     GridSnapContext snapContext, std::optional<ArrowBindingDraftContext> bindingContext) {
     const std::optional<ElementState> baseline = endpointStateOf(elementID, snapshot);
-    if (!baseline || !LinearEndpointHandleLayout::isEndpointEditable(baseline->element))
+    if (!engine || !baseline || !LinearEndpointHandleLayout::isEndpointEditable(baseline->element))
         return nullptr;
     const std::optional<LinearEndpointEditingResult> start =
         LinearEndpointHandleLayout::dragBaseline(baseline->element, endpoint, &snapshot);

@@ -34,8 +34,8 @@ public:
                                 std::optional<ElementBinding> oppositeBinding);
 
     // The provider of a drag of one end of the committed element: "Edit Arrow" or "Edit Line", the drag
-    // baseline and bound label in the snapshot, the other end's committed binding. None unless the element
-    // is in the snapshot and endpoint-editable.
+    // baseline and bound label in the snapshot, the other end's committed binding. None without an engine,
+    // or unless the element is in the snapshot and endpoint-editable.
     static std::unique_ptr<LinearEndpointDraftProvider>
     make(const ElementID& elementID, LinearEndpoint endpoint, const SceneSnapshot& snapshot,
          ElementProviders providers, std::shared_ptr<const TextLayoutProducing> engine,

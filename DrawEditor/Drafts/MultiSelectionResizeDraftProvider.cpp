@@ -62,7 +62,7 @@ std::unique_ptr<MultiSelectionResizeDraftProvider> MultiSelectionResizeDraftProv
     std::vector<ElementState> baselines, const std::vector<ElementState>& boundLabels,
     ElementGeometry geometry, SelectionBoxHandleKind handle, ElementProviders providers,
     std::shared_ptr<const TextLayoutProducing> engine, GridSnapContext snapContext) {
-    if (baselines.size() < 2)
+    if (!engine || baselines.size() < 2)
         return nullptr;
     for (const ElementState& state : baselines)
         if (!resizable(state.element))

@@ -22,8 +22,9 @@ namespace vantiro {
 
 class MultiSelectionResizeDraftProvider final : public GestureDraftProvider {
 public:
-    // None for fewer than two baselines, a deleted, locked or unsupported one, or a frame whose transform or
-    // handle position cannot be computed. Of the labels only texts naming a container are kept, keyed by it.
+    // None without an engine, for fewer than two baselines, a deleted, locked or unsupported one, or a frame
+    // whose transform or handle position cannot be computed. Of the labels only texts naming a container are
+    // kept, keyed by it.
     static std::unique_ptr<MultiSelectionResizeDraftProvider>
     make(std::vector<ElementState> baselines, const std::vector<ElementState>& boundLabels,
          ElementGeometry geometry, SelectionBoxHandleKind handle, ElementProviders providers,
