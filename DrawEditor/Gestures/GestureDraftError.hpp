@@ -1,6 +1,7 @@
-// What computing a gesture's draft can fail with: the grid snapping, the shape and line arithmetic, or an
-// element edit. Every case ends the gesture cancelled, except a line pulled back onto its start
-// (zeroLength), for which the gesture keeps its last preview and goes on.
+// What computing a gesture's draft can fail with: the grid snapping, the shape and line arithmetic, an
+// endpoint drag's, a group resize's or rotation's arithmetic, or an element edit. Every case ends the
+// gesture cancelled, except a line pulled back onto its start (zeroLength), for which the gesture keeps its
+// last preview and goes on.
 #pragma once
 
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
@@ -16,14 +17,33 @@ enum class GenericShapeGeometryError : std::uint8_t { unsafeArithmetic };
 
 enum class LinearDrawingGeometryError : std::uint8_t { zeroLength, unsafeArithmetic };
 
+enum class LinearEndpointEditingError : std::uint8_t { unsafeArithmetic };
+
+enum class MultiSelectionResizeError : std::uint8_t {
+    // A step gave a value that is not finite, or a scale came out not positive.
+    unsafeArithmetic,
+    // The frame has no extent along any axis the handle moves.
+    degenerateFrame,
+};
+
+enum class MultiSelectionRotationError : std::uint8_t {
+    // The press or the pointer is on the pivot: no angle can be measured.
+    pointerAtCenter,
+    unsafeArithmetic,
+};
+
 struct GestureDraftError {
     using Case = std::variant<GridSnapError, GenericShapeGeometryError, LinearDrawingGeometryError,
-                              ElementMutationError>;
+                              ElementMutationError, LinearEndpointEditingError, MultiSelectionResizeError,
+                              MultiSelectionRotationError>;
 
     GestureDraftError(GridSnapError error) : value(error) {}
     GestureDraftError(GenericShapeGeometryError error) : value(error) {}
     GestureDraftError(LinearDrawingGeometryError error) : value(error) {}
     GestureDraftError(ElementMutationError error) : value(error) {}
+    GestureDraftError(LinearEndpointEditingError error) : value(error) {}
+    GestureDraftError(MultiSelectionResizeError error) : value(error) {}
+    GestureDraftError(MultiSelectionRotationError error) : value(error) {}
 
     // The draft would be a line of length zero: a passing state of the drag, not a failure of it.
     bool keepsLastPreview() const {

@@ -1,0 +1,35 @@
+// Why a label could not be laid out in its container, and what the bound-text operations can fail with:
+// their own errors, an element edit's, or the element factory's for a new label.
+#pragma once
+
+#include "DrawModel/Element/Edits/ElementMutationError.hpp"
+#include "DrawModel/Element/Factory/ElementFactoryError.hpp"
+
+#include <cstdint>
+#include <variant>
+
+namespace vantiro {
+
+enum class BoundTextEditError : std::uint8_t {
+    // The label is not a text, or the container is deleted or cannot hold a label.
+    notABoundPair,
+    noUsableWidth,
+    // The engine did not lay the text out, or gave no positive finite last baseline.
+    layoutFailed,
+    invalidGeometry,
+    invalidPayload,
+};
+
+struct BoundTextEditFailure {
+    using Case = std::variant<BoundTextEditError, ElementMutationError, ElementFactoryError>;
+
+    BoundTextEditFailure(BoundTextEditError error) : value(error) {}
+    BoundTextEditFailure(ElementMutationError error) : value(error) {}
+    BoundTextEditFailure(ElementFactoryError error) : value(error) {}
+
+    Case value;
+
+    bool operator==(const BoundTextEditFailure&) const = default;
+};
+
+} // namespace vantiro
