@@ -6,6 +6,7 @@
 #pragma once
 
 #include "DrawEditor/Handles/HandleHitRegion.hpp"
+#include "DrawEditor/HitTesting/ElementQueryCache.hpp"
 #include "DrawEditor/HitTesting/HitTestResult.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawGeometry/Point.hpp"
@@ -42,6 +43,10 @@ struct SceneHitTester {
     // every counter 0.
     HitTestResult hitTest(Point atView, const SceneSnapshot& snapshot, const ViewportTransform& transform,
                           std::span<const HandleHitRegion> handleRegions) const;
+    // The same walk with the same result, reading each element's bounds and render outcome from the
+    // canvas's cache: what runs per pointer event.
+    HitTestResult hitTest(Point atView, const SceneSnapshot& snapshot, const ViewportTransform& transform,
+                          std::span<const HandleHitRegion> handleRegions, ElementQueryCache& cache) const;
 };
 
 } // namespace vantiro

@@ -1,9 +1,7 @@
 #include "DrawEditor/Marquee/MarqueeSelector.hpp"
 
 #include "DrawGeometry/Finite.hpp"
-#include "DrawModel/Element/Bounds/ElementBounds.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
-#include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Queries/RenderElementRegionTester.hpp"
 
 #include <algorithm>
@@ -12,28 +10,54 @@ namespace vantiro {
 
 namespace {
 
-bool marqueeIsCurvedLinear(const Element& element) {
-    if (element.kind().asLinear() == nullptr)
-        return false;
-    const std::optional<ElementRoundness>& roundness = element.common().style.roundness();
-    return roundness && roundness->type.rawValue >= 1 && roundness->type.rawValue <= 3;
-}
+// Each element's summary and render outcome computed afresh.
+struct MarqueeFreshQueries {
+    ElementQuerySummary current;
+    std::optional<RenderElementOutcome> outcome;
+
+    const ElementQuerySummary& summary(std::size_t, const Element& element) {
+        current = ElementQueries::summarize(element);
+        return current;
+    }
+    const RenderElement* rendered(std::size_t, const Element& element) {
+        return ElementQueries::rendered(element, outcome);
+    }
+};
 
 // False only when the element's stroked bounds are known and miss the rectangle; touching edges overlap.
-bool marqueeBroadPhasePasses(const Element& element, const Rect& rect) {
-    if (marqueeIsCurvedLinear(element))
+// Curved lines and whatever cannot be computed go on to the narrow phase.
+bool marqueeBroadPhasePasses(const ElementQuerySummary& summary, const Rect& rect) {
+    if (summary.curvedLinear || !summary.strokedBounds)
         return true;
-    const auto bounds = ElementBounds::bounds(element);
-    if (!bounds || !*bounds)
-        return true;
-    const std::optional<Scalar> halfStroke = Scalar::make(element.common().style.strokeWidth().value() * 0.5);
-    if (!halfStroke)
-        return true;
-    const std::optional<Rect> grown = (*bounds)->expanded(*halfStroke);
-    if (!grown)
-        return true;
-    return !(grown->maxX() < rect.minX() || rect.maxX() < grown->minX() || grown->maxY() < rect.minY() ||
-             rect.maxY() < grown->minY());
+    const Rect& grown = *summary.strokedBounds;
+    return !(grown.maxX() < rect.minX() || rect.maxX() < grown.minX() || grown.maxY() < rect.minY() ||
+             rect.maxY() < grown.minY());
+}
+
+template <class Queries>
+std::unordered_set<ElementID> marqueeSelect(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
+                                            double tolerance, Queries& queries) {
+    std::unordered_set<ElementID> selected;
+    if (!(tolerance > 0) || !Finite::isFinite(tolerance))
+        return selected;
+    const Scalar regionTolerance = *Scalar::make(tolerance);
+    // The label question is asked only of elements the rectangle may select: it is the one condition that
+    // needs lookups in the scene, and the order of the conditions does not change the answer.
+    BoundLabels labels(snapshot);
+    const ElementList& elements = snapshot.elements;
+    for (std::size_t position = 0; position < elements.size(); ++position) {
+        const Element& element = elements[position];
+        const ElementQuerySummary& summary = queries.summary(position, element);
+        if (summary.skippedByPolicy || !marqueeBroadPhasePasses(summary, marquee.rect))
+            continue;
+        if (element.kind().asText() != nullptr && labels.isBoundLabel(element))
+            continue;
+        const RenderElement* rendered = queries.rendered(position, element);
+        if (rendered != nullptr && ElementQueries::mayReach(*rendered, marquee.rect, regionTolerance) &&
+            RenderElementRegionTester::test(*rendered, marquee.rect, marquee.mode, regionTolerance))
+            selected.insert(element.id());
+    }
+    return selected;
 }
 
 } // namespace
@@ -51,28 +75,14 @@ std::optional<Scalar> tolerance(double forZoom) {
 
 std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                           double tolerance) {
-    std::unordered_set<ElementID> selected;
-    if (!(tolerance > 0) || !Finite::isFinite(tolerance))
-        return selected;
-    const Scalar regionTolerance = *Scalar::make(tolerance);
-    // The label question is asked only of elements the rectangle may select: it is the one condition
-    // that needs lookups in the scene, and the order of the conditions does not change the answer.
-    BoundLabels labels(snapshot);
-    for (const Element& element : snapshot.elements) {
-        const ElementCommon& common = element.common();
-        if (common.isDeleted || common.locked || element.kind().which() == ElementKind::Case::unsupported)
-            continue;
-        if (!marqueeBroadPhasePasses(element, marquee.rect))
-            continue;
-        if (element.kind().asText() != nullptr && labels.isBoundLabel(element))
-            continue;
-        const RenderElementOutcome outcome = ElementRenderBuilder::build(element, std::nullopt);
-        const RenderElement* rendered = outcome.asRendered();
-        if (rendered != nullptr &&
-            RenderElementRegionTester::test(*rendered, marquee.rect, marquee.mode, regionTolerance))
-            selected.insert(common.id);
-    }
-    return selected;
+    MarqueeFreshQueries queries;
+    return marqueeSelect(snapshot, marquee, tolerance, queries);
+}
+
+std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
+                                          double tolerance, ElementQueryCache& cache) {
+    cache.prepare(snapshot.elements.size());
+    return marqueeSelect(snapshot, marquee, tolerance, cache);
 }
 
 } // namespace MarqueeSelector

@@ -4,6 +4,7 @@
 // lines drawn as curves can leave the box of their points and always take the full test.
 #pragma once
 
+#include "DrawEditor/HitTesting/ElementQueryCache.hpp"
 #include "DrawEditor/Marquee/MarqueeSelection.hpp"
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
@@ -22,6 +23,10 @@ std::optional<Scalar> tolerance(double forZoom);
 // is not above 0.
 std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                           double tolerance);
+// The same selection, reading each element's bounds and render outcome from the canvas's cache: what runs
+// per pointer event.
+std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
+                                          double tolerance, ElementQueryCache& cache);
 } // namespace MarqueeSelector
 
 } // namespace vantiro
