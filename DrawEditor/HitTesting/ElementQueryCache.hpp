@@ -9,8 +9,11 @@
 // the cache's own table, never each element's scattered parts. One per canvas, main thread only.
 #pragma once
 
+#include "DrawGeometry/PathRegionMode.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
+#include "DrawModel/Scene/ElementList.hpp"
 #include "DrawRendering/Scene/RenderElement.hpp"
 
 #include <cstddef>
@@ -23,6 +26,8 @@ namespace vantiro {
 struct ElementQuerySummary {
     // Deleted, locked or of the unsupported kind.
     bool skippedByPolicy = false;
+    // A text that names a container: it may be a bound label.
+    bool namesContainer = false;
     // A line or arrow drawn as a curve (roundness type 1, 2 or 3): it can leave the box of its points.
     bool curvedLinear = false;
     // The scene bounds grown by half the stroke width, for elements neither skipped nor curved; none when
@@ -31,16 +36,33 @@ struct ElementQuerySummary {
     std::optional<Rect> strokedBounds;
 };
 
+// What a region test needs to know of a rendered element to answer without its primitives: its visual
+// bounds grown by a small margin for rounding, and its answers when a rectangle holds it wholly.
+struct RenderedRegionFacts {
+    std::optional<Rect> reachable;
+    bool containedWhenInside = false;
+    bool touchesWhenInside = false;
+};
+
 namespace ElementQueries {
 ElementQuerySummary summarize(const Element& element);
 // The element built without its bound label; null for an omitted element. The outcome lives in `holder`.
 const RenderElement* rendered(const Element& element, std::optional<RenderElementOutcome>& holder);
-// False when the rendered element's visual bounds, grown by the reach, are clear of the point or the
-// rectangle (by a small margin for rounding): everything the renderer's hit and region tests look at (the
-// paths' control points grown by half their stroke width, text frames) lies within those bounds, so they
-// would answer false. True when the element has no visual bounds.
+// False when the rendered element's visual bounds, grown by the reach and a rounding margin, are clear of
+// the point: everything the renderer's hit test looks at (the paths' control points grown by half their
+// stroke width, text frames) lies within those bounds, so it would answer false. True without bounds.
 bool mayReach(const RenderElement& element, Point point, Scalar reach);
-bool mayReach(const RenderElement& element, const Rect& rect, Scalar reach);
+// Everything the renderer's region test looks at lies within the visual bounds, and its tolerance only
+// sets how finely curves are flattened (the flattened points stay within the curves' control points).
+// So an element clear of the rectangle passes neither test, and one lying wholly inside passes exactly
+// when some visible primitive does (intersection) or every visible one does and there is one
+// (containment), where a visible text always passes and a visible path passes unless it has no move
+// command (it flattens to nothing).
+RenderedRegionFacts regionFacts(const RenderElement& element);
+// The renderer's region test, answered from the facts when the rectangle is clear of the element or
+// holds it wholly.
+bool regionTest(const RenderElement& element, const RenderedRegionFacts& facts, const Rect& rect,
+                PathRegionMode mode, Scalar tolerance);
 } // namespace ElementQueries
 
 class ElementQueryCache {
@@ -49,13 +71,21 @@ public:
     ElementQueryCache(const ElementQueryCache&) = delete;
     ElementQueryCache& operator=(const ElementQueryCache&) = delete;
 
-    // Fits the table to a scene of that many elements before a walk; entries at positions that remain
-    // stay, to be checked against the elements found there.
-    void prepare(std::size_t elementCount);
+    // Fits the table to the scene before a walk: every entry is checked against the element at its
+    // place and rebuilt when that is another element. Answers that depend on the whole scene (which
+    // texts are bound labels) are kept only while no element changed.
+    void prepare(const ElementList& elements);
     // As ElementQueries::summarize, for the element at that position of the scene being walked.
     const ElementQuerySummary& summary(std::size_t position, const Element& element);
     // As ElementQueries::rendered; the pointer stays valid until the entry is rebuilt.
     const RenderElement* rendered(std::size_t position, const Element& element);
+    // The renderer's region test of the element's render outcome, as ElementQueries::regionTest; false
+    // for an omitted element.
+    bool meetsRegion(std::size_t position, const Element& element, const Rect& rect, PathRegionMode mode,
+                     Scalar tolerance);
+    // Whether the element is a bound label of the scene last prepared, asking `labels` (over that scene)
+    // only the first time.
+    bool isBoundLabel(std::size_t position, const Element& element, BoundLabels& labels);
 
     // Entries whose element has been seen, for tests and benchmarks.
     std::size_t entryCount() const;
@@ -66,15 +96,20 @@ private:
     struct Retained {
         Element element;
         std::optional<RenderElementOutcome> outcome;
+        RenderedRegionFacts facts;
     };
     struct Entry {
         const ElementCommon* common = nullptr;
         const ElementKind* kind = nullptr;
         ElementQuerySummary summary;
+        std::optional<bool> boundLabel;
         std::unique_ptr<Retained> retained;
     };
 
+    // Rebuilds the entry when the element is another one; true when it did.
+    bool refresh(Entry& entry, const Element& element);
     Entry& entry(std::size_t position, const Element& element);
+    Retained& built(std::size_t position, const Element& element);
 
     std::vector<Entry> entries_;
 };

@@ -131,7 +131,7 @@ HitTestResult SceneHitTester::hitTest(Point atView, const SceneSnapshot& snapsho
                                       const ViewportTransform& transform,
                                       std::span<const HandleHitRegion> handleRegions,
                                       ElementQueryCache& cache) const {
-    cache.prepare(snapshot.elements.size());
+    cache.prepare(snapshot.elements);
     return hitTestWalk(policy, atView, snapshot, transform, handleRegions, cache);
 }
 

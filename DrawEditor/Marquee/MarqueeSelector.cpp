@@ -2,7 +2,6 @@
 
 #include "DrawGeometry/Finite.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
-#include "DrawRendering/Queries/RenderElementRegionTester.hpp"
 
 #include <algorithm>
 
@@ -19,8 +18,15 @@ struct MarqueeFreshQueries {
         current = ElementQueries::summarize(element);
         return current;
     }
-    const RenderElement* rendered(std::size_t, const Element& element) {
-        return ElementQueries::rendered(element, outcome);
+    bool meetsRegion(std::size_t, const Element& element, const Rect& rect, PathRegionMode mode,
+                     Scalar tolerance) {
+        const RenderElement* rendered = ElementQueries::rendered(element, outcome);
+        return rendered != nullptr &&
+               ElementQueries::regionTest(*rendered, ElementQueries::regionFacts(*rendered), rect, mode,
+                                          tolerance);
+    }
+    bool isBoundLabel(std::size_t, const Element& element, BoundLabels& labels) {
+        return labels.isBoundLabel(element);
     }
 };
 
@@ -50,11 +56,9 @@ std::unordered_set<ElementID> marqueeSelect(const SceneSnapshot& snapshot, const
         const ElementQuerySummary& summary = queries.summary(position, element);
         if (summary.skippedByPolicy || !marqueeBroadPhasePasses(summary, marquee.rect))
             continue;
-        if (element.kind().asText() != nullptr && labels.isBoundLabel(element))
+        if (summary.namesContainer && queries.isBoundLabel(position, element, labels))
             continue;
-        const RenderElement* rendered = queries.rendered(position, element);
-        if (rendered != nullptr && ElementQueries::mayReach(*rendered, marquee.rect, regionTolerance) &&
-            RenderElementRegionTester::test(*rendered, marquee.rect, marquee.mode, regionTolerance))
+        if (queries.meetsRegion(position, element, marquee.rect, marquee.mode, regionTolerance))
             selected.insert(element.id());
     }
     return selected;
@@ -81,7 +85,7 @@ std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const M
 
 std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                           double tolerance, ElementQueryCache& cache) {
-    cache.prepare(snapshot.elements.size());
+    cache.prepare(snapshot.elements);
     return marqueeSelect(snapshot, marquee, tolerance, cache);
 }
 

@@ -127,6 +127,29 @@ void BM_MarqueeMove(benchmark::State& state) {
     state.counters["selectedPerMove"] =
         static_cast<double>(selected) / static_cast<double>(state.iterations());
 }
+// A marquee over the whole drawing, leftwards and rightwards in turn: every element reaches the narrow
+// phase, and the set holds thousands.
+void BM_MarqueeOverEverything(benchmark::State& state) {
+    const SceneSnapshot& snapshot = hitBenchSnapshot(state.range(0));
+    const Rect extent = *hitBenchExtent(snapshot).expanded(*Scalar::make(1000));
+    const double tolerance = MarqueeSelector::tolerance(1.0)->value();
+    ElementQueryCache cache;
+    std::int64_t step = 0;
+    std::int64_t selected = 0;
+    for (auto _ : state) {
+        const bool leftwards = step++ % 2 == 0;
+        const Point from = leftwards ? Point{extent.maxX(), extent.maxY()} : extent.origin();
+        const Point to = leftwards ? extent.origin() : Point{extent.maxX(), extent.maxY()};
+        const auto ids =
+            MarqueeSelector::selectedIDs(snapshot, *MarqueeSelection::make(from, to), tolerance, cache);
+        selected += static_cast<std::int64_t>(ids.size());
+        benchmark::DoNotOptimize(ids);
+    }
+    state.counters["selectedPerMove"] =
+        static_cast<double>(selected) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MarqueeOverEverything)->ArgName("realistic")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_MarqueeMove)
     ->ArgNames({"realistic", "warm"})
     ->ArgsProduct({{0, 1}, {0, 1}})

@@ -60,10 +60,9 @@ TEST(ElementQueryCache, CachedQueriesAnswerAsFreshOnesAndFollowChangedElements) 
     EXPECT_LT(cache.renderedCount(), cache.entryCount());
 }
 
-TEST(ElementQueryCache, AnElementOutOfReachIsNeverHitOrMet) {
+TEST(ElementQueryCache, AnElementOutOfReachIsNeverHit) {
     const SceneSnapshot snapshot = snapshotOf(queryCacheScene(0));
     const Scalar tolerance = *Scalar::make(4);
-    const Scalar regionTolerance = *Scalar::make(0.25);
     int shortcuts = 0;
     for (const Element& element : snapshot.elements) {
         std::optional<RenderElementOutcome> holder;
@@ -81,13 +80,49 @@ TEST(ElementQueryCache, AnElementOutOfReachIsNeverHitOrMet) {
                 ++shortcuts;
                 ASSERT_FALSE(RenderElementHitTester::hitTest(*rendered, point(x, y), tolerance))
                     << x << ", " << y;
-                const Rect around = *Rect::make(x - 3, y - 3, 6, 6);
-                if (ElementQueries::mayReach(*rendered, around, regionTolerance))
-                    continue;
-                for (const PathRegionMode mode : {PathRegionMode::containment, PathRegionMode::intersection})
-                    ASSERT_FALSE(RenderElementRegionTester::test(*rendered, around, mode, regionTolerance))
-                        << x << ", " << y;
             }
     }
     EXPECT_GT(shortcuts, 0);
+}
+
+TEST(ElementQueryCache, RegionAnswersFromTheFactsAreTheRegionTestersOwn) {
+    std::vector<Element> elements = queryCacheScene(0);
+    // Nothing visible: an invisible stroke and no fill passes neither test.
+    ElementCommon invisible = elements[0].common();
+    invisible.id = id("invisible");
+    invisible.style = *ElementStyle::make(ColorString{"transparent"}, ColorString{"transparent"},
+                                          invisible.style.fillStyle(), invisible.style.strokeWidth(),
+                                          invisible.style.strokeStyle(), invisible.style.roughness(),
+                                          invisible.style.roundness(), invisible.style.opacity());
+    elements.push_back(elements[0].withCommon(std::move(invisible)));
+    const SceneSnapshot snapshot = snapshotOf(elements);
+    const Scalar tolerance = *Scalar::make(0.25);
+    for (const Element& element : snapshot.elements) {
+        std::optional<RenderElementOutcome> holder;
+        const RenderElement* rendered = ElementQueries::rendered(element, holder);
+        if (rendered == nullptr)
+            continue;
+        SCOPED_TRACE(element.id().rawValue());
+        const RenderedRegionFacts facts = ElementQueries::regionFacts(*rendered);
+        const Rect bounds = *rendered->visualBounds;
+        std::vector<Rect> rects;
+        // Holding the element with room to spare, exactly, and not quite; clear of it on every side, just
+        // and far; and small rectangles over its edges.
+        for (const double margin : {30.0, 0.5, 1e-9, 0.0})
+            rects.push_back(*bounds.expanded(*Scalar::make(margin)));
+        for (const double gap : {1e-9, 0.5, 40.0}) {
+            rects.push_back(*Rect::make(bounds.maxX().value() + gap, bounds.minY().value(), 10, 10));
+            rects.push_back(*Rect::make(bounds.minX().value() - gap - 10, bounds.minY().value(), 10, 10));
+            rects.push_back(*Rect::make(bounds.minX().value(), bounds.maxY().value() + gap, 10, 10));
+            rects.push_back(*Rect::make(bounds.minX().value(), bounds.minY().value() - gap - 10, 10, 10));
+        }
+        for (const Point& corner : bounds.corners())
+            rects.push_back(*Rect::make(corner.x.value() - 5, corner.y.value() - 5, 10, 10));
+        for (const Rect& rect : rects)
+            for (const PathRegionMode mode : {PathRegionMode::containment, PathRegionMode::intersection})
+                EXPECT_EQ(ElementQueries::regionTest(*rendered, facts, rect, mode, tolerance),
+                          RenderElementRegionTester::test(*rendered, rect, mode, tolerance))
+                    << rect.minX().value() << ", " << rect.minY().value() << " mode "
+                    << static_cast<int>(mode);
+    }
 }
