@@ -58,3 +58,16 @@ struct HitTestResult {
 };
 
 } // namespace vantiro
+
+template <> struct std::hash<vantiro::HitPart> {
+    std::size_t operator()(const vantiro::HitPart& part) const;
+};
+template <> struct std::hash<vantiro::HitCandidate> {
+    std::size_t operator()(const vantiro::HitCandidate& candidate) const;
+};
+template <> struct std::hash<vantiro::HitTestStatistics> {
+    std::size_t operator()(const vantiro::HitTestStatistics& statistics) const;
+};
+template <> struct std::hash<vantiro::HitTestResult> {
+    std::size_t operator()(const vantiro::HitTestResult& result) const;
+};

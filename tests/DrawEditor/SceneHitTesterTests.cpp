@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_set>
+
 using namespace vantiro;
 using namespace EditorTest;
 
@@ -117,6 +120,26 @@ TEST(SceneHitTester, CurvedLinesSkipTheBroadPhaseAndAreHitWhereTheyBulge) {
     const SceneSnapshot straight = snapshotOf({linearThrough("line", corner)});
     EXPECT_EQ(hitTestAt(straight, 211, -22).statistics.broadPhaseRejects, 1);
     EXPECT_EQ(hitTestAt(straight, 300, 150).candidates, std::vector{hitTestBody("line")});
+}
+
+TEST(SceneHitTester, CandidatesAndTargetsHashAsTheyCompare) {
+    std::unordered_set<ElementID> forwards;
+    std::unordered_set<ElementID> backwards;
+    for (int i = 0; i < 20; ++i) {
+        forwards.insert(id("e" + std::to_string(i)));
+        backwards.insert(id("e" + std::to_string(19 - i)));
+    }
+    const auto selection = SelectionHandleTarget::selection(forwards);
+    EXPECT_EQ(selection, SelectionHandleTarget::selection(backwards));
+    EXPECT_EQ(std::hash<SelectionHandleTarget>{}(selection),
+              std::hash<SelectionHandleTarget>{}(SelectionHandleTarget::selection(backwards)));
+    const std::unordered_set<HitCandidate> candidates{
+        hitTestBody("a"), hitTestBody("a"),
+        HitCandidate{selection, HitPart::handle(SelectionHandleKind::rotation)},
+        HitCandidate{SelectionHandleTarget::selection(backwards),
+                     HitPart::handle(SelectionHandleKind::rotation)},
+        HitCandidate{SelectionHandleTarget::selection(ids({"a"})), HitPart::body()}};
+    EXPECT_EQ(candidates.size(), 3u);
 }
 
 TEST(HitTestTelemetry, PhaseNamesSummaryAndInterval) {
