@@ -6,6 +6,7 @@
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <unordered_set>
 #include <variant>
@@ -33,6 +34,8 @@ public:
     std::unordered_set<ElementID> ids() const;
 
     bool operator==(const SelectionHandleTarget&) const = default;
+    // Equal targets hash alike: a selection's hash does not depend on the order of its set.
+    std::size_t hash() const;
 
 private:
     explicit SelectionHandleTarget(std::variant<ElementID, std::unordered_set<ElementID>> value)
@@ -77,3 +80,7 @@ struct ActiveTransformAffordance {
 };
 
 } // namespace vantiro
+
+template <> struct std::hash<vantiro::SelectionHandleTarget> {
+    std::size_t operator()(const vantiro::SelectionHandleTarget& target) const { return target.hash(); }
+};
