@@ -7,6 +7,7 @@
 #include "DrawGeometry/GeometryPath.hpp"
 #include "DrawGeometry/Point.hpp"
 #include "DrawRendering/Freehand/FreehandPoints.hpp"
+#include "DrawRendering/Queries/PathControlExtremes.hpp"
 
 #include <optional>
 #include <span>
@@ -42,6 +43,12 @@ std::vector<FreehandVec> constantOutline(std::span<const FreehandVec> points, do
 std::optional<GeometryPath> smoothPath(std::span<const Point> points, bool closed);
 // Absent when any coordinate is not finite.
 std::optional<std::vector<Point>> finitePoints(std::span<const FreehandVec> points);
+// smoothPath(finitePoints(points)) in one pass, without the intermediate list: absent when a point or a
+// midpoint is not finite. With `extremes`, also the values of the path's control point extremes.
+std::optional<GeometryPath> smoothPathOfFinite(std::span<const FreehandVec> points, bool closed,
+                                               PathControlExtremes* extremes = nullptr);
+// Whether smoothPathOfFinite would give a path, without making it.
+bool isSmoothable(std::span<const FreehandVec> points, bool closed);
 
 } // namespace FreehandStrokeGeometry
 

@@ -22,6 +22,7 @@ struct DisplayLine {
     TextRange normalized;
     std::int64_t dropped = 0;
     bool endsLogicalLine = true;
+    std::optional<std::string> content; // the text in UTF-8 where already at hand
 };
 
 struct WrappedPiece {
@@ -35,11 +36,19 @@ std::u16string logicalLineText(std::u16string_view normalized, TextRange line) {
     return std::u16string(normalized.substr(start, static_cast<std::size_t>(line.length)));
 }
 
-std::vector<DisplayLine> unwrappedLines(std::u16string_view normalized,
+// Unwrapped, the display lines are the logical lines: their UTF-8 text is the display's between its line
+// feeds (the display is valid UTF-8, so that is what converting each line's units would give).
+std::vector<DisplayLine> unwrappedLines(std::u16string_view normalized, std::string_view display,
                                         const std::vector<TextRange>& logicalLines) {
     std::vector<DisplayLine> lines;
-    for (const TextRange& line : logicalLines)
-        lines.push_back(DisplayLine{line, logicalLineText(normalized, line), line, 0, true});
+    lines.reserve(logicalLines.size());
+    std::size_t start = 0;
+    for (const TextRange& line : logicalLines) {
+        const std::size_t end = std::min(display.find('\n', start), display.size());
+        lines.push_back(DisplayLine{line, logicalLineText(normalized, line), line, 0, true,
+                                    std::string(display.substr(start, end - start))});
+        start = std::min(end + 1, display.size());
+    }
     return lines;
 }
 
@@ -71,7 +80,8 @@ std::vector<DisplayLine> wrappedLines(std::u16string_view normalized,
     for (const TextRange& logical : logicalLines) {
         std::u16string text = logicalLineText(normalized, logical);
         if (text.empty()) {
-            lines.push_back(DisplayLine{TextRange{d, 0}, {}, TextRange{logical.location, 0}, 0, true});
+            lines.push_back(
+                DisplayLine{TextRange{d, 0}, {}, TextRange{logical.location, 0}, 0, true, std::nullopt});
             d += 1;
             continue;
         }
@@ -80,7 +90,7 @@ std::vector<DisplayLine> wrappedLines(std::u16string_view normalized,
             const auto length = static_cast<std::int64_t>(pieces[i].text.size());
             lines.push_back(DisplayLine{TextRange{d, length}, std::move(pieces[i].text),
                                         TextRange{logical.location + pieces[i].start, length},
-                                        pieces[i].consumed - length, i + 1 == pieces.size()});
+                                        pieces[i].consumed - length, i + 1 == pieces.size(), std::nullopt});
             d += length + 1;
         }
     }
@@ -95,11 +105,11 @@ struct PlacedLine {
     double inkBelow = 0;
 };
 
-PlacedLine shapeLine(const DisplayLine& display, const TextFontResolution& font) {
+PlacedLine shapeLine(DisplayLine& display, const TextFontResolution& font) {
     PlacedLine placed;
     TextLine& line = placed.line;
     line.displayRange = display.range;
-    line.content = Unicode::fromUtf16(display.text);
+    line.content = display.content ? std::move(*display.content) : Unicode::fromUtf16(display.text);
     if (display.text.empty()) {
         line.ascent = font.ascent;
         line.descent = font.descent;
@@ -166,12 +176,12 @@ TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
         return TextLayout::failed(request, TextLayoutStatus::failed(failure), font);
     };
 
-    NormalizedText normalized = TextNormalization::normalize(request.source);
-    const std::u16string normalizedUnits = Unicode::toUtf16(normalized.display);
-    const std::vector<DisplayLine> displayLines =
+    std::u16string normalizedUnits;
+    NormalizedText normalized = TextNormalization::normalize(request.source, normalizedUnits);
+    std::vector<DisplayLine> displayLines =
         constrained
             ? wrappedLines(normalizedUnits, normalized.logicalLines, font.font->font, constrained->width)
-            : unwrappedLines(normalizedUnits, normalized.logicalLines);
+            : unwrappedLines(normalizedUnits, normalized.display, normalized.logicalLines);
 
     std::string displayText;
     if (constrained) {
@@ -188,10 +198,11 @@ TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
 
     std::vector<PlacedLine> placed;
     placed.reserve(displayLines.size());
-    for (const DisplayLine& line : displayLines)
+    for (DisplayLine& line : displayLines)
         placed.push_back(shapeLine(line, font));
 
     std::vector<TextDisplayLineExtent> extents;
+    extents.reserve(displayLines.size());
     for (const DisplayLine& line : displayLines)
         extents.push_back(
             TextDisplayLineExtent{line.range, line.normalized, line.dropped, line.endsLogicalLine});

@@ -57,6 +57,30 @@ bool decidesFace(char32_t character) {
     return type != U_CONTROL_CHAR && type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR;
 }
 
+// The script of a character; ASCII from a table the same function filled once, as most text is ASCII.
+hb_script_t scriptOf(char32_t character) {
+    static const std::array<hb_script_t, 128> ascii = [] {
+        std::array<hb_script_t, 128> table{};
+        for (std::size_t c = 0; c < table.size(); ++c)
+            table[c] = hb_unicode_script(hb_unicode_funcs_get_default(), static_cast<hb_codepoint_t>(c));
+        return table;
+    }();
+    if (character < ascii.size())
+        return ascii[character];
+    return hb_unicode_script(hb_unicode_funcs_get_default(), character);
+}
+
+// One shaping buffer per thread, kept from line to line: making a buffer and growing it costs more than
+// shaping a short line. Each item clears it before use, which resets everything shaping sets.
+hb_buffer_t* shapingBuffer() {
+    struct Held {
+        hb_buffer_t* buffer = hb_buffer_create();
+        ~Held() { hb_buffer_destroy(buffer); }
+    };
+    thread_local Held held;
+    return held.buffer;
+}
+
 struct Cluster {
     std::size_t start = 0;
     std::size_t end = 0;
@@ -84,7 +108,7 @@ std::optional<std::size_t> chooseFace(std::u16string_view cluster, const std::ve
     if (count == 0)
         return std::nullopt;
     const std::span<const char32_t> characters(deciding.data(), count);
-    script = hb_unicode_script(hb_unicode_funcs_get_default(), characters.front());
+    script = scriptOf(characters.front());
     for (std::size_t face = 0; face < chain.size(); ++face)
         if (std::ranges::all_of(characters, [&](char32_t c) { return chain[face]->hasGlyph(c); }))
             return face;
@@ -104,9 +128,11 @@ std::vector<Cluster> clustersOf(std::u16string_view text, const DirectionRun& ru
     auto next = std::ranges::upper_bound(boundaries, run.start);
     for (std::size_t start = run.start; start < runEnd;) {
         const std::size_t end = next == boundaries.end() ? runEnd : std::min(*next, runEnd);
-        Cluster cluster{start, end, std::nullopt, HB_SCRIPT_COMMON};
+        // Filled in place: a cluster built apart and copied in costs more than choosing its face.
+        Cluster& cluster = clusters.emplace_back();
+        cluster.start = start;
+        cluster.end = end;
         cluster.face = chooseFace(text.substr(start, end - start), chain, cluster.script);
-        clusters.push_back(cluster);
         start = end;
         if (next != boundaries.end())
             ++next;
@@ -172,7 +198,9 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
     std::vector<ShapedItem> items;
     if (text.empty())
         return items;
-    std::vector<const FontFace*> chain{&font.face()};
+    std::vector<const FontFace*> chain;
+    chain.reserve(1 + font.cascade().size());
+    chain.push_back(&font.face());
     for (const auto& face : font.cascade())
         chain.push_back(face.get());
     auto faceAt = [&](std::size_t index) -> const std::shared_ptr<const FontFace>& {
@@ -180,7 +208,7 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
     };
 
     const std::vector<std::size_t> boundaries = characterBoundaries(text);
-    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_t* buffer = shapingBuffer();
     for (const DirectionRun& run : directionRuns(text)) {
         const std::vector<Cluster> clusters = clustersOf(text, run, boundaries, chain);
         std::vector<ShapedItem> runItems;
@@ -208,7 +236,6 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
         for (ShapedItem& item : runItems)
             items.push_back(std::move(item));
     }
-    hb_buffer_destroy(buffer);
     return items;
 }
 

@@ -97,7 +97,10 @@ std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset) 
 }
 
 std::vector<std::size_t> characterBoundaries(std::u16string_view text) {
-    std::vector<std::size_t> boundaries{0};
+    std::vector<std::size_t> boundaries;
+    // At most one boundary per unit, and the end.
+    boundaries.reserve(text.size() + 1);
+    boundaries.push_back(0);
     if (joinsOnlyCrLf(text)) {
         for (std::size_t i = 1; i < text.size(); ++i)
             if (!insideCrLf(text, i))
