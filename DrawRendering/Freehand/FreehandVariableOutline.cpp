@@ -63,7 +63,9 @@ double variableSimulatedPressure(double previous, double distance, double size) 
     return minimum(1, previous + (rate - previous) * speed * pressureChangeRate);
 }
 
-// The first point pulled along by (1, 1): a stroke of one sample still has a direction.
+// A stroke of one or two samples made longer: two samples become five along their line, and one sample
+// gets a second pulled along by (1, 1), so that it still has a direction. Longer strokes are used as
+// they are.
 std::vector<FreehandInputPoint> variablePreparedInput(std::span<const FreehandInputPoint> points) {
     std::vector<FreehandInputPoint> prepared(points.begin(), points.end());
     if (points.size() == 2) {
@@ -84,7 +86,10 @@ std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint
                                               double streamline, bool isComplete) {
     if (input.empty())
         return {};
-    const std::vector<FreehandInputPoint> points = variablePreparedInput(input);
+    std::vector<FreehandInputPoint> preparedShort;
+    if (input.size() <= 2)
+        preparedShort = variablePreparedInput(input);
+    const std::span<const FreehandInputPoint> points = input.size() <= 2 ? preparedShort : input;
     const double t = 0.15 + (1 - streamline) * 0.85;
 
     std::vector<FreehandStrokePoint> stroke;
@@ -166,11 +171,24 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
         if ((previousDot < 0 && !previousWasSharp) || nextDot < 0) {
             const FreehandVec offset = mul(perpendicular(previousVector), radius);
             const VariableTurns& turns = variableTurns();
-            for (std::size_t k = 0; k < turns.cornerLeft.size(); ++k) {
-                lastLeft = rotatedAbout(sub(current.point, offset), current.point, turns.cornerLeft[k]);
-                left.push_back(lastLeft);
-                lastRight = rotatedAbout(add(current.point, offset), current.point, turns.cornerRight[k]);
-                right.push_back(lastRight);
+            // Each side's fan rotates one arm about the point (rotatedAbout, its first step taken once),
+            // written straight into room made for the whole fan.
+            const FreehandVec leftArm = sub(sub(current.point, offset), current.point);
+            const FreehandVec rightArm = sub(add(current.point, offset), current.point);
+            const std::size_t fan = turns.cornerLeft.size();
+            const std::size_t leftAt = left.size();
+            const std::size_t rightAt = right.size();
+            left.resize(leftAt + fan);
+            right.resize(rightAt + fan);
+            FreehandVec* leftFan = left.data() + leftAt;
+            FreehandVec* rightFan = right.data() + rightAt;
+            for (std::size_t k = 0; k < fan; ++k) {
+                leftFan[k] = add(rotated(leftArm, turns.cornerLeft[k]), current.point);
+                rightFan[k] = add(rotated(rightArm, turns.cornerRight[k]), current.point);
+            }
+            if (fan > 0) {
+                lastLeft = leftFan[fan - 1];
+                lastRight = rightFan[fan - 1];
             }
             if (nextDot < 0)
                 previousWasSharp = true;

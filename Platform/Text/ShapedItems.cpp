@@ -23,15 +23,17 @@ struct DirectionRun {
     bool rightToLeft = false;
 };
 
-// Bidirectional runs in visual order. Text without any right-to-left character is one run.
-std::vector<DirectionRun> directionRuns(std::u16string_view text) {
+// Bidirectional runs in visual order, into `runs`. Text without any right-to-left character is one run.
+void directionRuns(std::u16string_view text, std::vector<DirectionRun>& runs) {
+    runs.clear();
     const bool maybeRightToLeft = std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x0590; });
-    if (!maybeRightToLeft)
-        return {DirectionRun{0, text.size(), false}};
+    if (!maybeRightToLeft) {
+        runs.push_back(DirectionRun{0, text.size(), false});
+        return;
+    }
     UErrorCode status = U_ZERO_ERROR;
     UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(text.size()), 0, &status);
     ubidi_setPara(bidi, text.data(), static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
-    std::vector<DirectionRun> runs;
     const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : 0;
     for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
         int32_t start = 0;
@@ -41,9 +43,10 @@ std::vector<DirectionRun> directionRuns(std::u16string_view text) {
                                     direction == UBIDI_RTL});
     }
     ubidi_close(bidi);
-    if (U_FAILURE(status) || runs.empty())
-        return {DirectionRun{0, text.size(), false}};
-    return runs;
+    if (U_FAILURE(status) || runs.empty()) {
+        runs.clear();
+        runs.push_back(DirectionRun{0, text.size(), false});
+    }
 }
 
 // Characters that do not decide which face draws a cluster: format controls, variation selectors,
@@ -68,17 +71,6 @@ hb_script_t scriptOf(char32_t character) {
     if (character < ascii.size())
         return ascii[character];
     return hb_unicode_script(hb_unicode_funcs_get_default(), character);
-}
-
-// One shaping buffer per thread, kept from line to line: making a buffer and growing it costs more than
-// shaping a short line. Each item clears it before use, which resets everything shaping sets.
-hb_buffer_t* shapingBuffer() {
-    struct Held {
-        hb_buffer_t* buffer = hb_buffer_create();
-        ~Held() { hb_buffer_destroy(buffer); }
-    };
-    thread_local Held held;
-    return held.buffer;
 }
 
 struct Cluster {
@@ -119,10 +111,9 @@ std::optional<std::size_t> chooseFace(std::u16string_view cluster, const std::ve
 }
 
 // Clusters of one direction run, each with its face and script; neutral ones take their neighbours'.
-std::vector<Cluster> clustersOf(std::u16string_view text, const DirectionRun& run,
-                                const std::vector<std::size_t>& boundaries,
-                                const std::vector<const FontFace*>& chain) {
-    std::vector<Cluster> clusters;
+void clustersOf(std::u16string_view text, const DirectionRun& run, const std::vector<std::size_t>& boundaries,
+                const std::vector<const FontFace*>& chain, std::vector<Cluster>& clusters) {
+    clusters.clear();
     clusters.reserve(run.length);
     const std::size_t runEnd = run.start + run.length;
     auto next = std::ranges::upper_bound(boundaries, run.start);
@@ -162,7 +153,28 @@ std::vector<Cluster> clustersOf(std::u16string_view text, const DirectionRun& ru
         else
             cluster->script = script;
     }
-    return clusters;
+}
+
+// What shaping a line needs besides its result, kept per thread from line to line: a HarfBuzz buffer
+// (making one and growing it costs more than shaping a short line; each item clears it, which resets
+// everything shaping sets) and the working lists, which keep their room.
+struct ShapingScratch {
+    hb_buffer_t* buffer = hb_buffer_create();
+    std::vector<const FontFace*> chain;
+    std::vector<std::size_t> boundaries;
+    std::vector<DirectionRun> runs;
+    std::vector<Cluster> clusters;
+    std::vector<hb_script_t> scripts;
+
+    ShapingScratch() = default;
+    ShapingScratch(const ShapingScratch&) = delete;
+    ShapingScratch& operator=(const ShapingScratch&) = delete;
+    ~ShapingScratch() { hb_buffer_destroy(buffer); }
+};
+
+ShapingScratch& shapingScratch() {
+    thread_local ShapingScratch scratch;
+    return scratch;
 }
 
 void shapeInto(ShapedItem& item, std::u16string_view text, hb_script_t script, hb_buffer_t* buffer) {
@@ -198,8 +210,9 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
     std::vector<ShapedItem> items;
     if (text.empty())
         return items;
-    std::vector<const FontFace*> chain;
-    chain.reserve(1 + font.cascade().size());
+    ShapingScratch& scratch = shapingScratch();
+    std::vector<const FontFace*>& chain = scratch.chain;
+    chain.clear();
     chain.push_back(&font.face());
     for (const auto& face : font.cascade())
         chain.push_back(face.get());
@@ -207,34 +220,33 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
         return index == 0 ? font.sharedFace() : font.cascade()[index - 1];
     };
 
-    const std::vector<std::size_t> boundaries = characterBoundaries(text);
-    hb_buffer_t* buffer = shapingBuffer();
-    for (const DirectionRun& run : directionRuns(text)) {
-        const std::vector<Cluster> clusters = clustersOf(text, run, boundaries, chain);
-        std::vector<ShapedItem> runItems;
-        std::vector<hb_script_t> scripts;
-        for (const Cluster& cluster : clusters) {
+    characterBoundaries(text, scratch.boundaries);
+    directionRuns(text, scratch.runs);
+    std::vector<hb_script_t>& scripts = scratch.scripts;
+    for (const DirectionRun& run : scratch.runs) {
+        clustersOf(text, run, scratch.boundaries, chain, scratch.clusters);
+        // The run's items go straight into the line's, reversed in place for a right-to-left run.
+        const std::size_t runStart = items.size();
+        scripts.clear();
+        for (const Cluster& cluster : scratch.clusters) {
             const std::size_t face = cluster.face.value_or(0);
-            if (!runItems.empty() && runItems.back().face == faceAt(face) &&
+            if (items.size() > runStart && items.back().face == faceAt(face) &&
                 scripts.back() == cluster.script) {
-                runItems.back().length = cluster.end - runItems.back().start;
+                items.back().length = cluster.end - items.back().start;
                 continue;
             }
-            ShapedItem item;
+            ShapedItem& item = items.emplace_back();
             item.face = faceAt(face);
             item.size = font.size();
             item.start = cluster.start;
             item.length = cluster.end - cluster.start;
             item.rightToLeft = run.rightToLeft;
-            runItems.push_back(std::move(item));
             scripts.push_back(cluster.script);
         }
-        for (std::size_t i = 0; i < runItems.size(); ++i)
-            shapeInto(runItems[i], text, scripts[i], buffer);
+        for (std::size_t i = runStart; i < items.size(); ++i)
+            shapeInto(items[i], text, scripts[i - runStart], scratch.buffer);
         if (run.rightToLeft)
-            std::ranges::reverse(runItems);
-        for (ShapedItem& item : runItems)
-            items.push_back(std::move(item));
+            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(runStart), items.end());
     }
     return items;
 }
