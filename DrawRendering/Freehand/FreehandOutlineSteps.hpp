@@ -32,6 +32,12 @@ std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint
 // stroke of one point.
 std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> points, double size,
                                        bool simulatePressure);
+// The same two steps into lists given (their contents replaced; `right` is working room), for a caller
+// that keeps the lists from stroke to stroke.
+void strokePointsInto(std::span<const FreehandInputPoint> points, double size, double streamline,
+                      bool isComplete, std::vector<FreehandStrokePoint>& stroke);
+void outlinePointsInto(std::span<const FreehandStrokePoint> points, double size, bool simulatePressure,
+                       std::vector<FreehandVec>& outline, std::vector<FreehandVec>& right);
 
 // The constant-width centre line: repeated samples dropped, each other one pulled towards the last.
 std::vector<FreehandVec> constantStreamline(std::span<const FreehandVec> points, double streamline);

@@ -16,34 +16,39 @@ double freehandRaisedPressure(double pressure) {
     return std::fmax(pressure, minimumPressure);
 }
 
-// A stroke's centre line and outline as plain points, before they are checked and smoothed.
-struct FreehandTrace {
+// A stroke's centre line and outline as plain points, before they are checked and smoothed, with the
+// working lists of the steps: a caller can keep them from stroke to stroke.
+struct FreehandWork {
     std::vector<FreehandVec> centre;
     std::vector<FreehandVec> outline;
-    std::vector<RenderDiagnostic> diagnostics;
+    std::vector<FreehandInputPoint> inputs;
+    std::vector<FreehandStrokePoint> stroke;
+    std::vector<FreehandVec> right;
 };
 
-FreehandTrace freehandTrace(std::span<const InkSegment> segments, bool simulatePressure,
-                            const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
-                            double streamline) {
+// Fills the work's centre line and outline; gives the diagnostics.
+std::vector<RenderDiagnostic> freehandTrace(std::span<const InkSegment> segments, bool simulatePressure,
+                                            const FreeDrawVariability& variability, bool isComplete,
+                                            double strokeWidth, double streamline, FreehandWork& work) {
     std::size_t sampleCount = 0;
     for (const InkSegment& segment : segments)
         sampleCount += segment.samples().size();
 
-    FreehandTrace trace;
+    std::vector<RenderDiagnostic> diagnostics;
     if (variability.kind() == FreeDrawVariability::Kind::constant) {
         std::vector<FreehandVec> positions;
         positions.reserve(sampleCount);
         for (const InkSegment& segment : segments)
             for (const InkSample& sample : segment.samples())
                 positions.push_back(freehandVecOf(sample));
-        trace.centre = constantStreamline(positions, streamline);
-        trace.outline = constantOutline(trace.centre, strokeWidth * constantRadiusMultiplier);
-        return trace;
+        work.centre = constantStreamline(positions, streamline);
+        work.outline = constantOutline(work.centre, strokeWidth * constantRadiusMultiplier);
+        return diagnostics;
     }
     if (variability.kind() == FreeDrawVariability::Kind::other)
-        trace.diagnostics.push_back(RenderDiagnostic::freeDrawVariabilityFallback);
-    std::vector<FreehandInputPoint> inputs;
+        diagnostics.push_back(RenderDiagnostic::freeDrawVariabilityFallback);
+    std::vector<FreehandInputPoint>& inputs = work.inputs;
+    inputs.clear();
     inputs.reserve(sampleCount);
     for (const InkSegment& segment : segments) {
         for (const InkSample& sample : segment.samples()) {
@@ -54,12 +59,19 @@ FreehandTrace freehandTrace(std::span<const InkSegment> segments, bool simulateP
         }
     }
     const double size = strokeWidth * sizeMultiplier;
-    const std::vector<FreehandStrokePoint> stroke = strokePoints(inputs, size, streamline, isComplete);
-    trace.outline = outlinePoints(stroke, size, simulatePressure);
-    trace.centre.reserve(stroke.size());
-    for (const FreehandStrokePoint& point : stroke)
-        trace.centre.push_back(point.point);
-    return trace;
+    strokePointsInto(inputs, size, streamline, isComplete, work.stroke);
+    outlinePointsInto(work.stroke, size, simulatePressure, work.outline, work.right);
+    work.centre.clear();
+    work.centre.reserve(work.stroke.size());
+    for (const FreehandStrokePoint& point : work.stroke)
+        work.centre.push_back(point.point);
+    return diagnostics;
+}
+
+// The renderer's work, kept per thread: its lists keep their room from stroke to stroke.
+FreehandWork& freehandThreadWork() {
+    thread_local FreehandWork work;
+    return work;
 }
 
 } // namespace
@@ -67,44 +79,46 @@ FreehandTrace freehandTrace(std::span<const InkSegment> segments, bool simulateP
 std::optional<Result> make(std::span<const InkSegment> segments, bool simulatePressure,
                            const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
                            double streamline) {
-    FreehandTrace trace =
-        freehandTrace(segments, simulatePressure, variability, isComplete, strokeWidth, streamline);
-    if (trace.outline.empty())
+    FreehandWork work;
+    std::vector<RenderDiagnostic> diagnostics =
+        freehandTrace(segments, simulatePressure, variability, isComplete, strokeWidth, streamline, work);
+    if (work.outline.empty())
         return std::nullopt;
-    std::optional<std::vector<Point>> centreline = finitePoints(trace.centre);
-    std::optional<std::vector<Point>> polygon = finitePoints(trace.outline);
+    std::optional<std::vector<Point>> centreline = finitePoints(work.centre);
+    std::optional<std::vector<Point>> polygon = finitePoints(work.outline);
     if (!centreline || !polygon)
         return std::nullopt;
-    std::optional<GeometryPath> centrelinePath = smoothPathOfFinite(trace.centre, false);
-    std::optional<GeometryPath> outlinePath = smoothPathOfFinite(trace.outline, true);
+    std::optional<GeometryPath> centrelinePath = smoothPathOfFinite(work.centre, false);
+    std::optional<GeometryPath> outlinePath = smoothPathOfFinite(work.outline, true);
     if (!centrelinePath || !outlinePath)
         return std::nullopt;
     return Result{std::move(*centreline), std::move(*polygon), std::move(*centrelinePath),
-                  std::move(*outlinePath), std::move(trace.diagnostics)};
+                  std::move(*outlinePath), std::move(diagnostics)};
 }
 
 std::optional<Paths> makePaths(std::span<const InkSegment> segments, bool simulatePressure,
                                const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
                                double streamline, bool withCenterline) {
-    FreehandTrace trace =
-        freehandTrace(segments, simulatePressure, variability, isComplete, strokeWidth, streamline);
-    if (trace.outline.empty())
+    FreehandWork& work = freehandThreadWork();
+    std::vector<RenderDiagnostic> diagnostics =
+        freehandTrace(segments, simulatePressure, variability, isComplete, strokeWidth, streamline, work);
+    if (work.outline.empty())
         return std::nullopt;
     PathControlExtremes outlineExtremes;
-    std::optional<GeometryPath> outlinePath = smoothPathOfFinite(trace.outline, true, &outlineExtremes);
+    std::optional<GeometryPath> outlinePath = smoothPathOfFinite(work.outline, true, &outlineExtremes);
     if (!outlinePath)
         return std::nullopt;
     PathControlExtremes centerlineExtremes;
     std::optional<GeometryPath> centerlinePath;
     if (withCenterline) {
-        centerlinePath = smoothPathOfFinite(trace.centre, false, &centerlineExtremes);
+        centerlinePath = smoothPathOfFinite(work.centre, false, &centerlineExtremes);
         if (!centerlinePath)
             return std::nullopt;
-    } else if (!isSmoothable(trace.centre, false)) {
+    } else if (!isSmoothable(work.centre, false)) {
         return std::nullopt;
     }
-    return Paths{std::move(*outlinePath), std::move(centerlinePath), std::move(trace.diagnostics),
-                 outlineExtremes, centerlineExtremes};
+    return Paths{std::move(*outlinePath), std::move(centerlinePath), std::move(diagnostics), outlineExtremes,
+                 centerlineExtremes};
 }
 
 } // namespace FreehandStrokeGeometry

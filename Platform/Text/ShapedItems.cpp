@@ -206,10 +206,23 @@ void shapeInto(ShapedItem& item, std::u16string_view text, hb_script_t script, h
 
 } // namespace
 
-std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
-    std::vector<ShapedItem> items;
+std::size_t shapeItemsInto(std::u16string_view text, const Font& font, std::vector<ShapedItem>& items) {
+    std::size_t used = 0;
     if (text.empty())
-        return items;
+        return used;
+    // The next item, reusing a left-over one (and its glyph list's room) before making another.
+    const auto nextItem = [&items, &used]() -> ShapedItem& {
+        if (used < items.size()) {
+            ShapedItem& item = items[used++];
+            std::vector<ShapedGlyph> glyphs = std::move(item.glyphs);
+            glyphs.clear();
+            item = ShapedItem{};
+            item.glyphs = std::move(glyphs);
+            return item;
+        }
+        ++used;
+        return items.emplace_back();
+    };
     ShapingScratch& scratch = shapingScratch();
     std::vector<const FontFace*>& chain = scratch.chain;
     chain.clear();
@@ -226,16 +239,15 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
     for (const DirectionRun& run : scratch.runs) {
         clustersOf(text, run, scratch.boundaries, chain, scratch.clusters);
         // The run's items go straight into the line's, reversed in place for a right-to-left run.
-        const std::size_t runStart = items.size();
+        const std::size_t runStart = used;
         scripts.clear();
         for (const Cluster& cluster : scratch.clusters) {
             const std::size_t face = cluster.face.value_or(0);
-            if (items.size() > runStart && items.back().face == faceAt(face) &&
-                scripts.back() == cluster.script) {
-                items.back().length = cluster.end - items.back().start;
+            if (used > runStart && items[used - 1].face == faceAt(face) && scripts.back() == cluster.script) {
+                items[used - 1].length = cluster.end - items[used - 1].start;
                 continue;
             }
-            ShapedItem& item = items.emplace_back();
+            ShapedItem& item = nextItem();
             item.face = faceAt(face);
             item.size = font.size();
             item.start = cluster.start;
@@ -243,11 +255,18 @@ std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
             item.rightToLeft = run.rightToLeft;
             scripts.push_back(cluster.script);
         }
-        for (std::size_t i = runStart; i < items.size(); ++i)
+        for (std::size_t i = runStart; i < used; ++i)
             shapeInto(items[i], text, scripts[i - runStart], scratch.buffer);
         if (run.rightToLeft)
-            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(runStart), items.end());
+            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(runStart),
+                         items.begin() + static_cast<std::ptrdiff_t>(used));
     }
+    return used;
+}
+
+std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
+    std::vector<ShapedItem> items;
+    items.resize(shapeItemsInto(text, font, items));
     return items;
 }
 
