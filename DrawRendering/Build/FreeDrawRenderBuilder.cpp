@@ -5,6 +5,9 @@
 #include "DrawRendering/Style/ElementRenderStyle.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
 
+#include <array>
+#include <span>
+
 namespace vantiro {
 
 namespace detail::ElementBuilds {
@@ -47,18 +50,25 @@ Built freeDraw(const Element& element, const FreeDrawElement& freeDraw) {
     const RenderStroke stroke = ElementRenderBuilder::stroke(style, opacity, diagnostics);
 
     const FreeDrawStrokeOptions& options = freeDraw.strokeOptions();
-    std::optional<FreehandStrokeGeometry::Result> geometry =
-        FreehandStrokeGeometry::make(freeDraw.path().segments, freeDraw.simulatePressure(),
-                                     options.variability(), true, stroke.width, options.streamline().value());
+    // Only a closed stroke draws its centre line (as the edge of its fill); the point lists are not kept.
+    const bool closed = freeDraw.isClosed();
+    std::optional<FreehandStrokeGeometry::Paths> geometry = FreehandStrokeGeometry::makePaths(
+        freeDraw.path().segments, freeDraw.simulatePressure(), options.variability(), true, stroke.width,
+        options.streamline().value(), closed);
     std::vector<RenderPrimitive> primitives;
+    // The extremes of the paths' control points, one per primitive: the bounds need not walk them again.
+    std::array<std::optional<PathControlExtremes>, 2> extremes;
+    std::size_t known = 0;
     if (geometry) {
         diagnostics.insert(diagnostics.end(), geometry->diagnostics.begin(), geometry->diagnostics.end());
         // A closed stroke encloses an area that its background fills, beneath the ink.
-        if (freeDraw.isClosed()) {
-            if (std::optional<RenderFill> fill = ElementRenderBuilder::fill(style, opacity, diagnostics))
-                primitives.push_back(RenderPathPrimitive{std::move(geometry->centerlinePath), std::nullopt,
+        if (closed) {
+            if (std::optional<RenderFill> fill = ElementRenderBuilder::fill(style, opacity, diagnostics)) {
+                primitives.push_back(RenderPathPrimitive{std::move(*geometry->centerlinePath), std::nullopt,
                                                          std::move(*fill), FillRule::nonZero,
                                                          RenderPathInteraction::untraced()});
+                extremes[known++] = geometry->centerlineExtremes;
+            }
         }
         // The ink is the outline polygon filled in the stroke colour, never a stroked line.
         const RenderFill ink{RenderPaint::color(stroke.color), RenderFillPattern::solid(),
@@ -66,6 +76,7 @@ Built freeDraw(const Element& element, const FreeDrawElement& freeDraw) {
         primitives.push_back(RenderPathPrimitive{std::move(geometry->outlinePath), std::nullopt, ink,
                                                  FillRule::nonZero,
                                                  RenderPathInteraction::tracedAndBoundaryHit()});
+        extremes[known++] = geometry->outlineExtremes;
     } else {
         diagnostics.push_back(RenderDiagnostic::freeDrawOutlineFallback);
         std::optional<std::vector<RenderPrimitive>> polylines = freeDrawFallbackPolylines(freeDraw, stroke);
@@ -73,7 +84,8 @@ Built freeDraw(const Element& element, const FreeDrawElement& freeDraw) {
             return Steps::omitted(element);
         primitives = std::move(*polylines);
     }
-    return Steps::finish(element, *transform, std::move(primitives), std::move(diagnostics));
+    return Steps::finish(element, *transform, std::move(primitives), std::move(diagnostics),
+                         std::span(extremes.data(), known));
 }
 
 } // namespace detail::ElementBuilds

@@ -22,8 +22,10 @@ double opacityFactor(const Element& element) {
 }
 
 Built finish(const Element& element, const ElementTransform& transform,
-             std::vector<RenderPrimitive> primitives, std::vector<RenderDiagnostic> diagnostics) {
-    std::optional<Rect> bounds = RenderBounds::visualBounds(primitives, transform.localToWorldTransform);
+             std::vector<RenderPrimitive> primitives, std::vector<RenderDiagnostic> diagnostics,
+             std::span<const std::optional<PathControlExtremes>> knownExtremes) {
+    std::optional<Rect> bounds =
+        RenderBounds::visualBounds(primitives, transform.localToWorldTransform, knownExtremes);
     if (!bounds)
         return omitted(element);
     const ElementCommon& common = element.common();

@@ -1,6 +1,10 @@
 #include "DrawGeometry/Finite.hpp"
 #include "DrawRendering/Freehand/FreehandOutlineSteps.hpp"
 
+#include <bit>
+#include <cstddef>
+#include <iterator>
+
 namespace vantiro {
 
 namespace FreehandStrokeGeometry {
@@ -19,6 +23,63 @@ std::optional<Point> freehandPoint(double x, double y) {
 Point freehandCheckedPoint(double x, double y) {
     return Point{*Scalar::make(x), *Scalar::make(y)};
 }
+
+// A coordinate already known to be finite, or one of a path about to be dropped because a check gathered
+// on the way failed; spares the hot loop a test per coordinate.
+Point freehandUncheckedPoint(double x, double y) {
+    return Point{std::bit_cast<Scalar>(x), std::bit_cast<Scalar>(y)};
+}
+
+// What writing the curves gathers: whether any coordinate or midpoint was not finite (x - x is 0 for a
+// finite x and NaN otherwise; a midpoint is finite exactly when the sum of its coordinates is), and the
+// extremes of the points.
+struct FreehandCurveScan {
+    double nonFinite = 0;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// The curves of a smoothed path as its command list takes them in one insertion: from each point, to
+// the midpoint with the next, the point being the control.
+class FreehandCurveIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = PathCommand;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const PathCommand*;
+    using reference = PathCommand;
+
+    FreehandCurveIterator() = default;
+    FreehandCurveIterator(const FreehandVec* at, FreehandCurveScan* scan) : at_(at), scan_(scan) {}
+
+    PathCommand operator*() const {
+        const FreehandVec point = at_[0];
+        const FreehandVec next = at_[1];
+        const double sumX = point.x + next.x;
+        const double sumY = point.y + next.y;
+        FreehandCurveScan& scan = *scan_;
+        scan.nonFinite += ((next.x - next.x) + (next.y - next.y)) + ((sumX - sumX) + (sumY - sumY));
+        scan.minX = next.x < scan.minX ? next.x : scan.minX;
+        scan.minY = next.y < scan.minY ? next.y : scan.minY;
+        scan.maxX = scan.maxX < next.x ? next.x : scan.maxX;
+        scan.maxY = scan.maxY < next.y ? next.y : scan.maxY;
+        return PathCommand::QuadraticCurve{freehandUncheckedPoint(point.x, point.y),
+                                           freehandUncheckedPoint(sumX / 2, sumY / 2)};
+    }
+    FreehandCurveIterator& operator++() {
+        ++at_;
+        return *this;
+    }
+    FreehandCurveIterator operator++(int) {
+        FreehandCurveIterator was = *this;
+        ++at_;
+        return was;
+    }
+    bool operator==(const FreehandCurveIterator& other) const { return at_ == other.at_; }
+
+private:
+    const FreehandVec* at_ = nullptr;
+    FreehandCurveScan* scan_ = nullptr;
+};
 
 std::optional<Point> freehandMidpoint(Point a, Point b) {
     return freehandPoint((a.x.value() + b.x.value()) / 2, (a.y.value() + b.y.value()) / 2);
@@ -61,6 +122,58 @@ std::optional<std::vector<Point>> finitePoints(std::span<const FreehandVec> poin
         finite.push_back(freehandCheckedPoint(point.x, point.y));
     }
     return finite;
+}
+
+std::optional<GeometryPath> smoothPathOfFinite(std::span<const FreehandVec> points, bool closed,
+                                               PathControlExtremes* extremes) {
+    GeometryPath path;
+    if (points.empty())
+        return path;
+    const std::size_t count = points.size();
+    const FreehandVec start = points[0];
+    const FreehandVec end = points[count - 1];
+    FreehandCurveScan scan{(start.x - start.x) + (start.y - start.y), start.x, start.y, start.x, start.y};
+    if (closed) {
+        const double sumX = end.x + start.x;
+        const double sumY = end.y + start.y;
+        scan.nonFinite += (sumX - sumX) + (sumY - sumY);
+    }
+    // A move, a curve per point but the last, then a line (open) or the closing curve, a line and a close.
+    // The curves are written in one insertion, the checks gathered on the way and decided at the end.
+    path.commands.reserve(closed ? count + 3 : count + 1);
+    const Point first = freehandUncheckedPoint(start.x, start.y);
+    const Point last = freehandUncheckedPoint(end.x, end.y);
+    path.commands.push_back(PathCommand::move(first));
+    path.commands.insert(path.commands.end(), FreehandCurveIterator(points.data(), &scan),
+                         FreehandCurveIterator(points.data() + count - 1, &scan));
+    if (scan.nonFinite != 0)
+        return std::nullopt;
+    if (!closed) {
+        path.commands.push_back(PathCommand::line(last));
+    } else {
+        path.commands.push_back(PathCommand::quadraticCurve(last, *freehandMidpoint(last, first)));
+        path.commands.push_back(PathCommand::line(first));
+        path.commands.push_back(PathCommand::close());
+    }
+    // Every midpoint lies between its two points, so the points alone reach the control points' extremes.
+    if (extremes != nullptr)
+        *extremes = PathControlExtremes{scan.minX, scan.minY, scan.maxX, scan.maxY};
+    return path;
+}
+
+bool isSmoothable(std::span<const FreehandVec> points, bool closed) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const FreehandVec point = points[i];
+        if (!Finite::isFinite(point.x) || !Finite::isFinite(point.y))
+            return false;
+        const bool hasNext = i + 1 < points.size();
+        if (!hasNext && !closed)
+            break;
+        const FreehandVec next = hasNext ? points[i + 1] : points[0];
+        if (!Finite::isFinite((point.x + next.x) / 2) || !Finite::isFinite((point.y + next.y) / 2))
+            return false;
+    }
+    return true;
 }
 
 } // namespace FreehandStrokeGeometry

@@ -7,6 +7,7 @@
 #include "DrawGeometry/GeometryPath.hpp"
 #include "DrawGeometry/Point.hpp"
 #include "DrawRendering/Freehand/FreehandPoints.hpp"
+#include "DrawRendering/Queries/PathControlExtremes.hpp"
 
 #include <optional>
 #include <span>
@@ -31,6 +32,12 @@ std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint
 // stroke of one point.
 std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> points, double size,
                                        bool simulatePressure);
+// The same two steps into lists given (their contents replaced; `right` is working room), for a caller
+// that keeps the lists from stroke to stroke.
+void strokePointsInto(std::span<const FreehandInputPoint> points, double size, double streamline,
+                      bool isComplete, std::vector<FreehandStrokePoint>& stroke);
+void outlinePointsInto(std::span<const FreehandStrokePoint> points, double size, bool simulatePressure,
+                       std::vector<FreehandVec>& outline, std::vector<FreehandVec>& right);
 
 // The constant-width centre line: repeated samples dropped, each other one pulled towards the last.
 std::vector<FreehandVec> constantStreamline(std::span<const FreehandVec> points, double streamline);
@@ -42,6 +49,12 @@ std::vector<FreehandVec> constantOutline(std::span<const FreehandVec> points, do
 std::optional<GeometryPath> smoothPath(std::span<const Point> points, bool closed);
 // Absent when any coordinate is not finite.
 std::optional<std::vector<Point>> finitePoints(std::span<const FreehandVec> points);
+// smoothPath(finitePoints(points)) in one pass, without the intermediate list: absent when a point or a
+// midpoint is not finite. With `extremes`, also the values of the path's control point extremes.
+std::optional<GeometryPath> smoothPathOfFinite(std::span<const FreehandVec> points, bool closed,
+                                               PathControlExtremes* extremes = nullptr);
+// Whether smoothPathOfFinite would give a path, without making it.
+bool isSmoothable(std::span<const FreehandVec> points, bool closed);
 
 } // namespace FreehandStrokeGeometry
 

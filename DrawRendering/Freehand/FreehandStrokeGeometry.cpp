@@ -16,62 +16,109 @@ double freehandRaisedPressure(double pressure) {
     return std::fmax(pressure, minimumPressure);
 }
 
-} // namespace
+// A stroke's centre line and outline as plain points, before they are checked and smoothed, with the
+// working lists of the steps: a caller can keep them from stroke to stroke.
+struct FreehandWork {
+    std::vector<FreehandVec> centre;
+    std::vector<FreehandVec> outline;
+    std::vector<FreehandInputPoint> inputs;
+    std::vector<FreehandStrokePoint> stroke;
+    std::vector<FreehandVec> right;
+};
 
-std::optional<Result> make(std::span<const InkSegment> segments, bool simulatePressure,
-                           const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
-                           double streamline) {
+// Fills the work's centre line and outline; gives the diagnostics.
+std::vector<RenderDiagnostic> freehandTrace(std::span<const InkSegment> segments, bool simulatePressure,
+                                            const FreeDrawVariability& variability, bool isComplete,
+                                            double strokeWidth, double streamline, FreehandWork& work) {
     std::size_t sampleCount = 0;
     for (const InkSegment& segment : segments)
         sampleCount += segment.samples().size();
 
-    Result result;
-    std::vector<FreehandVec> centre;
-    std::vector<FreehandVec> outline;
+    std::vector<RenderDiagnostic> diagnostics;
     if (variability.kind() == FreeDrawVariability::Kind::constant) {
         std::vector<FreehandVec> positions;
         positions.reserve(sampleCount);
         for (const InkSegment& segment : segments)
             for (const InkSample& sample : segment.samples())
                 positions.push_back(freehandVecOf(sample));
-        centre = constantStreamline(positions, streamline);
-        outline = constantOutline(centre, strokeWidth * constantRadiusMultiplier);
-    } else {
-        if (variability.kind() == FreeDrawVariability::Kind::other)
-            result.diagnostics.push_back(RenderDiagnostic::freeDrawVariabilityFallback);
-        std::vector<FreehandInputPoint> inputs;
-        inputs.reserve(sampleCount);
-        for (const InkSegment& segment : segments) {
-            for (const InkSample& sample : segment.samples()) {
-                std::optional<double> pressure;
-                if (!simulatePressure && sample.pressure())
-                    pressure = freehandRaisedPressure(sample.pressure()->value());
-                inputs.push_back({freehandVecOf(sample), pressure});
-            }
-        }
-        const double size = strokeWidth * sizeMultiplier;
-        const std::vector<FreehandStrokePoint> stroke = strokePoints(inputs, size, streamline, isComplete);
-        outline = outlinePoints(stroke, size, simulatePressure);
-        centre.reserve(stroke.size());
-        for (const FreehandStrokePoint& point : stroke)
-            centre.push_back(point.point);
+        work.centre = constantStreamline(positions, streamline);
+        work.outline = constantOutline(work.centre, strokeWidth * constantRadiusMultiplier);
+        return diagnostics;
     }
-    if (outline.empty())
-        return std::nullopt;
+    if (variability.kind() == FreeDrawVariability::Kind::other)
+        diagnostics.push_back(RenderDiagnostic::freeDrawVariabilityFallback);
+    std::vector<FreehandInputPoint>& inputs = work.inputs;
+    inputs.clear();
+    inputs.reserve(sampleCount);
+    for (const InkSegment& segment : segments) {
+        for (const InkSample& sample : segment.samples()) {
+            std::optional<double> pressure;
+            if (!simulatePressure && sample.pressure())
+                pressure = freehandRaisedPressure(sample.pressure()->value());
+            inputs.push_back({freehandVecOf(sample), pressure});
+        }
+    }
+    const double size = strokeWidth * sizeMultiplier;
+    strokePointsInto(inputs, size, streamline, isComplete, work.stroke);
+    outlinePointsInto(work.stroke, size, simulatePressure, work.outline, work.right);
+    work.centre.clear();
+    work.centre.reserve(work.stroke.size());
+    for (const FreehandStrokePoint& point : work.stroke)
+        work.centre.push_back(point.point);
+    return diagnostics;
+}
 
-    std::optional<std::vector<Point>> centreline = finitePoints(centre);
-    std::optional<std::vector<Point>> polygon = finitePoints(outline);
+// The renderer's work, kept per thread: its lists keep their room from stroke to stroke.
+FreehandWork& freehandThreadWork() {
+    thread_local FreehandWork work;
+    return work;
+}
+
+} // namespace
+
+std::optional<Result> make(std::span<const InkSegment> segments, bool simulatePressure,
+                           const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
+                           double streamline) {
+    FreehandWork work;
+    std::vector<RenderDiagnostic> diagnostics =
+        freehandTrace(segments, simulatePressure, variability, isComplete, strokeWidth, streamline, work);
+    if (work.outline.empty())
+        return std::nullopt;
+    std::optional<std::vector<Point>> centreline = finitePoints(work.centre);
+    std::optional<std::vector<Point>> polygon = finitePoints(work.outline);
     if (!centreline || !polygon)
         return std::nullopt;
-    std::optional<GeometryPath> centrelinePath = smoothPath(*centreline, false);
-    std::optional<GeometryPath> outlinePath = smoothPath(*polygon, true);
+    std::optional<GeometryPath> centrelinePath = smoothPathOfFinite(work.centre, false);
+    std::optional<GeometryPath> outlinePath = smoothPathOfFinite(work.outline, true);
     if (!centrelinePath || !outlinePath)
         return std::nullopt;
-    result.smoothedCenterline = std::move(*centreline);
-    result.outlinePolygon = std::move(*polygon);
-    result.centerlinePath = std::move(*centrelinePath);
-    result.outlinePath = std::move(*outlinePath);
-    return result;
+    return Result{std::move(*centreline), std::move(*polygon), std::move(*centrelinePath),
+                  std::move(*outlinePath), std::move(diagnostics)};
+}
+
+std::optional<Paths> makePaths(std::span<const InkSegment> segments, bool simulatePressure,
+                               const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
+                               double streamline, bool withCenterline) {
+    FreehandWork& work = freehandThreadWork();
+    std::vector<RenderDiagnostic> diagnostics =
+        freehandTrace(segments, simulatePressure, variability, isComplete, strokeWidth, streamline, work);
+    if (work.outline.empty())
+        return std::nullopt;
+    PathControlExtremes outlineExtremes;
+    std::optional<GeometryPath> outlinePath = smoothPathOfFinite(work.outline, true, &outlineExtremes);
+    if (!outlinePath)
+        return std::nullopt;
+    PathControlExtremes centerlineExtremes;
+    std::optional<GeometryPath> centerlinePath;
+    if (withCenterline) {
+        centerlinePath = smoothPathOfFinite(work.centre, false, &centerlineExtremes);
+        if (!centerlinePath)
+            return std::nullopt;
+    } else if (!isSmoothable(work.centre, false)) {
+        return std::nullopt;
+    }
+    return Paths{std::move(*outlinePath), std::move(centerlinePath), std::move(diagnostics), outlineExtremes,
+                 centerlineExtremes};
 }
 
 } // namespace FreehandStrokeGeometry

@@ -34,6 +34,25 @@ std::optional<Result> make(std::span<const InkSegment> segments, bool simulatePr
                            const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
                            double streamline);
 
+// The two paths of a stroke without its point lists, as the renderer draws it.
+struct Paths {
+    GeometryPath outlinePath;                   // closed
+    std::optional<GeometryPath> centerlinePath; // open; only when asked for
+    std::vector<RenderDiagnostic> diagnostics;
+    // The values of each path's control point extremes, for its bounds.
+    PathControlExtremes outlineExtremes;
+    PathControlExtremes centerlineExtremes;
+
+    bool operator==(const Paths&) const = default;
+};
+
+// The paths `make` gives, absent exactly when it is absent (a centre line that cannot be smoothed still
+// leaves no stroke, even when its path is not asked for); the centre line's path only with
+// `withCenterline`.
+std::optional<Paths> makePaths(std::span<const InkSegment> segments, bool simulatePressure,
+                               const FreeDrawVariability& variability, bool isComplete, double strokeWidth,
+                               double streamline, bool withCenterline);
+
 } // namespace FreehandStrokeGeometry
 
 } // namespace vantiro

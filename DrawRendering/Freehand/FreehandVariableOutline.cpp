@@ -63,7 +63,9 @@ double variableSimulatedPressure(double previous, double distance, double size) 
     return minimum(1, previous + (rate - previous) * speed * pressureChangeRate);
 }
 
-// The first point pulled along by (1, 1): a stroke of one sample still has a direction.
+// A stroke of one or two samples made longer: two samples become five along their line, and one sample
+// gets a second pulled along by (1, 1), so that it still has a direction. Longer strokes are used as
+// they are.
 std::vector<FreehandInputPoint> variablePreparedInput(std::span<const FreehandInputPoint> points) {
     std::vector<FreehandInputPoint> prepared(points.begin(), points.end());
     if (points.size() == 2) {
@@ -82,12 +84,22 @@ std::vector<FreehandInputPoint> variablePreparedInput(std::span<const FreehandIn
 
 std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint> input, double size,
                                               double streamline, bool isComplete) {
+    std::vector<FreehandStrokePoint> stroke;
+    strokePointsInto(input, size, streamline, isComplete, stroke);
+    return stroke;
+}
+
+void strokePointsInto(std::span<const FreehandInputPoint> input, double size, double streamline,
+                      bool isComplete, std::vector<FreehandStrokePoint>& stroke) {
+    stroke.clear();
     if (input.empty())
-        return {};
-    const std::vector<FreehandInputPoint> points = variablePreparedInput(input);
+        return;
+    std::vector<FreehandInputPoint> preparedShort;
+    if (input.size() <= 2)
+        preparedShort = variablePreparedInput(input);
+    const std::span<const FreehandInputPoint> points = input.size() <= 2 ? preparedShort : input;
     const double t = 0.15 + (1 - streamline) * 0.85;
 
-    std::vector<FreehandStrokePoint> stroke;
     stroke.reserve(points.size());
     stroke.push_back({points[0].point, points[0].pressure.value_or(firstPressure), {1, 1}, 0, 0});
 
@@ -111,13 +123,22 @@ std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint
                           normalized(sub(previous.point, point)), distance, runningLength});
     }
     stroke[0].vector = stroke.size() > 1 ? stroke[1].vector : FreehandVec{0, 0};
-    return stroke;
 }
 
 std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> points, double size,
                                        bool simulatePressure) {
+    std::vector<FreehandVec> outline;
+    std::vector<FreehandVec> right;
+    outlinePointsInto(points, size, simulatePressure, outline, right);
+    return outline;
+}
+
+void outlinePointsInto(std::span<const FreehandStrokePoint> points, double size, bool simulatePressure,
+                       std::vector<FreehandVec>& outline, std::vector<FreehandVec>& right) {
+    outline.clear();
+    right.clear();
     if (points.empty() || !(size > 0))
-        return {};
+        return;
     const std::size_t last = points.size() - 1;
     const double totalLength = points[last].runningLength;
     const double minimumDistance = (size * 0.5) * (size * 0.5);
@@ -136,8 +157,8 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
     // A sharp corner adds a whole fan to each side, and drawn strokes are often all corners: room for
     // that at once instead of growing the sides point by point.
     const std::size_t sideCapacity = points.size() * variableTurns().cornerLeft.size();
-    std::vector<FreehandVec> left;
-    std::vector<FreehandVec> right;
+    // The left side is written where the outline goes, and the rest appended to it.
+    std::vector<FreehandVec>& left = outline;
     left.reserve(sideCapacity + variableTurns().endCap.size() + sideCapacity +
                  variableTurns().startCap.size());
     right.reserve(sideCapacity);
@@ -166,11 +187,24 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
         if ((previousDot < 0 && !previousWasSharp) || nextDot < 0) {
             const FreehandVec offset = mul(perpendicular(previousVector), radius);
             const VariableTurns& turns = variableTurns();
-            for (std::size_t k = 0; k < turns.cornerLeft.size(); ++k) {
-                lastLeft = rotatedAbout(sub(current.point, offset), current.point, turns.cornerLeft[k]);
-                left.push_back(lastLeft);
-                lastRight = rotatedAbout(add(current.point, offset), current.point, turns.cornerRight[k]);
-                right.push_back(lastRight);
+            // Each side's fan rotates one arm about the point (rotatedAbout, its first step taken once),
+            // written straight into room made for the whole fan.
+            const FreehandVec leftArm = sub(sub(current.point, offset), current.point);
+            const FreehandVec rightArm = sub(add(current.point, offset), current.point);
+            const std::size_t fan = turns.cornerLeft.size();
+            const std::size_t leftAt = left.size();
+            const std::size_t rightAt = right.size();
+            left.resize(leftAt + fan);
+            right.resize(rightAt + fan);
+            FreehandVec* leftFan = left.data() + leftAt;
+            FreehandVec* rightFan = right.data() + rightAt;
+            for (std::size_t k = 0; k < fan; ++k) {
+                leftFan[k] = add(rotated(leftArm, turns.cornerLeft[k]), current.point);
+                rightFan[k] = add(rotated(rightArm, turns.cornerRight[k]), current.point);
+            }
+            if (fan > 0) {
+                lastLeft = leftFan[fan - 1];
+                lastRight = rightFan[fan - 1];
             }
             if (nextDot < 0)
                 previousWasSharp = true;
@@ -205,13 +239,15 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
         const double dotRadius = firstRadius && *firstRadius != 0 ? *firstRadius : radius;
         const FreehandVec start =
             add(first, mul(normalized(perpendicular(sub(first, add(first, {1, 1})))), -dotRadius));
-        std::vector<FreehandVec> dot;
+        outline.clear();
         for (Turn turn : variableTurns().dot)
-            dot.push_back(rotatedAbout(start, first, turn));
-        return dot;
+            outline.push_back(rotatedAbout(start, first, turn));
+        return;
     }
-    if (right.empty())
-        return {};
+    if (right.empty()) {
+        outline.clear();
+        return;
+    }
 
     // The outline is the left side, the end cap, the right side backwards and the start cap, written
     // straight after the left side.
@@ -219,7 +255,6 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
     const FreehandVec end = points[last].point;
     const FreehandVec direction = points[last].vector;
     const FreehandVec endStart = add(end, mul(FreehandVec{-direction.y, direction.x}, radius));
-    std::vector<FreehandVec> outline = std::move(left);
     outline.reserve(outline.size() + variableTurns().endCap.size() + right.size() +
                     variableTurns().startCap.size());
     for (Turn turn : variableTurns().endCap)
@@ -227,7 +262,6 @@ std::vector<FreehandVec> outlinePoints(std::span<const FreehandStrokePoint> poin
     outline.insert(outline.end(), right.rbegin(), right.rend());
     for (Turn turn : variableTurns().startCap)
         outline.push_back(rotatedAbout(startCapFrom, first, turn));
-    return outline;
 }
 
 } // namespace FreehandStrokeGeometry

@@ -33,6 +33,9 @@ OutlinePoint operator/(OutlinePoint a, double divisor) {
 // Collects commands from plain numbers; one coordinate that is not finite spoils the whole path.
 class OutlineWriter {
 public:
+    // Room for the commands the outline will have, so that they are not moved as the list grows.
+    explicit OutlineWriter(std::size_t commands) { path_.commands.reserve(commands); }
+
     void move(OutlinePoint to) { add(PathCommand::Move{point(to)}); }
     void line(OutlinePoint to) { add(PathCommand::Line{point(to)}); }
     void quadratic(OutlinePoint control, OutlinePoint end) {
@@ -75,7 +78,7 @@ std::optional<GeometryPath> rectangle(double width, double height, double corner
     const double w = width;
     const double h = height;
     const double r = std::min(std::min(w, h) * 0.5, cornerRadius);
-    OutlineWriter writer;
+    OutlineWriter writer(w > 0 && h > 0 && r > 0 ? 10 : 5);
     if (w > 0 && h > 0 && r > 0) {
         writer.move({r, 0});
         writer.line({w - r, 0});
@@ -103,7 +106,7 @@ std::optional<GeometryPath> ellipse(double width, double height) {
     const double ry = h / 2;
     const double ox = rx * kappa;
     const double oy = ry * kappa;
-    OutlineWriter writer;
+    OutlineWriter writer(6);
     writer.move({rx, 0});
     writer.cubic({rx + ox, 0}, {w, ry - oy}, {w, ry});
     writer.cubic({w, ry + oy}, {rx + ox, h}, {rx, h});
@@ -119,7 +122,7 @@ std::optional<GeometryPath> diamond(double width, double height, double cornerRa
     const std::array<OutlinePoint, 4> vertices{{{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}}};
     const double side = std::sqrt((w / 2) * (w / 2) + (h / 2) * (h / 2));
     const double r = std::min(side * 0.5, cornerRadius);
-    OutlineWriter writer;
+    OutlineWriter writer(side == 0 || r <= 0 ? 5 : 10);
     if (side == 0 || r <= 0) {
         writer.move(vertices[0]);
         for (std::size_t i = 1; i < vertices.size(); ++i)
@@ -175,7 +178,7 @@ std::optional<GeometryPath> polyline(std::span<const Point> points, bool smooth)
         return OutlinePoint{points[i].x.value(), points[i].y.value()};
     };
     const std::size_t last = points.size() - 1;
-    OutlineWriter writer;
+    OutlineWriter writer(points.size());
     writer.move(at(0));
     for (std::size_t i = 0; i < last; ++i) {
         const OutlinePoint previous = at(i == 0 ? 0 : i - 1);

@@ -6,6 +6,7 @@
 
 #include "DrawGeometry/AffineTransform2D.hpp"
 #include "DrawGeometry/Rect.hpp"
+#include "DrawRendering/Queries/PathControlExtremes.hpp"
 #include "DrawRendering/Scene/RenderPrimitive.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
 
@@ -18,6 +19,11 @@ namespace RenderBounds {
 // The box of every primitive; absent for no primitives or when one primitive has none.
 std::optional<Rect> visualBounds(std::span<const RenderPrimitive> primitives,
                                  const AffineTransform2D& transform);
+// The same box, given the extremes of some path primitives' control points (one entry per primitive,
+// absent where not known): equal to the box above, only cheaper for an unrotated element.
+std::optional<Rect> visualBounds(std::span<const RenderPrimitive> primitives,
+                                 const AffineTransform2D& transform,
+                                 std::span<const std::optional<PathControlExtremes>> knownExtremes);
 // The union of the elements' visual bounds, skipping elements without them.
 std::optional<Rect> contentBounds(const RenderScene& scene);
 // A path's mapped control points grown by half its stroke width (absent for a negative width); text's

@@ -18,10 +18,11 @@ bool isFiniteAndPositive(double value) {
 
 struct DisplayLine {
     TextRange range;     // in the display text
-    std::u16string text; // trailing white space of a wrapped piece already removed
+    std::u16string text; // a wrapped piece, trailing white space removed; empty for an unwrapped line
     TextRange normalized;
     std::int64_t dropped = 0;
     bool endsLogicalLine = true;
+    std::optional<std::string> content; // the text in UTF-8 where already at hand
 };
 
 struct WrappedPiece {
@@ -30,16 +31,28 @@ struct WrappedPiece {
     std::int64_t consumed = 0;
 };
 
-std::u16string logicalLineText(std::u16string_view normalized, TextRange line) {
+std::u16string_view logicalLineView(std::u16string_view normalized, TextRange line) {
     const auto start = std::min(static_cast<std::size_t>(line.location), normalized.size());
-    return std::u16string(normalized.substr(start, static_cast<std::size_t>(line.length)));
+    return normalized.substr(start, static_cast<std::size_t>(line.length));
 }
 
-std::vector<DisplayLine> unwrappedLines(std::u16string_view normalized,
+std::u16string logicalLineText(std::u16string_view normalized, TextRange line) {
+    return std::u16string(logicalLineView(normalized, line));
+}
+
+// Unwrapped, the display lines are the logical lines: their UTF-8 text is the display's between its line
+// feeds (the display is valid UTF-8, so that is what converting each line's units would give).
+std::vector<DisplayLine> unwrappedLines(std::string_view display,
                                         const std::vector<TextRange>& logicalLines) {
     std::vector<DisplayLine> lines;
-    for (const TextRange& line : logicalLines)
-        lines.push_back(DisplayLine{line, logicalLineText(normalized, line), line, 0, true});
+    lines.reserve(logicalLines.size());
+    std::size_t start = 0;
+    for (const TextRange& line : logicalLines) {
+        const std::size_t end = std::min(display.find('\n', start), display.size());
+        lines.push_back(DisplayLine{line, std::u16string(), line, 0, true,
+                                    std::string(display.substr(start, end - start))});
+        start = std::min(end + 1, display.size());
+    }
     return lines;
 }
 
@@ -71,7 +84,8 @@ std::vector<DisplayLine> wrappedLines(std::u16string_view normalized,
     for (const TextRange& logical : logicalLines) {
         std::u16string text = logicalLineText(normalized, logical);
         if (text.empty()) {
-            lines.push_back(DisplayLine{TextRange{d, 0}, {}, TextRange{logical.location, 0}, 0, true});
+            lines.push_back(
+                DisplayLine{TextRange{d, 0}, {}, TextRange{logical.location, 0}, 0, true, std::nullopt});
             d += 1;
             continue;
         }
@@ -80,7 +94,7 @@ std::vector<DisplayLine> wrappedLines(std::u16string_view normalized,
             const auto length = static_cast<std::int64_t>(pieces[i].text.size());
             lines.push_back(DisplayLine{TextRange{d, length}, std::move(pieces[i].text),
                                         TextRange{logical.location + pieces[i].start, length},
-                                        pieces[i].consumed - length, i + 1 == pieces.size()});
+                                        pieces[i].consumed - length, i + 1 == pieces.size(), std::nullopt});
             d += length + 1;
         }
     }
@@ -95,19 +109,20 @@ struct PlacedLine {
     double inkBelow = 0;
 };
 
-PlacedLine shapeLine(const DisplayLine& display, const TextFontResolution& font) {
+// `units`: the line's text, a wrapped piece's own or the unwrapped line's stretch of the display.
+PlacedLine shapeLine(DisplayLine& display, std::u16string_view units, const TextFontResolution& font) {
     PlacedLine placed;
     TextLine& line = placed.line;
     line.displayRange = display.range;
-    line.content = Unicode::fromUtf16(display.text);
-    if (display.text.empty()) {
+    line.content = display.content ? std::move(*display.content) : Unicode::fromUtf16(units);
+    if (units.empty()) {
         line.ascent = font.ascent;
         line.descent = font.descent;
         line.leading = font.leading;
         return placed;
     }
-    auto box = std::make_shared<const ShapedLineBox>(
-        ShapedLineBox{Text::ShapedLine::shape(display.text, font.font->font)});
+    auto box =
+        std::make_shared<const ShapedLineBox>(ShapedLineBox{Text::ShapedLine::shape(units, font.font->font)});
     const Text::ShapedLine& shaped = box->line;
     line.advanceWidth = shaped.advanceWidth();
     line.ascent = shaped.metrics().ascent;
@@ -145,12 +160,10 @@ std::vector<TextLayoutDiagnostic> diagnosticsOf(const TextLayoutRequest& request
     return diagnostics;
 }
 
-} // namespace
-
-TextLayoutEngine::TextLayoutEngine(std::shared_ptr<const TextFontCatalog> catalog)
-    : catalog_(std::move(catalog)) {}
-
-TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
+// The layout of the request; `keepRequest` stores the request in the finished layout, last, so that a
+// request handed over can be moved there.
+template <class KeepRequest>
+TextLayout layOut(const TextFontCatalog& catalog, const TextLayoutRequest& request, KeepRequest keepRequest) {
     auto failedBeforeFontWork = [&](TextLayoutFailure failure) {
         return TextLayout::failed(request, TextLayoutStatus::failed(failure),
                                   TextFontCatalog::shared()->resolve(request.fontFamily, request.fontSize));
@@ -161,17 +174,17 @@ TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
     if (constrained && !isFiniteAndPositive(constrained->width))
         return failedBeforeFontWork(TextLayoutFailure::invalidFrame);
 
-    TextFontResolution font = catalog_->resolve(request.fontFamily, request.fontSize);
+    TextFontResolution font = catalog.resolve(request.fontFamily, request.fontSize);
     auto failedWithFont = [&](TextLayoutFailure failure) {
         return TextLayout::failed(request, TextLayoutStatus::failed(failure), font);
     };
 
-    NormalizedText normalized = TextNormalization::normalize(request.source);
-    const std::u16string normalizedUnits = Unicode::toUtf16(normalized.display);
-    const std::vector<DisplayLine> displayLines =
+    std::u16string normalizedUnits;
+    NormalizedText normalized = TextNormalization::normalize(request.source, normalizedUnits);
+    std::vector<DisplayLine> displayLines =
         constrained
             ? wrappedLines(normalizedUnits, normalized.logicalLines, font.font->font, constrained->width)
-            : unwrappedLines(normalizedUnits, normalized.logicalLines);
+            : unwrappedLines(normalized.display, normalized.logicalLines);
 
     std::string displayText;
     if (constrained) {
@@ -183,15 +196,19 @@ TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
         }
         displayText = Unicode::fromUtf16(joined);
     } else {
-        displayText = normalized.display;
+        displayText = std::move(normalized.display);
     }
 
     std::vector<PlacedLine> placed;
     placed.reserve(displayLines.size());
-    for (const DisplayLine& line : displayLines)
-        placed.push_back(shapeLine(line, font));
+    for (DisplayLine& line : displayLines) {
+        const std::u16string_view units =
+            constrained ? std::u16string_view(line.text) : logicalLineView(normalizedUnits, line.normalized);
+        placed.push_back(shapeLine(line, units, font));
+    }
 
     std::vector<TextDisplayLineExtent> extents;
+    extents.reserve(displayLines.size());
     for (const DisplayLine& line : displayLines)
         extents.push_back(
             TextDisplayLineExtent{line.range, line.normalized, line.dropped, line.endsLogicalLine});
@@ -199,7 +216,6 @@ TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
                                              TextEditMap::displaySegments(extents));
 
     TextLayout layout;
-    layout.request = request;
     layout.diagnostics = diagnosticsOf(request, font, placed);
     const double lineAdvance = request.fontSize * request.lineHeight;
     const auto count = static_cast<double>(placed.size());
@@ -272,7 +288,21 @@ TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
     layout.anchor = TextAutosizeAnchor::from(request.horizontalAlignment, request.verticalAlignment);
     layout.inkBounds = inkBounds;
     layout.status = TextLayoutStatus::laidOut();
+    keepRequest(layout);
     return layout;
+}
+
+} // namespace
+
+TextLayoutEngine::TextLayoutEngine(std::shared_ptr<const TextFontCatalog> catalog)
+    : catalog_(std::move(catalog)) {}
+
+TextLayout TextLayoutEngine::layout(const TextLayoutRequest& request) const {
+    return layOut(*catalog_, request, [&request](TextLayout& made) { made.request = request; });
+}
+
+TextLayout TextLayoutEngine::layout(TextLayoutRequest&& request) const {
+    return layOut(*catalog_, request, [&request](TextLayout& made) { made.request = std::move(request); });
 }
 
 } // namespace vantiro

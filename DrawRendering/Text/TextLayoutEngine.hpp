@@ -20,6 +20,8 @@ public:
 
     // Never fails: a request that cannot be laid out gives a layout whose status says why.
     TextLayout layout(const TextLayoutRequest& request) const;
+    // The same, moving the request into the layout instead of copying it.
+    TextLayout layout(TextLayoutRequest&& request) const;
 
 private:
     std::shared_ptr<const TextFontCatalog> catalog_;

@@ -7,7 +7,24 @@ namespace vantiro {
 namespace TextNormalization {
 
 NormalizedText normalize(std::string_view source) {
+    std::u16string displayUnits;
+    return normalize(source, displayUnits);
+}
+
+NormalizedText normalize(std::string_view source, std::u16string& displayUnits) {
     NormalizedText result;
+    // Most text has no tab or line break: then the display is the source itself (a valid source comes
+    // back from UTF-16 byte for byte), one identity run and one logical line.
+    if (source.find_first_of("\t\n\r") == std::string_view::npos && Unicode::isValidUtf8(source)) {
+        displayUnits = Unicode::toUtf16(source);
+        const auto length = static_cast<std::int64_t>(displayUnits.size());
+        result.display = std::string(source);
+        if (length > 0)
+            result.map.runs.push_back(TextSourceRun{TextRange{0, length}, TextRange{0, length}});
+        result.logicalLines.push_back(TextRange{0, length});
+        return result;
+    }
+
     std::int64_t s = 0;         // UTF-16 offset in the source
     std::int64_t d = 0;         // UTF-16 offset in the display
     std::int64_t lineStart = 0; // display offset where the current logical line began
@@ -63,6 +80,7 @@ NormalizedText normalize(std::string_view source) {
     }
     result.display = Unicode::fromUtf16(display);
     result.logicalLines.push_back(TextRange{lineStart, d - lineStart});
+    displayUnits = std::move(display);
     return result;
 }
 

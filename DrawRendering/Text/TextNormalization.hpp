@@ -23,6 +23,8 @@ struct NormalizedText {
 
 namespace TextNormalization {
 NormalizedText normalize(std::string_view source);
+// The same, also giving the display text in UTF-16, which layout shapes.
+NormalizedText normalize(std::string_view source, std::u16string& displayUnits);
 } // namespace TextNormalization
 
 } // namespace vantiro

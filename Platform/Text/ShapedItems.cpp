@@ -23,15 +23,17 @@ struct DirectionRun {
     bool rightToLeft = false;
 };
 
-// Bidirectional runs in visual order. Text without any right-to-left character is one run.
-std::vector<DirectionRun> directionRuns(std::u16string_view text) {
+// Bidirectional runs in visual order, into `runs`. Text without any right-to-left character is one run.
+void directionRuns(std::u16string_view text, std::vector<DirectionRun>& runs) {
+    runs.clear();
     const bool maybeRightToLeft = std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x0590; });
-    if (!maybeRightToLeft)
-        return {DirectionRun{0, text.size(), false}};
+    if (!maybeRightToLeft) {
+        runs.push_back(DirectionRun{0, text.size(), false});
+        return;
+    }
     UErrorCode status = U_ZERO_ERROR;
     UBiDi* bidi = ubidi_openSized(static_cast<int32_t>(text.size()), 0, &status);
     ubidi_setPara(bidi, text.data(), static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR, nullptr, &status);
-    std::vector<DirectionRun> runs;
     const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : 0;
     for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
         int32_t start = 0;
@@ -41,9 +43,10 @@ std::vector<DirectionRun> directionRuns(std::u16string_view text) {
                                     direction == UBIDI_RTL});
     }
     ubidi_close(bidi);
-    if (U_FAILURE(status) || runs.empty())
-        return {DirectionRun{0, text.size(), false}};
-    return runs;
+    if (U_FAILURE(status) || runs.empty()) {
+        runs.clear();
+        runs.push_back(DirectionRun{0, text.size(), false});
+    }
 }
 
 // Characters that do not decide which face draws a cluster: format controls, variation selectors,
@@ -55,6 +58,19 @@ bool decidesFace(char32_t character) {
         return false;
     const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(character)));
     return type != U_CONTROL_CHAR && type != U_LINE_SEPARATOR && type != U_PARAGRAPH_SEPARATOR;
+}
+
+// The script of a character; ASCII from a table the same function filled once, as most text is ASCII.
+hb_script_t scriptOf(char32_t character) {
+    static const std::array<hb_script_t, 128> ascii = [] {
+        std::array<hb_script_t, 128> table{};
+        for (std::size_t c = 0; c < table.size(); ++c)
+            table[c] = hb_unicode_script(hb_unicode_funcs_get_default(), static_cast<hb_codepoint_t>(c));
+        return table;
+    }();
+    if (character < ascii.size())
+        return ascii[character];
+    return hb_unicode_script(hb_unicode_funcs_get_default(), character);
 }
 
 struct Cluster {
@@ -84,7 +100,7 @@ std::optional<std::size_t> chooseFace(std::u16string_view cluster, const std::ve
     if (count == 0)
         return std::nullopt;
     const std::span<const char32_t> characters(deciding.data(), count);
-    script = hb_unicode_script(hb_unicode_funcs_get_default(), characters.front());
+    script = scriptOf(characters.front());
     for (std::size_t face = 0; face < chain.size(); ++face)
         if (std::ranges::all_of(characters, [&](char32_t c) { return chain[face]->hasGlyph(c); }))
             return face;
@@ -95,18 +111,19 @@ std::optional<std::size_t> chooseFace(std::u16string_view cluster, const std::ve
 }
 
 // Clusters of one direction run, each with its face and script; neutral ones take their neighbours'.
-std::vector<Cluster> clustersOf(std::u16string_view text, const DirectionRun& run,
-                                const std::vector<std::size_t>& boundaries,
-                                const std::vector<const FontFace*>& chain) {
-    std::vector<Cluster> clusters;
+void clustersOf(std::u16string_view text, const DirectionRun& run, const std::vector<std::size_t>& boundaries,
+                const std::vector<const FontFace*>& chain, std::vector<Cluster>& clusters) {
+    clusters.clear();
     clusters.reserve(run.length);
     const std::size_t runEnd = run.start + run.length;
     auto next = std::ranges::upper_bound(boundaries, run.start);
     for (std::size_t start = run.start; start < runEnd;) {
         const std::size_t end = next == boundaries.end() ? runEnd : std::min(*next, runEnd);
-        Cluster cluster{start, end, std::nullopt, HB_SCRIPT_COMMON};
+        // Filled in place: a cluster built apart and copied in costs more than choosing its face.
+        Cluster& cluster = clusters.emplace_back();
+        cluster.start = start;
+        cluster.end = end;
         cluster.face = chooseFace(text.substr(start, end - start), chain, cluster.script);
-        clusters.push_back(cluster);
         start = end;
         if (next != boundaries.end())
             ++next;
@@ -136,7 +153,28 @@ std::vector<Cluster> clustersOf(std::u16string_view text, const DirectionRun& ru
         else
             cluster->script = script;
     }
-    return clusters;
+}
+
+// What shaping a line needs besides its result, kept per thread from line to line: a HarfBuzz buffer
+// (making one and growing it costs more than shaping a short line; each item clears it, which resets
+// everything shaping sets) and the working lists, which keep their room.
+struct ShapingScratch {
+    hb_buffer_t* buffer = hb_buffer_create();
+    std::vector<const FontFace*> chain;
+    std::vector<std::size_t> boundaries;
+    std::vector<DirectionRun> runs;
+    std::vector<Cluster> clusters;
+    std::vector<hb_script_t> scripts;
+
+    ShapingScratch() = default;
+    ShapingScratch(const ShapingScratch&) = delete;
+    ShapingScratch& operator=(const ShapingScratch&) = delete;
+    ~ShapingScratch() { hb_buffer_destroy(buffer); }
+};
+
+ShapingScratch& shapingScratch() {
+    thread_local ShapingScratch scratch;
+    return scratch;
 }
 
 void shapeInto(ShapedItem& item, std::u16string_view text, hb_script_t script, hb_buffer_t* buffer) {
@@ -168,47 +206,67 @@ void shapeInto(ShapedItem& item, std::u16string_view text, hb_script_t script, h
 
 } // namespace
 
-std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
-    std::vector<ShapedItem> items;
+std::size_t shapeItemsInto(std::u16string_view text, const Font& font, std::vector<ShapedItem>& items) {
+    std::size_t used = 0;
     if (text.empty())
-        return items;
-    std::vector<const FontFace*> chain{&font.face()};
+        return used;
+    // The next item, reusing a left-over one (and its glyph list's room) before making another.
+    const auto nextItem = [&items, &used]() -> ShapedItem& {
+        if (used < items.size()) {
+            ShapedItem& item = items[used++];
+            std::vector<ShapedGlyph> glyphs = std::move(item.glyphs);
+            glyphs.clear();
+            item = ShapedItem{};
+            item.glyphs = std::move(glyphs);
+            return item;
+        }
+        ++used;
+        return items.emplace_back();
+    };
+    ShapingScratch& scratch = shapingScratch();
+    std::vector<const FontFace*>& chain = scratch.chain;
+    chain.clear();
+    chain.push_back(&font.face());
     for (const auto& face : font.cascade())
         chain.push_back(face.get());
     auto faceAt = [&](std::size_t index) -> const std::shared_ptr<const FontFace>& {
         return index == 0 ? font.sharedFace() : font.cascade()[index - 1];
     };
 
-    const std::vector<std::size_t> boundaries = characterBoundaries(text);
-    hb_buffer_t* buffer = hb_buffer_create();
-    for (const DirectionRun& run : directionRuns(text)) {
-        const std::vector<Cluster> clusters = clustersOf(text, run, boundaries, chain);
-        std::vector<ShapedItem> runItems;
-        std::vector<hb_script_t> scripts;
-        for (const Cluster& cluster : clusters) {
+    characterBoundaries(text, scratch.boundaries);
+    directionRuns(text, scratch.runs);
+    std::vector<hb_script_t>& scripts = scratch.scripts;
+    for (const DirectionRun& run : scratch.runs) {
+        clustersOf(text, run, scratch.boundaries, chain, scratch.clusters);
+        // The run's items go straight into the line's, reversed in place for a right-to-left run.
+        const std::size_t runStart = used;
+        scripts.clear();
+        for (const Cluster& cluster : scratch.clusters) {
             const std::size_t face = cluster.face.value_or(0);
-            if (!runItems.empty() && runItems.back().face == faceAt(face) &&
-                scripts.back() == cluster.script) {
-                runItems.back().length = cluster.end - runItems.back().start;
+            if (used > runStart && items[used - 1].face == faceAt(face) && scripts.back() == cluster.script) {
+                items[used - 1].length = cluster.end - items[used - 1].start;
                 continue;
             }
-            ShapedItem item;
+            ShapedItem& item = nextItem();
             item.face = faceAt(face);
             item.size = font.size();
             item.start = cluster.start;
             item.length = cluster.end - cluster.start;
             item.rightToLeft = run.rightToLeft;
-            runItems.push_back(std::move(item));
             scripts.push_back(cluster.script);
         }
-        for (std::size_t i = 0; i < runItems.size(); ++i)
-            shapeInto(runItems[i], text, scripts[i], buffer);
+        for (std::size_t i = runStart; i < used; ++i)
+            shapeInto(items[i], text, scripts[i - runStart], scratch.buffer);
         if (run.rightToLeft)
-            std::ranges::reverse(runItems);
-        for (ShapedItem& item : runItems)
-            items.push_back(std::move(item));
+            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(runStart),
+                         items.begin() + static_cast<std::ptrdiff_t>(used));
     }
-    hb_buffer_destroy(buffer);
+    return used;
+}
+
+std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {
+    std::vector<ShapedItem> items;
+    items.resize(shapeItemsInto(text, font, items));
     return items;
 }
 

@@ -35,6 +35,9 @@ struct ShapedItem {
 
 // The items of the line in drawing (left to right) order.
 std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font);
+// The same into the first items of a list given, reusing the items already there (and their glyph
+// lists' room); gives how many. Items past that count are left over from earlier lines.
+std::size_t shapeItemsInto(std::u16string_view text, const Font& font, std::vector<ShapedItem>& items);
 
 } // namespace Text
 

@@ -32,11 +32,21 @@ ShapedLine ShapedLine::shape(std::u16string_view text, const Font& font) {
     ShapedLine line;
     line.size_ = font.size();
     line.metrics_ = font.metrics();
-    const std::vector<ShapedItem> items = shapeItems(text, font);
+    // The items are shaped into a list kept per thread, whose glyph lists keep their room from line to
+    // line: the glyphs are copied into the line anyway.
+    thread_local std::vector<ShapedItem> shaped;
+    const std::size_t count = shapeItemsInto(text, font, shaped);
+    const std::span<ShapedItem> items(shaped.data(), count);
     if (!items.empty())
         line.metrics_ = FontMetrics{};
+    line.runs_.reserve(items.size());
+    line.drawnRuns_.reserve(items.size());
+    std::size_t glyphCount = 0;
+    for (const ShapedItem& item : items)
+        glyphCount += item.glyphs.size();
+    line.glyphs_.reserve(glyphCount);
     double pen = 0;
-    for (const ShapedItem& item : items) {
+    for (ShapedItem& item : items) {
         const FontFace& face = *item.face;
         line.metrics_.ascent = std::max(line.metrics_.ascent, face.ascentPerEm() * item.size);
         line.metrics_.descent = std::max(line.metrics_.descent, face.descentPerEm() * item.size);
@@ -46,7 +56,6 @@ ShapedLine ShapedLine::shape(std::u16string_view text, const Font& font) {
         line.drawnRuns_.push_back(DrawnRun{line.glyphs_.size(), item.glyphs.size()});
         const double scale = item.size / face.internals().unitsPerEm;
         GlyphExtentsCache::Held extentsCache(face.internals().extents);
-        line.glyphs_.reserve(line.glyphs_.size() + item.glyphs.size());
         for (const ShapedGlyph& glyph : item.glyphs) {
             const double x = pen + glyph.x;
             line.glyphs_.push_back(PlacedGlyph{glyph.id, x, glyph.y});
@@ -63,6 +72,9 @@ ShapedLine ShapedLine::shape(std::u16string_view text, const Font& font) {
         }
         pen += item.advance;
     }
+    // The kept items hold no face past the line.
+    for (ShapedItem& item : items)
+        item.face.reset();
     line.advanceWidth_ = pen;
     return line;
 }

@@ -96,15 +96,18 @@ std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset) 
     return end == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(end);
 }
 
-std::vector<std::size_t> characterBoundaries(std::u16string_view text) {
-    std::vector<std::size_t> boundaries{0};
+void characterBoundaries(std::u16string_view text, std::vector<std::size_t>& boundaries) {
+    boundaries.clear();
+    // At most one boundary per unit, and the end.
+    boundaries.reserve(text.size() + 1);
+    boundaries.push_back(0);
     if (joinsOnlyCrLf(text)) {
         for (std::size_t i = 1; i < text.size(); ++i)
             if (!insideCrLf(text, i))
                 boundaries.push_back(i);
         if (!text.empty())
             boundaries.push_back(text.size());
-        return boundaries;
+        return;
     }
     auto iterator = breakIterator(BreakKind::character, text);
     if (!iterator) {
@@ -119,6 +122,11 @@ std::vector<std::size_t> characterBoundaries(std::u16string_view text) {
     }
     if (!text.empty())
         boundaries.push_back(text.size());
+}
+
+std::vector<std::size_t> characterBoundaries(std::u16string_view text) {
+    std::vector<std::size_t> boundaries;
+    characterBoundaries(text, boundaries);
     return boundaries;
 }
 

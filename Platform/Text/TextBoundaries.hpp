@@ -18,6 +18,8 @@ std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset);
 
 // Every character boundary in order, 0 and the length included.
 std::vector<std::size_t> characterBoundaries(std::u16string_view text);
+// The same into a list given (its contents replaced), for callers that keep one between texts.
+void characterBoundaries(std::u16string_view text, std::vector<std::size_t>& into);
 
 struct LineBreakOpportunity {
     std::size_t offset = 0; // the line may end before this unit

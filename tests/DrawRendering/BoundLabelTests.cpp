@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantiro {
@@ -145,6 +146,53 @@ TEST(BoundLabelIndex, ReferencesLiveLabelsByContainer) {
     const std::vector<Element> deleted{labelContainer("box", "label"),
                                        labelText("label", "box", frame, true)};
     EXPECT_TRUE(BoundLabelIndex::make(deleted).empty());
+}
+
+// The index looks up only the ids containers name; it must agree with the relationships' own rule on
+// lists where the first "text" entry decides, entries name missing or non-text elements, and ids repeat.
+TEST(BoundLabelIndex, AgreesWithTheRelationshipsRule) {
+    const auto containerNaming = [](std::string id,
+                                    std::vector<std::pair<std::string, std::string>> entries) {
+        Element container = labelElement(std::move(id), ElementKind::rectangle(), *Rect::make(0, 0, 100, 50));
+        ElementCommon common = container.common();
+        std::vector<BoundElement> bound;
+        for (auto& [target, type] : entries)
+            bound.push_back(BoundElement{*ElementID::fromRawValue(target), OpenString{type}, JSONObject()});
+        common.relationships.boundElements = std::move(bound);
+        return container.withCommon(std::move(common));
+    };
+    const Rect frame = *Rect::make(5, 5, 30, 10);
+    const struct {
+        const char* label;
+        std::vector<Element> scene;
+    } cases[] = {
+        {"a missing entry is passed over",
+         {containerNaming("box", {{"gone", "text"}, {"arrow", "arrow"}, {"label", "text"}}),
+          labelText("label", "box", frame)}},
+        {"an entry naming a shape decides: no label",
+         {containerNaming("box", {{"other", "text"}, {"label", "text"}}),
+          labelElement("other", ElementKind::rectangle(), frame), labelText("label", "box", frame)}},
+        {"a deleted label decides: no label",
+         {containerNaming("box", {{"label", "text"}}), labelText("label", "box", frame, true)}},
+        {"the last live text with the id counts",
+         {containerNaming("box", {{"label", "text"}}), labelText("label", "box", frame),
+          labelText("label", "box", *Rect::make(7, 7, 30, 10)), labelText("label", "box", frame, true)}},
+        {"a repeated container keeps the last one with a label",
+         {containerNaming("box", {{"label", "text"}}), labelText("label", "box", frame),
+          containerNaming("box", {{"gone", "text"}})}},
+        {"a label naming another container",
+         {containerNaming("box", {{"label", "text"}}), labelText("label", "frame", frame)}},
+        {"entry types are plain text",
+         {containerNaming("box", {{"label", "Text"}}), labelText("label", "box", frame)}},
+        {"no containers", {labelText("label", "box", frame)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BoundLabelMap expected;
+        for (const auto& [container, label] : BoundTextLink::labelsByContainer(c.scene))
+            expected.emplace(container, BoundLabelReference::forLabel(label));
+        EXPECT_EQ(BoundLabelIndex::make(c.scene), expected);
+    }
 }
 
 } // namespace

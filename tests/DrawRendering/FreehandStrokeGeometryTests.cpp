@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 namespace vantiro {
 namespace {
@@ -115,6 +116,63 @@ TEST(FreehandStrokeGeometry, OutlinesThatCannotBeFiniteAreAbsent) {
         const std::vector<InkSegment> segments =
             c.points.empty() ? std::vector<InkSegment>{} : freehandSegments(c.points);
         EXPECT_FALSE(FreehandStrokeGeometry::make(segments, false, c.variability, true, c.strokeWidth, 0.5));
+    }
+}
+
+// The renderer's paths without the point lists: the same paths as the whole geometry, absent exactly
+// when it is, the centre line only when asked for, and the extremes of every control point.
+TEST(FreehandStrokeGeometry, PathsAloneMatchTheWholeGeometry) {
+    struct Case {
+        const char* label;
+        std::vector<InkSegment> segments;
+        FreeDrawVariability variability;
+        double strokeWidth;
+    };
+    const Case cases[] = {
+        {"variable wave", freehandSegments(freehandWave(), 0.6), FreeDrawVariability::variable(), 2},
+        {"constant wave", freehandSegments(freehandWave()), FreeDrawVariability::constant(), 2},
+        {"a dot", freehandSegments({{5, 5}}), FreeDrawVariability::variable(), 2},
+        {"two points", freehandSegments({{0, 0}, {8, 3}}), FreeDrawVariability::constant(), 4},
+        {"too thin", freehandSegments({{5, 5}}), FreeDrawVariability::constant(), 0.3},
+        {"not finite", freehandSegments({{0, 0}, {10, 0}, {20, 0}}), FreeDrawVariability::variable(), 1e308},
+        {"across the whole range", freehandSegments({{-1.7e308, 0}, {0, 0}, {1.7e308, 0}}),
+         FreeDrawVariability::constant(), 2},
+    };
+    const auto pathExtremes = [](const GeometryPath& path) {
+        PathControlExtremes extremes;
+        for (const PathCommand& command : path.commands)
+            command.visit([&extremes](const auto& step) {
+                using Step = std::decay_t<decltype(step)>;
+                if constexpr (std::is_same_v<Step, PathCommand::Move> ||
+                              std::is_same_v<Step, PathCommand::Line>)
+                    extremes.take(step.point);
+                else if constexpr (std::is_same_v<Step, PathCommand::QuadraticCurve>) {
+                    extremes.take(step.control);
+                    extremes.take(step.end);
+                }
+            });
+        return extremes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto whole =
+            FreehandStrokeGeometry::make(c.segments, false, c.variability, true, c.strokeWidth, 0.5);
+        for (const bool withCenterline : {false, true}) {
+            const auto paths = FreehandStrokeGeometry::makePaths(c.segments, false, c.variability, true,
+                                                                 c.strokeWidth, 0.5, withCenterline);
+            ASSERT_EQ(paths.has_value(), whole.has_value());
+            if (!whole)
+                continue;
+            EXPECT_EQ(paths->outlinePath, whole->outlinePath);
+            EXPECT_EQ(paths->diagnostics, whole->diagnostics);
+            EXPECT_EQ(paths->outlineExtremes, pathExtremes(whole->outlinePath));
+            if (withCenterline) {
+                EXPECT_EQ(paths->centerlinePath, whole->centerlinePath);
+                EXPECT_EQ(paths->centerlineExtremes, pathExtremes(whole->centerlinePath));
+            } else {
+                EXPECT_FALSE(paths->centerlinePath);
+            }
+        }
     }
 }
 

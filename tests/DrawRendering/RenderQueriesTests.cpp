@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace vantiro {
 namespace {
@@ -146,7 +150,40 @@ TEST(RenderBounds, PathBoundsAreExactlyTheBoxOfTheMappedPath) {
          *AffineTransform2D::make(std::cos(0.3), std::sin(0.3), -std::sin(0.3), std::cos(0.3), 17.25, 3e5)},
         {"mirrored and scaled", *AffineTransform2D::make(-2.5, 0, 0, 1e-3, 0, 0)},
         {"overflowing", *AffineTransform2D::make(1e308, 0, 0, 1e308, 1e308, 0)},
+        // Unrotated elements take their box from the extremes alone: equal to mapping every point, down
+        // to the sign of a zero, and failing where one point would.
+        {"moved onto zero", *AffineTransform2D::make(1, 0, 0, 1, 4.4, 7.5)},
+        {"moved by negative zero", *AffineTransform2D::make(1, 0, 0, 1, -0.0, -0.0)},
+        {"moved past the largest number", *AffineTransform2D::make(1, 0, 0, 1, 1.7976931348623157e308, 0)},
+        {"moved past the smallest number", *AffineTransform2D::make(1, 0, 0, 1, 0, -1.7976931348623157e308)},
     };
+    // The same box bit for bit: Rect equality would not tell -0 from 0.
+    const auto queryBits = [](const std::optional<Rect>& rect) {
+        std::vector<std::uint64_t> bits;
+        if (rect)
+            for (double value :
+                 {rect->minX().value(), rect->minY().value(), rect->width().value(), rect->height().value()})
+                bits.push_back(std::bit_cast<std::uint64_t>(value));
+        return bits;
+    };
+    PathControlExtremes extremes;
+    for (const PathCommand& command : path.commands)
+        command.visit([&extremes](const auto& step) {
+            using Step = std::decay_t<decltype(step)>;
+            if constexpr (std::is_same_v<Step, PathCommand::Move> ||
+                          std::is_same_v<Step, PathCommand::Line>) {
+                extremes.take(step.point);
+            } else if constexpr (std::is_same_v<Step, PathCommand::QuadraticCurve>) {
+                extremes.take(step.control);
+                extremes.take(step.end);
+            } else if constexpr (std::is_same_v<Step, PathCommand::CubicCurve>) {
+                extremes.take(step.control1);
+                extremes.take(step.control2);
+                extremes.take(step.end);
+            }
+        });
+    const std::vector<RenderPrimitive> primitives{primitive};
+    const std::optional<PathControlExtremes> known[] = {extremes};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         std::optional<Rect> expected;
@@ -154,6 +191,8 @@ TEST(RenderBounds, PathBoundsAreExactlyTheBoxOfTheMappedPath) {
             if (const std::optional<Rect> box = mapped->controlPointBounds())
                 expected = box->expanded(queryScalar(1.5));
         EXPECT_EQ(RenderBounds::primitiveBounds(primitive, c.transform), expected);
+        EXPECT_EQ(queryBits(RenderBounds::primitiveBounds(primitive, c.transform)), queryBits(expected));
+        EXPECT_EQ(queryBits(RenderBounds::visualBounds(primitives, c.transform, known)), queryBits(expected));
     }
     EXPECT_EQ(
         RenderBounds::primitiveBounds(RenderPathPrimitive{GeometryPath{}, std::nullopt, std::nullopt,
