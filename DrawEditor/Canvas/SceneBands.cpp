@@ -24,6 +24,8 @@ cairo_matrix_t cairoMatrix(const AffineTransform2D& transform) {
 
 struct UserClip {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    // The clip is the whole surface: the bands draw unclipped, as an unclipped context does.
+    bool coversSurface = false;
 };
 
 // The clip's box in scene coordinates: the picture that pattern fills are limited to, whatever the band.
@@ -119,8 +121,10 @@ RenderReport drawBand(const RenderScene& scene, const Target& target, const Band
     cairo_set_antialias(context, target.antialias);
     cairo_set_tolerance(context, target.tolerance);
     cairo_set_matrix(context, &target.userToDevice);
-    cairo_rectangle(context, clip.minX, clip.minY, clip.maxX - clip.minX, clip.maxY - clip.minY);
-    cairo_clip(context);
+    if (!clip.coversSurface) {
+        cairo_rectangle(context, clip.minX, clip.minY, clip.maxX - clip.minX, clip.maxY - clip.minY);
+        cairo_clip(context);
+    }
     RenderReport report = CairoRenderer::render(scene, context, sceneToUser, background, renderBand);
     cairo_destroy(context);
     cairo_surface_flush(surface);
@@ -148,7 +152,7 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context, cons
 
     const int threads = resolvedThreadCount(options.threadCount);
     const std::optional<UserClip> clip =
-        threads > 1 && scene.elements.size() >= options.minimumElements ? rectangularClip(context) : std::nullopt;
+        scene.elements.size() >= options.minimumElements ? rectangularClip(context) : std::nullopt;
     const std::optional<Target> target = clip ? imageTarget(context) : std::nullopt;
     if (!target)
         return CairoRenderer::render(scene, context, sceneToUser, background, whole);
@@ -161,7 +165,19 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context, cons
     const int bottom =
         static_cast<int>(std::clamp(std::ceil(std::max(rowA, rowB)), 0.0, double(target->height)));
     const int rows = bottom - top;
-    const int bandCount = std::min(threads * 2, rows / std::max(1, options.minimumBandRows));
+    UserClip bandClip = *clip;
+    {
+        double left = clip->minX, right = clip->maxX, y = clip->minY;
+        cairo_matrix_transform_point(&target->userToDevice, &left, &y);
+        cairo_matrix_transform_point(&target->userToDevice, &right, &y);
+        left = left * target->scaleX + target->offsetX;
+        right = right * target->scaleX + target->offsetX;
+        bandClip.coversSurface = top == 0 && bottom == target->height && std::min(left, right) <= 0 &&
+                                 std::max(left, right) >= target->width;
+    }
+    // The split depends on the frame alone, never on the thread count, so that every thread count paints
+    // the same pixels (Cairo's antialiasing of a shape cut by a band edge can differ by one step).
+    const int bandCount = std::min(options.maximumBands, rows / std::max(1, options.minimumBandRows));
     const bool axisAligned = target->userToDevice.xy == 0 && target->userToDevice.yx == 0;
     if (!axisAligned || bandCount < 2 || !(double(rows) * columnSpan >= double(options.minimumPixels)))
         return CairoRenderer::render(scene, context, sceneToUser, background, whole);
@@ -191,7 +207,7 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context, cons
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t index = next++; index < bands.size(); index = next++)
-            reports[index] = drawBand(scene, *target, bands[index], *clip, sceneToUser, background,
+            reports[index] = drawBand(scene, *target, bands[index], bandClip, sceneToUser, background,
                                       CairoRenderer::RenderBand{*picture, &reported[index]});
     };
     {

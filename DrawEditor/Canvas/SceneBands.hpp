@@ -1,8 +1,10 @@
 // Draws a render scene into a context in horizontal bands of its image surface, on several threads. Cairo
 // spends tens of microseconds on each stroked shape, and disjoint row ranges of one image can be drawn at
 // the same time through surfaces of their own over the same pixels, so a large frame scales with the
-// cores. The result is the picture and the report of a single-threaded draw: every band lays pattern
-// fills over the whole clip, and each element is counted by one band only.
+// cores. The bands depend on the frame alone, so that any number of threads paints the same pixels as
+// one; every band lays pattern fills over the whole clip, and each element is counted by one band only,
+// so the report is that of an unbanded draw. Against an unbanded draw, Cairo's antialiasing of a shape
+// cut by a band edge may differ by one step in a few pixels beside the edge.
 #pragma once
 
 #include "DrawGeometry/AffineTransform2D.hpp"
@@ -24,8 +26,9 @@ struct Options {
     // Smaller clips (in device pixels) and scenes with fewer elements are drawn on the calling thread.
     long minimumPixels = 512L * 512L;
     std::size_t minimumElements = 32;
-    // Device rows per band at the least.
-    int minimumBandRows = 32;
+    // Device rows per band at the least, and the most bands a frame is cut into.
+    int minimumBandRows = 64;
+    int maximumBands = 16;
 };
 
 // `sceneToUser` maps scene coordinates into the context's user space. Bands are used only when the
