@@ -1,5 +1,7 @@
 #include "DrawEditor/Selection/SelectionPolicy.hpp"
 
+#include "DrawEditor/Handles/SelectionHandleKinds.hpp"
+#include "DrawEditor/Handles/SelectionHandleLayout.hpp"
 #include "DrawModel/Relationships/BoundTextLink.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
@@ -46,6 +48,25 @@ std::unordered_set<ElementID> groupExpandedIDs(const Element& element, const Sce
             return members;
     }
     return {element.id()};
+}
+
+std::optional<SelectionPressedHandle> pressedHandle(SelectionHandleKind kind,
+                                                    const SelectionHandleLayout& layout) {
+    if (kind == SelectionHandleKind::rotation) {
+        if (!layout.rotation)
+            return std::nullopt;
+        return SelectionPressedHandle::rotation();
+    }
+    if (layout.boxLayout() != nullptr) {
+        if (const std::optional<SelectionBoxHandleKind> box = boxHandleKind(kind))
+            return SelectionPressedHandle::box(*box);
+        return std::nullopt;
+    }
+    if (layout.linearLayout() != nullptr) {
+        if (const std::optional<LinearEndpoint> endpoint = linearEndpoint(kind))
+            return SelectionPressedHandle::endpoint(*endpoint);
+    }
+    return std::nullopt;
 }
 
 } // namespace SelectionPolicy

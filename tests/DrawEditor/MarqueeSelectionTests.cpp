@@ -1,0 +1,66 @@
+#include "DrawEditor/Marquee/MarqueeSelector.hpp"
+#include "tests/DrawEditor/EditorTestSupport.hpp"
+#include "tests/DrawEditor/HandleTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace vantiro;
+using namespace EditorTest;
+
+namespace {
+std::unordered_set<ElementID> marqueeTestSelect(const SceneSnapshot& snapshot, Point from, Point to,
+                                                double tolerance = 0.25) {
+    return MarqueeSelector::selectedIDs(snapshot, *MarqueeSelection::make(from, to), tolerance);
+}
+} // namespace
+
+TEST(MarqueeSelection, DirectionChoosesTheModeOverTheSameRectangle) {
+    const MarqueeSelection rightwards = *MarqueeSelection::make(point(10, 50), point(110, 0));
+    const MarqueeSelection leftwards = *MarqueeSelection::make(point(110, 0), point(10, 50));
+    EXPECT_EQ(rightwards.mode, PathRegionMode::containment);
+    EXPECT_EQ(leftwards.mode, PathRegionMode::intersection);
+    EXPECT_EQ(rightwards.rect, *Rect::make(10, 0, 100, 50));
+    EXPECT_EQ(leftwards.rect, rightwards.rect);
+    const MarqueeSelection vertical = *MarqueeSelection::make(point(10, 50), point(10, 0));
+    EXPECT_EQ(vertical.mode, PathRegionMode::containment);
+    EXPECT_EQ(vertical.rect.width().value(), 0);
+    EXPECT_EQ(MarqueeSelection::make(point(-1e308, 0), point(1e308, 0)), std::nullopt);
+    EXPECT_NE(std::hash<MarqueeSelection>{}(rightwards), std::hash<MarqueeSelection>{}(leftwards));
+
+    EXPECT_EQ(MarqueeSelector::tolerance(2)->value(), 0.125);
+    EXPECT_EQ(MarqueeSelector::tolerance(1e12)->value(), 1e-9);
+    EXPECT_EQ(MarqueeSelector::tolerance(0), std::nullopt);
+    EXPECT_EQ(MarqueeSelector::tolerance(-1), std::nullopt);
+}
+
+TEST(MarqueeSelector, ContainmentRightwardsIntersectionLeftwardsNeverTheExcluded) {
+    // The label's frame (10, 10, 40, 20) lies inside the marquee while its box is far away.
+    const SceneSnapshot snapshot = snapshotOf({
+        rectangle("inside", 10, 10, 20, 20),
+        rectangle("straddle", 80, 10, 40, 20),
+        rectangle("outside", 200, 200, 10, 10),
+        rectangle("locked", 10, 10, 20, 20, lockedShape()),
+        rectangle("gone", 10, 10, 20, 20, deletedShape()),
+        unsupported("raw"),
+        naming(rectangle("box", 300, 300, 100, 100), "boxLabel"),
+        label("boxLabel", "box"),
+        text("words", 40, 20),
+    });
+    EXPECT_EQ(marqueeTestSelect(snapshot, point(0, 0), point(100, 50)), ids({"inside", "words"}));
+    EXPECT_EQ(marqueeTestSelect(snapshot, point(100, 50), point(0, 0)), ids({"inside", "straddle", "words"}));
+    EXPECT_TRUE(marqueeTestSelect(snapshot, point(0, 0), point(100, 50), 0).empty());
+    EXPECT_TRUE(marqueeTestSelect(snapshot, point(0, 0), point(100, 50), -1).empty());
+    // Dragged over the whole scene, the box comes without its label.
+    EXPECT_EQ(marqueeTestSelect(snapshot, point(-10, -10), point(500, 500)),
+              ids({"inside", "straddle", "outside", "box", "words"}));
+}
+
+TEST(MarqueeSelector, ACurvedArrowBulgingIntoTheRectangleIsFoundByIntersection) {
+    // The curve through (0, 0), (300, 0), (300, 300) swings up to y = -22 near x = 211; all its points lie
+    // below the rectangle.
+    const std::vector<Point> corner{point(0, 0), point(300, 0), point(300, 300)};
+    const SceneSnapshot snapshot =
+        snapshotOf({linearThrough("curve", corner, {.curved = true}), linearThrough("straight", corner)});
+    EXPECT_EQ(marqueeTestSelect(snapshot, point(230, -30), point(190, -15)), ids({"curve"}));
+    EXPECT_TRUE(marqueeTestSelect(snapshot, point(190, -30), point(230, -15)).empty());
+}
