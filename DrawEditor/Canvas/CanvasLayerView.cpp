@@ -4,6 +4,9 @@
 #include "DrawEditor/Painters/ArrowBindingHintPainter.hpp"
 #include "DrawEditor/Painters/ArrowBindingStubPainter.hpp"
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
+#include "DrawEditor/Painters/MarqueeOverlayPainter.hpp"
+#include "DrawEditor/Painters/SelectionHandlePainter.hpp"
+#include "DrawEditor/Painters/SelectionOverlayPainter.hpp"
 
 namespace vantiro {
 
@@ -47,10 +50,16 @@ void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransfor
     DraftScenePainter::paint(projection.preview(), projection.snapshot(), transform, context);
 }
 
-void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransform&,
+void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
                             const CanvasProjection& projection) {
+    SelectionOverlayPainter::paintFocusedGroupFrame(projection.focusedGroupFrame(), context);
     ArrowBindingStubPainter::paint(projection.arrowBindingStub(), context);
+    SelectionOverlayPainter::paintOutlines(projection.selectionPresentation().outlines, transform, context);
+    SelectionOverlayPainter::paintTraces(projection.selectionPresentation().traces, context);
+    SelectionHandlePainter::paint(projection.handleLayout(), projection.activeTransformAffordance(), context);
     ArrowBindingHintPainter::paint(projection.arrowBindingHint(), context);
+    const std::optional<MarqueeSelection>& marquee = projection.marquee();
+    MarqueeOverlayPainter::paint(marquee ? std::optional<Rect>(marquee->rect) : std::nullopt, transform, context);
 }
 
 } // namespace vantiro

@@ -1,5 +1,6 @@
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
 
+#include "DrawEditor/Canvas/FocusedGroupFrame.hpp"
 #include "DrawEditor/Canvas/SelectionTrace.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
@@ -65,6 +66,7 @@ void CanvasProjection::registerObservers(EditorSession& session) {
 }
 
 void CanvasProjection::tearDown() {
+    marquee_.reset();
     arrowTargetState_.reset();
     activeTransformAffordance_.reset();
     arrowBindingHint_.reset();
@@ -111,13 +113,13 @@ CanvasProjection::IDs CanvasProjection::suppressedCommittedIDs(const IDs& commit
     return suppressed;
 }
 
-CanvasProjection::IDs CanvasProjection::effectiveSelectedIDs() const {
+std::optional<EditorSelection> CanvasProjection::withoutEditedElement() const {
     const IDs& ids = selection_.ids();
     if (!activeTextEditID_ || !ids.contains(*activeTextEditID_))
-        return ids;
+        return std::nullopt;
     IDs effective = ids;
     effective.erase(*activeTextEditID_);
-    return effective;
+    return EditorSelection(std::move(effective), selection_.frameBasis(), selection_.focusedGroup());
 }
 
 std::optional<ArrowBindingHint> CanvasProjection::computeHint(const ViewportTransform& transform) const {
@@ -141,8 +143,14 @@ std::optional<ArrowBindingHint> CanvasProjection::computeHint(const ViewportTran
 
 CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     const ViewportTransform frame = transform();
-    const IDs selected = effectiveSelectedIDs();
+    const std::optional<EditorSelection> edited = withoutEditedElement();
+    const EditorSelection& effective = edited ? *edited : selection_;
+    const IDs& selected = effective.ids();
     Overlays overlays;
+    overlays.selectionPresentation =
+        SelectionPresentation::make(snapshot_, preview_, selected, frame, activeLabelOverrides_);
+    overlays.handleLayout = SelectionHandleLayout::make(effective, snapshot_, preview_, frame);
+    overlays.focusedGroupFrame = FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
     overlays.arrowBindingHint = computeHint(frame);
     overlays.arrowBindingStub =
         ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
@@ -150,12 +158,15 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
 }
 
 void CanvasProjection::storeOverlays(Overlays overlays) {
+    selectionPresentation_ = std::move(overlays.selectionPresentation);
+    handleLayout_ = std::move(overlays.handleLayout);
+    focusedGroupFrame_ = std::move(overlays.focusedGroupFrame);
     arrowBindingHint_ = std::move(overlays.arrowBindingHint);
     arrowBindingStub_ = std::move(overlays.arrowBindingStub);
 }
 
 CanvasProjection::Overlays CanvasProjection::currentOverlays() const {
-    return Overlays{arrowBindingHint_, arrowBindingStub_};
+    return Overlays{selectionPresentation_, handleLayout_, focusedGroupFrame_, arrowBindingHint_, arrowBindingStub_};
 }
 
 void CanvasProjection::rebuildOverlays() {
@@ -268,14 +279,23 @@ void CanvasProjection::handleTextEditChange(const std::optional<ElementID>& edit
     changed();
 }
 
+void CanvasProjection::setMarquee(const std::optional<MarqueeSelection>& marquee) {
+    if (marquee == marquee_)
+        return;
+    marquee_ = marquee;
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
 void CanvasProjection::setArrowTargetState(const std::optional<ArrowTargetState>& state) {
     if (state == arrowTargetState_)
         return;
     arrowTargetState_ = state;
     const ViewportTransform frame = transform();
     std::optional<ArrowBindingHint> hint = computeHint(frame);
-    std::optional<ArrowBindingStub> stub =
-        ArrowBindingStub::forSelection(snapshot_, effectiveSelectedIDs(), preview_, frame, arrowTargetState_);
+    const std::optional<EditorSelection> edited = withoutEditedElement();
+    std::optional<ArrowBindingStub> stub = ArrowBindingStub::forSelection(
+        snapshot_, (edited ? *edited : selection_).ids(), preview_, frame, arrowTargetState_);
     if (hint == arrowBindingHint_ && stub == arrowBindingStub_)
         return;
     arrowBindingHint_ = std::move(hint);

@@ -7,8 +7,12 @@
 // each layer whether its counter moved. The projection never draws. Main thread only.
 #pragma once
 
+#include "DrawEditor/Canvas/SelectionPresentation.hpp"
 #include "DrawEditor/Gestures/ArrowBindingOverlays.hpp"
 #include "DrawEditor/Gestures/ArrowTargetState.hpp"
+#include "DrawEditor/Handles/SelectionGroupFrameOutline.hpp"
+#include "DrawEditor/Handles/SelectionHandleLayout.hpp"
+#include "DrawEditor/Marquee/MarqueeSelection.hpp"
 #include "DrawEditor/Selection/SelectionHandles.hpp"
 #include "DrawEditor/Session/EditorSelection.hpp"
 #include "DrawEditor/Viewport/CanvasMetrics.hpp"
@@ -52,6 +56,7 @@ public:
     const EditorSelection& selection() const { return selection_; }
     const IDs& selectedIDs() const { return selection_.ids(); }
     bool isGridVisible() const { return isGridVisible_; }
+    const std::optional<MarqueeSelection>& marquee() const { return marquee_; }
     const std::optional<ActiveTransformAffordance>& activeTransformAffordance() const {
         return activeTransformAffordance_;
     }
@@ -59,6 +64,9 @@ public:
     const IDs& suppressedCommittedIDs() const { return suppressedCommittedIDs_; }
     const std::optional<ElementID>& activeTextEditID() const { return activeTextEditID_; }
     const BoundLabelMap& activeLabelOverrides() const { return activeLabelOverrides_; }
+    const std::optional<SelectionHandleLayout>& handleLayout() const { return handleLayout_; }
+    const std::optional<SelectionGroupFrameOutline>& focusedGroupFrame() const { return focusedGroupFrame_; }
+    const SelectionPresentation& selectionPresentation() const { return selectionPresentation_; }
     const std::optional<ArrowBindingHint>& arrowBindingHint() const { return arrowBindingHint_; }
     const std::optional<ArrowBindingStub>& arrowBindingStub() const { return arrowBindingStub_; }
     ViewportTransform transform() const { return ViewportTransform(viewport_, metrics_); }
@@ -72,6 +80,7 @@ public:
     std::function<void()> onChange;
 
     void updateMetrics(const CanvasMetrics& metrics);
+    void setMarquee(const std::optional<MarqueeSelection>& marquee);
     void setArrowTargetState(const std::optional<ArrowTargetState>& state);
     // A live label edit: the text element (when present, not deleted and given a container) overrides its
     // container's label; anything else clears the overrides.
@@ -104,6 +113,9 @@ public:
 
 private:
     struct Overlays {
+        SelectionPresentation selectionPresentation;
+        std::optional<SelectionHandleLayout> handleLayout;
+        std::optional<SelectionGroupFrameOutline> focusedGroupFrame;
         std::optional<ArrowBindingHint> arrowBindingHint;
         std::optional<ArrowBindingStub> arrowBindingStub;
 
@@ -114,8 +126,9 @@ private:
                      std::shared_ptr<CanvasViewportState> viewportState, const CanvasMetrics& metrics);
     void registerObservers(EditorSession& session);
 
-    // The selection less the element under text edit.
-    IDs effectiveSelectedIDs() const;
+    // The selection less the element under text edit: none when that takes nothing away, so that the
+    // selection's shared identifier set is used as it is.
+    std::optional<EditorSelection> withoutEditedElement() const;
     Overlays computeOverlays() const;
     std::optional<ArrowBindingHint> computeHint(const ViewportTransform& transform) const;
     void storeOverlays(Overlays overlays);
@@ -135,12 +148,15 @@ private:
     Viewport viewport_;
     EditorSelection selection_;
     bool isGridVisible_ = false;
+    std::optional<MarqueeSelection> marquee_;
     std::optional<ActiveTransformAffordance> activeTransformAffordance_;
     std::optional<ArrowTargetState> arrowTargetState_;
     IDs suppressedCommittedIDs_;
     std::optional<IDs> committedIDs_;
     std::optional<ElementID> activeTextEditID_;
     BoundLabelMap activeLabelOverrides_;
+    std::optional<SelectionHandleLayout> handleLayout_;
+    std::optional<SelectionGroupFrameOutline> focusedGroupFrame_;
     std::optional<ArrowBindingHint> arrowBindingHint_;
     std::optional<ArrowBindingStub> arrowBindingStub_;
     std::uint64_t staticGeneration_ = 0;
@@ -154,6 +170,7 @@ private:
     QMetaObject::Connection selectionObserver_;
     QMetaObject::Connection gridVisibilityObserver_;
     QMetaObject::Connection textEditObserver_;
+    SelectionPresentation selectionPresentation_;
 };
 
 } // namespace vantiro
