@@ -40,9 +40,15 @@ void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const Viewport
         sceneCache_.removeAll();
         lastConsumedResetGeneration_ = projection.cacheResetGeneration();
     }
+    SceneBands::Options options = banding;
+    if (options.workers == nullptr && options.threadCount != 1) {
+        if (!workers_ || (options.threadCount > 0 && workers_->threadCount() != options.threadCount))
+            workers_ = std::make_unique<SceneBandWorkers>(options.threadCount);
+        options.workers = workers_.get();
+    }
     StaticScenePainter::paint({projection.snapshot(), projection.suppressedCommittedIDs(),
                                projection.activeLabelOverrides(), projection.isGridVisible(), transform, bounds},
-                              sceneCache_, context, banding);
+                              sceneCache_, context, options);
 }
 
 void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,

@@ -68,11 +68,12 @@ public:
 
     const RenderSceneCache& sceneCache() const { return sceneCache_; }
     std::uint64_t lastConsumedResetGeneration() const { return lastConsumedResetGeneration_; }
-    // How the elements are spread over threads.
+    // How the elements are spread over threads; the layer keeps its own threads unless told otherwise.
     SceneBands::Options banding;
 
 private:
     RenderSceneCache sceneCache_;
+    std::unique_ptr<SceneBandWorkers> workers_;
     std::uint64_t lastConsumedResetGeneration_ = 0;
 };
 

@@ -148,7 +148,7 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     const IDs& selected = effective.ids();
     Overlays overlays;
     overlays.selectionPresentation =
-        SelectionPresentation::make(snapshot_, preview_, selected, frame, activeLabelOverrides_);
+        SelectionPresentation::make(snapshot_, preview_, selected, frame, activeLabelOverrides_, &traceCache_);
     overlays.handleLayout = SelectionHandleLayout::make(effective, snapshot_, preview_, frame);
     overlays.focusedGroupFrame = FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
     overlays.arrowBindingHint = computeHint(frame);

@@ -171,6 +171,8 @@ private:
     QMetaObject::Connection gridVisibilityObserver_;
     QMetaObject::Connection textEditObserver_;
     SelectionPresentation selectionPresentation_;
+    // Written while the overlays are computed.
+    mutable SelectionTraceCache traceCache_;
 };
 
 } // namespace vantiro

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <optional>
 #include <system_error>
@@ -150,7 +151,8 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context, cons
         return CairoRenderer::render(scene, context, sceneToUser, background);
     const CairoRenderer::RenderBand whole{*picture, nullptr};
 
-    const int threads = resolvedThreadCount(options.threadCount);
+    const int threads = options.workers != nullptr ? options.workers->threadCount()
+                                                   : resolvedThreadCount(options.threadCount);
     const std::optional<UserClip> clip =
         scene.elements.size() >= options.minimumElements ? rectangularClip(context) : std::nullopt;
     const std::optional<Target> target = clip ? imageTarget(context) : std::nullopt;
@@ -204,13 +206,18 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context, cons
     }
 
     std::vector<RenderReport> reports(bands.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t index = next++; index < bands.size(); index = next++)
-            reports[index] = drawBand(scene, *target, bands[index], bandClip, sceneToUser, background,
-                                      CairoRenderer::RenderBand{*picture, &reported[index]});
+    const std::function<void(std::size_t)> drawOne = [&](std::size_t index) {
+        reports[index] = drawBand(scene, *target, bands[index], bandClip, sceneToUser, background,
+                                  CairoRenderer::RenderBand{*picture, &reported[index]});
     };
-    {
+    if (options.workers != nullptr) {
+        options.workers->run(bands.size(), drawOne);
+    } else {
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t index = next++; index < bands.size(); index = next++)
+                drawOne(index);
+        };
         std::vector<std::jthread> workers;
         const int helpers = std::min<int>(threads, static_cast<int>(bands.size())) - 1;
         for (int helper = 0; helper < helpers; ++helper) {

@@ -7,6 +7,7 @@
 // cut by a band edge may differ by one step in a few pixels beside the edge.
 #pragma once
 
+#include "DrawEditor/Canvas/SceneBandWorkers.hpp"
 #include "DrawGeometry/AffineTransform2D.hpp"
 #include "DrawRendering/Renderer/RenderCanvasBackgroundPolicy.hpp"
 #include "DrawRendering/Renderer/RenderReport.hpp"
@@ -21,8 +22,10 @@ namespace vantiro {
 namespace SceneBands {
 
 struct Options {
-    // 0: one thread per core; 1: the calling thread alone.
+    // 0: one thread per core; 1: the calling thread alone. Ignored when `workers` is given.
     int threadCount = 0;
+    // Kept threads to draw on; without them threads are started for the frame.
+    SceneBandWorkers* workers = nullptr;
     // Smaller clips (in device pixels) and scenes with fewer elements are drawn on the calling thread.
     long minimumPixels = 512L * 512L;
     std::size_t minimumElements = 32;

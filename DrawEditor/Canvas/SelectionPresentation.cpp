@@ -17,7 +17,8 @@ SelectionPresentation SelectionPresentation::make(const SceneSnapshot& snapshot,
                                                   const std::optional<GesturePreview>& preview,
                                                   const std::unordered_set<ElementID>& selection,
                                                   const ViewportTransform& transform,
-                                                  const BoundLabelMap& labelOverrides) {
+                                                  const BoundLabelMap& labelOverrides,
+                                                  SelectionTraceCache* traces) {
     if (selection.empty())
         return {};
     std::vector<Element> traced;
@@ -47,10 +48,19 @@ SelectionPresentation SelectionPresentation::make(const SceneSnapshot& snapshot,
                 if (!liveLabel.common().isDeleted)
                     labelFrame = liveLabel.common().geometry.frame;
             }
-            if (std::optional<SelectionTrace> trace = SelectionTrace::make(element, labelFrame, transform))
+            std::optional<SelectionTrace> trace;
+            if (traces != nullptr) {
+                if (const std::optional<RenderPathTrace>& kept = traces->trace(element, labelFrame))
+                    trace = SelectionTrace::make(*kept, transform);
+            } else {
+                trace = SelectionTrace::make(element, labelFrame, transform);
+            }
+            if (trace)
                 presentation.traces.push_back(std::move(*trace));
         }
     }
+    if (traces != nullptr)
+        traces->endPass();
     if (selection.size() == 1) {
         presentation.outlines = selectionOutlines(selection, snapshot, preview);
         if (const std::optional<ElementID> shown =

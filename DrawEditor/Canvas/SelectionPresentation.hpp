@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DrawEditor/Canvas/SelectionTrace.hpp"
+#include "DrawEditor/Canvas/SelectionTraceCache.hpp"
 #include "DrawEditor/Selection/SelectionOutlines.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawModel/EditorStore/Gestures/GesturePreview.hpp"
@@ -24,9 +25,11 @@ struct SelectionPresentation {
 
     static const SelectionPresentation& empty();
     // `labelOverrides` gives the live label of a container whose label is being edited.
+    // `traces`, when given, keeps the scene-space traces between calls.
     static SelectionPresentation make(const SceneSnapshot& snapshot, const std::optional<GesturePreview>& preview,
                                       const std::unordered_set<ElementID>& selection,
-                                      const ViewportTransform& transform, const BoundLabelMap& labelOverrides);
+                                      const ViewportTransform& transform, const BoundLabelMap& labelOverrides,
+                                      SelectionTraceCache* traces = nullptr);
 
     bool operator==(const SelectionPresentation&) const = default;
 };

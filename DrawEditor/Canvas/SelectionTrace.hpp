@@ -8,6 +8,7 @@
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Values/ElementID.hpp"
+#include "DrawRendering/Scene/RenderPathTrace.hpp"
 
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ struct SelectionTrace {
     // element's label, which the builder leaves room for.
     static std::optional<SelectionTrace> make(const Element& element, const std::optional<Rect>& boundLabel,
                                               const ViewportTransform& transform);
+    // The same from the element's render trace.
+    static std::optional<SelectionTrace> make(const RenderPathTrace& trace, const ViewportTransform& transform);
 
     bool operator==(const SelectionTrace&) const = default;
 };
