@@ -175,6 +175,28 @@ TEST(SelectionPresentationRules, TracesManyOutlinesOneWithoutHandlesAndTracesEdi
     EXPECT_EQ(presented({}), SelectionPresentation::empty());
 }
 
+TEST(CanvasProjectionEvents, KeepsSelectionTracesInStepWithTheViewportAndThePreview) {
+    ProjectionFixture f(projectionScene());
+    f.session.select(ids({"a", "b"}));
+    const auto firstPoint = [&] {
+        const SelectionTrace& trace = f.projection->selectionPresentation().traces.at(0);
+        const PathCommand& command = trace.viewPaths.at(0).commands.at(0);
+        return std::get<PathCommand::Move>(command.variant()).point;
+    };
+    const auto expectAt = [&](double x, double y) {
+        const Point now = firstPoint();
+        EXPECT_NEAR(now.x.value(), x, 1e-9);
+        EXPECT_NEAR(now.y.value(), y, 1e-9);
+    };
+    const Point before = firstPoint();
+    f.viewportState->setViewport(viewport(-10, 0, 2));
+    expectAt((before.x.value() + 10) * 2, before.y.value() * 2);
+    f.preview({{rectangle("a", 30, 10, 50, 40), 0}});
+    expectAt((before.x.value() + 30) * 2, before.y.value() * 2);
+    ASSERT_TRUE(f.store->cancelGesture(GestureID{1}));
+    expectAt((before.x.value() + 10) * 2, before.y.value() * 2);
+}
+
 TEST(CanvasLayerViews, RepaintOnlyWhenTheirOwnGenerationMoved) {
     ProjectionFixture f(projectionScene());
     StaticSceneView staticLayer;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -43,7 +44,7 @@ struct StaticPainted {
 };
 
 StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTransform& frame, int threads,
-                              bool banded = true) {
+                              bool banded = true, SceneBandWorkers* workers = nullptr) {
     RenderSceneCache cache;
     const Rect& bounds = frame.metrics().logicalBounds();
     CanvasImage image(static_cast<int>(bounds.width().value()), static_cast<int>(bounds.height().value()),
@@ -52,6 +53,7 @@ StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTrans
     banding.threadCount = threads;
     banding.minimumPixels = banded ? 0 : std::numeric_limits<long>::max();
     banding.minimumElements = 0;
+    banding.workers = workers;
     const std::unordered_set<ElementID> none;
     StaticScenePaint paint =
         StaticScenePainter::paint({snapshot, none, {}, true, frame, bounds}, cache, image.context(), banding);
@@ -79,7 +81,11 @@ TEST(StaticScenePainter, BandsOnThreadsPaintAndReportAsOneThread) {
         const StaticPainted unbanded = staticPaintOnce(snapshot, frame, 1, false);
         const StaticPainted single = staticPaintOnce(snapshot, frame, 1);
         const StaticPainted threaded = staticPaintOnce(snapshot, frame, 6);
+        SceneBandWorkers workers(5);
+        const StaticPainted kept = staticPaintOnce(snapshot, frame, 0, true, &workers);
         EXPECT_EQ(threaded.paint, single.paint) << zoom;
+        EXPECT_EQ(kept.paint, single.paint) << zoom;
+        EXPECT_TRUE(kept.bytes == single.bytes) << zoom;
         EXPECT_EQ(threaded.paint, unbanded.paint) << zoom;
         EXPECT_TRUE(threaded.bytes == single.bytes) << zoom;
         // Against no bands at all, only a few antialiased pixels beside band edges may differ, slightly.
@@ -135,6 +141,18 @@ TEST(SceneBands, LimitPatternFillsOverTheWholeClipAndReportEachElementOnce) {
     EXPECT_EQ(banded.drawnElements, 40);
     EXPECT_EQ(banded.skippedElements, 1);
     EXPECT_TRUE(bandedBytes == unbandedBytes);
+}
+
+TEST(SceneBandWorkers, RunEveryTaskOnceARoundOverManyRounds) {
+    SceneBandWorkers workers(4);
+    EXPECT_EQ(workers.threadCount(), 4);
+    for (std::size_t round = 0; round < 200; ++round) {
+        const std::size_t count = round % 17;
+        std::vector<std::atomic<int>> runs(count);
+        workers.run(count, [&](std::size_t index) { ++runs[index]; });
+        for (std::size_t index = 0; index < count; ++index)
+            ASSERT_EQ(runs[index].load(), 1) << round << " " << index;
+    }
 }
 
 TEST(StaticScenePainter, LeavesSuppressedElementsOutButKeepsTheirCacheEntries) {
