@@ -132,7 +132,8 @@ void draw(std::optional<Scalar> gridSize, const ViewportTransform& transform, co
             const DotWeight weight =
                 column.isEmphasized && row.isEmphasized ? DotWeight::emphasized : DotWeight::simple;
             const double half = weight == DotWeight::emphasized ? 1.0 : 0.5;
-            const DotRect dot{snap(column.viewCoordinate - half), snap(row.viewCoordinate - half), half * 2.0};
+            const DotRect dot{snap(column.viewCoordinate - half), snap(row.viewCoordinate - half),
+                              half * 2.0};
             (weight == DotWeight::emphasized ? emphasized : simple).push_back(dot);
         }
         fillDots(context, simple, simpleColor);

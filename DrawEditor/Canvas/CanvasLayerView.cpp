@@ -47,7 +47,8 @@ void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const Viewport
         options.workers = workers_.get();
     }
     StaticScenePainter::paint({projection.snapshot(), projection.suppressedCommittedIDs(),
-                               projection.activeLabelOverrides(), projection.isGridVisible(), transform, bounds},
+                               projection.activeLabelOverrides(), projection.isGridVisible(), transform,
+                               bounds},
                               sceneCache_, context, options);
 }
 
@@ -65,7 +66,8 @@ void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransfo
     SelectionHandlePainter::paint(projection.handleLayout(), projection.activeTransformAffordance(), context);
     ArrowBindingHintPainter::paint(projection.arrowBindingHint(), context);
     const std::optional<MarqueeSelection>& marquee = projection.marquee();
-    MarqueeOverlayPainter::paint(marquee ? std::optional<Rect>(marquee->rect) : std::nullopt, transform, context);
+    MarqueeOverlayPainter::paint(marquee ? std::optional<Rect>(marquee->rect) : std::nullopt, transform,
+                                 context);
 }
 
 } // namespace vantiro

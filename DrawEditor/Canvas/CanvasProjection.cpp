@@ -26,7 +26,8 @@ CanvasProjection::CanvasProjection(std::shared_ptr<EditorStore> store, EditorSes
     storeOverlays(std::move(overlays));
 }
 
-std::shared_ptr<CanvasProjection> CanvasProjection::make(std::shared_ptr<EditorStore> store, EditorSession& session,
+std::shared_ptr<CanvasProjection> CanvasProjection::make(std::shared_ptr<EditorStore> store,
+                                                         EditorSession& session,
                                                          std::shared_ptr<CanvasViewportState> viewportState,
                                                          const CanvasMetrics& metrics) {
     std::shared_ptr<CanvasProjection> projection(
@@ -49,15 +50,16 @@ void CanvasProjection::registerObservers(EditorSession& session) {
         if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
             projection->handleViewportChange(viewport);
     });
-    selectionObserver_ =
-        QObject::connect(&session, &EditorSession::selectionChanged, [weak](const EditorSelection& selection) {
+    selectionObserver_ = QObject::connect(
+        &session, &EditorSession::selectionChanged, [weak](const EditorSelection& selection) {
             if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
                 projection->handleSelectionChange(selection);
         });
-    gridVisibilityObserver_ = QObject::connect(&session, &EditorSession::gridVisibleChanged, [weak](bool visible) {
-        if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
-            projection->handleGridVisibilityChange(visible);
-    });
+    gridVisibilityObserver_ =
+        QObject::connect(&session, &EditorSession::gridVisibleChanged, [weak](bool visible) {
+            if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+                projection->handleGridVisibilityChange(visible);
+        });
     EditorSession* source = &session;
     textEditObserver_ = QObject::connect(&session, &EditorSession::textEditingSessionChanged, [weak, source] {
         if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
@@ -147,10 +149,11 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     const EditorSelection& effective = edited ? *edited : selection_;
     const IDs& selected = effective.ids();
     Overlays overlays;
-    overlays.selectionPresentation =
-        SelectionPresentation::make(snapshot_, preview_, selected, frame, activeLabelOverrides_, &traceCache_);
+    overlays.selectionPresentation = SelectionPresentation::make(snapshot_, preview_, selected, frame,
+                                                                 activeLabelOverrides_, &traceCache_);
     overlays.handleLayout = SelectionHandleLayout::make(effective, snapshot_, preview_, frame);
-    overlays.focusedGroupFrame = FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
+    overlays.focusedGroupFrame =
+        FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
     overlays.arrowBindingHint = computeHint(frame);
     overlays.arrowBindingStub =
         ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
@@ -166,7 +169,8 @@ void CanvasProjection::storeOverlays(Overlays overlays) {
 }
 
 CanvasProjection::Overlays CanvasProjection::currentOverlays() const {
-    return Overlays{selectionPresentation_, handleLayout_, focusedGroupFrame_, arrowBindingHint_, arrowBindingStub_};
+    return Overlays{selectionPresentation_, handleLayout_, focusedGroupFrame_, arrowBindingHint_,
+                    arrowBindingStub_};
 }
 
 void CanvasProjection::rebuildOverlays() {
@@ -317,7 +321,8 @@ void CanvasProjection::setActiveLabelOverride(const std::optional<Element>& text
     changed();
 }
 
-void CanvasProjection::applyActiveTransformAffordance(const std::optional<ActiveTransformAffordance>& affordance) {
+void CanvasProjection::applyActiveTransformAffordance(
+    const std::optional<ActiveTransformAffordance>& affordance) {
     if (affordance == activeTransformAffordance_)
         return;
     activeTransformAffordance_ = affordance;

@@ -84,7 +84,8 @@ public:
     void setArrowTargetState(const std::optional<ArrowTargetState>& state);
     // A live label edit: the text element (when present, not deleted and given a container) overrides its
     // container's label; anything else clears the overrides.
-    void setActiveLabelOverride(const std::optional<Element>& text, const std::optional<ElementID>& containerID);
+    void setActiveLabelOverride(const std::optional<Element>& text,
+                                const std::optional<ElementID>& containerID);
     // The canvas view's write of the dragged handle; a different value advances the interaction counter.
     void applyActiveTransformAffordance(const std::optional<ActiveTransformAffordance>& affordance);
     void invalidateDraftLayer();
@@ -102,7 +103,8 @@ public:
 
     // Committed elements the static layer must not draw: every previewed committed element (deleted
     // states included) and the element under text edit.
-    static IDs suppressedCommittedIDs(const SceneSnapshot& snapshot, const std::optional<GesturePreview>& preview,
+    static IDs suppressedCommittedIDs(const SceneSnapshot& snapshot,
+                                      const std::optional<GesturePreview>& preview,
                                       const std::optional<ElementID>& editedID);
     // The same over the snapshot's identifiers, given as a set.
     static IDs suppressedCommittedIDs(const IDs& committedIDs, const std::optional<GesturePreview>& preview,

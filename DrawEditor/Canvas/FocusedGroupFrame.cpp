@@ -17,7 +17,8 @@ std::optional<SelectionGroupFrameOutline> FocusedGroupFrame::outline(const Eleme
 
 std::optional<SelectionGroupFrameOutline>
 FocusedGroupFrame::forFocusedGroup(const std::optional<GroupID>& group, const SceneSnapshot& snapshot,
-                                   const std::optional<GesturePreview>& preview, const ViewportTransform& transform) {
+                                   const std::optional<GesturePreview>& preview,
+                                   const ViewportTransform& transform) {
     if (!group)
         return std::nullopt;
     const std::vector<Element> members = GroupMembership::selectableMembers(*group, snapshot);
@@ -34,7 +35,8 @@ FocusedGroupFrame::forFocusedGroup(const std::optional<GroupID>& group, const Sc
     for (const Element& member : live) {
         if (member.common().locked || member.common().isDeleted || member.kind().asUnsupported() != nullptr)
             return std::nullopt;
-        const std::optional<std::array<Point, 4>> memberCorners = orientedFrameCorners(member.common().geometry);
+        const std::optional<std::array<Point, 4>> memberCorners =
+            orientedFrameCorners(member.common().geometry);
         if (!memberCorners)
             return std::nullopt;
         corners.insert(corners.end(), memberCorners->begin(), memberCorners->end());

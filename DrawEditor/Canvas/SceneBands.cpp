@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -141,7 +141,8 @@ int resolvedThreadCount(int requested) {
 
 } // namespace
 
-RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& sceneToUser,
+RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
+                                const AffineTransform2D& sceneToUser,
                                 const RenderCanvasBackgroundPolicy& background, const Options& options) {
     double clipMinX = 0, clipMinY = 0, clipMaxX = 0, clipMaxY = 0;
     cairo_clip_extents(context, &clipMinX, &clipMinY, &clipMaxX, &clipMaxY);
@@ -163,7 +164,8 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context, cons
     const double rowA = surfaceRow(*target, clip->minX, clip->minY);
     const double rowB = surfaceRow(*target, clip->maxX, clip->maxY);
     const double columnSpan = std::fabs(clip->maxX - clip->minX) * target->scaleX;
-    const int top = static_cast<int>(std::clamp(std::floor(std::min(rowA, rowB)), 0.0, double(target->height)));
+    const int top =
+        static_cast<int>(std::clamp(std::floor(std::min(rowA, rowB)), 0.0, double(target->height)));
     const int bottom =
         static_cast<int>(std::clamp(std::ceil(std::max(rowA, rowB)), 0.0, double(target->height)));
     const int rows = bottom - top;

@@ -65,7 +65,8 @@ SelectionPresentation SelectionPresentation::make(const SceneSnapshot& snapshot,
         presentation.outlines = selectionOutlines(selection, snapshot, preview);
         if (const std::optional<ElementID> shown =
                 SelectionHandleLayout::primaryElementID(snapshot, selection, preview))
-            std::erase_if(presentation.outlines, [&](const SelectionOutline& outline) { return outline.id == *shown; });
+            std::erase_if(presentation.outlines,
+                          [&](const SelectionOutline& outline) { return outline.id == *shown; });
     }
     return presentation;
 }

@@ -26,7 +26,8 @@ struct SelectionPresentation {
     static const SelectionPresentation& empty();
     // `labelOverrides` gives the live label of a container whose label is being edited.
     // `traces`, when given, keeps the scene-space traces between calls.
-    static SelectionPresentation make(const SceneSnapshot& snapshot, const std::optional<GesturePreview>& preview,
+    static SelectionPresentation make(const SceneSnapshot& snapshot,
+                                      const std::optional<GesturePreview>& preview,
                                       const std::unordered_set<ElementID>& selection,
                                       const ViewportTransform& transform, const BoundLabelMap& labelOverrides,
                                       SelectionTraceCache* traces = nullptr);

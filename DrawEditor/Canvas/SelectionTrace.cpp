@@ -4,7 +4,8 @@
 
 namespace vantiro {
 
-std::optional<SelectionTrace> SelectionTrace::make(const Element& element, const std::optional<Rect>& boundLabel,
+std::optional<SelectionTrace> SelectionTrace::make(const Element& element,
+                                                   const std::optional<Rect>& boundLabel,
                                                    const ViewportTransform& transform) {
     const std::optional<RenderPathTrace> trace = ElementRenderBuilder::pathTrace(element, boundLabel);
     if (!trace)
@@ -12,7 +13,8 @@ std::optional<SelectionTrace> SelectionTrace::make(const Element& element, const
     return make(*trace, transform);
 }
 
-std::optional<SelectionTrace> SelectionTrace::make(const RenderPathTrace& trace, const ViewportTransform& transform) {
+std::optional<SelectionTrace> SelectionTrace::make(const RenderPathTrace& trace,
+                                                   const ViewportTransform& transform) {
     const std::optional<AffineTransform2D> localToView =
         trace.localToScene.concatenating(transform.sceneToViewAffineTransform());
     if (!localToView)

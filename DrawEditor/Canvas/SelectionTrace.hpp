@@ -24,7 +24,8 @@ struct SelectionTrace {
     static std::optional<SelectionTrace> make(const Element& element, const std::optional<Rect>& boundLabel,
                                               const ViewportTransform& transform);
     // The same from the element's render trace.
-    static std::optional<SelectionTrace> make(const RenderPathTrace& trace, const ViewportTransform& transform);
+    static std::optional<SelectionTrace> make(const RenderPathTrace& trace,
+                                              const ViewportTransform& transform);
 
     bool operator==(const SelectionTrace&) const = default;
 };

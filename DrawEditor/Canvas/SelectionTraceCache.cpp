@@ -2,7 +2,6 @@
 
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 
-
 namespace vantiro {
 
 const std::optional<RenderPathTrace>& SelectionTraceCache::trace(const Element& element,

@@ -20,7 +20,8 @@ namespace vantiro {
 class SelectionTraceCache {
 public:
     // The element's trace, built or kept; nothing when it has none.
-    const std::optional<RenderPathTrace>& trace(const Element& element, const std::optional<Rect>& boundLabel);
+    const std::optional<RenderPathTrace>& trace(const Element& element,
+                                                const std::optional<Rect>& boundLabel);
     // Drops the entries not asked for since the last call.
     void endPass();
     std::size_t entryCount() const { return entries_.size(); }

@@ -48,7 +48,8 @@ StaticScenePaint StaticScenePainter::paint(const Input& input, RenderSceneCache&
 
     RenderTelemetry::Interval preparing = RenderTelemetry::beginScenePreparation();
     StaticScenePaint result;
-    result.preparation = cache.prepare(input.snapshot, input.transform.visibleSceneRect(), input.labelOverrides);
+    result.preparation =
+        cache.prepare(input.snapshot, input.transform.visibleSceneRect(), input.labelOverrides);
     RenderTelemetry::endScenePreparation(preparing, result.preparation.statistics);
 
     RenderTelemetry::Interval rendering = RenderTelemetry::beginStaticViewportRender();

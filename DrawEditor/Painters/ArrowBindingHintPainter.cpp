@@ -28,7 +28,8 @@ int ArrowBindingHintPainter::paint(const std::optional<ArrowBindingHint>& hint, 
     const double x = hint->viewAnchor.x.value();
     const double y = hint->viewAnchor.y.value();
     if (hint->isPrecise) {
-        OverlayDrawing::addEllipse(context, x - dotDiameter / 2, y - dotDiameter / 2, dotDiameter, dotDiameter);
+        OverlayDrawing::addEllipse(context, x - dotDiameter / 2, y - dotDiameter / 2, dotDiameter,
+                                   dotDiameter);
         cairo_fill(context);
     } else {
         cairo_set_line_width(context, 1.5);

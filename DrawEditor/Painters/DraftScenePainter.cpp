@@ -45,8 +45,9 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const SceneS
     return result;
 }
 
-RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& preview, const SceneSnapshot& snapshot,
-                                      const ViewportTransform& transform, cairo_t* context) {
+RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& preview,
+                                      const SceneSnapshot& snapshot, const ViewportTransform& transform,
+                                      cairo_t* context) {
     if (!preview || preview->states.empty())
         return {};
     const RenderScene drawn = scene(*preview, snapshot);

@@ -6,7 +6,8 @@
 
 namespace vantiro {
 
-std::optional<Rect> MarqueeOverlayPainter::viewRect(const Rect& sceneRect, const ViewportTransform& transform) {
+std::optional<Rect> MarqueeOverlayPainter::viewRect(const Rect& sceneRect,
+                                                    const ViewportTransform& transform) {
     const std::optional<Point> minimum = transform.sceneToView(Point{sceneRect.minX(), sceneRect.minY()});
     const std::optional<Point> maximum = transform.sceneToView(Point{sceneRect.maxX(), sceneRect.maxY()});
     if (!minimum || !maximum)

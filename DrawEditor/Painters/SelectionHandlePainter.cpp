@@ -155,7 +155,8 @@ int SelectionHandlePainter::paint(const std::optional<SelectionHandleLayout>& la
         }
     }
 
-    if (layout->rotation && (!active || std::holds_alternative<ActiveSelectionHandle::Rotation>(active->value))) {
+    if (layout->rotation &&
+        (!active || std::holds_alternative<ActiveSelectionHandle::Rotation>(active->value))) {
         const SelectionRotationHandleLayout& rotation = *layout->rotation;
         cairo_set_line_cap(context, CAIRO_LINE_CAP_BUTT);
         cairo_new_path(context);

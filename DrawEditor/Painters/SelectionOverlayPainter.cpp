@@ -71,15 +71,18 @@ bool SelectionOverlayPainter::paintFocusedGroupFrame(const std::optional<Selecti
     return true;
 }
 
-int SelectionOverlayPainter::paint(const SelectionPresentation& presentation, const ViewportTransform& transform,
-                                   cairo_t* context) {
-    return paintOutlines(presentation.outlines, transform, context) + paintTraces(presentation.traces, context);
+int SelectionOverlayPainter::paint(const SelectionPresentation& presentation,
+                                   const ViewportTransform& transform, cairo_t* context) {
+    return paintOutlines(presentation.outlines, transform, context) +
+           paintTraces(presentation.traces, context);
 }
 
-int SelectionOverlayPainter::paint(const SceneSnapshot& snapshot, const std::optional<GesturePreview>& preview,
+int SelectionOverlayPainter::paint(const SceneSnapshot& snapshot,
+                                   const std::optional<GesturePreview>& preview,
                                    const std::unordered_set<ElementID>& selection,
                                    const ViewportTransform& transform, cairo_t* context) {
-    return paint(SelectionPresentation::make(snapshot, preview, selection, transform, {}), transform, context);
+    return paint(SelectionPresentation::make(snapshot, preview, selection, transform, {}), transform,
+                 context);
 }
 
 } // namespace vantiro

@@ -28,7 +28,8 @@ bool paintFocusedGroupFrame(const std::optional<SelectionGroupFrameOutline>& fra
 int paint(const SelectionPresentation& presentation, const ViewportTransform& transform, cairo_t* context);
 // Builds the presentation without label overrides and paints it.
 int paint(const SceneSnapshot& snapshot, const std::optional<GesturePreview>& preview,
-          const std::unordered_set<ElementID>& selection, const ViewportTransform& transform, cairo_t* context);
+          const std::unordered_set<ElementID>& selection, const ViewportTransform& transform,
+          cairo_t* context);
 
 } // namespace SelectionOverlayPainter
 

@@ -52,12 +52,13 @@ const SceneSnapshot& canvasSnapshot(int count) {
     static std::map<int, SceneSnapshot> loadedByCount;
     auto found = loadedByCount.find(count);
     if (found == loadedByCount.end()) {
-        SyntheticDocument::Options options = SyntheticDocument::Options::of(SyntheticDocument::Style::quarters);
+        SyntheticDocument::Options options =
+            SyntheticDocument::Options::of(SyntheticDocument::Style::quarters);
         options.elementCount = count;
         // The default limits stop at 10,000 elements.
-        const ExcalidrawCodec codec("bench", *ExcalidrawRestoreLimits::make(536'870'912, 100'000, 10'000, 10'000'000,
-                                                                           10'000, 10'000'000, 8'388'608, 64,
-                                                                           1'000'000.0, 75'000.0));
+        const ExcalidrawCodec codec(
+            "bench", *ExcalidrawRestoreLimits::make(536'870'912, 100'000, 10'000, 10'000'000, 10'000,
+                                                    10'000'000, 8'388'608, 64, 1'000'000.0, 75'000.0));
         auto loaded = codec.decode(SyntheticDocument::text(options), FixedProviders::deterministic());
         if (!loaded) {
             std::fprintf(stderr, "the synthetic document did not load\n");
@@ -127,17 +128,17 @@ void staticPanFrame(benchmark::State& state, bool culled, bool withText = true) 
     const std::unordered_set<ElementID> none;
     const Rect bounds = *Rect::make(0, 0, canvasViewWidth, canvasViewHeight);
     StaticScenePaint last = StaticScenePainter::paint(
-        {snapshot, none, {}, true, ViewportTransform(*Viewport::make(origin, zoom), canvasMetrics()), bounds}, cache,
-        target.context.raw(), banding);
+        {snapshot, none, {}, true, ViewportTransform(*Viewport::make(origin, zoom), canvasMetrics()), bounds},
+        cache, target.context.raw(), banding);
     int frame = 0;
     for (auto _ : state) {
         // Panning back and forth by 7 points a frame.
         const double shift = ((frame++ % 20) < 10 ? 7.0 : -7.0) / zoom;
-        const Viewport viewport = *Viewport::make(
-            Point{*Scalar::make(origin.x.value() + shift * (frame % 10)), origin.y}, zoom);
+        const Viewport viewport =
+            *Viewport::make(Point{*Scalar::make(origin.x.value() + shift * (frame % 10)), origin.y}, zoom);
         const ViewportTransform transform(viewport, canvasMetrics());
-        last = StaticScenePainter::paint({snapshot, none, {}, true, transform, bounds}, cache, target.context.raw(),
-                                         banding);
+        last = StaticScenePainter::paint({snapshot, none, {}, true, transform, bounds}, cache,
+                                         target.context.raw(), banding);
         benchmark::DoNotOptimize(last.report.drawnElements);
     }
     state.counters["visible"] = static_cast<double>(last.preparation.statistics.visible);
@@ -208,10 +209,9 @@ void BM_DragPreviewFrame(benchmark::State& state) {
         states.reserve(base.size());
         for (const ElementState& moved : base) {
             ElementCommon common = moved.element.common();
-            common.geometry.frame = *Rect::make(common.geometry.frame.minX().value() + dx,
-                                                common.geometry.frame.minY().value(),
-                                                common.geometry.frame.width().value(),
-                                                common.geometry.frame.height().value());
+            common.geometry.frame =
+                *Rect::make(common.geometry.frame.minX().value() + dx, common.geometry.frame.minY().value(),
+                            common.geometry.frame.width().value(), common.geometry.frame.height().value());
             states.push_back({moved.element.withCommon(std::move(common)), moved.position});
         }
         if (!window.store->updateGesture(GestureID{1}, std::move(states))) {
@@ -236,10 +236,11 @@ void BM_WorstCaseGrid(benchmark::State& state) {
     const ViewportTransform transform(*Viewport::make(Point{*Scalar::make(-3.3), *Scalar::make(-7.1)}, 0.8),
                                       canvasMetrics(width, height));
     CanvasTarget target(width, height);
-    const std::optional<AdaptiveGrid::GridLayout> layout = AdaptiveGrid::layout(Scalar::make(20.0), transform);
+    const std::optional<AdaptiveGrid::GridLayout> layout =
+        AdaptiveGrid::layout(Scalar::make(20.0), transform);
     for (auto _ : state)
-        AdaptiveGrid::draw(Scalar::make(20.0), transform, RenderColor{0, 0, 0, 0.22}, RenderColor{0, 0, 0, 0.38},
-                           target.context.raw());
+        AdaptiveGrid::draw(Scalar::make(20.0), transform, RenderColor{0, 0, 0, 0.22},
+                           RenderColor{0, 0, 0, 0.38}, target.context.raw());
     state.counters["dots"] = layout ? static_cast<double>(layout->columns.size() * layout->rows.size()) : 0;
 }
 

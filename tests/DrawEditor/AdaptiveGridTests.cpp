@@ -14,8 +14,8 @@ namespace {
 
 using namespace EditorTest;
 
-ViewportTransform gridFrame(double originX, double originY, double zoom, double width = 800, double height = 600,
-                            double scale = 1.0) {
+ViewportTransform gridFrame(double originX, double originY, double zoom, double width = 800,
+                            double height = 600, double scale = 1.0) {
     return ViewportTransform(viewport(originX, originY, zoom), metrics(0, 0, width, height, scale));
 }
 
@@ -60,7 +60,8 @@ TEST(AdaptiveGridLayout, KeepsDotsSixteenToThirtyTwoPointsApartAndRefusesHugeGri
     for (const Case& c : {Case{20.0, 2.0, 10.0}, Case{20.0, 0.5, 40.0}, Case{std::nullopt, 1.0, 20.0},
                           Case{0.0, 1.0, 20.0}, Case{-5.0, 1.0, 20.0}}) {
         const std::optional<Scalar> size = c.gridSize ? Scalar::make(*c.gridSize) : std::nullopt;
-        const std::optional<AdaptiveGrid::GridLayout> layout = AdaptiveGrid::layout(size, gridFrame(0, 0, c.zoom));
+        const std::optional<AdaptiveGrid::GridLayout> layout =
+            AdaptiveGrid::layout(size, gridFrame(0, 0, c.zoom));
         ASSERT_TRUE(layout) << c.zoom;
         EXPECT_EQ(layout->sceneInterval.value(), c.interval) << c.zoom;
         EXPECT_EQ(layout->gridSize.value(), 20.0);
@@ -103,8 +104,8 @@ TEST(AdaptiveGridDrawing, StaticLayerChoosesDotColoursByBackgroundLuminance) {
         int backgroundAlpha;
     };
     // Over an opaque background the dot's alpha shows as a grey step towards the dot colour.
-    for (const Case& c : {Case{"#000000", 0, 56, 255}, Case{"#ffffff", 255, 199, 255}, Case{"not a colour", 255, 199, 255},
-                          Case{"transparent", 0, 255, 56}}) {
+    for (const Case& c : {Case{"#000000", 0, 56, 255}, Case{"#ffffff", 255, 199, 255},
+                          Case{"not a colour", 255, 199, 255}, Case{"transparent", 0, 255, 56}}) {
         SceneSnapshot snapshot = snapshotOf({});
         snapshot.settings.viewBackgroundColor = ColorString{c.background};
         snapshot.settings.gridSize = Scalar::make(20.0);
@@ -123,8 +124,10 @@ TEST(AdaptiveGridDrawing, StaticLayerChoosesDotColoursByBackgroundLuminance) {
                                   hidden.context());
         EXPECT_EQ(hidden.at(40, 20), hidden.at(30, 30)) << c.background;
     }
-    EXPECT_EQ(CanvasBackground::dotColors(RenderColor{0.45, 0.45, 0.45, 1}).simple, (RenderColor{1, 1, 1, 0.22}));
-    EXPECT_EQ(CanvasBackground::dotColors(RenderColor{0.6, 0.6, 0.6, 1}).emphasized, (RenderColor{0, 0, 0, 0.38}));
+    EXPECT_EQ(CanvasBackground::dotColors(RenderColor{0.45, 0.45, 0.45, 1}).simple,
+              (RenderColor{1, 1, 1, 0.22}));
+    EXPECT_EQ(CanvasBackground::dotColors(RenderColor{0.6, 0.6, 0.6, 1}).emphasized,
+              (RenderColor{0, 0, 0, 0.38}));
 }
 
 } // namespace vantiro

@@ -39,8 +39,8 @@ struct ProjectionFixture {
     }
 
     ProjectionCounters counters() const {
-        return {projection->staticGeneration(), projection->draftGeneration(), projection->interactionGeneration(),
-                projection->cacheResetGeneration()};
+        return {projection->staticGeneration(), projection->draftGeneration(),
+                projection->interactionGeneration(), projection->cacheResetGeneration()};
     }
     // What moved since `before`, as 0 or 1 per counter.
     ProjectionCounters moved(const ProjectionCounters& before) const {
@@ -70,9 +70,10 @@ TEST(CanvasProjectionEvents, AdvanceOnlyTheCountersOfTheLayersThatMustRedraw) {
     ProjectionCounters before = f.counters();
 
     // A committed change redraws the static layer.
-    ASSERT_TRUE(f.store->perform("Add Rectangle", TransactionCapture::immediate, [](SceneTransaction& transaction) {
-        return transaction.insert(rectangle("d", 300, 200, 20, 20));
-    }));
+    ASSERT_TRUE(
+        f.store->perform("Add Rectangle", TransactionCapture::immediate, [](SceneTransaction& transaction) {
+            return transaction.insert(rectangle("d", 300, 200, 20, 20));
+        }));
     EXPECT_EQ(f.moved(before), (ProjectionCounters{1, 0, 0, 0}));
     EXPECT_EQ(f.changes, 1);
 
@@ -147,10 +148,10 @@ TEST(CanvasProjectionEvents, SuppressesTheTextEditedElementAndLeavesItOutOfTheOv
 
 TEST(SelectionPresentationRules, TracesManyOutlinesOneWithoutHandlesAndTracesEditableLines) {
     Element locked = rectangle("locked", 300, 100, 40, 40, lockedShape());
-    const SceneSnapshot snapshot = snapshotOf({rectangle("a", 10, 10, 50, 40), rectangle("b", 100, 10, 50, 40),
-                                               linearThrough("arrow", {point(20, 150), point(180, 200)}),
-                                               linearThrough("bent", {point(20, 250), point(80, 260), point(180, 290)}),
-                                               locked});
+    const SceneSnapshot snapshot =
+        snapshotOf({rectangle("a", 10, 10, 50, 40), rectangle("b", 100, 10, 50, 40),
+                    linearThrough("arrow", {point(20, 150), point(180, 200)}),
+                    linearThrough("bent", {point(20, 250), point(80, 260), point(180, 290)}), locked});
     const ViewportTransform frame(viewport(0, 0, 1), metrics(0, 0, 400, 300, 2.0));
     const auto presented = [&](std::initializer_list<const char*> selected) {
         return SelectionPresentation::make(snapshot, std::nullopt, ids(selected), frame, {});

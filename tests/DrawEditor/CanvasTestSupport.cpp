@@ -8,8 +8,8 @@ namespace EditorTest {
 
 namespace {
 Graphics::ImageSurface canvasSurface(int width, int height, double scale) {
-    Graphics::ImageSurface surface = *Graphics::ImageSurface::make(static_cast<int>(std::lround(width * scale)),
-                                                                   static_cast<int>(std::lround(height * scale)));
+    Graphics::ImageSurface surface = *Graphics::ImageSurface::make(
+        static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale)));
     cairo_surface_set_device_scale(surface.raw(), scale, scale);
     return surface;
 }
@@ -21,7 +21,8 @@ CanvasImage::CanvasImage(int width, int height, double scale)
 
 Graphics::Pixel CanvasImage::at(double viewX, double viewY) const {
     cairo_surface_flush(surface_.raw());
-    return surface_.pixel(static_cast<int>(std::floor(viewX * scale_)), static_cast<int>(std::floor(viewY * scale_)));
+    return surface_.pixel(static_cast<int>(std::floor(viewX * scale_)),
+                          static_cast<int>(std::floor(viewY * scale_)));
 }
 
 std::vector<unsigned char> CanvasImage::bytes() const {

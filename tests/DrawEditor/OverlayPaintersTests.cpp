@@ -30,8 +30,8 @@ ViewportTransform overlayFrame(double zoom = 1.0) {
 
 GeometryPath overlaySquare(double x, double y, double side) {
     return GeometryPath{{PathCommand::move(point(x, y)), PathCommand::line(point(x + side, y)),
-                         PathCommand::line(point(x + side, y + side)),
-                         PathCommand::line(point(x, y + side)), PathCommand::close()}};
+                         PathCommand::line(point(x + side, y + side)), PathCommand::line(point(x, y + side)),
+                         PathCommand::close()}};
 }
 
 } // namespace
@@ -44,8 +44,8 @@ TEST(MarqueeOverlayPainter, FillsFaintlyAndOutlinesInTheAccent) {
     CanvasImage image(100, 100, 2.0);
     // Scene (5, 5)–(25, 20) at zoom 2: view (10, 10)–(50, 40).
     EXPECT_TRUE(MarqueeOverlayPainter::paint(Rect::make(5, 5, 20, 15), overlayFrame(2.0), image.context()));
-    expectOverlayAccent(image.at(30, 25), 51, "inside");   // alpha 0.2
-    expectOverlayAccent(image.at(9.75, 25), 255, "left");  // the outline's outer half
+    expectOverlayAccent(image.at(30, 25), 51, "inside");  // alpha 0.2
+    expectOverlayAccent(image.at(9.75, 25), 255, "left"); // the outline's outer half
     expectOverlayAccent(image.at(30, 40.25), 255, "bottom");
     EXPECT_EQ(image.at(8, 25).alpha, 0);
     EXPECT_EQ(image.at(60, 25).alpha, 0);
@@ -60,8 +60,8 @@ TEST(MarqueeOverlayPainter, FillsFaintlyAndOutlinesInTheAccent) {
 
 TEST(ArrowBindingHintPainter, StrokesTheTargetAndMarksTheAnchorWithARingOrADot) {
     CanvasImage ring(100, 100, 2.0);
-    EXPECT_EQ(ArrowBindingHintPainter::paint(ArrowBindingHint{{overlaySquare(10, 10, 20)}, point(60, 60), false},
-                                             ring.context()),
+    EXPECT_EQ(ArrowBindingHintPainter::paint(
+                  ArrowBindingHint{{overlaySquare(10, 10, 20)}, point(60, 60), false}, ring.context()),
               2);
     expectOverlayAccent(ring.at(10.2, 20), 255, "target outline");
     expectOverlayAccent(ring.at(65, 60), 255, "ring at radius 5");
@@ -79,7 +79,7 @@ TEST(ArrowBindingHintPainter, StrokesTheTargetAndMarksTheAnchorWithARingOrADot) 
 TEST(ArrowBindingStubPainter, DrawsDashedConnectorsStoppingShortOfTheAnchor) {
     CanvasImage image(100, 100, 2.0);
     const ArrowBindingStub stub{{
-        {point(10, 20), point(60, 20), false, true},  // drawn, inset 4
+        {point(10, 20), point(60, 20), false, true},    // drawn, inset 4
         {point(10, 50), point(15.4, 50), false, false}, // 5.4 ≤ 5.5: nothing
         {point(10, 80), point(14.6, 80), false, true},  // 4.6 > 4.5: drawn
     }};
@@ -97,7 +97,8 @@ TEST(ArrowBindingStubPainter, DrawsDashedConnectorsStoppingShortOfTheAnchor) {
 
 TEST(DraftScenePainter, DrawsLivePreviewStatesInDocumentOrder) {
     const SceneSnapshot snapshot = snapshotOf({rectangle("a", 0, 0, 10, 10)});
-    GesturePreview preview{GestureID{1}, "Move",
+    GesturePreview preview{GestureID{1},
+                           "Move",
                            {{rectangle("c", 0, 0, 10, 10), 3},
                             {rectangle("a", 5, 5, 10, 10), 1},
                             {rectangle("gone", 0, 0, 10, 10, deletedShape()), 0},
@@ -112,7 +113,8 @@ TEST(DraftScenePainter, DrawsLivePreviewStatesInDocumentOrder) {
     const RenderReport report = DraftScenePainter::paint(preview, snapshot, overlayFrame(), image.context());
     EXPECT_EQ(report.drawnElements, 3);
     EXPECT_GT(image.at(15, 10).alpha, 0); // a's moved right side
-    EXPECT_EQ(DraftScenePainter::paint(std::nullopt, snapshot, overlayFrame(), image.context()), RenderReport{});
+    EXPECT_EQ(DraftScenePainter::paint(std::nullopt, snapshot, overlayFrame(), image.context()),
+              RenderReport{});
 }
 
 } // namespace vantiro

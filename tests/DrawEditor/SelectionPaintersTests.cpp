@@ -29,8 +29,8 @@ struct PaintersScene {
     ViewportTransform frame{viewport(0, 0, 1), metrics(0, 0, 200, 200, 2.0)};
 
     std::optional<SelectionHandleLayout> layout(std::initializer_list<const char*> selected) const {
-        return SelectionHandleLayout::make(EditorSelection(ids(selected), std::nullopt, std::nullopt), snapshot,
-                                           std::nullopt, frame);
+        return SelectionHandleLayout::make(EditorSelection(ids(selected), std::nullopt, std::nullopt),
+                                           snapshot, std::nullopt, frame);
     }
 };
 
@@ -50,27 +50,32 @@ TEST(SelectionHandlePainter, DrawsWhiteHandlesOrOnlyTheActiveOneFilledWithTheAcc
     EXPECT_EQ(idle.at(22, 42), paintersWhite);                        // inside the top-left square
     expectPaintersAccent(idle.at(16.25, 40), 255, "square border");
     expectPaintersAccent(idle.at(50, 40.25), 255, "solid frame of one element");
-    expectPaintersAccent(idle.at(box->rotation->viewAnchor.x.value(), box->rotation->viewAnchor.y.value() - 2), 255,
-                         "rotation connector");
+    expectPaintersAccent(
+        idle.at(box->rotation->viewAnchor.x.value(), box->rotation->viewAnchor.y.value() - 2), 255,
+        "rotation connector");
 
     CanvasImage corner(200, 200, 2.0);
-    EXPECT_EQ(SelectionHandlePainter::paint(box, paintersPressed("a", SelectionPressedHandle::box(SelectionBoxHandleKind::bottomRight)),
-                                            corner.context()),
+    EXPECT_EQ(SelectionHandlePainter::paint(
+                  box, paintersPressed("a", SelectionPressedHandle::box(SelectionBoxHandleKind::bottomRight)),
+                  corner.context()),
               2);
     expectPaintersAccent(corner.at(82, 82), 255, "active corner filled");
     EXPECT_EQ(corner.at(22, 42).alpha, 0);
     EXPECT_EQ(corner.at(box->rotation->viewCenter.x.value(), box->rotation->viewCenter.y.value()).alpha, 0);
 
     CanvasImage side(200, 200, 2.0);
-    EXPECT_EQ(SelectionHandlePainter::paint(box, paintersPressed("a", SelectionPressedHandle::box(SelectionBoxHandleKind::right)),
-                                            side.context()),
+    EXPECT_EQ(SelectionHandlePainter::paint(
+                  box, paintersPressed("a", SelectionPressedHandle::box(SelectionBoxHandleKind::right)),
+                  side.context()),
               2);
     expectPaintersAccent(side.at(81.25, 60), 255, "thick side line");
     EXPECT_EQ(side.at(82, 82).alpha, 0);
 
     // An affordance of another target draws as if nothing were pressed.
     CanvasImage other(200, 200, 2.0);
-    EXPECT_EQ(SelectionHandlePainter::paint(box, paintersPressed("b", SelectionPressedHandle::rotation()), other.context()), 6);
+    EXPECT_EQ(SelectionHandlePainter::paint(box, paintersPressed("b", SelectionPressedHandle::rotation()),
+                                            other.context()),
+              6);
     EXPECT_TRUE(other.bytes() == idle.bytes());
     EXPECT_EQ(SelectionHandlePainter::paint(std::nullopt, other.context()), 0);
 }
@@ -93,8 +98,9 @@ TEST(SelectionHandlePainter, DashesAMultiSelectionFrameAndDrawsLineEndpoints) {
     EXPECT_EQ(endpoints.at(40, 150), paintersWhite);
     EXPECT_EQ(endpoints.at(160, 180), paintersWhite);
     CanvasImage dragged(200, 200, 2.0);
-    EXPECT_EQ(SelectionHandlePainter::paint(line, paintersPressed("arrow", SelectionPressedHandle::endpoint(LinearEndpoint::end)),
-                                            dragged.context()),
+    EXPECT_EQ(SelectionHandlePainter::paint(
+                  line, paintersPressed("arrow", SelectionPressedHandle::endpoint(LinearEndpoint::end)),
+                  dragged.context()),
               1);
     expectPaintersAccent(dragged.at(160, 180), 255, "dragged endpoint");
     EXPECT_EQ(dragged.at(40, 150).alpha, 0);
@@ -115,7 +121,8 @@ TEST(SelectionOverlayPainter, OutlinesTracesAndTheFocusedGroupFrame) {
     EXPECT_FALSE(FocusedGroupFrame::forFocusedGroup(std::nullopt, scene.snapshot, std::nullopt, scene.frame));
 
     CanvasImage outlines(200, 200, 2.0);
-    const std::vector<SelectionOutline> both = selectionOutlines(ids({"a", "b"}), scene.snapshot, std::nullopt);
+    const std::vector<SelectionOutline> both =
+        selectionOutlines(ids({"a", "b"}), scene.snapshot, std::nullopt);
     EXPECT_EQ(SelectionOverlayPainter::paintOutlines(both, scene.frame, outlines.context()), 2);
     expectPaintersAccent(outlines.at(50, 40.25), 255, "outline of a");
     expectPaintersAccent(outlines.at(179.75, 60), 255, "outline of b");
@@ -123,7 +130,9 @@ TEST(SelectionOverlayPainter, OutlinesTracesAndTheFocusedGroupFrame) {
     EXPECT_EQ(SelectionOverlayPainter::paintOutlines({}, scene.frame, outlines.context()), 0);
 
     CanvasImage traced(200, 200, 2.0);
-    EXPECT_EQ(SelectionOverlayPainter::paint(scene.snapshot, std::nullopt, ids({"a", "b"}), scene.frame, traced.context()), 2);
+    EXPECT_EQ(SelectionOverlayPainter::paint(scene.snapshot, std::nullopt, ids({"a", "b"}), scene.frame,
+                                             traced.context()),
+              2);
     expectPaintersAccent(traced.at(20.25, 60), 255, "trace of a");
 }
 

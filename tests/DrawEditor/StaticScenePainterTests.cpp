@@ -23,16 +23,17 @@ SceneSnapshot staticBusyScene() {
     std::uniform_real_distribution<double> place(-100, 1900);
     std::uniform_real_distribution<double> side(20, 300);
     std::vector<Element> elements;
-    const FillStyle::Kind fills[] = {FillStyle::Kind::hachure, FillStyle::Kind::crossHatch, FillStyle::Kind::zigzag,
-                                     FillStyle::Kind::solid};
+    const FillStyle::Kind fills[] = {FillStyle::Kind::hachure, FillStyle::Kind::crossHatch,
+                                     FillStyle::Kind::zigzag, FillStyle::Kind::solid};
     for (int index = 0; index < 400; ++index) {
-        Element shape = rectangle("s" + std::to_string(index), place(random), place(random) * 0.75, side(random),
-                                  side(random), turned(index % 5 == 0 ? 0.3 : 0.0));
+        Element shape = rectangle("s" + std::to_string(index), place(random), place(random) * 0.75,
+                                  side(random), side(random), turned(index % 5 == 0 ? 0.3 : 0.0));
         ElementCommon common = shape.common();
-        common.style = *ElementStyle::make(ColorString{"#1971c2"}, ColorString{index % 2 ? "#ffc9c9" : "#b2f2bb"},
-                             FillStyle(fills[index % 4]), *Scalar::make(1.0 + index % 3),
-                             StrokeStyle(index % 3 == 0 ? StrokeStyle::Kind::dashed : StrokeStyle::Kind::solid),
-                             OpenInteger{1}, std::nullopt, Opacity::defaults());
+        common.style = *ElementStyle::make(
+            ColorString{"#1971c2"}, ColorString{index % 2 ? "#ffc9c9" : "#b2f2bb"},
+            FillStyle(fills[index % 4]), *Scalar::make(1.0 + index % 3),
+            StrokeStyle(index % 3 == 0 ? StrokeStyle::Kind::dashed : StrokeStyle::Kind::solid),
+            OpenInteger{1}, std::nullopt, Opacity::defaults());
         elements.push_back(shape.withCommon(std::move(common)));
     }
     return snapshotOf(elements);
@@ -61,7 +62,8 @@ StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTrans
 }
 
 // How many bytes differ, and by how much at most.
-std::pair<std::size_t, int> staticByteDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+std::pair<std::size_t, int> staticByteDifference(const std::vector<unsigned char>& a,
+                                                 const std::vector<unsigned char>& b) {
     std::size_t count = 0;
     int largest = 0;
     for (std::size_t index = 0; index < a.size() && index < b.size(); ++index)
@@ -118,8 +120,10 @@ TEST(SceneBands, LimitPatternFillsOverTheWholeClipAndReportEachElementOnce) {
     RenderScene scene;
     scene.elements.push_back(element);
     for (int index = 0; index < 40; ++index) {
-        RenderElement small = *ElementRenderBuilder::build(
-            rectangle("small" + std::to_string(index), index * 500.0, index * 250.0, 300, 300), std::nullopt).asRendered();
+        RenderElement small = *ElementRenderBuilder::build(rectangle("small" + std::to_string(index),
+                                                                     index * 500.0, index * 250.0, 300, 300),
+                                                           std::nullopt)
+                                   .asRendered();
         scene.elements.push_back(small);
     }
     const ViewportTransform frame(viewport(-30, -20, 0.05), metrics(0, 0, 960, 540, 2.0));
@@ -156,23 +160,23 @@ TEST(SceneBandWorkers, RunEveryTaskOnceARoundOverManyRounds) {
 }
 
 TEST(StaticScenePainter, LeavesSuppressedElementsOutButKeepsTheirCacheEntries) {
-    const SceneSnapshot snapshot =
-        snapshotOf({rectangle("a", 10, 10, 30, 30), rectangle("b", 60, 10, 30, 30), rectangle("far", 5000, 0, 10, 10)});
+    const SceneSnapshot snapshot = snapshotOf(
+        {rectangle("a", 10, 10, 30, 30), rectangle("b", 60, 10, 30, 30), rectangle("far", 5000, 0, 10, 10)});
     const ViewportTransform frame(viewport(0, 0, 1), metrics(0, 0, 100, 60, 2.0));
     RenderSceneCache cache;
     CanvasImage image(100, 60, 2.0);
     const std::unordered_set<ElementID> suppressed = ids({"a"});
-    const StaticScenePaint paint = StaticScenePainter::paint({snapshot, suppressed, {}, false, frame, *Rect::make(0, 0, 100, 60)},
-                                                             cache, image.context());
-    EXPECT_EQ(image.at(10, 20), (Graphics::Pixel{255, 255, 255, 255}));  // a's left side: background
-    EXPECT_LT(image.at(60, 20).red, 100);                                // b's left side
+    const StaticScenePaint paint = StaticScenePainter::paint(
+        {snapshot, suppressed, {}, false, frame, *Rect::make(0, 0, 100, 60)}, cache, image.context());
+    EXPECT_EQ(image.at(10, 20), (Graphics::Pixel{255, 255, 255, 255})); // a's left side: background
+    EXPECT_LT(image.at(60, 20).red, 100);                               // b's left side
     EXPECT_EQ(paint.report.drawnElements, 1);
     EXPECT_EQ(paint.preparation.statistics.culled, 1);
     EXPECT_EQ(paint.preparation.scene.elements.size(), 2u);
 
     CanvasImage again(100, 60, 2.0);
-    const StaticScenePaint shown =
-        StaticScenePainter::paint({snapshot, {}, {}, false, frame, *Rect::make(0, 0, 100, 60)}, cache, again.context());
+    const StaticScenePaint shown = StaticScenePainter::paint(
+        {snapshot, {}, {}, false, frame, *Rect::make(0, 0, 100, 60)}, cache, again.context());
     EXPECT_EQ(shown.preparation.statistics.misses, 0);
     EXPECT_EQ(shown.report.drawnElements, 2);
     EXPECT_LT(again.at(10, 20).red, 100);
