@@ -16,6 +16,11 @@ std::optional<Rect> MarqueeOverlayPainter::viewRect(const Rect& sceneRect,
                       maximum->y.value() - minimum->y.value());
 }
 
+bool MarqueeOverlayPainter::paint(const std::optional<MarqueeSelection>& marquee,
+                                  const ViewportTransform& transform, cairo_t* context) {
+    return paint(marquee ? std::optional<Rect>(marquee->rect) : std::nullopt, transform, context);
+}
+
 bool MarqueeOverlayPainter::paint(const std::optional<Rect>& sceneRect, const ViewportTransform& transform,
                                   cairo_t* context) {
     if (!sceneRect)

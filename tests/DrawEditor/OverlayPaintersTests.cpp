@@ -43,7 +43,8 @@ TEST(SelectionAccentColour, FallsBackToTheSystemBlueWithoutAnApplication) {
 TEST(MarqueeOverlayPainter, FillsFaintlyAndOutlinesInTheAccent) {
     CanvasImage image(100, 100, 2.0);
     // Scene (5, 5)–(25, 20) at zoom 2: view (10, 10)–(50, 40).
-    EXPECT_TRUE(MarqueeOverlayPainter::paint(Rect::make(5, 5, 20, 15), overlayFrame(2.0), image.context()));
+    EXPECT_TRUE(MarqueeOverlayPainter::paint(MarqueeSelection::make(point(25, 20), point(5, 5)),
+                                             overlayFrame(2.0), image.context()));
     expectOverlayAccent(image.at(30, 25), 51, "inside");  // alpha 0.2
     expectOverlayAccent(image.at(9.75, 25), 255, "left"); // the outline's outer half
     expectOverlayAccent(image.at(30, 40.25), 255, "bottom");
@@ -51,10 +52,12 @@ TEST(MarqueeOverlayPainter, FillsFaintlyAndOutlinesInTheAccent) {
     EXPECT_EQ(image.at(60, 25).alpha, 0);
 
     CanvasImage untouched(100, 100, 2.0);
-    EXPECT_FALSE(MarqueeOverlayPainter::paint(std::nullopt, overlayFrame(), untouched.context()));
+    EXPECT_FALSE(
+        MarqueeOverlayPainter::paint(std::optional<MarqueeSelection>(), overlayFrame(), untouched.context()));
     const Rect huge = *Rect::make(0, 0, 1e308, 10);
     EXPECT_FALSE(MarqueeOverlayPainter::viewRect(huge, overlayFrame(10.0)));
-    EXPECT_FALSE(MarqueeOverlayPainter::paint(huge, overlayFrame(10.0), untouched.context()));
+    EXPECT_FALSE(
+        MarqueeOverlayPainter::paint(std::optional<Rect>(huge), overlayFrame(10.0), untouched.context()));
     EXPECT_EQ(untouched.at(5, 5).alpha, 0);
 }
 
