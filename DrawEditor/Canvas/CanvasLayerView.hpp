@@ -1,0 +1,101 @@
+// The three stacked layers of the canvas, headless: each follows one generation counter of the canvas
+// projection, is marked for display only when that counter moved, and turns a draw pass into one paint of
+// its whole content into a Cairo context in view points. The static layer draws the background, the dot
+// grid and the committed elements through its own render cache; the draft layer the gesture preview; the
+// interaction layer the selection and pointer overlays. The widgets that host them come with the canvas
+// view, which calls `draw` from their paint events. Main thread only.
+#pragma once
+
+#include "DrawEditor/Canvas/CanvasProjection.hpp"
+#include "DrawEditor/Canvas/SceneBands.hpp"
+#include "DrawGeometry/Rect.hpp"
+#include "DrawRendering/Cache/RenderSceneCache.hpp"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vantiro {
+
+class CanvasLayerView {
+public:
+    CanvasLayerView() = default;
+    CanvasLayerView(const CanvasLayerView&) = delete;
+    CanvasLayerView& operator=(const CanvasLayerView&) = delete;
+    virtual ~CanvasLayerView() = default;
+
+    // Held weakly: a layer that outlives its projection draws nothing.
+    void setProjection(std::weak_ptr<CanvasProjection> projection) { projection_ = std::move(projection); }
+    const std::weak_ptr<CanvasProjection>& projection() const { return projection_; }
+    std::uint64_t lastConsumedGeneration() const { return lastConsumedGeneration_; }
+    void setLastConsumedGeneration(std::uint64_t generation) { lastConsumedGeneration_ = generation; }
+    int drawCount() const { return drawCount_; }
+    int needsDisplayRequests() const { return needsDisplayRequests_; }
+    bool needsDisplay() const { return needsDisplay_; }
+
+    // Asks the host to repaint the layer (the hosting widget's update).
+    std::function<void()> onNeedsDisplay;
+
+    // The redraw decision after a projection change: when the followed generation differs from the last
+    // consumed one, consume it, count a request and mark the layer for display. Whether it did.
+    bool requestDisplayIfNeeded();
+    // One draw pass over the layer's `bounds` in view points; draws nothing once the projection is gone.
+    void draw(cairo_t* context, const Rect& bounds);
+
+    // The generation this kind of layer follows.
+    virtual std::uint64_t consumedGeneration(const CanvasProjection&) const { return 0; }
+    // Paints the whole layer. `bounds` is the layer's rectangle, `transform` the frame's.
+    virtual void paint(cairo_t*, const Rect& /*bounds*/, const ViewportTransform&, const CanvasProjection&) {}
+
+private:
+    std::weak_ptr<CanvasProjection> projection_;
+    std::uint64_t lastConsumedGeneration_ = 0;
+    int drawCount_ = 0;
+    int needsDisplayRequests_ = 0;
+    bool needsDisplay_ = false;
+};
+
+// The committed drawing with its background and dot grid.
+class StaticSceneView final : public CanvasLayerView {
+public:
+    std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
+        return projection.staticGeneration();
+    }
+    void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
+               const CanvasProjection& projection) override;
+
+    const RenderSceneCache& sceneCache() const { return sceneCache_; }
+    std::uint64_t lastConsumedResetGeneration() const { return lastConsumedResetGeneration_; }
+    // How the elements are spread over threads; the layer keeps its own threads unless told otherwise.
+    SceneBands::Options banding;
+
+private:
+    RenderSceneCache sceneCache_;
+    std::unique_ptr<SceneBandWorkers> workers_;
+    std::uint64_t lastConsumedResetGeneration_ = 0;
+};
+
+// The live gesture preview.
+class DraftSceneView final : public CanvasLayerView {
+public:
+    std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
+        return projection.draftGeneration();
+    }
+    void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
+               const CanvasProjection& projection) override;
+};
+
+// The selection and pointer overlays, in order: the focused group's frame, the binding stub, the
+// selection outlines and traces, the handles, the binding hint, the marquee.
+class InteractionView final : public CanvasLayerView {
+public:
+    std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
+        return projection.interactionGeneration();
+    }
+    void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
+               const CanvasProjection& projection) override;
+};
+
+} // namespace vantiro

@@ -1,0 +1,343 @@
+#include "DrawEditor/Canvas/CanvasProjection.hpp"
+
+#include "DrawEditor/Canvas/FocusedGroupFrame.hpp"
+#include "DrawEditor/Canvas/SelectionTrace.hpp"
+#include "DrawEditor/Session/EditorSession.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
+
+#include <QObject>
+
+#include <type_traits>
+
+namespace vantiro {
+
+CanvasProjection::CanvasProjection(std::shared_ptr<EditorStore> store, EditorSession& session,
+                                   std::shared_ptr<CanvasViewportState> viewportState,
+                                   const CanvasMetrics& metrics)
+    : snapshot_(store->snapshot()), preview_(store->gesturePreview()), metrics_(metrics),
+      viewport_(viewportState->viewport()), selection_(session.selection()),
+      isGridVisible_(session.isGridVisible()), activeTextEditID_(session.editingTextElementID()),
+      store_(std::move(store)), viewportState_(std::move(viewportState)) {
+    suppressedCommittedIDs_ = computeSuppression();
+    Overlays overlays = computeOverlays();
+    // The hint and stub wait for the first overlay refresh.
+    overlays.arrowBindingHint.reset();
+    overlays.arrowBindingStub.reset();
+    storeOverlays(std::move(overlays));
+}
+
+std::shared_ptr<CanvasProjection> CanvasProjection::make(std::shared_ptr<EditorStore> store,
+                                                         EditorSession& session,
+                                                         std::shared_ptr<CanvasViewportState> viewportState,
+                                                         const CanvasMetrics& metrics) {
+    std::shared_ptr<CanvasProjection> projection(
+        new CanvasProjection(std::move(store), session, std::move(viewportState), metrics));
+    projection->registerObservers(session);
+    return projection;
+}
+
+CanvasProjection::~CanvasProjection() {
+    tearDown();
+}
+
+void CanvasProjection::registerObservers(EditorSession& session) {
+    const std::weak_ptr<CanvasProjection> weak = weak_from_this();
+    storeObserver_ = store_->addObserver([weak](const EditorStoreEvent& event) {
+        if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+            projection->handleStoreEvent(event);
+    });
+    viewportObserver_ = viewportState_->addObserver([weak](const Viewport& viewport) {
+        if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+            projection->handleViewportChange(viewport);
+    });
+    selectionObserver_ = QObject::connect(
+        &session, &EditorSession::selectionChanged, [weak](const EditorSelection& selection) {
+            if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+                projection->handleSelectionChange(selection);
+        });
+    gridVisibilityObserver_ =
+        QObject::connect(&session, &EditorSession::gridVisibleChanged, [weak](bool visible) {
+            if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+                projection->handleGridVisibilityChange(visible);
+        });
+    EditorSession* source = &session;
+    textEditObserver_ = QObject::connect(&session, &EditorSession::textEditingSessionChanged, [weak, source] {
+        if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+            projection->handleTextEditChange(source->editingTextElementID());
+    });
+}
+
+void CanvasProjection::tearDown() {
+    marquee_.reset();
+    arrowTargetState_.reset();
+    activeTransformAffordance_.reset();
+    arrowBindingHint_.reset();
+    arrowBindingStub_.reset();
+    if (storeObserver_) {
+        store_->removeObserver(*storeObserver_);
+        storeObserver_.reset();
+    }
+    if (viewportObserver_) {
+        viewportState_->removeObserver(*viewportObserver_);
+        viewportObserver_.reset();
+    }
+    QObject::disconnect(selectionObserver_);
+    QObject::disconnect(gridVisibilityObserver_);
+    QObject::disconnect(textEditObserver_);
+    selectionObserver_ = {};
+    gridVisibilityObserver_ = {};
+    textEditObserver_ = {};
+}
+
+CanvasProjection::IDs CanvasProjection::suppressedCommittedIDs(const SceneSnapshot& snapshot,
+                                                               const std::optional<GesturePreview>& preview,
+                                                               const std::optional<ElementID>& editedID) {
+    if (!editedID && !(preview && !preview->states.empty()))
+        return {};
+    IDs committed;
+    committed.reserve(snapshot.elements.size());
+    for (const Element& element : snapshot.elements)
+        committed.insert(element.id());
+    return suppressedCommittedIDs(committed, preview, editedID);
+}
+
+CanvasProjection::IDs CanvasProjection::suppressedCommittedIDs(const IDs& committed,
+                                                               const std::optional<GesturePreview>& preview,
+                                                               const std::optional<ElementID>& editedID) {
+    const bool hasStates = preview && !preview->states.empty();
+    IDs suppressed;
+    if (hasStates)
+        for (const ElementState& state : preview->states)
+            if (committed.contains(state.element.id()))
+                suppressed.insert(state.element.id());
+    if (editedID && committed.contains(*editedID))
+        suppressed.insert(*editedID);
+    return suppressed;
+}
+
+std::optional<EditorSelection> CanvasProjection::withoutEditedElement() const {
+    const IDs& ids = selection_.ids();
+    if (!activeTextEditID_ || !ids.contains(*activeTextEditID_))
+        return std::nullopt;
+    IDs effective = ids;
+    effective.erase(*activeTextEditID_);
+    return EditorSelection(std::move(effective), selection_.frameBasis(), selection_.focusedGroup());
+}
+
+std::optional<ArrowBindingHint> CanvasProjection::computeHint(const ViewportTransform& transform) const {
+    if (!arrowTargetState_)
+        return std::nullopt;
+    const std::optional<Element> target =
+        ArrowBindingStub::liveElementState(arrowTargetState_->target, snapshot_, preview_);
+    if (!target)
+        return std::nullopt;
+    std::optional<SelectionTrace> trace = SelectionTrace::make(*target, std::nullopt, transform);
+    if (!trace)
+        return std::nullopt;
+    const std::optional<Point> anchor = ArrowBindingGeometry::point(arrowTargetState_->fixedPoint, *target);
+    if (!anchor)
+        return std::nullopt;
+    const std::optional<Point> viewAnchor = transform.sceneToView(*anchor);
+    if (!viewAnchor)
+        return std::nullopt;
+    return ArrowBindingHint{std::move(trace->viewPaths), *viewAnchor, arrowTargetState_->isPrecise};
+}
+
+CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
+    const ViewportTransform frame = transform();
+    const std::optional<EditorSelection> edited = withoutEditedElement();
+    const EditorSelection& effective = edited ? *edited : selection_;
+    const IDs& selected = effective.ids();
+    Overlays overlays;
+    overlays.selectionPresentation = SelectionPresentation::make(snapshot_, preview_, selected, frame,
+                                                                 activeLabelOverrides_, &traceCache_);
+    overlays.handleLayout = SelectionHandleLayout::make(effective, snapshot_, preview_, frame);
+    overlays.focusedGroupFrame =
+        FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
+    overlays.arrowBindingHint = computeHint(frame);
+    overlays.arrowBindingStub =
+        ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
+    return overlays;
+}
+
+void CanvasProjection::storeOverlays(Overlays overlays) {
+    selectionPresentation_ = std::move(overlays.selectionPresentation);
+    handleLayout_ = std::move(overlays.handleLayout);
+    focusedGroupFrame_ = std::move(overlays.focusedGroupFrame);
+    arrowBindingHint_ = std::move(overlays.arrowBindingHint);
+    arrowBindingStub_ = std::move(overlays.arrowBindingStub);
+}
+
+CanvasProjection::Overlays CanvasProjection::currentOverlays() const {
+    return Overlays{selectionPresentation_, handleLayout_, focusedGroupFrame_, arrowBindingHint_,
+                    arrowBindingStub_};
+}
+
+void CanvasProjection::rebuildOverlays() {
+    storeOverlays(computeOverlays());
+}
+
+void CanvasProjection::refreshOverlays() {
+    Overlays overlays = computeOverlays();
+    if (overlays == currentOverlays())
+        return;
+    storeOverlays(std::move(overlays));
+    interactionGeneration_ = advanced(interactionGeneration_);
+}
+
+CanvasProjection::IDs CanvasProjection::computeSuppression() {
+    if (!activeTextEditID_ && !(preview_ && !preview_->states.empty()))
+        return {};
+    if (!committedIDs_) {
+        committedIDs_.emplace();
+        committedIDs_->reserve(snapshot_.elements.size());
+        for (const Element& element : snapshot_.elements)
+            committedIDs_->insert(element.id());
+    }
+    return suppressedCommittedIDs(*committedIDs_, preview_, activeTextEditID_);
+}
+
+void CanvasProjection::refreshSuppression() {
+    IDs suppressed = computeSuppression();
+    if (suppressed == suppressedCommittedIDs_)
+        return;
+    suppressedCommittedIDs_ = std::move(suppressed);
+    staticGeneration_ = advanced(staticGeneration_);
+}
+
+void CanvasProjection::changed() {
+    if (onChange)
+        onChange();
+}
+
+void CanvasProjection::handleStoreEvent(const EditorStoreEvent& event) {
+    switch (event.kind()) {
+    case EditorStoreEventKind::committedSceneChanged:
+        snapshot_ = store_->snapshot();
+        committedIDs_.reset();
+        preview_ = store_->gesturePreview();
+        suppressedCommittedIDs_ = computeSuppression();
+        staticGeneration_ = advanced(staticGeneration_);
+        refreshOverlays();
+        changed();
+        return;
+    case EditorStoreEventKind::gesturePreviewChanged:
+        preview_ = store_->gesturePreview();
+        draftGeneration_ = advanced(draftGeneration_);
+        refreshSuppression();
+        refreshOverlays();
+        changed();
+        return;
+    case EditorStoreEventKind::durableDocumentChanged:
+    case EditorStoreEventKind::historyChanged:
+        return;
+    case EditorStoreEventKind::historyReset:
+        cacheResetGeneration_ = advanced(cacheResetGeneration_);
+        return;
+    }
+}
+
+void CanvasProjection::handleViewportChange(const Viewport& viewport) {
+    viewport_ = viewport;
+    rebuildOverlays();
+    staticGeneration_ = advanced(staticGeneration_);
+    draftGeneration_ = advanced(draftGeneration_);
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
+void CanvasProjection::updateMetrics(const CanvasMetrics& metrics) {
+    if (metrics == metrics_)
+        return;
+    metrics_ = metrics;
+    rebuildOverlays();
+    staticGeneration_ = advanced(staticGeneration_);
+    draftGeneration_ = advanced(draftGeneration_);
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
+void CanvasProjection::handleSelectionChange(const EditorSelection& selection) {
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    rebuildOverlays();
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
+void CanvasProjection::handleGridVisibilityChange(bool isVisible) {
+    if (isVisible == isGridVisible_)
+        return;
+    isGridVisible_ = isVisible;
+    staticGeneration_ = advanced(staticGeneration_);
+    changed();
+}
+
+void CanvasProjection::handleTextEditChange(const std::optional<ElementID>& editedID) {
+    if (editedID == activeTextEditID_)
+        return;
+    activeTextEditID_ = editedID;
+    refreshSuppression();
+    refreshOverlays();
+    changed();
+}
+
+void CanvasProjection::setMarquee(const std::optional<MarqueeSelection>& marquee) {
+    if (marquee == marquee_)
+        return;
+    marquee_ = marquee;
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
+void CanvasProjection::setArrowTargetState(const std::optional<ArrowTargetState>& state) {
+    if (state == arrowTargetState_)
+        return;
+    arrowTargetState_ = state;
+    const ViewportTransform frame = transform();
+    std::optional<ArrowBindingHint> hint = computeHint(frame);
+    const std::optional<EditorSelection> edited = withoutEditedElement();
+    std::optional<ArrowBindingStub> stub = ArrowBindingStub::forSelection(
+        snapshot_, (edited ? *edited : selection_).ids(), preview_, frame, arrowTargetState_);
+    if (hint == arrowBindingHint_ && stub == arrowBindingStub_)
+        return;
+    arrowBindingHint_ = std::move(hint);
+    arrowBindingStub_ = std::move(stub);
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
+void CanvasProjection::setActiveLabelOverride(const std::optional<Element>& text,
+                                              const std::optional<ElementID>& containerID) {
+    BoundLabelMap overrides;
+    if (text && containerID && !text->common().isDeleted)
+        overrides.emplace(*containerID, BoundLabelReference::forLabel(*text));
+    if (overrides == activeLabelOverrides_)
+        return;
+    activeLabelOverrides_ = std::move(overrides);
+    staticGeneration_ = advanced(staticGeneration_);
+    refreshOverlays();
+    changed();
+}
+
+void CanvasProjection::applyActiveTransformAffordance(
+    const std::optional<ActiveTransformAffordance>& affordance) {
+    if (affordance == activeTransformAffordance_)
+        return;
+    activeTransformAffordance_ = affordance;
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
+void CanvasProjection::invalidateDraftLayer() {
+    draftGeneration_ = advanced(draftGeneration_);
+    changed();
+}
+
+void CanvasProjection::invalidateInteractionLayer() {
+    interactionGeneration_ = advanced(interactionGeneration_);
+    changed();
+}
+
+} // namespace vantiro

@@ -1,0 +1,85 @@
+#include "DrawEditor/Canvas/SceneBandWorkers.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace vantiro {
+
+SceneBandWorkers::SceneBandWorkers(int threadCount) {
+    const int total =
+        threadCount > 0 ? threadCount : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int index = 1; index < total; ++index) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break; // fewer threads share the bands
+        }
+    }
+}
+
+SceneBandWorkers::~SceneBandWorkers() {
+    {
+        const std::lock_guard guard(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void SceneBandWorkers::drain(const std::function<void(std::size_t)>* task, std::size_t count) {
+    std::size_t ran = 0;
+    for (std::size_t index = next_++; index < count; index = next_++) {
+        (*task)(index);
+        ++ran;
+    }
+    const std::lock_guard guard(mutex_);
+    done_ += ran;
+}
+
+void SceneBandWorkers::work() {
+    std::uint64_t seen = 0;
+    for (;;) {
+        const std::function<void(std::size_t)>* task = nullptr;
+        std::size_t count = 0;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+            if (stopping_)
+                return;
+            seen = round_;
+            // A worker waking after its round ended finds no task.
+            task = task_;
+            count = count_;
+            ++busy_;
+        }
+        if (task != nullptr)
+            drain(task, count);
+        {
+            const std::lock_guard guard(mutex_);
+            --busy_;
+        }
+        finished_.notify_one();
+    }
+}
+
+void SceneBandWorkers::run(std::size_t count, const std::function<void(std::size_t)>& task) {
+    {
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return busy_ == 0; });
+        task_ = &task;
+        count_ = count;
+        next_ = 0;
+        done_ = 0;
+        ++round_;
+    }
+    wake_.notify_all();
+    drain(&task, count);
+    std::unique_lock lock(mutex_);
+    // Every task has run and no worker still holds this round's task.
+    finished_.wait(lock, [&] { return done_ == count && busy_ == 0; });
+    task_ = nullptr;
+    count_ = 0;
+}
+
+} // namespace vantiro

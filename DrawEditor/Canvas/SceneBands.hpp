@@ -1,0 +1,45 @@
+// Draws a render scene into a context in horizontal bands of its image surface, on several threads. Cairo
+// spends tens of microseconds on each stroked shape, and disjoint row ranges of one image can be drawn at
+// the same time through surfaces of their own over the same pixels, so a large frame scales with the
+// cores. The bands depend on the frame alone, so that any number of threads paints the same pixels as
+// one; every band lays pattern fills over the whole clip, and each element is counted by one band only,
+// so the report is that of an unbanded draw. Against an unbanded draw, Cairo's antialiasing of a shape
+// cut by a band edge may differ by one step in a few pixels beside the edge.
+#pragma once
+
+#include "DrawEditor/Canvas/SceneBandWorkers.hpp"
+#include "DrawGeometry/AffineTransform2D.hpp"
+#include "DrawRendering/Renderer/RenderCanvasBackgroundPolicy.hpp"
+#include "DrawRendering/Renderer/RenderReport.hpp"
+#include "DrawRendering/Scene/RenderScene.hpp"
+
+#include <cairo.h>
+
+#include <cstddef>
+
+namespace vantiro {
+
+namespace SceneBands {
+
+struct Options {
+    // 0: one thread per core; 1: the calling thread alone. Ignored when `workers` is given.
+    int threadCount = 0;
+    // Kept threads to draw on; without them threads are started for the frame.
+    SceneBandWorkers* workers = nullptr;
+    // Smaller clips (in device pixels) and scenes with fewer elements are drawn on the calling thread.
+    long minimumPixels = 512L * 512L;
+    std::size_t minimumElements = 32;
+    // Device rows per band at the least, and the most bands a frame is cut into.
+    int minimumBandRows = 64;
+    int maximumBands = 16;
+};
+
+// `sceneToUser` maps scene coordinates into the context's user space. Bands are used only when the
+// context draws into an ARGB32 or RGB24 image surface under a rectangular clip; anything else is drawn
+// into the context as it stands, with the same rules.
+RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& sceneToUser,
+                    const RenderCanvasBackgroundPolicy& background, const Options& options = {});
+
+} // namespace SceneBands
+
+} // namespace vantiro

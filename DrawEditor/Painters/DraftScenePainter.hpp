@@ -1,0 +1,29 @@
+// Draws the store's live gesture preview through the same builder and renderer as the committed scene,
+// so that a preview looks exactly like its result. The static layer hides the committed versions of the
+// previewed elements meanwhile.
+#pragma once
+
+#include "DrawEditor/Viewport/ViewportTransform.hpp"
+#include "DrawModel/EditorStore/Gestures/GesturePreview.hpp"
+#include "DrawModel/Scene/SceneSnapshot.hpp"
+#include "DrawRendering/Renderer/RenderReport.hpp"
+#include "DrawRendering/Scene/RenderScene.hpp"
+
+#include <cairo.h>
+
+#include <optional>
+
+namespace vantiro {
+
+namespace DraftScenePainter {
+
+// The preview's live states in document order (stable by position), deleted ones left out, each built
+// with the live frame of its bound label (the preview's state of the label over the committed one).
+RenderScene scene(const GesturePreview& preview, const SceneSnapshot& snapshot);
+// Nothing is drawn (an empty report) without a preview or states.
+RenderReport paint(const std::optional<GesturePreview>& preview, const SceneSnapshot& snapshot,
+                   const ViewportTransform& transform, cairo_t* context);
+
+} // namespace DraftScenePainter
+
+} // namespace vantiro

@@ -1,0 +1,253 @@
+#include "DrawEditor/Canvas/CanvasLayerView.hpp"
+#include "DrawEditor/Canvas/CanvasProjection.hpp"
+#include "DrawEditor/Session/EditorSession.hpp"
+#include "tests/DrawEditor/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/EditorTestSupport.hpp"
+#include "tests/DrawEditor/HandleTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+
+namespace vantiro {
+
+namespace {
+
+using namespace EditorTest;
+
+struct ProjectionTextEdit final : TextEditingSessionBase {
+    ElementID edited;
+    explicit ProjectionTextEdit(const std::string& raw) : edited(id(raw)) {}
+    ElementID editedElementID() const override { return edited; }
+};
+
+using ProjectionCounters = std::array<std::uint64_t, 4>; // static, draft, interaction, cache reset
+
+struct ProjectionFixture {
+    std::shared_ptr<EditorStore> store;
+    EditorSession session;
+    std::shared_ptr<CanvasViewportState> viewportState;
+    std::shared_ptr<CanvasProjection> projection;
+    int changes = 0;
+
+    explicit ProjectionFixture(const std::vector<Element>& elements)
+        : store(storeOf(elements)), session(store, ToolID::select, false, true),
+          viewportState(std::make_shared<CanvasViewportState>(viewport(0, 0, 1))),
+          projection(CanvasProjection::make(store, session, viewportState, metrics(0, 0, 400, 300, 2.0))) {
+        projection->onChange = [this] { ++changes; };
+    }
+
+    ProjectionCounters counters() const {
+        return {projection->staticGeneration(), projection->draftGeneration(),
+                projection->interactionGeneration(), projection->cacheResetGeneration()};
+    }
+    // What moved since `before`, as 0 or 1 per counter.
+    ProjectionCounters moved(const ProjectionCounters& before) const {
+        const ProjectionCounters now = counters();
+        return {now[0] - before[0], now[1] - before[1], now[2] - before[2], now[3] - before[3]};
+    }
+    void preview(const std::vector<ElementState>& states) {
+        if (!store->hasActiveGesture()) {
+            std::vector<GestureTarget> targets;
+            for (const ElementState& state : states)
+                targets.push_back(GestureTarget::existing(state.element.id()));
+            ASSERT_TRUE(store->beginGesture(GestureID{1}, "Move", targets));
+        }
+        ASSERT_TRUE(store->updateGesture(GestureID{1}, states));
+    }
+};
+
+std::vector<Element> projectionScene() {
+    return {rectangle("a", 10, 10, 50, 40), rectangle("b", 100, 10, 50, 40), rectangle("c", 200, 10, 50, 40),
+            linearThrough("arrow", {point(20, 150), point(180, 200)})};
+}
+
+} // namespace
+
+TEST(CanvasProjectionEvents, AdvanceOnlyTheCountersOfTheLayersThatMustRedraw) {
+    ProjectionFixture f(projectionScene());
+    ProjectionCounters before = f.counters();
+
+    // A committed change redraws the static layer.
+    ASSERT_TRUE(
+        f.store->perform("Add Rectangle", TransactionCapture::immediate, [](SceneTransaction& transaction) {
+            return transaction.insert(rectangle("d", 300, 200, 20, 20));
+        }));
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{1, 0, 0, 0}));
+    EXPECT_EQ(f.changes, 1);
+
+    // The first preview of a committed element suppresses it; moving it again only redraws the draft.
+    before = f.counters();
+    f.preview({{rectangle("a", 30, 10, 50, 40), 0}});
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{1, 1, 0, 0}));
+    EXPECT_EQ(f.projection->suppressedCommittedIDs(), ids({"a"}));
+    before = f.counters();
+    f.preview({{rectangle("a", 40, 10, 50, 40), 0}});
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{0, 1, 0, 0}));
+    EXPECT_EQ(f.changes, 3);
+    ASSERT_TRUE(f.store->cancelGesture(GestureID{1}));
+    EXPECT_TRUE(f.projection->suppressedCommittedIDs().empty());
+
+    // Every viewport report redraws all three layers, even an equal viewport.
+    before = f.counters();
+    const int changesBefore = f.changes;
+    f.projection->handleViewportChange(f.projection->viewport());
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{1, 1, 1, 0}));
+    f.viewportState->setViewport(viewport(5, 5, 2));
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{2, 2, 2, 0}));
+    EXPECT_EQ(f.projection->viewport(), viewport(5, 5, 2));
+    EXPECT_EQ(f.changes, changesBefore + 2);
+
+    // A history reset only empties the render cache, silently; the durable and history events do nothing.
+    before = f.counters();
+    const int changesBeforeReset = f.changes;
+    f.projection->handleStoreEvent(EditorStoreEvent::historyReset());
+    f.projection->handleStoreEvent(EditorStoreEvent::durableDocumentChanged(StoreRevision{}, "Nudge"));
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{0, 0, 0, 1}));
+    EXPECT_EQ(f.changes, changesBeforeReset);
+
+    // Equal values publish nothing: the same selection, grid flag, marquee and metrics twice move once.
+    before = f.counters();
+    const int changesBeforeTwice = f.changes;
+    for (int twice = 0; twice < 2; ++twice) {
+        f.session.select(ids({"a", "b"}));
+        f.session.setGridVisible(false);
+        f.projection->setMarquee(MarqueeSelection::make(point(0, 0), point(50, 50)));
+        f.projection->updateMetrics(metrics(0, 0, 500, 300, 2.0));
+    }
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{2, 1, 3, 0}));
+    EXPECT_EQ(f.changes, changesBeforeTwice + 4);
+
+    // Counters wrap and are compared for inequality only.
+    EXPECT_EQ(CanvasProjection::advanced(std::numeric_limits<std::uint64_t>::max()), 0u);
+}
+
+TEST(CanvasProjectionEvents, SuppressesTheTextEditedElementAndLeavesItOutOfTheOverlays) {
+    ProjectionFixture f(projectionScene());
+    f.session.select(ids({"a"}));
+    ASSERT_TRUE(f.projection->handleLayout());
+    ProjectionCounters before = f.counters();
+    ASSERT_TRUE(f.session.beginTextEditing(std::make_shared<ProjectionTextEdit>("a")));
+    EXPECT_EQ(f.projection->activeTextEditID(), id("a"));
+    EXPECT_EQ(f.projection->suppressedCommittedIDs(), ids({"a"}));
+    EXPECT_FALSE(f.projection->handleLayout());
+    EXPECT_EQ(f.projection->selectionPresentation(), SelectionPresentation::empty());
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{1, 0, 1, 0}));
+    f.session.endTextEditing();
+    EXPECT_TRUE(f.projection->suppressedCommittedIDs().empty());
+    EXPECT_TRUE(f.projection->handleLayout());
+
+    // After tear-down nothing reaches the projection.
+    f.projection->tearDown();
+    before = f.counters();
+    f.session.select(ids({"b"}));
+    f.viewportState->setViewport(viewport(1, 1, 1));
+    EXPECT_EQ(f.moved(before), (ProjectionCounters{0, 0, 0, 0}));
+}
+
+TEST(SelectionPresentationRules, TracesManyOutlinesOneWithoutHandlesAndTracesEditableLines) {
+    Element locked = rectangle("locked", 300, 100, 40, 40, lockedShape());
+    const SceneSnapshot snapshot =
+        snapshotOf({rectangle("a", 10, 10, 50, 40), rectangle("b", 100, 10, 50, 40),
+                    linearThrough("arrow", {point(20, 150), point(180, 200)}),
+                    linearThrough("bent", {point(20, 250), point(80, 260), point(180, 290)}), locked});
+    const ViewportTransform frame(viewport(0, 0, 1), metrics(0, 0, 400, 300, 2.0));
+    const auto presented = [&](std::initializer_list<const char*> selected) {
+        return SelectionPresentation::make(snapshot, std::nullopt, ids(selected), frame, {});
+    };
+    const SelectionPresentation two = presented({"a", "b"});
+    EXPECT_TRUE(two.outlines.empty());
+    ASSERT_EQ(two.traces.size(), 2u);
+    EXPECT_EQ(two.traces[0].id, id("a"));
+
+    // A shape with handles: neither outline nor trace; a locked one shows no handles, so it is outlined.
+    EXPECT_EQ(presented({"a"}), SelectionPresentation{});
+    const SelectionPresentation lone = presented({"locked"});
+    ASSERT_EQ(lone.outlines.size(), 1u);
+    EXPECT_TRUE(lone.traces.empty());
+
+    // Only a two-point line or arrow whose endpoints can be edited is traced on its own.
+    const SelectionPresentation arrow = presented({"arrow"});
+    EXPECT_TRUE(arrow.outlines.empty());
+    ASSERT_EQ(arrow.traces.size(), 1u);
+    EXPECT_FALSE(arrow.traces[0].viewPaths.empty());
+    EXPECT_TRUE(presented({"bent"}).traces.empty());
+    EXPECT_EQ(presented({}), SelectionPresentation::empty());
+}
+
+TEST(CanvasProjectionEvents, KeepsSelectionTracesInStepWithTheViewportAndThePreview) {
+    ProjectionFixture f(projectionScene());
+    f.session.select(ids({"a", "b"}));
+    const auto firstPoint = [&] {
+        const SelectionTrace& trace = f.projection->selectionPresentation().traces.at(0);
+        const PathCommand& command = trace.viewPaths.at(0).commands.at(0);
+        return std::get<PathCommand::Move>(command.variant()).point;
+    };
+    const auto expectAt = [&](double x, double y) {
+        const Point now = firstPoint();
+        EXPECT_NEAR(now.x.value(), x, 1e-9);
+        EXPECT_NEAR(now.y.value(), y, 1e-9);
+    };
+    const Point before = firstPoint();
+    f.viewportState->setViewport(viewport(-10, 0, 2));
+    expectAt((before.x.value() + 10) * 2, before.y.value() * 2);
+    f.preview({{rectangle("a", 30, 10, 50, 40), 0}});
+    expectAt((before.x.value() + 30) * 2, before.y.value() * 2);
+    ASSERT_TRUE(f.store->cancelGesture(GestureID{1}));
+    expectAt((before.x.value() + 10) * 2, before.y.value() * 2);
+}
+
+TEST(CanvasLayerViews, RepaintOnlyWhenTheirOwnGenerationMoved) {
+    ProjectionFixture f(projectionScene());
+    StaticSceneView staticLayer;
+    DraftSceneView draftLayer;
+    InteractionView interactionLayer;
+    std::array<CanvasLayerView*, 3> layers{&staticLayer, &draftLayer, &interactionLayer};
+    for (CanvasLayerView* layer : layers) {
+        layer->setProjection(f.projection);
+        layer->setLastConsumedGeneration(layer->consumedGeneration(*f.projection));
+    }
+    CanvasImage image(400, 300, 2.0);
+    const Rect bounds = *Rect::make(0, 0, 400, 300);
+    const auto redraw = [&] {
+        for (CanvasLayerView* layer : layers)
+            if (layer->requestDisplayIfNeeded())
+                layer->draw(image.context(), bounds);
+    };
+    f.projection->onChange = redraw;
+    const auto requests = [&] {
+        return std::array<int, 3>{staticLayer.needsDisplayRequests(), draftLayer.needsDisplayRequests(),
+                                  interactionLayer.needsDisplayRequests()};
+    };
+
+    f.session.select(ids({"a"}));
+    EXPECT_EQ(requests(), (std::array<int, 3>{0, 0, 1}));
+    f.session.select(ids({"a"}));
+    f.projection->setMarquee(std::nullopt);
+    EXPECT_EQ(requests(), (std::array<int, 3>{0, 0, 1}));
+    f.session.setGridVisible(false);
+    EXPECT_EQ(requests(), (std::array<int, 3>{1, 0, 1}));
+    f.projection->invalidateDraftLayer();
+    EXPECT_EQ(requests(), (std::array<int, 3>{1, 1, 1}));
+    f.viewportState->setViewport(viewport(10, 0, 1));
+    EXPECT_EQ(requests(), (std::array<int, 3>{2, 2, 2}));
+    EXPECT_EQ(staticLayer.drawCount() + draftLayer.drawCount() + interactionLayer.drawCount(), 6);
+
+    // A moved cache-reset counter empties the static layer's cache once: the next paint has no hits.
+    f.projection->handleStoreEvent(EditorStoreEvent::historyReset());
+    EXPECT_EQ(staticLayer.sceneCache().entryCount(), 4u);
+    staticLayer.draw(image.context(), bounds);
+    EXPECT_EQ(staticLayer.lastConsumedResetGeneration(), f.projection->cacheResetGeneration());
+
+    // Without its projection a layer still counts its draw passes and draws nothing.
+    CanvasImage untouched(400, 300, 2.0);
+    const int draws = interactionLayer.drawCount();
+    f.projection.reset();
+    EXPECT_FALSE(interactionLayer.requestDisplayIfNeeded());
+    interactionLayer.draw(untouched.context(), bounds);
+    EXPECT_EQ(interactionLayer.drawCount(), draws + 1);
+    EXPECT_TRUE(untouched.bytes() == CanvasImage(400, 300, 2.0).bytes());
+}
+
+} // namespace vantiro
