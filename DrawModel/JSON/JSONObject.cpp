@@ -53,32 +53,41 @@ JSONStorage::Handle blockOfSorted(std::vector<Member>&& members) {
     return block(members.size(), ascii, [&](std::size_t i) { return std::move(members[i]); });
 }
 
-// The first eight bytes of an ASCII key, big-endian and zero-padded: prefixes that differ order their
-// keys the same way the whole keys do, so most comparisons never look further.
-std::uint64_t prefixOf(std::string_view key) {
-    if (key.size() >= 8) {
+// Eight bytes of an ASCII key from `at`, big-endian and zero-padded: words that differ order their keys
+// the same way the whole keys do, so most comparisons never look further.
+std::uint64_t wordAt(std::string_view key, std::size_t at) {
+    if (key.size() >= at + 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, key.data(), 8);
+        std::memcpy(&word, key.data() + at, 8);
         return std::endian::native == std::endian::little ? std::byteswap(word) : word;
     }
     unsigned char bytes[8] = {};
-    std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
-    std::uint64_t prefix = 0;
+    if (key.size() > at)
+        std::memcpy(bytes, key.data() + at, key.size() - at);
+    std::uint64_t word = 0;
     for (unsigned char byte : bytes)
-        prefix = (prefix << 8) | byte;
-    return prefix;
+        word = (word << 8) | byte;
+    return word;
 }
 
+// The first sixteen bytes of an ASCII key as two words: keys of a document hardly ever share them.
 struct SortKey {
-    std::uint64_t prefix;
+    std::uint64_t high;
+    std::uint64_t low;
     std::uint32_t index;
 };
+
+// Objects up to this many members are sorted by insertion, which beats a general sort on the few dozen
+// members of an element whose writer kept its keys in insertion order.
+constexpr std::size_t insertionSortedMembers = 64;
 
 // Puts the positions of the keys into ascending key order, keeping only the last position of each
 // repeated key, and returns how many remain. `keyAt(i)` gives the i-th key.
 template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, bool asciiKeys, KeyAt keyAt) {
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = SortKey{asciiKeys ? prefixOf(keyAt(i)) : 0, static_cast<std::uint32_t>(i)};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string_view key = asciiKeys ? keyAt(i) : std::string_view();
+        order[i] = SortKey{wordAt(key, 0), wordAt(key, 8), static_cast<std::uint32_t>(i)};
+    }
     // Other keys order by their NFC forms (canonical order), each normalised once here rather than twice
     // in every comparison of the sort.
     std::vector<std::string> composed;
@@ -89,8 +98,10 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
     }
     const auto compareKeys = [&](const SortKey& a, const SortKey& b) -> std::weak_ordering {
         if (asciiKeys) {
-            if (a.prefix != b.prefix)
-                return a.prefix <=> b.prefix;
+            if (a.high != b.high)
+                return a.high <=> b.high;
+            if (a.low != b.low)
+                return a.low <=> b.low;
             return keyAt(a.index) <=> keyAt(b.index);
         }
         return std::string_view(composed[a.index]) <=> std::string_view(composed[b.index]);
@@ -106,7 +117,17 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
         const std::weak_ordering order = compareKeys(a, b);
         return order != 0 ? order < 0 : a.index < b.index;
     };
-    std::sort(order.begin(), order.end(), less);
+    if (order.size() <= insertionSortedMembers) {
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const SortKey moving = order[i];
+            std::size_t at = i;
+            for (; at > 0 && less(moving, order[at - 1]); --at)
+                order[at] = order[at - 1];
+            order[at] = moving;
+        }
+    } else {
+        std::sort(order.begin(), order.end(), less);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i + 1 < order.size() && compareKeys(order[i], order[i + 1]) == 0)
