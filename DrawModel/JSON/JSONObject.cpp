@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace vantiro {
@@ -53,41 +54,32 @@ JSONStorage::Handle blockOfSorted(std::vector<Member>&& members) {
     return block(members.size(), ascii, [&](std::size_t i) { return std::move(members[i]); });
 }
 
-// Eight bytes of an ASCII key from `at`, big-endian and zero-padded: words that differ order their keys
-// the same way the whole keys do, so most comparisons never look further.
-std::uint64_t wordAt(std::string_view key, std::size_t at) {
-    if (key.size() >= at + 8) {
+// The first eight bytes of an ASCII key, big-endian and zero-padded: prefixes that differ order their
+// keys the same way the whole keys do, so most comparisons never look further.
+std::uint64_t prefixOf(std::string_view key) {
+    if (key.size() >= 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, key.data() + at, 8);
+        std::memcpy(&word, key.data(), 8);
         return std::endian::native == std::endian::little ? std::byteswap(word) : word;
     }
     unsigned char bytes[8] = {};
-    if (key.size() > at)
-        std::memcpy(bytes, key.data() + at, key.size() - at);
-    std::uint64_t word = 0;
+    std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
+    std::uint64_t prefix = 0;
     for (unsigned char byte : bytes)
-        word = (word << 8) | byte;
-    return word;
+        prefix = (prefix << 8) | byte;
+    return prefix;
 }
 
-// The first sixteen bytes of an ASCII key as two words: keys of a document hardly ever share them.
 struct SortKey {
-    std::uint64_t high;
-    std::uint64_t low;
+    std::uint64_t prefix;
     std::uint32_t index;
 };
-
-// Objects up to this many members are sorted by insertion, which beats a general sort on the few dozen
-// members of an element whose writer kept its keys in insertion order.
-constexpr std::size_t insertionSortedMembers = 64;
 
 // Puts the positions of the keys into ascending key order, keeping only the last position of each
 // repeated key, and returns how many remain. `keyAt(i)` gives the i-th key.
 template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, bool asciiKeys, KeyAt keyAt) {
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const std::string_view key = asciiKeys ? keyAt(i) : std::string_view();
-        order[i] = SortKey{wordAt(key, 0), wordAt(key, 8), static_cast<std::uint32_t>(i)};
-    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = SortKey{asciiKeys ? prefixOf(keyAt(i)) : 0, static_cast<std::uint32_t>(i)};
     // Other keys order by their NFC forms (canonical order), each normalised once here rather than twice
     // in every comparison of the sort.
     std::vector<std::string> composed;
@@ -98,10 +90,8 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
     }
     const auto compareKeys = [&](const SortKey& a, const SortKey& b) -> std::weak_ordering {
         if (asciiKeys) {
-            if (a.high != b.high)
-                return a.high <=> b.high;
-            if (a.low != b.low)
-                return a.low <=> b.low;
+            if (a.prefix != b.prefix)
+                return a.prefix <=> b.prefix;
             return keyAt(a.index) <=> keyAt(b.index);
         }
         return std::string_view(composed[a.index]) <=> std::string_view(composed[b.index]);
@@ -117,17 +107,7 @@ template <typename KeyAt> std::size_t ascendingUnique(std::span<SortKey> order, 
         const std::weak_ordering order = compareKeys(a, b);
         return order != 0 ? order < 0 : a.index < b.index;
     };
-    if (order.size() <= insertionSortedMembers) {
-        for (std::size_t i = 1; i < order.size(); ++i) {
-            const SortKey moving = order[i];
-            std::size_t at = i;
-            for (; at > 0 && less(moving, order[at - 1]); --at)
-                order[at] = order[at - 1];
-            order[at] = moving;
-        }
-    } else {
-        std::sort(order.begin(), order.end(), less);
-    }
+    std::sort(order.begin(), order.end(), less);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i + 1 < order.size() && compareKeys(order[i], order[i + 1]) == 0)
@@ -167,6 +147,64 @@ JSONStorage::Handle sortedBlock(std::size_t count, KeyAt keyAt, Take take,
         kept, asciiKeys, [&](std::size_t i) { return take(order[i].index); }, slab);
 }
 
+// Objects with more keys off the rank list than this are sorted as any other.
+constexpr std::size_t mostUnrankedKeys = 16;
+
+// The members in ascending key order, the ranked keys put in place by rank and the few others (ASCII
+// only) sorted among themselves and merged in: ranked keys are ASCII, so both orders are the byte order,
+// and a repeated key keeps its last position. Nothing when too many keys have no rank, or one that has
+// none is not ASCII.
+std::optional<JSONStorage::Handle> rankedBlock(std::span<std::string> keys, std::span<JSONValue> values,
+                                               std::size_t count, JSONObject::KeyRank rank,
+                                               JSONStorage::Slab* slab) {
+    std::uint64_t present = 0;
+    std::array<std::uint32_t, 64> positionOfRank;
+    std::array<std::uint32_t, mostUnrankedKeys> unranked;
+    std::size_t unrankedCount = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = rank(keys[i]);
+        if (at < positionOfRank.size()) {
+            present |= std::uint64_t{1} << at;
+            positionOfRank[at] = static_cast<std::uint32_t>(i);
+            continue;
+        }
+        if (unrankedCount == unranked.size() || !Unicode::isAscii(keys[i]))
+            return std::nullopt;
+        unranked[unrankedCount++] = static_cast<std::uint32_t>(i);
+    }
+    // By key, then by position, so that of a repeated key the last position comes last and is kept.
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        const std::weak_ordering order = std::string_view(keys[a]) <=> std::string_view(keys[b]);
+        return order != 0 ? order < 0 : a < b;
+    };
+    std::sort(unranked.begin(), unranked.begin() + static_cast<std::ptrdiff_t>(unrankedCount), before);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < unrankedCount; ++k) {
+        if (k + 1 < unrankedCount && keys[unranked[k]] == keys[unranked[k + 1]])
+            continue;
+        unranked[kept++] = unranked[k];
+    }
+    // Called once for each member in turn: each call takes the lower of the next ranked and the next
+    // unranked key (never equal, an unranked key being off the list).
+    std::size_t nextUnranked = 0;
+    return block(
+        static_cast<std::size_t>(std::popcount(present)) + kept, true,
+        [&](std::size_t) {
+            std::uint32_t i = 0;
+            const bool rankedLeft = present != 0;
+            const std::uint32_t ranked =
+                rankedLeft ? positionOfRank[static_cast<std::size_t>(std::countr_zero(present))] : 0;
+            if (nextUnranked < kept && (!rankedLeft || keys[unranked[nextUnranked]] < keys[ranked])) {
+                i = unranked[nextUnranked++];
+            } else {
+                i = ranked;
+                present &= present - 1;
+            }
+            return Member{std::move(keys[i]), std::move(values[i])};
+        },
+        slab);
+}
+
 // Merges two member lists in ascending key order; on a shared key `combine(mine, theirs)` gives the
 // member kept.
 template <typename Combine>
@@ -204,8 +242,12 @@ JSONObject::JSONObject(std::initializer_list<Member> members)
     : JSONObject(std::vector<Member>(members.begin(), members.end())) {}
 
 JSONObject JSONObject::fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values,
-                                         JSONStorage::Slab* slab) {
+                                         JSONStorage::Slab* slab, KeyRank rank) {
     const std::size_t count = std::min(keys.size(), values.size());
+    if (rank != nullptr) {
+        if (std::optional<JSONStorage::Handle> ranked = rankedBlock(keys, values, count, rank, slab))
+            return JSONObject(std::move(*ranked));
+    }
     return JSONObject(sortedBlock(
         count, [&](std::size_t i) -> std::string_view { return keys[i]; },
         [&](std::size_t i) {

@@ -120,8 +120,8 @@ restoreParsed(MeasuredDocumentRoot measured, const ExcalidrawRestoreLimits& limi
     // Documents from older writers lack a few fields in most elements; room for that many repairs is
     // taken at once, so that the list is not moved again and again as it grows. Room never written to
     // costs no memory, and what is left over is given back at the end.
-    diagnostics.reserve(diagnostics.size() +
-                        std::min(envelope.elements.size(), reservedDiagnosticElements) * diagnosticsPerElement);
+    diagnostics.reserve(diagnostics.size() + std::min(envelope.elements.size(), reservedDiagnosticElements) *
+                                                 diagnosticsPerElement);
 
     std::vector<Element> elements;
     elements.reserve(envelope.elements.size());
