@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace vantiro {
@@ -146,6 +147,64 @@ JSONStorage::Handle sortedBlock(std::size_t count, KeyAt keyAt, Take take,
         kept, asciiKeys, [&](std::size_t i) { return take(order[i].index); }, slab);
 }
 
+// Objects with more keys off the rank list than this are sorted as any other.
+constexpr std::size_t mostUnrankedKeys = 16;
+
+// The members in ascending key order, the ranked keys put in place by rank and the few others (ASCII
+// only) sorted among themselves and merged in: ranked keys are ASCII, so both orders are the byte order,
+// and a repeated key keeps its last position. Nothing when too many keys have no rank, or one that has
+// none is not ASCII.
+std::optional<JSONStorage::Handle> rankedBlock(std::span<std::string> keys, std::span<JSONValue> values,
+                                               std::size_t count, JSONObject::KeyRank rank,
+                                               JSONStorage::Slab* slab) {
+    std::uint64_t present = 0;
+    std::array<std::uint32_t, 64> positionOfRank;
+    std::array<std::uint32_t, mostUnrankedKeys> unranked;
+    std::size_t unrankedCount = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = rank(keys[i]);
+        if (at < positionOfRank.size()) {
+            present |= std::uint64_t{1} << at;
+            positionOfRank[at] = static_cast<std::uint32_t>(i);
+            continue;
+        }
+        if (unrankedCount == unranked.size() || !Unicode::isAscii(keys[i]))
+            return std::nullopt;
+        unranked[unrankedCount++] = static_cast<std::uint32_t>(i);
+    }
+    // By key, then by position, so that of a repeated key the last position comes last and is kept.
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        const std::weak_ordering order = std::string_view(keys[a]) <=> std::string_view(keys[b]);
+        return order != 0 ? order < 0 : a < b;
+    };
+    std::sort(unranked.begin(), unranked.begin() + static_cast<std::ptrdiff_t>(unrankedCount), before);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < unrankedCount; ++k) {
+        if (k + 1 < unrankedCount && keys[unranked[k]] == keys[unranked[k + 1]])
+            continue;
+        unranked[kept++] = unranked[k];
+    }
+    // Called once for each member in turn: each call takes the lower of the next ranked and the next
+    // unranked key (never equal, an unranked key being off the list).
+    std::size_t nextUnranked = 0;
+    return block(
+        static_cast<std::size_t>(std::popcount(present)) + kept, true,
+        [&](std::size_t) {
+            std::uint32_t i = 0;
+            const bool rankedLeft = present != 0;
+            const std::uint32_t ranked =
+                rankedLeft ? positionOfRank[static_cast<std::size_t>(std::countr_zero(present))] : 0;
+            if (nextUnranked < kept && (!rankedLeft || keys[unranked[nextUnranked]] < keys[ranked])) {
+                i = unranked[nextUnranked++];
+            } else {
+                i = ranked;
+                present &= present - 1;
+            }
+            return Member{std::move(keys[i]), std::move(values[i])};
+        },
+        slab);
+}
+
 // Merges two member lists in ascending key order; on a shared key `combine(mine, theirs)` gives the
 // member kept.
 template <typename Combine>
@@ -183,8 +242,12 @@ JSONObject::JSONObject(std::initializer_list<Member> members)
     : JSONObject(std::vector<Member>(members.begin(), members.end())) {}
 
 JSONObject JSONObject::fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values,
-                                         JSONStorage::Slab* slab) {
+                                         JSONStorage::Slab* slab, KeyRank rank) {
     const std::size_t count = std::min(keys.size(), values.size());
+    if (rank != nullptr) {
+        if (std::optional<JSONStorage::Handle> ranked = rankedBlock(keys, values, count, rank, slab))
+            return JSONObject(std::move(*ranked));
+    }
     return JSONObject(sortedBlock(
         count, [&](std::size_t i) -> std::string_view { return keys[i]; },
         [&](std::size_t i) {

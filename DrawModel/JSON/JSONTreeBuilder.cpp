@@ -41,11 +41,11 @@ bool JSONTreeBuilder::endObject(std::size_t count) {
     return endObjectIn(count, nullptr);
 }
 
-bool JSONTreeBuilder::endObjectIn(std::size_t count, JSONStorage::Slab* slab) {
+bool JSONTreeBuilder::endObjectIn(std::size_t count, JSONStorage::Slab* slab, JSONObject::KeyRank rank) {
     const std::size_t firstValue = values_.size() - count;
     const std::size_t firstKey = keys_.size() - count;
     JSONObject object = JSONObject::fromKeysAndValues(std::span(keys_).subspan(firstKey),
-                                                      std::span(values_).subspan(firstValue), slab);
+                                                      std::span(values_).subspan(firstValue), slab, rank);
     values_.resize(firstValue);
     keys_.resize(firstKey);
     values_.push_back(JSONValue::object(std::move(object)));

@@ -57,8 +57,9 @@ public:
     void whenTextPassed(std::function<void(std::size_t)> passed) { textPassed_ = std::move(passed); }
 
 protected:
-    // endObject, with the members' block from the slab when it fits there.
-    bool endObjectIn(std::size_t count, JSONStorage::Slab* slab);
+    // endObject, with the members' block from the slab when it fits there, ordered by the ranks of the
+    // keys when they all have one (JSONObject::fromKeysAndValues).
+    bool endObjectIn(std::size_t count, JSONStorage::Slab* slab, JSONObject::KeyRank rank = nullptr);
 
 private:
     friend class JSONValue;

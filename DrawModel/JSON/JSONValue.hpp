@@ -76,11 +76,18 @@ public:
     // Same number of members and, for every key of one, the other has the key with an equal value.
     friend bool operator==(const JSONObject& a, const JSONObject& b);
 
+    // The place of a key among a reader's fixed list of plain ASCII keys in ascending byte order (below
+    // 64), or noRank for a key not on the list.
+    using KeyRank = std::size_t (*)(std::string_view key);
+    static constexpr std::size_t noRank = static_cast<std::size_t>(-1);
+
     // Moves the members out of the two lists (one value per key, in the same order); where keys repeat
     // (canonically), the last one survives. The fast way to build an object from parsed parts; a reader
-    // that builds many objects of one sort may hand over a slab for their members.
+    // that builds many objects of one sort may hand over a slab for their members, and the ranks of the
+    // keys such objects hold: an object whose keys are all ranked is put in order by rank, without
+    // comparing keys, whatever order they came in.
     static JSONObject fromKeysAndValues(std::span<std::string> keys, std::span<JSONValue> values,
-                                        JSONStorage::Slab* slab = nullptr);
+                                        JSONStorage::Slab* slab = nullptr, KeyRank rank = nullptr);
 
 private:
     friend class JSONValue;

@@ -1,5 +1,6 @@
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 
+#include "DrawPersistence/Elements/ElementKeys.hpp"
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <algorithm>
@@ -61,7 +62,11 @@ bool DocumentTreeBuilder::beginObject() {
 
 bool DocumentTreeBuilder::endObject(std::size_t count) {
     --open_;
-    if (!endObjectIn(count, inElements_ && open_ == 2 ? &elementObjects_ : nullptr))
+    // Element objects hold mostly the keys the element readers know, in whatever order their writer
+    // kept: those are put in order by the keys' known ranks.
+    const bool element = inElements_ && open_ == 2;
+    if (!endObjectIn(count, element ? &elementObjects_ : nullptr,
+                     element ? &ElementKeys::ascendingRank : nullptr))
         return false;
     // The tree keeps one member per key; fewer members than were read means a key repeated.
     if (last().asObject()->size() != count)

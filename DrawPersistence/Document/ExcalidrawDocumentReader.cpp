@@ -8,6 +8,7 @@
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Expected.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -100,6 +101,10 @@ void releasePages(std::string& text, std::size_t from, std::size_t to) {
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
+// The repairs expected per element of a document from an older writer, for up to that many elements.
+constexpr std::size_t diagnosticsPerElement = 3;
+constexpr std::size_t reservedDiagnosticElements = std::size_t{1} << 18;
+
 // The read from the parsed tree on.
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>
 restoreParsed(MeasuredDocumentRoot measured, const ExcalidrawRestoreLimits& limits,
@@ -112,6 +117,11 @@ restoreParsed(MeasuredDocumentRoot measured, const ExcalidrawRestoreLimits& limi
     RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(root.object));
     root = {};
     std::vector<DocumentDiagnostic> diagnostics = std::move(envelope.diagnostics);
+    // Documents from older writers lack a few fields in most elements; room for that many repairs is
+    // taken at once, so that the list is not moved again and again as it grows. Room never written to
+    // costs no memory, and what is left over is given back at the end.
+    diagnostics.reserve(diagnostics.size() + std::min(envelope.elements.size(), reservedDiagnosticElements) *
+                                                 diagnosticsPerElement);
 
     std::vector<Element> elements;
     elements.reserve(envelope.elements.size());

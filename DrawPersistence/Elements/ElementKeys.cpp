@@ -141,6 +141,16 @@ constexpr std::array<std::uint8_t, slotCount> slots = [] {
 }();
 
 static_assert(ElementKeys::count < emptySlot, "every position fits a slot");
+static_assert(ElementKeys::count <= 64, "every rank is below the 64 an object's ranked keys may have");
+
+// The place of each key of the table in ascending byte order.
+constexpr std::array<std::uint8_t, ElementKeys::count> ascendingRanks = [] {
+    std::array<std::uint8_t, ElementKeys::count> ranks{};
+    for (std::size_t position = 0; position < table.size(); ++position)
+        for (const Key& other : table)
+            ranks[position] += other.name < table[position].name ? 1 : 0;
+    return ranks;
+}();
 
 // pack(key) with whole-word loads: every member of every element and every field read comes here.
 Packed packAtRunTime(std::string_view key) {
@@ -179,6 +189,11 @@ namespace ElementKeys {
 std::uint8_t setsOf(std::string_view key) {
     const std::optional<std::size_t> id = idOf(key);
     return id ? table[*id].sets : 0;
+}
+
+std::size_t ascendingRank(std::string_view key) {
+    const std::optional<std::size_t> id = idOf(key);
+    return id ? ascendingRanks[*id] : JSONObject::noRank;
 }
 
 StoredElementFields::StoredElementFields(const JSONObject& object) : object_(object) {

@@ -29,6 +29,10 @@ inline constexpr std::size_t count = 47;
 // The sets the key belongs to; 0 for an unknown key.
 std::uint8_t setsOf(std::string_view key);
 
+// The place of a known key among all of them in ascending byte order (below count), or
+// JSONObject::noRank for an unknown key.
+std::size_t ascendingRank(std::string_view key);
+
 // The members of one stored element object by known key; unknown keys are not indexed.
 class StoredElementFields {
 public:

@@ -14,6 +14,14 @@ namespace {
 
 namespace bj = boost::json;
 
+// Whether a number's text has an exponent part.
+bool hasExponent(std::string_view text) {
+    for (const char c : text)
+        if ((c | 0x20) == 'e')
+            return true;
+    return false;
+}
+
 // Adapts Boost's event interface to ours: joins string pieces, turns every number into a double and
 // applies the depth rule to scalars (Boost's max_depth limits arrays and objects only).
 class Adapter {
@@ -88,7 +96,7 @@ public:
         // rounded operation when both are exact: digits below 2^53 and powers up to 10^22. A text of at
         // most 16 characters without an exponent has at most 15 digits, and at most 15 after the point.
         const std::string_view text = joined(last);
-        if (text.size() > 16 || text.find_first_of("eE") != std::string_view::npos) {
+        if (text.size() > 16 || hasExponent(text)) {
             double precise = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), precise);
             if (error == std::errc() && end == text.data() + text.size())
