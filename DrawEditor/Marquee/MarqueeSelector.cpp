@@ -4,6 +4,8 @@
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vantiro {
 
@@ -40,17 +42,36 @@ bool marqueeBroadPhasePasses(const ElementQuerySummary& summary, const Rect& rec
              rect.maxY() < grown.minY());
 }
 
+// The scene's parts are scattered in memory, and reading each identifier cold dominates building a set of
+// thousands: the walk notes where each chosen identifier lives (reading the element's own slot, which it
+// has just visited), then the identifiers' records are fetched well ahead of their turn, and their texts
+// (held apart when long) a few turns later, once the records have arrived.
+std::unordered_set<ElementID> marqueeIDSet(const std::vector<const ElementID*>& chosen) {
+    constexpr std::size_t recordLookahead = 16;
+    constexpr std::size_t textLookahead = 8;
+    std::unordered_set<ElementID> selected;
+    selected.reserve(chosen.size());
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (i + recordLookahead < chosen.size())
+            __builtin_prefetch(chosen[i + recordLookahead]);
+        if (i + textLookahead < chosen.size())
+            __builtin_prefetch(chosen[i + textLookahead]->rawValue().data());
+        selected.insert(*chosen[i]);
+    }
+    return selected;
+}
+
 template <class Queries>
 std::unordered_set<ElementID> marqueeSelect(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                             double tolerance, Queries& queries) {
-    std::unordered_set<ElementID> selected;
     if (!(tolerance > 0) || !Finite::isFinite(tolerance))
-        return selected;
+        return {};
     const Scalar regionTolerance = *Scalar::make(tolerance);
     // The label question is asked only of elements the rectangle may select: it is the one condition that
     // needs lookups in the scene, and the order of the conditions does not change the answer.
     BoundLabels labels(snapshot);
     const ElementList& elements = snapshot.elements;
+    std::vector<const ElementID*> chosen;
     for (std::size_t position = 0; position < elements.size(); ++position) {
         const Element& element = elements[position];
         const ElementQuerySummary& summary = queries.summary(position, element);
@@ -59,9 +80,9 @@ std::unordered_set<ElementID> marqueeSelect(const SceneSnapshot& snapshot, const
         if (summary.namesContainer && queries.isBoundLabel(position, element, labels))
             continue;
         if (queries.meetsRegion(position, element, marquee.rect, marquee.mode, regionTolerance))
-            selected.insert(element.id());
+            chosen.push_back(&element.id());
     }
-    return selected;
+    return marqueeIDSet(chosen);
 }
 
 } // namespace

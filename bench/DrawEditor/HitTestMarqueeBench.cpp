@@ -127,13 +127,17 @@ void BM_MarqueeMove(benchmark::State& state) {
     state.counters["selectedPerMove"] =
         static_cast<double>(selected) / static_cast<double>(state.iterations());
 }
-// A marquee over the whole drawing, leftwards and rightwards in turn: every element reaches the narrow
-// phase, and the set holds thousands.
+// A marquee over the whole drawing, leftwards and rightwards in turn, the cache warm: every element
+// reaches the narrow phase, and the set holds thousands.
 void BM_MarqueeOverEverything(benchmark::State& state) {
     const SceneSnapshot& snapshot = hitBenchSnapshot(state.range(0));
     const Rect extent = *hitBenchExtent(snapshot).expanded(*Scalar::make(1000));
     const double tolerance = MarqueeSelector::tolerance(1.0)->value();
     ElementQueryCache cache;
+    // The cache as a canvas holds it after the first move: every element's render outcome built once.
+    (void)MarqueeSelector::selectedIDs(
+        snapshot, *MarqueeSelection::make(extent.origin(), Point{extent.maxX(), extent.maxY()}), tolerance,
+        cache);
     std::int64_t step = 0;
     std::int64_t selected = 0;
     for (auto _ : state) {
