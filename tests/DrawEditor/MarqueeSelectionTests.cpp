@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,13 @@ TEST(MarqueeSelector, ManySelectedComeBackWholeFromBothPaths) {
         EXPECT_EQ(MarqueeSelector::selectedIDs(snapshot, all, 0.25, cache).size(), 60u);
     }
     EXPECT_EQ(MarqueeSelector::selectedIDs(snapshot, left, 0.25), leftColumns);
+    // The positions name the same elements, in the scene's order.
+    const std::vector<std::size_t> positions =
+        MarqueeSelector::selectedPositions(snapshot, left, 0.25, cache);
+    ASSERT_EQ(positions.size(), leftColumns.size());
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    for (const std::size_t position : positions)
+        EXPECT_TRUE(leftColumns.contains(elements[position].id()));
     EXPECT_EQ(MarqueeSelector::selectedIDs(snapshot, all, 0.25),
               MarqueeSelector::selectedIDs(snapshot, all, 0.25, cache));
 }
