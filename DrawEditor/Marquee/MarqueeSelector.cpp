@@ -4,6 +4,8 @@
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vantiro {
 
@@ -40,12 +42,13 @@ bool marqueeBroadPhasePasses(const ElementQuerySummary& summary, const Rect& rec
              rect.maxY() < grown.minY());
 }
 
+// The positions in the scene of the elements the marquee selects, in the scene's order.
 template <class Queries>
-std::unordered_set<ElementID> marqueeSelect(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
-                                            double tolerance, Queries& queries) {
-    std::unordered_set<ElementID> selected;
+std::vector<std::size_t> marqueeSelect(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
+                                       double tolerance, Queries& queries) {
+    std::vector<std::size_t> chosen;
     if (!(tolerance > 0) || !Finite::isFinite(tolerance))
-        return selected;
+        return chosen;
     const Scalar regionTolerance = *Scalar::make(tolerance);
     // The label question is asked only of elements the rectangle may select: it is the one condition that
     // needs lookups in the scene, and the order of the conditions does not change the answer.
@@ -59,7 +62,26 @@ std::unordered_set<ElementID> marqueeSelect(const SceneSnapshot& snapshot, const
         if (summary.namesContainer && queries.isBoundLabel(position, element, labels))
             continue;
         if (queries.meetsRegion(position, element, marquee.rect, marquee.mode, regionTolerance))
-            selected.insert(element.id());
+            chosen.push_back(position);
+    }
+    return chosen;
+}
+
+// The scene's parts are scattered in memory, and reading each identifier cold dominates building a set of
+// thousands: the identifiers' records are fetched well ahead of their turn, and their texts (held apart
+// when long) a few turns later, once the records have arrived. The set is built at its final size.
+std::unordered_set<ElementID> marqueeIDSet(const ElementList& elements,
+                                           const std::vector<std::size_t>& chosen) {
+    constexpr std::size_t recordLookahead = 16;
+    constexpr std::size_t textLookahead = 8;
+    std::unordered_set<ElementID> selected;
+    selected.reserve(chosen.size());
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (i + recordLookahead < chosen.size())
+            __builtin_prefetch(&elements[chosen[i + recordLookahead]].id());
+        if (i + textLookahead < chosen.size())
+            __builtin_prefetch(elements[chosen[i + textLookahead]].id().rawValue().data());
+        selected.insert(elements[chosen[i]].id());
     }
     return selected;
 }
@@ -80,11 +102,16 @@ std::optional<Scalar> tolerance(double forZoom) {
 std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                           double tolerance) {
     MarqueeFreshQueries queries;
-    return marqueeSelect(snapshot, marquee, tolerance, queries);
+    return marqueeIDSet(snapshot.elements, marqueeSelect(snapshot, marquee, tolerance, queries));
 }
 
 std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                           double tolerance, ElementQueryCache& cache) {
+    return marqueeIDSet(snapshot.elements, selectedPositions(snapshot, marquee, tolerance, cache));
+}
+
+std::vector<std::size_t> selectedPositions(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
+                                           double tolerance, ElementQueryCache& cache) {
     cache.prepare(snapshot.elements);
     return marqueeSelect(snapshot, marquee, tolerance, cache);
 }

@@ -10,8 +10,10 @@
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace vantiro {
 
@@ -27,6 +29,10 @@ std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const M
 // per pointer event.
 std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                           double tolerance, ElementQueryCache& cache);
+// The positions in the snapshot of the same selection, in order, without building the set: a pointer
+// event can compare them with the previous event's and build and publish a set only when they changed.
+std::vector<std::size_t> selectedPositions(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
+                                           double tolerance, ElementQueryCache& cache);
 } // namespace MarqueeSelector
 
 } // namespace vantiro

@@ -19,6 +19,25 @@ bool withinTolerance(Angle difference, double tolerance) {
 }
 } // namespace
 
+std::optional<MultiSelectionFrameBasis>
+MultiSelectionFrameBasis::fromNamed(std::span<const Element* const> named, std::size_t selectionSize) {
+    if (selectionSize < 2)
+        return std::nullopt;
+    auto angles = std::make_shared<Angles>();
+    angles->reserve(selectionSize);
+    for (const Element* element : named) {
+        if (element->common().isDeleted)
+            continue;
+        const std::optional<Angle> normalised = element->common().geometry.angle.normalized();
+        if (!normalised)
+            return std::nullopt;
+        angles->insert_or_assign(element->id(), *normalised);
+    }
+    if (angles->size() != selectionSize)
+        return std::nullopt;
+    return MultiSelectionFrameBasis(std::move(angles));
+}
+
 std::unordered_set<ElementID> MultiSelectionFrameBasis::elementIDs() const {
     std::unordered_set<ElementID> ids;
     ids.reserve(angles_->size());

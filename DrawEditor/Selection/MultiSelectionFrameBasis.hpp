@@ -17,6 +17,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vantiro {
 
@@ -31,20 +32,38 @@ public:
                                                         const std::unordered_set<ElementID>& selection) {
         if (selection.size() < 2)
             return std::nullopt;
-        auto angles = std::make_shared<Angles>();
-        angles->reserve(selection.size());
-        for (const Element& element : elements) {
-            if (element.common().isDeleted || !selection.contains(element.id()))
-                continue;
-            const std::optional<Angle> normalised = element.common().geometry.angle.normalized();
-            if (!normalised)
-                return std::nullopt;
-            angles->insert_or_assign(element.id(), *normalised);
-        }
-        if (angles->size() != selection.size())
-            return std::nullopt;
-        return MultiSelectionFrameBasis(std::move(angles));
+        return fromNamed(namedElements(elements, selection), selection.size());
     }
+
+    // The elements the identifiers name, deleted ones too, in the snapshot's order. The walk stops once
+    // every identifier has been found, identifiers being unique within a scene.
+    template <class Elements>
+    static std::vector<const Element*> namedElements(const Elements& elements,
+                                                     const std::unordered_set<ElementID>& selection) {
+        // Each element's identifier is read cold from its scattered record: fetching records ahead of
+        // their turn keeps the walk from waiting on each one.
+        constexpr std::size_t lookahead = 8;
+        std::vector<const Element*> named;
+        if (selection.empty())
+            return named;
+        named.reserve(selection.size());
+        const std::size_t count = elements.size();
+        for (std::size_t position = 0; position < count; ++position) {
+            if (position + lookahead < count)
+                __builtin_prefetch(&elements[position + lookahead].id());
+            const Element& element = elements[position];
+            if (!selection.contains(element.id()))
+                continue;
+            named.push_back(&element);
+            if (named.size() == selection.size())
+                break;
+        }
+        return named;
+    }
+
+    // As make, from the elements a selection of that many identifiers names, as namedElements finds them.
+    static std::optional<MultiSelectionFrameBasis> fromNamed(std::span<const Element* const> named,
+                                                             std::size_t selectionSize);
 
     const Angles& baselineAngles() const { return *angles_; }
     std::unordered_set<ElementID> elementIDs() const;

@@ -5,7 +5,21 @@
 
 #include <QThread>
 
+#include <vector>
+
 namespace vantiro {
+
+namespace {
+// The first element in the scene's order that the identifiers name, deleted or not; none when there is
+// none.
+std::vector<const Element*> firstNamedElement(const ElementList& elements, const EditorSelection::IDs& ids) {
+    if (!ids.empty())
+        for (const Element& element : elements)
+            if (ids.contains(element.id()))
+                return {&element};
+    return {};
+}
+} // namespace
 
 EditorSession::EditorSession(std::shared_ptr<EditorStore> store, ToolID activeTool, bool isToolLocked,
                              bool isGridSnappingEnabled)
@@ -63,13 +77,28 @@ void EditorSession::revertToolAfterCreation() {
 
 void EditorSession::select(EditorSelection::IDs ids) {
     checkThread();
-    std::optional<MultiSelectionFrameBasis> basis = frameBasis(ids);
-    std::optional<GroupID> group = GroupMembership::focusedGroup(ids, store_->snapshot());
-    EditorSelection candidate(std::move(ids), std::move(basis), std::move(group));
-    if (candidate == selection_)
+    const SceneSnapshot snapshot = store_->snapshot();
+    const EditorSelection::IDs& currentIDs = selection_.ids();
+    // A basis always covers exactly the identifiers of the selection holding it, so the same set keeps
+    // the current basis; and sets of different sizes differ without a lookup.
+    const bool sameIDs = ids.size() == currentIDs.size() && ids == currentIDs;
+    const std::optional<MultiSelectionFrameBasis>& currentBasis = selection_.frameBasis();
+    const bool keepsBasis = sameIDs && currentBasis.has_value();
+    // One walk of the scene finds the named elements for both the basis and the focused group; the group
+    // only needs the first of them when the basis is kept.
+    const std::vector<const Element*> named =
+        keepsBasis ? firstNamedElement(snapshot.elements, ids)
+                   : MultiSelectionFrameBasis::namedElements(snapshot.elements, ids);
+    std::optional<MultiSelectionFrameBasis> basis =
+        keepsBasis ? currentBasis : MultiSelectionFrameBasis::fromNamed(named, ids.size());
+    // Elements share a group only when the first of them lists one.
+    std::optional<GroupID> group;
+    if (!named.empty() && !named.front()->common().relationships.groupIDs.empty())
+        group = GroupMembership::focusedGroup(ids, snapshot);
+    if (sameIDs && basis == currentBasis && group == selection_.focusedGroup())
         return;
     emit willChange();
-    selection_ = std::move(candidate);
+    selection_ = EditorSelection(std::move(ids), std::move(basis), std::move(group));
     emit selectionChanged(selection_);
 }
 

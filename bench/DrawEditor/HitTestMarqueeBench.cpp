@@ -127,13 +127,17 @@ void BM_MarqueeMove(benchmark::State& state) {
     state.counters["selectedPerMove"] =
         static_cast<double>(selected) / static_cast<double>(state.iterations());
 }
-// A marquee over the whole drawing, leftwards and rightwards in turn: every element reaches the narrow
-// phase, and the set holds thousands.
+// A marquee over the whole drawing, leftwards and rightwards in turn, the cache warm: every element
+// reaches the narrow phase, and the set holds thousands.
 void BM_MarqueeOverEverything(benchmark::State& state) {
     const SceneSnapshot& snapshot = hitBenchSnapshot(state.range(0));
     const Rect extent = *hitBenchExtent(snapshot).expanded(*Scalar::make(1000));
     const double tolerance = MarqueeSelector::tolerance(1.0)->value();
     ElementQueryCache cache;
+    // The cache as a canvas holds it after the first move: every element's render outcome built once.
+    (void)MarqueeSelector::selectedIDs(
+        snapshot, *MarqueeSelection::make(extent.origin(), Point{extent.maxX(), extent.maxY()}), tolerance,
+        cache);
     std::int64_t step = 0;
     std::int64_t selected = 0;
     for (auto _ : state) {
@@ -149,6 +153,35 @@ void BM_MarqueeOverEverything(benchmark::State& state) {
         static_cast<double>(selected) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MarqueeOverEverything)->ArgName("realistic")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same whole-drawing moves answered as positions, as a pointer event does before it builds a set:
+// what a move that leaves the selection unchanged costs.
+void BM_MarqueePositionsOverEverything(benchmark::State& state) {
+    const SceneSnapshot& snapshot = hitBenchSnapshot(state.range(0));
+    const Rect extent = *hitBenchExtent(snapshot).expanded(*Scalar::make(1000));
+    const double tolerance = MarqueeSelector::tolerance(1.0)->value();
+    ElementQueryCache cache;
+    const MarqueeSelection leftwards =
+        *MarqueeSelection::make(Point{extent.maxX(), extent.maxY()}, extent.origin());
+    const MarqueeSelection rightwards =
+        *MarqueeSelection::make(extent.origin(), Point{extent.maxX(), extent.maxY()});
+    (void)MarqueeSelector::selectedPositions(snapshot, rightwards, tolerance, cache);
+    std::int64_t step = 0;
+    std::int64_t selected = 0;
+    for (auto _ : state) {
+        const auto positions = MarqueeSelector::selectedPositions(
+            snapshot, step++ % 2 == 0 ? leftwards : rightwards, tolerance, cache);
+        selected += static_cast<std::int64_t>(positions.size());
+        benchmark::DoNotOptimize(positions);
+    }
+    state.counters["selectedPerMove"] =
+        static_cast<double>(selected) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MarqueePositionsOverEverything)
+    ->ArgName("realistic")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_MarqueeMove)
     ->ArgNames({"realistic", "warm"})

@@ -66,6 +66,25 @@ void selectNewSet(benchmark::State& state) {
     state.counters["published"] = static_cast<double>(heard);
 }
 
+// Selecting the set already selected, as every marquee move that changes nothing does: nothing is
+// published.
+void selectSameSet(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    SelectionBenchScene scene(count);
+    EditorSession session(scene.store, ToolID::select, false, true);
+    session.select(scene.first);
+    std::int64_t heard = 0;
+    QObject::connect(&session, &EditorSession::selectionChanged,
+                     [&heard](const EditorSelection&) { ++heard; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unordered_set<ElementID> ids = scene.first;
+        state.ResumeTiming();
+        session.select(std::move(ids));
+    }
+    state.counters["published"] = static_cast<double>(heard);
+}
+
 void republishSelection(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     SelectionBenchScene scene(count);
@@ -93,6 +112,7 @@ void readSnapshot(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(selectNewSet)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(selectSameSet)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(republishSelection)->Arg(10)->Arg(10'000);
 BENCHMARK(readSnapshot)->Arg(10)->Arg(10'000);
 

@@ -43,6 +43,20 @@ std::vector<Element> sessionScene() {
             rectangle("c", 40, 0, 10, 10, grouped({"outer"})), rectangle("d", 60, 0, 10, 10)};
 }
 
+// Replaces one stored element's common fields through a transaction.
+void sessionTestEdit(EditorStore& store, const std::string& raw, void (*change)(ElementCommon&)) {
+    ASSERT_TRUE(store.perform(
+        "Edit", TransactionCapture::immediate,
+        [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+            const Element element =
+                transaction.working().snapshot().elements[*transaction.working().position(id(raw))];
+            ElementCommon common = element.common();
+            change(common);
+            VANTIRO_TRY(transaction.replace(element.withCommon(std::move(common))));
+            return SceneTransaction::Outcome();
+        }));
+}
+
 struct FakeTextEdit final : TextEditingSessionBase {
     ElementID edited;
     explicit FakeTextEdit(const std::string& raw) : edited(id(raw)) {}
@@ -96,6 +110,36 @@ TEST(EditorSessionSelection, PublishesOnlyRealChangesAndKeepsTheBasisOfTheSameSe
     const EditorSelection copy = f.session.selection();
     EXPECT_EQ(&copy.ids(), &f.session.selectedIDs());
     EXPECT_TRUE(f.session.isSelected(id("d")));
+}
+
+TEST(EditorSessionSelection, ReselectingTheSameSetFollowsTheSceneWhereNoBasisIsKept) {
+    SessionFixture f({rectangle("p", 0, 0, 10, 10), rectangle("a", 20, 0, 10, 10, grouped({"outer"})),
+                      rectangle("b", 40, 0, 10, 10, grouped({"outer"})),
+                      rectangle("gone", 60, 0, 10, 10, deletedShape())});
+    // The group is read from the first selected element in the scene's order, which lists none here.
+    f.session.select(ids({"a", "p"}));
+    EXPECT_FALSE(f.session.focusedGroup());
+    f.session.select(ids({"a"}));
+    EXPECT_EQ(f.session.focusedGroup(), group("outer"));
+    f.take();
+
+    // Same set, but "b" left the group: it no longer counts as one, and the change is published.
+    sessionTestEdit(*f.store, "b", [](ElementCommon& common) { common.relationships.groupIDs.clear(); });
+    f.session.select(ids({"a"}));
+    EXPECT_EQ(f.take(), (std::vector<std::string>{"will", "selection 1"}));
+    EXPECT_FALSE(f.session.focusedGroup());
+
+    // A set naming a deleted element has no basis; once it is live again, the same set gains one.
+    f.session.select(ids({"a", "gone"}));
+    EXPECT_FALSE(f.session.selectionFrameBasis());
+    f.take();
+    f.session.select(ids({"gone", "a"}));
+    EXPECT_TRUE(f.take().empty());
+    sessionTestEdit(*f.store, "gone", [](ElementCommon& common) { common.isDeleted = false; });
+    f.session.select(ids({"gone", "a"}));
+    EXPECT_EQ(f.take(), (std::vector<std::string>{"will", "selection 2"}));
+    ASSERT_TRUE(f.session.selectionFrameBasis());
+    EXPECT_TRUE(f.session.selectionFrameBasis()->covers(ids({"a", "gone"})));
 }
 
 TEST(EditorSessionTools, TemporaryHandAndToolLockFollowTheTable) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace vantiro;
 using namespace EditorTest;
 
@@ -63,4 +67,34 @@ TEST(MarqueeSelector, ACurvedArrowBulgingIntoTheRectangleIsFoundByIntersection) 
         snapshotOf({linearThrough("curve", corner, {.curved = true}), linearThrough("straight", corner)});
     EXPECT_EQ(marqueeTestSelect(snapshot, point(230, -30), point(190, -15)), ids({"curve"}));
     EXPECT_TRUE(marqueeTestSelect(snapshot, point(190, -30), point(230, -15)).empty());
+}
+
+TEST(MarqueeSelector, ManySelectedComeBackWholeFromBothPaths) {
+    // More elements than the walk fetches ahead, some with identifiers too long to be held inline.
+    std::vector<Element> elements;
+    std::unordered_set<ElementID> leftColumns;
+    for (int i = 0; i < 60; ++i) {
+        const std::string raw = (i % 3 == 0 ? "a-rather-long-element-identifier-" : "e") + std::to_string(i);
+        elements.push_back(rectangle(raw, (i % 10) * 20, (i / 10) * 20, 10, 10));
+        if (i % 10 < 5)
+            leftColumns.insert(id(raw));
+    }
+    const SceneSnapshot snapshot = snapshotOf(elements);
+    ElementQueryCache cache;
+    const MarqueeSelection left = *MarqueeSelection::make(point(-5, -5), point(95, 200));
+    const MarqueeSelection all = *MarqueeSelection::make(point(300, 200), point(-5, -5));
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(MarqueeSelector::selectedIDs(snapshot, left, 0.25, cache), leftColumns);
+        EXPECT_EQ(MarqueeSelector::selectedIDs(snapshot, all, 0.25, cache).size(), 60u);
+    }
+    EXPECT_EQ(MarqueeSelector::selectedIDs(snapshot, left, 0.25), leftColumns);
+    // The positions name the same elements, in the scene's order.
+    const std::vector<std::size_t> positions =
+        MarqueeSelector::selectedPositions(snapshot, left, 0.25, cache);
+    ASSERT_EQ(positions.size(), leftColumns.size());
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    for (const std::size_t position : positions)
+        EXPECT_TRUE(leftColumns.contains(elements[position].id()));
+    EXPECT_EQ(MarqueeSelector::selectedIDs(snapshot, all, 0.25),
+              MarqueeSelector::selectedIDs(snapshot, all, 0.25, cache));
 }
