@@ -276,16 +276,7 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
     if (!data)
         return std::unexpected(ExportFailure::of(Kind::encodingFailed));
 
-    // The issues in drawing order, as one band gives them: by element, each element's in its own order.
-    if (!issues.empty()) {
-        std::unordered_map<ElementID, std::size_t> order;
-        for (std::size_t index = 0; index < scene.elements.size(); ++index)
-            order.emplace(scene.elements[index].id, index);
-        std::stable_sort(issues.begin(), issues.end(),
-                         [&](const RenderReport::Issue& a, const RenderReport::Issue& b) {
-                             return order[a.elementID] < order[b.elementID];
-                         });
-    }
+    orderIssuesAsDrawn(issues, scene);
     rendered.report.issues = std::move(issues);
     rendered.data = std::move(*data);
     return rendered;

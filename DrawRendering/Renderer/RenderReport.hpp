@@ -27,4 +27,10 @@ struct RenderReport {
     bool operator==(const RenderReport&) const = default;
 };
 
+struct RenderScene;
+
+// Issues gathered band by band put back in the order one pass over the whole scene gives them: by element
+// in drawing order, each element's own in the order they came.
+void orderIssuesAsDrawn(std::vector<RenderReport::Issue>& issues, const RenderScene& scene);
+
 } // namespace vantiro
