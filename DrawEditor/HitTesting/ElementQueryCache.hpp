@@ -65,6 +65,30 @@ bool regionTest(const RenderElement& element, const RenderedRegionFacts& facts, 
                 PathRegionMode mode, Scalar tolerance);
 } // namespace ElementQueries
 
+// The same questions as ElementQueryCache asks, answered afresh for every element: for a walk without a
+// cache kept between pointer events.
+struct FreshElementQueries {
+    ElementQuerySummary current;
+    std::optional<RenderElementOutcome> outcome;
+
+    const ElementQuerySummary& summary(std::size_t, const Element& element) {
+        current = ElementQueries::summarize(element);
+        return current;
+    }
+    const RenderElement* rendered(std::size_t, const Element& element) {
+        return ElementQueries::rendered(element, outcome);
+    }
+    bool meetsRegion(std::size_t, const Element& element, const Rect& rect, PathRegionMode mode,
+                     Scalar tolerance) {
+        const RenderElement* built = ElementQueries::rendered(element, outcome);
+        return built != nullptr &&
+               ElementQueries::regionTest(*built, ElementQueries::regionFacts(*built), rect, mode, tolerance);
+    }
+    bool isBoundLabel(std::size_t, const Element& element, BoundLabels& labels) {
+        return labels.isBoundLabel(element);
+    }
+};
+
 class ElementQueryCache {
 public:
     ElementQueryCache() = default;

@@ -11,20 +11,6 @@ namespace vantiro {
 
 namespace {
 
-// Each element's summary and render outcome computed afresh.
-struct HitTestFreshQueries {
-    ElementQuerySummary current;
-    std::optional<RenderElementOutcome> outcome;
-
-    const ElementQuerySummary& summary(std::size_t, const Element& element) {
-        current = ElementQueries::summarize(element);
-        return current;
-    }
-    const RenderElement* rendered(std::size_t, const Element& element) {
-        return ElementQueries::rendered(element, outcome);
-    }
-};
-
 bool hitTestIsSkippedByPolicy(const Element& element) {
     const ElementCommon& common = element.common();
     return common.isDeleted || common.locked || element.kind().which() == ElementKind::Case::unsupported;
@@ -123,7 +109,7 @@ const HitTestPolicy& HitTestPolicy::standard() {
 HitTestResult SceneHitTester::hitTest(Point atView, const SceneSnapshot& snapshot,
                                       const ViewportTransform& transform,
                                       std::span<const HandleHitRegion> handleRegions) const {
-    HitTestFreshQueries queries;
+    FreshElementQueries queries;
     return hitTestWalk(policy, atView, snapshot, transform, handleRegions, queries);
 }
 

@@ -11,27 +11,6 @@ namespace vantiro {
 
 namespace {
 
-// Each element's summary and render outcome computed afresh.
-struct MarqueeFreshQueries {
-    ElementQuerySummary current;
-    std::optional<RenderElementOutcome> outcome;
-
-    const ElementQuerySummary& summary(std::size_t, const Element& element) {
-        current = ElementQueries::summarize(element);
-        return current;
-    }
-    bool meetsRegion(std::size_t, const Element& element, const Rect& rect, PathRegionMode mode,
-                     Scalar tolerance) {
-        const RenderElement* rendered = ElementQueries::rendered(element, outcome);
-        return rendered != nullptr &&
-               ElementQueries::regionTest(*rendered, ElementQueries::regionFacts(*rendered), rect, mode,
-                                          tolerance);
-    }
-    bool isBoundLabel(std::size_t, const Element& element, BoundLabels& labels) {
-        return labels.isBoundLabel(element);
-    }
-};
-
 // False only when the element's stroked bounds are known and miss the rectangle; touching edges overlap.
 // Curved lines and whatever cannot be computed go on to the narrow phase.
 bool marqueeBroadPhasePasses(const ElementQuerySummary& summary, const Rect& rect) {
@@ -101,7 +80,7 @@ std::optional<Scalar> tolerance(double forZoom) {
 
 std::unordered_set<ElementID> selectedIDs(const SceneSnapshot& snapshot, const MarqueeSelection& marquee,
                                           double tolerance) {
-    MarqueeFreshQueries queries;
+    FreshElementQueries queries;
     return marqueeIDSet(snapshot.elements, marqueeSelect(snapshot, marquee, tolerance, queries));
 }
 
