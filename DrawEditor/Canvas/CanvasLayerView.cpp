@@ -54,7 +54,8 @@ void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const Viewport
 
 void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
                            const CanvasProjection& projection) {
-    DraftScenePainter::paint(projection.preview(), projection.snapshot(), transform, context);
+    DraftScenePainter::paint(projection.preview(), projection.snapshot(), projection.committedBoundText(),
+                             transform, context);
 }
 
 void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,

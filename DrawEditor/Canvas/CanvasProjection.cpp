@@ -2,12 +2,15 @@
 
 #include "DrawEditor/Canvas/FocusedGroupFrame.hpp"
 #include "DrawEditor/Canvas/SelectionTrace.hpp"
+#include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
+#include "DrawModel/Relationships/BoundTextLink.hpp"
 
 #include <QObject>
 
 #include <type_traits>
+#include <unordered_map>
 
 namespace vantiro {
 
@@ -149,9 +152,21 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     const EditorSelection& effective = edited ? *edited : selection_;
     const IDs& selected = effective.ids();
     Overlays overlays;
-    overlays.selectionPresentation = SelectionPresentation::make(snapshot_, preview_, selected, frame,
-                                                                 activeLabelOverrides_, &traceCache_);
-    overlays.handleLayout = SelectionHandleLayout::make(effective, snapshot_, preview_, frame);
+    // The live selected elements once for both, found through the committed index and the preview.
+    std::unordered_map<ElementID, std::int64_t> previewPositions;
+    if (preview_ && !selected.empty())
+        for (const ElementState& state : preview_->states)
+            previewPositions.insert_or_assign(state.element.id(), state.position);
+    const std::vector<Element> selectedStates =
+        SelectedElementStates::of(snapshot_, selected, preview_, [&](const ElementID& id) {
+            const auto hint = previewPositions.find(id);
+            return committedPosition(id, hint != previewPositions.end() ? std::optional(hint->second)
+                                                                        : std::nullopt);
+        });
+    overlays.selectionPresentation = SelectionPresentation::make(
+        selected, selectedStates, preview_, frame, activeLabelOverrides_, committedBoundText(), &traceCache_);
+    overlays.handleLayout =
+        SelectionHandleLayout::make(effective, selectedStates, snapshot_, preview_, frame);
     overlays.focusedGroupFrame =
         FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
     overlays.arrowBindingHint = computeHint(frame);
@@ -168,9 +183,10 @@ void CanvasProjection::storeOverlays(Overlays overlays) {
     arrowBindingStub_ = std::move(overlays.arrowBindingStub);
 }
 
-CanvasProjection::Overlays CanvasProjection::currentOverlays() const {
-    return Overlays{selectionPresentation_, handleLayout_, focusedGroupFrame_, arrowBindingHint_,
-                    arrowBindingStub_};
+bool CanvasProjection::holdsOverlays(const Overlays& overlays) const {
+    return overlays.selectionPresentation == selectionPresentation_ &&
+           overlays.handleLayout == handleLayout_ && overlays.focusedGroupFrame == focusedGroupFrame_ &&
+           overlays.arrowBindingHint == arrowBindingHint_ && overlays.arrowBindingStub == arrowBindingStub_;
 }
 
 void CanvasProjection::rebuildOverlays() {
@@ -179,22 +195,44 @@ void CanvasProjection::rebuildOverlays() {
 
 void CanvasProjection::refreshOverlays() {
     Overlays overlays = computeOverlays();
-    if (overlays == currentOverlays())
+    if (holdsOverlays(overlays))
         return;
     storeOverlays(std::move(overlays));
     interactionGeneration_ = advanced(interactionGeneration_);
 }
 
+std::optional<std::size_t> CanvasProjection::committedPosition(const ElementID& id,
+                                                               std::optional<std::int64_t> hint) const {
+    if (hint && *hint >= 0 && static_cast<std::size_t>(*hint) < snapshot_.elements.size() &&
+        snapshot_.elements[static_cast<std::size_t>(*hint)].id() == id)
+        return static_cast<std::size_t>(*hint);
+    if (!committedPositions_)
+        committedPositions_.emplace(snapshot_);
+    return committedPositions_->find(id);
+}
+
+// The rule of suppressedCommittedIDs over the committed scene, without indexing the scene while every
+// preview state stands at its committed element's position.
 CanvasProjection::IDs CanvasProjection::computeSuppression() {
-    if (!activeTextEditID_ && !(preview_ && !preview_->states.empty()))
-        return {};
-    if (!committedIDs_) {
-        committedIDs_.emplace();
-        committedIDs_->reserve(snapshot_.elements.size());
-        for (const Element& element : snapshot_.elements)
-            committedIDs_->insert(element.id());
-    }
-    return suppressedCommittedIDs(*committedIDs_, preview_, activeTextEditID_);
+    IDs suppressed;
+    if (preview_)
+        for (const ElementState& state : preview_->states)
+            if (committedPosition(state.element.id(), state.position))
+                suppressed.insert(state.element.id());
+    if (activeTextEditID_ && committedPosition(*activeTextEditID_, std::nullopt))
+        suppressed.insert(*activeTextEditID_);
+    return suppressed;
+}
+
+const SceneLinkage& CanvasProjection::committedLinkage() const {
+    if (!committedLinkage_)
+        committedLinkage_.emplace(snapshot_);
+    return *committedLinkage_;
+}
+
+CommittedBoundText CanvasProjection::committedBoundText() const {
+    return
+        [this](const Element& container) { return BoundTextLink::boundText(container, committedLinkage()); };
 }
 
 void CanvasProjection::refreshSuppression() {
@@ -214,7 +252,8 @@ void CanvasProjection::handleStoreEvent(const EditorStoreEvent& event) {
     switch (event.kind()) {
     case EditorStoreEventKind::committedSceneChanged:
         snapshot_ = store_->snapshot();
-        committedIDs_.reset();
+        committedPositions_.reset();
+        committedLinkage_.reset();
         preview_ = store_->gesturePreview();
         suppressedCommittedIDs_ = computeSuppression();
         staticGeneration_ = advanced(staticGeneration_);

@@ -58,11 +58,9 @@ std::optional<SelectionHandleLayout> singleElementLayout(const Element& element,
 }
 
 std::optional<SelectionHandleLayout> multiSelectionLayout(const EditorSelection& selection,
-                                                          const SceneSnapshot& snapshot,
-                                                          const std::optional<GesturePreview>& preview,
+                                                          const std::vector<Element>& elements,
                                                           const ViewportTransform& transform) {
     const std::unordered_set<ElementID>& ids = selection.ids();
-    const std::vector<Element> elements = SelectedElementStates::of(snapshot, ids, preview);
     if (elements.size() != ids.size())
         return std::nullopt;
     std::vector<Point> corners;
@@ -107,7 +105,8 @@ std::optional<SelectionHandleLayout> multiSelectionLayout(const EditorSelection&
     // Every element collapsed onto one point gives no box to grab.
     if (std::max(frame->frame.width().value(), frame->frame.height().value()) > 0)
         primary = SelectionPrimaryHandleLayout::box(std::move(box));
-    return SelectionHandleLayout{target, *frame, std::move(primary), std::move(rotation), groupFrame};
+    return SelectionHandleLayout{std::move(target), *frame, std::move(primary), std::move(rotation),
+                                 groupFrame};
 }
 
 } // namespace
@@ -128,16 +127,26 @@ std::optional<SelectionHandleLayout> SelectionHandleLayout::make(const EditorSel
                                                                  const SceneSnapshot& snapshot,
                                                                  const std::optional<GesturePreview>& preview,
                                                                  const ViewportTransform& transform) {
+    if (selection.ids().empty())
+        return std::nullopt;
+    return make(selection, SelectedElementStates::of(snapshot, selection.ids(), preview), snapshot, preview,
+                transform);
+}
+
+std::optional<SelectionHandleLayout> SelectionHandleLayout::make(const EditorSelection& selection,
+                                                                 const std::vector<Element>& selectedStates,
+                                                                 const SceneSnapshot& snapshot,
+                                                                 const std::optional<GesturePreview>& preview,
+                                                                 const ViewportTransform& transform) {
     const std::unordered_set<ElementID>& ids = selection.ids();
     if (ids.empty())
         return std::nullopt;
     if (ids.size() == 1) {
-        const std::optional<Element> element = SelectedElementStates::single(snapshot, ids, preview);
-        if (!element)
+        if (selectedStates.size() != 1)
             return std::nullopt;
-        return singleElementLayout(*element, snapshot, preview, transform);
+        return singleElementLayout(selectedStates.front(), snapshot, preview, transform);
     }
-    return multiSelectionLayout(selection, snapshot, preview, transform);
+    return multiSelectionLayout(selection, selectedStates, transform);
 }
 
 std::optional<SelectionHandleLayout>
