@@ -60,12 +60,17 @@ RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& previ
 
 RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& preview,
                                       const SceneSnapshot& snapshot, const CommittedBoundText& boundText,
-                                      const ViewportTransform& transform, cairo_t* context) {
+                                      const ViewportTransform& transform, cairo_t* context,
+                                      const SceneBands::Options* banding) {
     if (!preview || preview->states.empty())
         return {};
     const RenderScene drawn = scene(*preview, boundText);
-    return CairoRenderer::render(drawn, context, transform.sceneToViewAffineTransform(),
-                                 RenderCanvasBackgroundPolicy::opaque(CanvasBackground::color(snapshot)));
+    const RenderCanvasBackgroundPolicy background =
+        RenderCanvasBackgroundPolicy::opaque(CanvasBackground::color(snapshot));
+    if (banding != nullptr)
+        return SceneBands::render(drawn, context, transform.sceneToViewAffineTransform(), background,
+                                  *banding);
+    return CairoRenderer::render(drawn, context, transform.sceneToViewAffineTransform(), background);
 }
 
 } // namespace vantiro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DrawEditor/Canvas/CommittedBoundText.hpp"
+#include "DrawEditor/Canvas/SceneBands.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawModel/EditorStore/Gestures/GesturePreview.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
@@ -27,8 +28,11 @@ RenderScene scene(const GesturePreview& preview, const CommittedBoundText& bound
 // Nothing is drawn (an empty report) without a preview or states.
 RenderReport paint(const std::optional<GesturePreview>& preview, const SceneSnapshot& snapshot,
                    const ViewportTransform& transform, cairo_t* context);
+// `banding`, when given, spreads a large preview over threads in bands of the frame as the static layer
+// draws the committed elements (SceneBands).
 RenderReport paint(const std::optional<GesturePreview>& preview, const SceneSnapshot& snapshot,
-                   const CommittedBoundText& boundText, const ViewportTransform& transform, cairo_t* context);
+                   const CommittedBoundText& boundText, const ViewportTransform& transform, cairo_t* context,
+                   const SceneBands::Options* banding = nullptr);
 
 } // namespace DraftScenePainter
 
