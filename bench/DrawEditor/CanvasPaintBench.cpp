@@ -3,7 +3,10 @@
 // - a static-layer pan frame with about 1,000 elements in view, warm cache, on every core and on one
 //   thread (target: under 16 ms on all cores), and the same frame with everything culled;
 // - a drag-preview frame: the store's preview update reaching the projection, then the draft layer's
-//   paint, with 1, 100 and 1,000 elements moving;
+//   paint, with 1, 100 and 1,000 elements moving, alone or as the selection (whose overlays then follow
+//   every update); the gesture's first update, which builds the committed scene's indexes once, is timed
+//   apart (firstUpdateMs). The zoom shows about 1,000 elements, so the same number of moving elements
+//   covers more pixels in a larger document;
 // - the worst-case dot grid: the most dots a full-HD view shows, and the 60,000-dot cap on a huge view;
 // - the projection's overlays rebuilt (a viewport report) with 10,000 elements selected.
 #include "DrawEditor/Canvas/AdaptiveGrid.hpp"
