@@ -5,6 +5,7 @@
 #include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
 #include "DrawModel/Relationships/BoundTextLink.hpp"
 
 #include <QObject>
@@ -127,11 +128,47 @@ std::optional<EditorSelection> CanvasProjection::withoutEditedElement() const {
     return EditorSelection(std::move(effective), selection_.frameBasis(), selection_.focusedGroup());
 }
 
+std::vector<Element> CanvasProjection::liveSelectedStates(const IDs& selected) const {
+    std::unordered_map<ElementID, std::int64_t> previewPositions;
+    if (preview_ && !selected.empty())
+        for (const ElementState& state : preview_->states)
+            previewPositions.insert_or_assign(state.element.id(), state.position);
+    return SelectedElementStates::of(snapshot_, selected, preview_, [&](const ElementID& id) {
+        const auto hint = previewPositions.find(id);
+        return committedPosition(id,
+                                 hint != previewPositions.end() ? std::optional(hint->second) : std::nullopt);
+    });
+}
+
+std::optional<Element> CanvasProjection::liveState(const ElementID& id) const {
+    if (preview_)
+        for (const ElementState& state : preview_->states)
+            if (state.element.id() == id) {
+                if (state.element.common().isDeleted)
+                    return std::nullopt;
+                return state.element;
+            }
+    const std::optional<std::size_t> position = committedPosition(id, std::nullopt);
+    if (!position || snapshot_.elements[*position].common().isDeleted)
+        return std::nullopt;
+    return snapshot_.elements[*position];
+}
+
+namespace {
+
+// Only a live arrow with a bound end can have anchors, a stub or terminals.
+bool mayHaveBoundEnd(const Element& element) {
+    const LinearElement* line = element.kind().asLinear();
+    return line != nullptr && ArrowBindingLink::isArrow(element) &&
+           (line->startBinding() || line->endBinding());
+}
+
+} // namespace
+
 std::optional<ArrowBindingHint> CanvasProjection::computeHint(const ViewportTransform& transform) const {
     if (!arrowTargetState_)
         return std::nullopt;
-    const std::optional<Element> target =
-        ArrowBindingStub::liveElementState(arrowTargetState_->target, snapshot_, preview_);
+    const std::optional<Element> target = liveState(arrowTargetState_->target);
     if (!target)
         return std::nullopt;
     std::optional<SelectionTrace> trace = SelectionTrace::make(*target, std::nullopt, transform);
@@ -153,16 +190,7 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     const IDs& selected = effective.ids();
     Overlays overlays;
     // The live selected elements once for both, found through the committed index and the preview.
-    std::unordered_map<ElementID, std::int64_t> previewPositions;
-    if (preview_ && !selected.empty())
-        for (const ElementState& state : preview_->states)
-            previewPositions.insert_or_assign(state.element.id(), state.position);
-    const std::vector<Element> selectedStates =
-        SelectedElementStates::of(snapshot_, selected, preview_, [&](const ElementID& id) {
-            const auto hint = previewPositions.find(id);
-            return committedPosition(id, hint != previewPositions.end() ? std::optional(hint->second)
-                                                                        : std::nullopt);
-        });
+    const std::vector<Element> selectedStates = liveSelectedStates(selected);
     overlays.selectionPresentation = SelectionPresentation::make(
         selected, selectedStates, preview_, frame, activeLabelOverrides_, committedBoundText(), &traceCache_);
     overlays.handleLayout =
@@ -170,8 +198,11 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     overlays.focusedGroupFrame =
         FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
     overlays.arrowBindingHint = computeHint(frame);
-    overlays.arrowBindingStub =
-        ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
+    // Only a single selected arrow with a bound end has a stub: anything else skips laying the preview
+    // over the whole scene. The selected live state is the one the stub would read.
+    if (selected.size() == 1 && selectedStates.size() == 1 && mayHaveBoundEnd(selectedStates.front()))
+        overlays.arrowBindingStub =
+            ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
     return overlays;
 }
 
@@ -337,8 +368,13 @@ void CanvasProjection::setArrowTargetState(const std::optional<ArrowTargetState>
     const ViewportTransform frame = transform();
     std::optional<ArrowBindingHint> hint = computeHint(frame);
     const std::optional<EditorSelection> edited = withoutEditedElement();
-    std::optional<ArrowBindingStub> stub = ArrowBindingStub::forSelection(
-        snapshot_, (edited ? *edited : selection_).ids(), preview_, frame, arrowTargetState_);
+    const IDs& selected = (edited ? *edited : selection_).ids();
+    std::optional<ArrowBindingStub> stub;
+    if (selected.size() == 1) {
+        const std::vector<Element> selectedStates = liveSelectedStates(selected);
+        if (selectedStates.size() == 1 && mayHaveBoundEnd(selectedStates.front()))
+            stub = ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
+    }
     if (hint == arrowBindingHint_ && stub == arrowBindingStub_)
         return;
     arrowBindingHint_ = std::move(hint);

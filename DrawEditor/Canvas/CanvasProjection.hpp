@@ -151,6 +151,10 @@ private:
     // that stays where its committed element is (every state of a move), the cached index for the rest.
     std::optional<std::size_t> committedPosition(const ElementID& id, std::optional<std::int64_t> hint) const;
     const SceneLinkage& committedLinkage() const;
+    // The selected elements as SelectedElementStates::of gives them, found through the committed index.
+    std::vector<Element> liveSelectedStates(const IDs& selected) const;
+    // The preview's first state of the identifier, else the committed element; none when that is deleted.
+    std::optional<Element> liveState(const ElementID& id) const;
     void changed();
 
     SceneSnapshot snapshot_;

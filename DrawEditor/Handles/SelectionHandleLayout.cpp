@@ -4,9 +4,11 @@
 #include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Selection/MultiSelectionFrameBasis.hpp"
 #include "DrawEditor/Selection/SelectionOutlines.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vantiro {
 
@@ -30,10 +32,14 @@ std::optional<SelectionHandleLayout> singleElementLayout(const Element& element,
     const ElementGeometry& geometry = element.common().geometry;
     if (LinearEndpointHandleLayout::isEndpointEditable(element)) {
         // A two-point line or arrow shows its endpoints only, a bound end at its anchor in the live scene.
-        const auto anchors = ArrowBindingDraftContext::boundAnchorLocations(
-            element, ArrowBindingDraftContext::overlay(snapshot, preview));
-        auto placed =
-            LinearEndpointHandleLayout::handlesFor(*element.kind().asLinear(), geometry, anchors, transform);
+        // Only a bound arrow has anchors: anything else skips laying the preview over the whole scene.
+        const LinearElement& line = *element.kind().asLinear();
+        const bool mayBeBound =
+            ArrowBindingLink::isArrow(element) && (line.startBinding() || line.endBinding());
+        const auto anchors = mayBeBound ? ArrowBindingDraftContext::boundAnchorLocations(
+                                              element, ArrowBindingDraftContext::overlay(snapshot, preview))
+                                        : std::unordered_map<LinearEndpoint, Point>{};
+        auto placed = LinearEndpointHandleLayout::handlesFor(line, geometry, anchors, transform);
         if (!placed)
             return std::nullopt;
         return SelectionHandleLayout::make(

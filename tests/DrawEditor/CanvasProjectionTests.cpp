@@ -3,9 +3,11 @@
 #include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
 #include "tests/DrawEditor/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/LinearEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +335,53 @@ TEST(SelectedElementStatesLookup, GivesTheStatesOfThePassOverTheScene) {
             EXPECT_EQ(SelectedElementStates::of(snapshot, selection, live, lookup),
                       SelectedElementStates::of(snapshot, selection, live))
                 << selection.size() << (live ? " with the preview" : "");
+}
+
+} // namespace vantiro
+
+namespace vantiro {
+
+// The projection asks for the binding stub only of a single selected arrow with a bound end, and finds
+// the hint's target through its index: both must stay what the rules over the whole scene give.
+TEST(CanvasProjectionEvents, KeepsTheBindingStubAndHintOfTheRulesOverTheScene) {
+    using namespace EditorTest;
+    ProjectionFixture f({namingArrow(rectangle("box", 10, 10, 80, 60), "arrow"),
+                         rectangle("plain", 200, 10, 40, 40),
+                         arrowBetween("arrow", point(50, 40), point(300, 200), orbitBinding("box", 0.5, 0.5)),
+                         arrowBetween("free", point(10, 200), point(100, 250))});
+    const auto expectStubOfTheRules = [&](std::initializer_list<const char*> selected, bool present) {
+        f.session.select(ids(selected));
+        const std::optional<ArrowBindingStub> expected =
+            ArrowBindingStub::forSelection(f.store->snapshot(), ids(selected), f.store->gesturePreview(),
+                                           f.projection->transform(), f.projection->arrowTargetState());
+        EXPECT_EQ(expected.has_value(), present) << *selected.begin();
+        EXPECT_EQ(f.projection->arrowBindingStub(), expected) << *selected.begin();
+        EXPECT_EQ(f.projection->handleLayout(),
+                  SelectionHandleLayout::make(f.projection->selection(), f.store->snapshot(),
+                                              f.store->gesturePreview(), f.projection->transform()));
+    };
+    const auto expectHintAt = [&](const char* target, std::optional<Point> sceneAnchor) {
+        f.projection->setArrowTargetState(ArrowTargetState{id(target), point(0.5, 0.5)});
+        const std::optional<ArrowBindingHint>& hint = f.projection->arrowBindingHint();
+        ASSERT_EQ(hint.has_value(), sceneAnchor.has_value()) << target;
+        if (sceneAnchor) {
+            EXPECT_EQ(hint->viewAnchor, *f.projection->transform().sceneToView(*sceneAnchor)) << target;
+        }
+    };
+    expectStubOfTheRules({"arrow"}, true);
+    expectStubOfTheRules({"free"}, false);
+    expectStubOfTheRules({"box"}, false);
+    expectStubOfTheRules({"arrow", "free"}, false);
+    expectHintAt("box", point(50, 40));
+    expectHintAt("missing", std::nullopt);
+
+    // The bound shape moves in a preview: the stub, the arrow's handles and the hint follow it; a target
+    // the preview deletes shows no hint.
+    f.preview({{namingArrow(rectangle("box", 30, 10, 80, 60), "arrow"), 0},
+               {rectangle("plain", 200, 10, 40, 40, deletedShape()), 1}});
+    expectStubOfTheRules({"arrow"}, true);
+    expectHintAt("box", point(70, 40));
+    expectHintAt("plain", std::nullopt);
 }
 
 } // namespace vantiro
