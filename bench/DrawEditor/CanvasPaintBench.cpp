@@ -311,7 +311,7 @@ BENCHMARK(BM_DragPreviewFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DragSelectionPreviewFrame)
-    ->ArgsProduct({{1'000, 10'000, 50'000}, {100, 1'000}})
+    ->ArgsProduct({{1'000, 10'000, 50'000}, {1, 100, 1'000}})
     ->ArgNames({"elements", "moving"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
