@@ -10,6 +10,21 @@
 
 namespace vantiro {
 
+namespace {
+
+// The options with the layer's kept threads, started on first use (and again when the count asked for
+// changes), unless the options bring threads of their own or ask for the calling thread alone.
+SceneBands::Options withKeptWorkers(SceneBands::Options options, std::unique_ptr<SceneBandWorkers>& workers) {
+    if (options.workers == nullptr && options.threadCount != 1) {
+        if (!workers || (options.threadCount > 0 && workers->threadCount() != options.threadCount))
+            workers = std::make_unique<SceneBandWorkers>(options.threadCount);
+        options.workers = workers.get();
+    }
+    return options;
+}
+
+} // namespace
+
 bool CanvasLayerView::requestDisplayIfNeeded() {
     const std::shared_ptr<CanvasProjection> projection = projection_.lock();
     if (!projection)
@@ -40,12 +55,7 @@ void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const Viewport
         sceneCache_.removeAll();
         lastConsumedResetGeneration_ = projection.cacheResetGeneration();
     }
-    SceneBands::Options options = banding;
-    if (options.workers == nullptr && options.threadCount != 1) {
-        if (!workers_ || (options.threadCount > 0 && workers_->threadCount() != options.threadCount))
-            workers_ = std::make_unique<SceneBandWorkers>(options.threadCount);
-        options.workers = workers_.get();
-    }
+    const SceneBands::Options options = withKeptWorkers(banding, workers_);
     StaticScenePainter::paint({projection.snapshot(), projection.suppressedCommittedIDs(),
                                projection.activeLabelOverrides(), projection.isGridVisible(), transform,
                                bounds},
@@ -54,7 +64,14 @@ void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const Viewport
 
 void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
                            const CanvasProjection& projection) {
-    DraftScenePainter::paint(projection.preview(), projection.snapshot(), transform, context);
+    const std::optional<GesturePreview>& preview = projection.preview();
+    if (!preview || preview->states.empty())
+        return;
+    // Threads only for a preview large enough to be banded.
+    const SceneBands::Options options =
+        preview->states.size() >= banding.minimumElements ? withKeptWorkers(banding, workers_) : banding;
+    DraftScenePainter::paint(preview, projection.snapshot(), projection.committedBoundText(), transform,
+                             context, &options);
 }
 
 void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,

@@ -77,7 +77,8 @@ private:
     std::uint64_t lastConsumedResetGeneration_ = 0;
 };
 
-// The live gesture preview.
+// The live gesture preview. A large preview is drawn in bands on the layer's own threads, as the static
+// layer draws the committed elements.
 class DraftSceneView final : public CanvasLayerView {
 public:
     std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
@@ -85,6 +86,12 @@ public:
     }
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
+
+    // How the elements are spread over threads; the layer keeps its own threads unless told otherwise.
+    SceneBands::Options banding;
+
+private:
+    std::unique_ptr<SceneBandWorkers> workers_;
 };
 
 // The selection and pointer overlays, in order: the focused group's frame, the binding stub, the

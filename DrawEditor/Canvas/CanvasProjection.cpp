@@ -2,12 +2,16 @@
 
 #include "DrawEditor/Canvas/FocusedGroupFrame.hpp"
 #include "DrawEditor/Canvas/SelectionTrace.hpp"
+#include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
+#include "DrawModel/Relationships/BoundTextLink.hpp"
 
 #include <QObject>
 
 #include <type_traits>
+#include <unordered_map>
 
 namespace vantiro {
 
@@ -124,11 +128,47 @@ std::optional<EditorSelection> CanvasProjection::withoutEditedElement() const {
     return EditorSelection(std::move(effective), selection_.frameBasis(), selection_.focusedGroup());
 }
 
+std::vector<Element> CanvasProjection::liveSelectedStates(const IDs& selected) const {
+    std::unordered_map<ElementID, std::int64_t> previewPositions;
+    if (preview_ && !selected.empty())
+        for (const ElementState& state : preview_->states)
+            previewPositions.insert_or_assign(state.element.id(), state.position);
+    return SelectedElementStates::of(snapshot_, selected, preview_, [&](const ElementID& id) {
+        const auto hint = previewPositions.find(id);
+        return committedPosition(id,
+                                 hint != previewPositions.end() ? std::optional(hint->second) : std::nullopt);
+    });
+}
+
+std::optional<Element> CanvasProjection::liveState(const ElementID& id) const {
+    if (preview_)
+        for (const ElementState& state : preview_->states)
+            if (state.element.id() == id) {
+                if (state.element.common().isDeleted)
+                    return std::nullopt;
+                return state.element;
+            }
+    const std::optional<std::size_t> position = committedPosition(id, std::nullopt);
+    if (!position || snapshot_.elements[*position].common().isDeleted)
+        return std::nullopt;
+    return snapshot_.elements[*position];
+}
+
+namespace {
+
+// Only a live arrow with a bound end can have anchors, a stub or terminals.
+bool mayHaveBoundEnd(const Element& element) {
+    const LinearElement* line = element.kind().asLinear();
+    return line != nullptr && ArrowBindingLink::isArrow(element) &&
+           (line->startBinding() || line->endBinding());
+}
+
+} // namespace
+
 std::optional<ArrowBindingHint> CanvasProjection::computeHint(const ViewportTransform& transform) const {
     if (!arrowTargetState_)
         return std::nullopt;
-    const std::optional<Element> target =
-        ArrowBindingStub::liveElementState(arrowTargetState_->target, snapshot_, preview_);
+    const std::optional<Element> target = liveState(arrowTargetState_->target);
     if (!target)
         return std::nullopt;
     std::optional<SelectionTrace> trace = SelectionTrace::make(*target, std::nullopt, transform);
@@ -149,14 +189,20 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     const EditorSelection& effective = edited ? *edited : selection_;
     const IDs& selected = effective.ids();
     Overlays overlays;
-    overlays.selectionPresentation = SelectionPresentation::make(snapshot_, preview_, selected, frame,
-                                                                 activeLabelOverrides_, &traceCache_);
-    overlays.handleLayout = SelectionHandleLayout::make(effective, snapshot_, preview_, frame);
+    // The live selected elements once for both, found through the committed index and the preview.
+    const std::vector<Element> selectedStates = liveSelectedStates(selected);
+    overlays.selectionPresentation = SelectionPresentation::make(
+        selected, selectedStates, preview_, frame, activeLabelOverrides_, committedBoundText(), &traceCache_);
+    overlays.handleLayout =
+        SelectionHandleLayout::make(effective, selectedStates, snapshot_, preview_, frame);
     overlays.focusedGroupFrame =
         FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
     overlays.arrowBindingHint = computeHint(frame);
-    overlays.arrowBindingStub =
-        ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
+    // Only a single selected arrow with a bound end has a stub: anything else skips laying the preview
+    // over the whole scene. The selected live state is the one the stub would read.
+    if (selected.size() == 1 && selectedStates.size() == 1 && mayHaveBoundEnd(selectedStates.front()))
+        overlays.arrowBindingStub =
+            ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
     return overlays;
 }
 
@@ -168,9 +214,10 @@ void CanvasProjection::storeOverlays(Overlays overlays) {
     arrowBindingStub_ = std::move(overlays.arrowBindingStub);
 }
 
-CanvasProjection::Overlays CanvasProjection::currentOverlays() const {
-    return Overlays{selectionPresentation_, handleLayout_, focusedGroupFrame_, arrowBindingHint_,
-                    arrowBindingStub_};
+bool CanvasProjection::holdsOverlays(const Overlays& overlays) const {
+    return overlays.selectionPresentation == selectionPresentation_ &&
+           overlays.handleLayout == handleLayout_ && overlays.focusedGroupFrame == focusedGroupFrame_ &&
+           overlays.arrowBindingHint == arrowBindingHint_ && overlays.arrowBindingStub == arrowBindingStub_;
 }
 
 void CanvasProjection::rebuildOverlays() {
@@ -179,22 +226,44 @@ void CanvasProjection::rebuildOverlays() {
 
 void CanvasProjection::refreshOverlays() {
     Overlays overlays = computeOverlays();
-    if (overlays == currentOverlays())
+    if (holdsOverlays(overlays))
         return;
     storeOverlays(std::move(overlays));
     interactionGeneration_ = advanced(interactionGeneration_);
 }
 
+std::optional<std::size_t> CanvasProjection::committedPosition(const ElementID& id,
+                                                               std::optional<std::int64_t> hint) const {
+    if (hint && *hint >= 0 && static_cast<std::size_t>(*hint) < snapshot_.elements.size() &&
+        snapshot_.elements[static_cast<std::size_t>(*hint)].id() == id)
+        return static_cast<std::size_t>(*hint);
+    if (!committedPositions_)
+        committedPositions_.emplace(snapshot_);
+    return committedPositions_->find(id);
+}
+
+// The rule of suppressedCommittedIDs over the committed scene, without indexing the scene while every
+// preview state stands at its committed element's position.
 CanvasProjection::IDs CanvasProjection::computeSuppression() {
-    if (!activeTextEditID_ && !(preview_ && !preview_->states.empty()))
-        return {};
-    if (!committedIDs_) {
-        committedIDs_.emplace();
-        committedIDs_->reserve(snapshot_.elements.size());
-        for (const Element& element : snapshot_.elements)
-            committedIDs_->insert(element.id());
-    }
-    return suppressedCommittedIDs(*committedIDs_, preview_, activeTextEditID_);
+    IDs suppressed;
+    if (preview_)
+        for (const ElementState& state : preview_->states)
+            if (committedPosition(state.element.id(), state.position))
+                suppressed.insert(state.element.id());
+    if (activeTextEditID_ && committedPosition(*activeTextEditID_, std::nullopt))
+        suppressed.insert(*activeTextEditID_);
+    return suppressed;
+}
+
+const SceneLinkage& CanvasProjection::committedLinkage() const {
+    if (!committedLinkage_)
+        committedLinkage_.emplace(snapshot_);
+    return *committedLinkage_;
+}
+
+CommittedBoundText CanvasProjection::committedBoundText() const {
+    return
+        [this](const Element& container) { return BoundTextLink::boundText(container, committedLinkage()); };
 }
 
 void CanvasProjection::refreshSuppression() {
@@ -214,7 +283,8 @@ void CanvasProjection::handleStoreEvent(const EditorStoreEvent& event) {
     switch (event.kind()) {
     case EditorStoreEventKind::committedSceneChanged:
         snapshot_ = store_->snapshot();
-        committedIDs_.reset();
+        committedPositions_.reset();
+        committedLinkage_.reset();
         preview_ = store_->gesturePreview();
         suppressedCommittedIDs_ = computeSuppression();
         staticGeneration_ = advanced(staticGeneration_);
@@ -298,8 +368,13 @@ void CanvasProjection::setArrowTargetState(const std::optional<ArrowTargetState>
     const ViewportTransform frame = transform();
     std::optional<ArrowBindingHint> hint = computeHint(frame);
     const std::optional<EditorSelection> edited = withoutEditedElement();
-    std::optional<ArrowBindingStub> stub = ArrowBindingStub::forSelection(
-        snapshot_, (edited ? *edited : selection_).ids(), preview_, frame, arrowTargetState_);
+    const IDs& selected = (edited ? *edited : selection_).ids();
+    std::optional<ArrowBindingStub> stub;
+    if (selected.size() == 1) {
+        const std::vector<Element> selectedStates = liveSelectedStates(selected);
+        if (selectedStates.size() == 1 && mayHaveBoundEnd(selectedStates.front()))
+            stub = ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
+    }
     if (hint == arrowBindingHint_ && stub == arrowBindingStub_)
         return;
     arrowBindingHint_ = std::move(hint);

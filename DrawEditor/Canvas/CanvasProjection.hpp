@@ -7,6 +7,8 @@
 // each layer whether its counter moved. The projection never draws. Main thread only.
 #pragma once
 
+#include "DrawEditor/Canvas/CommittedBoundText.hpp"
+#include "DrawEditor/Canvas/CommittedPositions.hpp"
 #include "DrawEditor/Canvas/SelectionPresentation.hpp"
 #include "DrawEditor/Gestures/ArrowBindingOverlays.hpp"
 #include "DrawEditor/Gestures/ArrowTargetState.hpp"
@@ -21,6 +23,7 @@
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawModel/EditorStore/Gestures/GesturePreview.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawRendering/Labels/BoundLabelIndex.hpp"
 
@@ -70,6 +73,9 @@ public:
     const std::optional<ArrowBindingHint>& arrowBindingHint() const { return arrowBindingHint_; }
     const std::optional<ArrowBindingStub>& arrowBindingStub() const { return arrowBindingStub_; }
     ViewportTransform transform() const { return ViewportTransform(viewport_, metrics_); }
+    // Containers' committed labels, from an index of the committed scene built on the first question after
+    // each committed change. Valid while the projection lives; main thread only.
+    CommittedBoundText committedBoundText() const;
 
     std::uint64_t staticGeneration() const { return staticGeneration_; }
     std::uint64_t draftGeneration() const { return draftGeneration_; }
@@ -132,16 +138,23 @@ private:
     // selection's shared identifier set is used as it is.
     std::optional<EditorSelection> withoutEditedElement() const;
     Overlays computeOverlays() const;
+    bool holdsOverlays(const Overlays& overlays) const;
     std::optional<ArrowBindingHint> computeHint(const ViewportTransform& transform) const;
     void storeOverlays(Overlays overlays);
-    Overlays currentOverlays() const;
     void rebuildOverlays();
     // Stores and advances the interaction counter only when something differs.
     void refreshOverlays();
     void refreshSuppression();
-    // The rule over the cached identifier set of the snapshot, built at most once per committed scene so
-    // that a preview update costs the preview's size, not the scene's.
+    // The rule over the committed positions (a preview update costs the preview's size, not the scene's).
     IDs computeSuppression();
+    // Where the identifier stands in the committed scene: a preview state's position answers for a state
+    // that stays where its committed element is (every state of a move), the cached index for the rest.
+    std::optional<std::size_t> committedPosition(const ElementID& id, std::optional<std::int64_t> hint) const;
+    const SceneLinkage& committedLinkage() const;
+    // The selected elements as SelectedElementStates::of gives them, found through the committed index.
+    std::vector<Element> liveSelectedStates(const IDs& selected) const;
+    // The preview's first state of the identifier, else the committed element; none when that is deleted.
+    std::optional<Element> liveState(const ElementID& id) const;
     void changed();
 
     SceneSnapshot snapshot_;
@@ -154,7 +167,9 @@ private:
     std::optional<ActiveTransformAffordance> activeTransformAffordance_;
     std::optional<ArrowTargetState> arrowTargetState_;
     IDs suppressedCommittedIDs_;
-    std::optional<IDs> committedIDs_;
+    // Built on first use after each committed change.
+    mutable std::optional<CommittedPositions> committedPositions_;
+    mutable std::optional<SceneLinkage> committedLinkage_;
     std::optional<ElementID> activeTextEditID_;
     BoundLabelMap activeLabelOverrides_;
     std::optional<SelectionHandleLayout> handleLayout_;

@@ -1,9 +1,10 @@
 #include "DrawEditor/Canvas/SelectionPresentation.hpp"
 
 #include "DrawEditor/Handles/LinearEndpointHandleLayout.hpp"
-#include "DrawEditor/Handles/SelectionHandleLayout.hpp"
-#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
+#include "DrawEditor/Handles/SelectedElementStates.hpp"
+#include "DrawEditor/Handles/SelectionBoxHandleLayout.hpp"
 
+#include <span>
 #include <unordered_map>
 
 namespace vantiro {
@@ -21,32 +22,43 @@ SelectionPresentation SelectionPresentation::make(const SceneSnapshot& snapshot,
                                                   SelectionTraceCache* traces) {
     if (selection.empty())
         return {};
-    std::vector<Element> traced;
-    if (selection.size() >= 2) {
-        traced = SelectionHandleLayout::selectedElementStates(snapshot, selection, preview);
-    } else if (std::optional<Element> single =
-                   SelectionHandleLayout::singleSelectedState(snapshot, selection, preview);
-               single && LinearEndpointHandleLayout::isEndpointEditable(*single)) {
-        traced.push_back(std::move(*single));
-    }
+    return make(selection, SelectedElementStates::of(snapshot, selection, preview), preview, transform,
+                labelOverrides, CommittedBoundTextLookup::overSnapshot(snapshot), traces);
+}
+
+SelectionPresentation SelectionPresentation::make(
+    const std::unordered_set<ElementID>& selection, const std::vector<Element>& selectedStates,
+    const std::optional<GesturePreview>& preview, const ViewportTransform& transform,
+    const BoundLabelMap& labelOverrides, const CommittedBoundText& boundText, SelectionTraceCache* traces) {
+    if (selection.empty())
+        return {};
+    // Two or more selected elements are traced; a single one when its endpoints can be edited.
+    const Element* single =
+        selection.size() == 1 && selectedStates.size() == 1 ? &selectedStates.front() : nullptr;
+    std::span<const Element> traced;
+    if (selection.size() >= 2)
+        traced = selectedStates;
+    else if (single != nullptr && LinearEndpointHandleLayout::isEndpointEditable(*single))
+        traced = std::span<const Element>(single, 1);
 
     SelectionPresentation presentation;
     if (!traced.empty()) {
         std::unordered_map<ElementID, const Element*> previewed;
-        if (preview)
-            for (const ElementState& state : preview->states)
-                previewed.try_emplace(state.element.id(), &state.element);
-        BoundLabels labels(snapshot);
         presentation.traces.reserve(traced.size());
         for (const Element& element : traced) {
             std::optional<Rect> labelFrame;
             if (const auto override = labelOverrides.find(element.id()); override != labelOverrides.end()) {
                 labelFrame = override->second.frame;
-            } else if (std::optional<Element> label = labels.boundText(element)) {
-                const auto live = previewed.find(label->id());
-                const Element& liveLabel = live != previewed.end() ? *live->second : *label;
-                if (!liveLabel.common().isDeleted)
-                    labelFrame = liveLabel.common().geometry.frame;
+            } else if (CommittedBoundTextLookup::mayHaveBoundText(element)) {
+                if (std::optional<Element> label = boundText(element)) {
+                    if (previewed.empty() && preview)
+                        for (const ElementState& state : preview->states)
+                            previewed.try_emplace(state.element.id(), &state.element);
+                    const auto live = previewed.find(label->id());
+                    const Element& liveLabel = live != previewed.end() ? *live->second : *label;
+                    if (!liveLabel.common().isDeleted)
+                        labelFrame = liveLabel.common().geometry.frame;
+                }
             }
             std::optional<SelectionTrace> trace;
             if (traces != nullptr) {
@@ -61,13 +73,10 @@ SelectionPresentation SelectionPresentation::make(const SceneSnapshot& snapshot,
     }
     if (traces != nullptr)
         traces->endPass();
-    if (selection.size() == 1) {
-        presentation.outlines = selectionOutlines(selection, snapshot, preview);
-        if (const std::optional<ElementID> shown =
-                SelectionHandleLayout::primaryElementID(snapshot, selection, preview))
-            std::erase_if(presentation.outlines,
-                          [&](const SelectionOutline& outline) { return outline.id == *shown; });
-    }
+    // A single selected element's outline, unless its own handles show.
+    if (single != nullptr && !LinearEndpointHandleLayout::isEndpointEditable(*single) &&
+        !SelectionBoxHandleLayout::supportsBoxHandles(*single))
+        presentation.outlines.push_back(SelectionOutline{single->id(), single->common().geometry});
     return presentation;
 }
 

@@ -4,6 +4,7 @@
 // whose endpoints can be edited. The canvas projection caches it; the interaction layer paints it.
 #pragma once
 
+#include "DrawEditor/Canvas/CommittedBoundText.hpp"
 #include "DrawEditor/Canvas/SelectionTrace.hpp"
 #include "DrawEditor/Canvas/SelectionTraceCache.hpp"
 #include "DrawEditor/Selection/SelectionOutlines.hpp"
@@ -31,6 +32,13 @@ struct SelectionPresentation {
                                       const std::unordered_set<ElementID>& selection,
                                       const ViewportTransform& transform, const BoundLabelMap& labelOverrides,
                                       SelectionTraceCache* traces = nullptr);
+    // The same from the selection's live elements as SelectedElementStates::of gives them and the
+    // containers' committed labels, for a caller that keeps both.
+    static SelectionPresentation make(const std::unordered_set<ElementID>& selection,
+                                      const std::vector<Element>& selectedStates,
+                                      const std::optional<GesturePreview>& preview,
+                                      const ViewportTransform& transform, const BoundLabelMap& labelOverrides,
+                                      const CommittedBoundText& boundText, SelectionTraceCache* traces);
 
     bool operator==(const SelectionPresentation&) const = default;
 };

@@ -1,36 +1,100 @@
 #include "DrawEditor/Handles/SelectedElementStates.hpp"
 
-#include "DrawEditor/Selection/SelectionOutlines.hpp"
-
+#include <algorithm>
 #include <unordered_map>
 
 namespace vantiro {
 
 namespace SelectedElementStates {
 
+// One pass over the snapshot in the order selectionOutlines gives: the selected committed elements that
+// are not deleted, each replaced by the last live preview state of its identifier, then the selected
+// identifiers only the preview holds live, in the order of their first state.
 std::vector<Element> of(const SceneSnapshot& snapshot, const std::unordered_set<ElementID>& selection,
                         const std::optional<GesturePreview>& preview) {
     std::vector<Element> elements;
     if (selection.empty())
         return elements;
-    const std::vector<SelectionOutline> outlines = selectionOutlines(selection, snapshot, preview);
-    std::unordered_map<ElementID, const Element*> previewed;
+    struct Live {
+        const Element* element;
+        bool placed = false;
+    };
+    std::unordered_map<ElementID, Live> previewed;
     if (preview)
         for (const ElementState& state : preview->states)
             if (!state.element.common().isDeleted && selection.contains(state.element.id()))
-                previewed.insert_or_assign(state.element.id(), &state.element);
-    std::unordered_map<ElementID, const Element*> committed;
-    committed.reserve(outlines.size());
-    for (const Element& element : snapshot.elements)
-        if (!element.common().isDeleted && selection.contains(element.id()))
-            committed.try_emplace(element.id(), &element);
-    elements.reserve(outlines.size());
-    for (const SelectionOutline& outline : outlines) {
-        if (const auto moved = previewed.find(outline.id); moved != previewed.end())
-            elements.push_back(*moved->second);
-        else if (const auto found = committed.find(outline.id); found != committed.end())
-            elements.push_back(*found->second);
+                previewed.insert_or_assign(state.element.id(), Live{&state.element});
+    elements.reserve(std::min(selection.size(), snapshot.elements.size() + previewed.size()));
+    // Once every selected identifier is found (identifiers are unique), the rest of the scene is skipped.
+    std::size_t remaining = selection.size();
+    for (const Element& element : snapshot.elements) {
+        if (remaining == 0)
+            break;
+        const ElementCommon& common = element.common();
+        if (common.isDeleted || !selection.contains(common.id))
+            continue;
+        --remaining;
+        if (const auto moved = previewed.find(common.id); moved != previewed.end()) {
+            elements.push_back(*moved->second.element);
+            moved->second.placed = true;
+        } else {
+            elements.push_back(element);
+        }
     }
+    if (preview && !previewed.empty())
+        for (const ElementState& state : preview->states) {
+            const auto only = previewed.find(state.element.id());
+            if (only == previewed.end() || only->second.placed)
+                continue;
+            elements.push_back(*only->second.element);
+            only->second.placed = true;
+        }
+    return elements;
+}
+
+std::vector<Element> of(const SceneSnapshot& snapshot, const std::unordered_set<ElementID>& selection,
+                        const std::optional<GesturePreview>& preview,
+                        const CommittedPosition& committedPosition) {
+    std::vector<Element> elements;
+    if (selection.empty())
+        return elements;
+    struct Live {
+        const Element* element;
+        bool placed = false;
+    };
+    std::unordered_map<ElementID, Live> previewed;
+    if (preview)
+        for (const ElementState& state : preview->states)
+            if (!state.element.common().isDeleted && selection.contains(state.element.id()))
+                previewed.insert_or_assign(state.element.id(), Live{&state.element});
+    // The selected committed elements that are not deleted, in scene order.
+    std::vector<std::pair<std::size_t, const Element*>> committed;
+    committed.reserve(selection.size());
+    for (const ElementID& id : selection)
+        if (const std::optional<std::size_t> position = committedPosition(id)) {
+            const Element& element = snapshot.elements[*position];
+            if (!element.common().isDeleted)
+                committed.emplace_back(*position, &element);
+        }
+    std::sort(committed.begin(), committed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    elements.reserve(committed.size() + previewed.size());
+    for (const auto& [position, element] : committed) {
+        if (const auto moved = previewed.find(element->id()); moved != previewed.end()) {
+            elements.push_back(*moved->second.element);
+            moved->second.placed = true;
+        } else {
+            elements.push_back(*element);
+        }
+    }
+    if (preview && !previewed.empty())
+        for (const ElementState& state : preview->states) {
+            const auto only = previewed.find(state.element.id());
+            if (only == previewed.end() || only->second.placed)
+                continue;
+            elements.push_back(*only->second.element);
+            only->second.placed = true;
+        }
     return elements;
 }
 

@@ -4,9 +4,11 @@
 #include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Selection/MultiSelectionFrameBasis.hpp"
 #include "DrawEditor/Selection/SelectionOutlines.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vantiro {
 
@@ -30,10 +32,14 @@ std::optional<SelectionHandleLayout> singleElementLayout(const Element& element,
     const ElementGeometry& geometry = element.common().geometry;
     if (LinearEndpointHandleLayout::isEndpointEditable(element)) {
         // A two-point line or arrow shows its endpoints only, a bound end at its anchor in the live scene.
-        const auto anchors = ArrowBindingDraftContext::boundAnchorLocations(
-            element, ArrowBindingDraftContext::overlay(snapshot, preview));
-        auto placed =
-            LinearEndpointHandleLayout::handlesFor(*element.kind().asLinear(), geometry, anchors, transform);
+        // Only a bound arrow has anchors: anything else skips laying the preview over the whole scene.
+        const LinearElement& line = *element.kind().asLinear();
+        const bool mayBeBound =
+            ArrowBindingLink::isArrow(element) && (line.startBinding() || line.endBinding());
+        const auto anchors = mayBeBound ? ArrowBindingDraftContext::boundAnchorLocations(
+                                              element, ArrowBindingDraftContext::overlay(snapshot, preview))
+                                        : std::unordered_map<LinearEndpoint, Point>{};
+        auto placed = LinearEndpointHandleLayout::handlesFor(line, geometry, anchors, transform);
         if (!placed)
             return std::nullopt;
         return SelectionHandleLayout::make(
@@ -58,11 +64,9 @@ std::optional<SelectionHandleLayout> singleElementLayout(const Element& element,
 }
 
 std::optional<SelectionHandleLayout> multiSelectionLayout(const EditorSelection& selection,
-                                                          const SceneSnapshot& snapshot,
-                                                          const std::optional<GesturePreview>& preview,
+                                                          const std::vector<Element>& elements,
                                                           const ViewportTransform& transform) {
     const std::unordered_set<ElementID>& ids = selection.ids();
-    const std::vector<Element> elements = SelectedElementStates::of(snapshot, ids, preview);
     if (elements.size() != ids.size())
         return std::nullopt;
     std::vector<Point> corners;
@@ -107,7 +111,8 @@ std::optional<SelectionHandleLayout> multiSelectionLayout(const EditorSelection&
     // Every element collapsed onto one point gives no box to grab.
     if (std::max(frame->frame.width().value(), frame->frame.height().value()) > 0)
         primary = SelectionPrimaryHandleLayout::box(std::move(box));
-    return SelectionHandleLayout{target, *frame, std::move(primary), std::move(rotation), groupFrame};
+    return SelectionHandleLayout{std::move(target), *frame, std::move(primary), std::move(rotation),
+                                 groupFrame};
 }
 
 } // namespace
@@ -128,16 +133,26 @@ std::optional<SelectionHandleLayout> SelectionHandleLayout::make(const EditorSel
                                                                  const SceneSnapshot& snapshot,
                                                                  const std::optional<GesturePreview>& preview,
                                                                  const ViewportTransform& transform) {
+    if (selection.ids().empty())
+        return std::nullopt;
+    return make(selection, SelectedElementStates::of(snapshot, selection.ids(), preview), snapshot, preview,
+                transform);
+}
+
+std::optional<SelectionHandleLayout> SelectionHandleLayout::make(const EditorSelection& selection,
+                                                                 const std::vector<Element>& selectedStates,
+                                                                 const SceneSnapshot& snapshot,
+                                                                 const std::optional<GesturePreview>& preview,
+                                                                 const ViewportTransform& transform) {
     const std::unordered_set<ElementID>& ids = selection.ids();
     if (ids.empty())
         return std::nullopt;
     if (ids.size() == 1) {
-        const std::optional<Element> element = SelectedElementStates::single(snapshot, ids, preview);
-        if (!element)
+        if (selectedStates.size() != 1)
             return std::nullopt;
-        return singleElementLayout(*element, snapshot, preview, transform);
+        return singleElementLayout(selectedStates.front(), snapshot, preview, transform);
     }
-    return multiSelectionLayout(selection, snapshot, preview, transform);
+    return multiSelectionLayout(selection, selectedStates, transform);
 }
 
 std::optional<SelectionHandleLayout>

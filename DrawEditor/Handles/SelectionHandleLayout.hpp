@@ -69,6 +69,13 @@ struct SelectionHandleLayout {
                                                      const SceneSnapshot& snapshot,
                                                      const std::optional<GesturePreview>& preview,
                                                      const ViewportTransform& transform);
+    // The same from the selection's live elements as SelectedElementStates::of gives them, for a caller
+    // that has them already.
+    static std::optional<SelectionHandleLayout> make(const EditorSelection& selection,
+                                                     const std::vector<Element>& selectedStates,
+                                                     const SceneSnapshot& snapshot,
+                                                     const std::optional<GesturePreview>& preview,
+                                                     const ViewportTransform& transform);
     // None when both parts are absent.
     static std::optional<SelectionHandleLayout> make(std::optional<SelectionPrimaryHandleLayout> primary,
                                                      std::optional<SelectionRotationHandleLayout> rotation,

@@ -1,7 +1,6 @@
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 
 #include "DrawEditor/Canvas/CanvasBackground.hpp"
-#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 
@@ -11,6 +10,10 @@
 namespace vantiro {
 
 RenderScene DraftScenePainter::scene(const GesturePreview& preview, const SceneSnapshot& snapshot) {
+    return scene(preview, CommittedBoundTextLookup::overSnapshot(snapshot));
+}
+
+RenderScene DraftScenePainter::scene(const GesturePreview& preview, const CommittedBoundText& boundText) {
     std::vector<const ElementState*> ordered;
     ordered.reserve(preview.states.size());
     std::unordered_map<ElementID, const Element*> previewed;
@@ -22,7 +25,6 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const SceneS
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ElementState* a, const ElementState* b) { return a->position < b->position; });
 
-    BoundLabels labels(snapshot);
     RenderScene result;
     result.elements.reserve(ordered.size());
     for (const ElementState* state : ordered) {
@@ -30,7 +32,10 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const SceneS
         if (element.common().isDeleted)
             continue;
         std::optional<Rect> labelFrame;
-        if (std::optional<Element> label = labels.boundText(element)) {
+        std::optional<Element> label;
+        if (CommittedBoundTextLookup::mayHaveBoundText(element))
+            label = boundText(element);
+        if (label) {
             const auto live = previewed.find(label->id());
             const Element& liveLabel = live != previewed.end() ? *live->second : *label;
             if (!liveLabel.common().isDeleted)
@@ -50,9 +55,22 @@ RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& previ
                                       cairo_t* context) {
     if (!preview || preview->states.empty())
         return {};
-    const RenderScene drawn = scene(*preview, snapshot);
-    return CairoRenderer::render(drawn, context, transform.sceneToViewAffineTransform(),
-                                 RenderCanvasBackgroundPolicy::opaque(CanvasBackground::color(snapshot)));
+    return paint(preview, snapshot, CommittedBoundTextLookup::overSnapshot(snapshot), transform, context);
+}
+
+RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& preview,
+                                      const SceneSnapshot& snapshot, const CommittedBoundText& boundText,
+                                      const ViewportTransform& transform, cairo_t* context,
+                                      const SceneBands::Options* banding) {
+    if (!preview || preview->states.empty())
+        return {};
+    const RenderScene drawn = scene(*preview, boundText);
+    const RenderCanvasBackgroundPolicy background =
+        RenderCanvasBackgroundPolicy::opaque(CanvasBackground::color(snapshot));
+    if (banding != nullptr)
+        return SceneBands::render(drawn, context, transform.sceneToViewAffineTransform(), background,
+                                  *banding);
+    return CairoRenderer::render(drawn, context, transform.sceneToViewAffineTransform(), background);
 }
 
 } // namespace vantiro

@@ -3,7 +3,10 @@
 // - a static-layer pan frame with about 1,000 elements in view, warm cache, on every core and on one
 //   thread (target: under 16 ms on all cores), and the same frame with everything culled;
 // - a drag-preview frame: the store's preview update reaching the projection, then the draft layer's
-//   paint, with 1, 100 and 1,000 elements moving;
+//   paint, with 1, 100 and 1,000 elements moving, alone or as the selection (whose overlays then follow
+//   every update); the gesture's first update, which builds the committed scene's indexes once, is timed
+//   apart (firstUpdateMs). The zoom shows about 1,000 elements, so the same number of moving elements
+//   covers more pixels in a larger document;
 // - the worst-case dot grid: the most dots a full-HD view shows, and the 60,000-dot cap on a huge view;
 // - the projection's overlays rebuilt (a viewport report) with 10,000 elements selected.
 #include "DrawEditor/Canvas/AdaptiveGrid.hpp"
@@ -25,12 +28,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace vantiro {
 
@@ -173,7 +178,9 @@ struct CanvasBenchWindow {
           projection(CanvasProjection::make(store, session, viewportState, canvasMetrics())) {}
 };
 
-void BM_DragPreviewFrame(benchmark::State& state) {
+// With `selected`, the moving elements are the selection, as in a drag of a selection, and the overlays
+// follow every update.
+void dragPreviewFrame(benchmark::State& state, bool selected) {
     const int count = static_cast<int>(state.range(0));
     const int moving = static_cast<int>(state.range(1));
     const SceneSnapshot& snapshot = canvasSnapshot(count);
@@ -198,13 +205,17 @@ void BM_DragPreviewFrame(benchmark::State& state) {
         targets.push_back(GestureTarget::existing(element.id()));
         base.push_back({element, index});
     }
+    if (selected) {
+        std::unordered_set<ElementID> ids;
+        for (const GestureTarget& moved : targets)
+            ids.insert(moved.id);
+        window.session.select(ids);
+    }
     if (!window.store->beginGesture(GestureID{1}, "Move", targets)) {
         state.SkipWithError("the gesture did not begin");
         return;
     }
-    int frame = 0;
-    for (auto _ : state) {
-        const double dx = (++frame % 10) * 3.0;
+    const auto update = [&](double dx) {
         std::vector<ElementState> states;
         states.reserve(base.size());
         for (const ElementState& moved : base) {
@@ -214,7 +225,20 @@ void BM_DragPreviewFrame(benchmark::State& state) {
                             common.geometry.frame.width().value(), common.geometry.frame.height().value());
             states.push_back({moved.element.withCommon(std::move(common)), moved.position});
         }
-        if (!window.store->updateGesture(GestureID{1}, std::move(states))) {
+        return window.store->updateGesture(GestureID{1}, std::move(states)).has_value();
+    };
+    // The first update of a gesture builds the indexes of the committed scene (the store's linkage): once
+    // per committed scene, timed apart from the frames.
+    const auto firstStart = std::chrono::steady_clock::now();
+    if (!update(1.0)) {
+        state.SkipWithError("the preview was refused");
+        return;
+    }
+    state.counters["firstUpdateMs"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
+    int frame = 0;
+    for (auto _ : state) {
+        if (!update((++frame % 10) * 3.0)) {
             state.SkipWithError("the preview was refused");
             return;
         }
@@ -226,6 +250,13 @@ void BM_DragPreviewFrame(benchmark::State& state) {
             draft.draw(target.context.raw(), bounds);
     }
     state.counters["draws"] = draft.drawCount();
+}
+
+void BM_DragPreviewFrame(benchmark::State& state) {
+    dragPreviewFrame(state, false);
+}
+void BM_DragSelectionPreviewFrame(benchmark::State& state) {
+    dragPreviewFrame(state, true);
 }
 
 void BM_WorstCaseGrid(benchmark::State& state) {
@@ -275,6 +306,11 @@ BENCHMARK(BM_StaticPanFrameAllCulled)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DragPreviewFrame)
+    ->ArgsProduct({{1'000, 10'000, 50'000}, {1, 100, 1'000}})
+    ->ArgNames({"elements", "moving"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DragSelectionPreviewFrame)
     ->ArgsProduct({{1'000, 10'000, 50'000}, {1, 100, 1'000}})
     ->ArgNames({"elements", "moving"})
     ->Unit(benchmark::kMillisecond)

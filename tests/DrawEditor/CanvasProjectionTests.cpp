@@ -1,14 +1,19 @@
 #include "DrawEditor/Canvas/CanvasLayerView.hpp"
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
+#include "DrawEditor/Handles/SelectedElementStates.hpp"
+#include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
+#include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
 #include "tests/DrawEditor/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/LinearEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <limits>
+#include <unordered_map>
 
 namespace vantiro {
 
@@ -248,6 +253,135 @@ TEST(CanvasLayerViews, RepaintOnlyWhenTheirOwnGenerationMoved) {
     interactionLayer.draw(untouched.context(), bounds);
     EXPECT_EQ(interactionLayer.drawCount(), draws + 1);
     EXPECT_TRUE(untouched.bytes() == CanvasImage(400, 300, 2.0).bytes());
+}
+
+} // namespace vantiro
+
+namespace vantiro {
+
+// The projection finds committed elements through the preview states' positions and an index of the
+// committed scene; a preview whose states stand elsewhere (reordered, or inserted at a taken position)
+// must read exactly as the scene-scanning rules do.
+TEST(CanvasProjectionEvents, ReadsAPreviewAgainstTheCommittedSceneWhereverItsStatesStand) {
+    using namespace EditorTest;
+    ProjectionFixture f({naming(rectangle("box", 10, 10, 80, 40), "label"), label("label", "box"),
+                         rectangle("a", 100, 10, 50, 40), rectangle("b", 200, 10, 50, 40),
+                         rectangle("c", 300, 10, 50, 40)});
+    f.session.select(ids({"box", "a", "b"}));
+    ASSERT_TRUE(
+        f.store->beginGesture(GestureID{1}, "Move",
+                              {GestureTarget::existing(id("box")), GestureTarget::existing(id("label")),
+                               GestureTarget::existing(id("a")), GestureTarget::existing(id("b")),
+                               GestureTarget::insertion(id("new"))}));
+    Element label = f.store->snapshot().elements[1];
+    ElementCommon moved = label.common();
+    moved.geometry.frame =
+        *Rect::make(moved.geometry.frame.minX().value() + 20, moved.geometry.frame.minY().value(),
+                    moved.geometry.frame.width().value(), moved.geometry.frame.height().value());
+    ASSERT_TRUE(f.store->updateGesture(GestureID{1}, {{naming(rectangle("box", 30, 10, 80, 40), "label"), 0},
+                                                      {label.withCommon(std::move(moved)), 1},
+                                                      {rectangle("a", 120, 20, 50, 40), 3},
+                                                      {rectangle("b", 220, 20, 50, 40), 2},
+                                                      {rectangle("new", 0, 100, 20, 20), 0}}));
+    const SceneSnapshot& snapshot = f.store->snapshot();
+    const std::optional<GesturePreview> preview = f.store->gesturePreview();
+    EXPECT_EQ(f.projection->suppressedCommittedIDs(), ids({"box", "label", "a", "b"}));
+    const ViewportTransform frame = f.projection->transform();
+    EXPECT_EQ(f.projection->selectionPresentation(),
+              SelectionPresentation::make(snapshot, preview, f.projection->selectedIDs(), frame, {}));
+    EXPECT_EQ(f.projection->handleLayout(),
+              SelectionHandleLayout::make(f.projection->selection(), snapshot, preview, frame));
+
+    // The draft layer draws what the painter draws over the scene alone.
+    DraftSceneView draftLayer;
+    draftLayer.setProjection(f.projection);
+    CanvasImage drawn(400, 300, 2.0), expected(400, 300, 2.0);
+    draftLayer.draw(drawn.context(), *Rect::make(0, 0, 400, 300));
+    EXPECT_EQ(DraftScenePainter::paint(preview, snapshot, frame, expected.context()).drawnElements, 5);
+    EXPECT_EQ(drawn.bytes(), expected.bytes());
+}
+
+// The selected states through a position lookup are those of the pass over the scene: committed ones in
+// scene order with live preview states in their place (deleted ones left out, a deleted committed element
+// brought back by the preview after them), then the selection's elements only the preview holds.
+TEST(SelectedElementStatesLookup, GivesTheStatesOfThePassOverTheScene) {
+    using namespace EditorTest;
+    const SceneSnapshot snapshot = snapshotOf(
+        {rectangle("a", 0, 0, 10, 10), rectangle("gone", 0, 0, 10, 10, deletedShape()),
+         rectangle("b", 20, 0, 10, 10), rectangle("c", 40, 0, 10, 10), rectangle("d", 60, 0, 10, 10)});
+    std::unordered_map<ElementID, std::size_t> positions;
+    for (std::size_t index = 0; index < snapshot.elements.size(); ++index)
+        positions.emplace(snapshot.elements[index].id(), index);
+    const auto lookup = [&](const ElementID& found) -> std::optional<std::size_t> {
+        const auto entry = positions.find(found);
+        return entry == positions.end() ? std::nullopt : std::optional(entry->second);
+    };
+    const GesturePreview preview{GestureID{1},
+                                 "Move",
+                                 {{rectangle("extra", 5, 5, 10, 10), 9},
+                                  {rectangle("c", 45, 5, 10, 10), 0},
+                                  {rectangle("gone", 5, 5, 10, 10), 1},
+                                  {rectangle("b", 25, 5, 10, 10, deletedShape()), 2},
+                                  {rectangle("c", 46, 6, 10, 10), 3}}};
+    const std::vector<std::unordered_set<ElementID>> selections{ids({"a", "b", "c", "gone", "extra"}),
+                                                                ids({"d", "a"}),
+                                                                ids({"c"}),
+                                                                ids({"gone"}),
+                                                                ids({"missing"}),
+                                                                {}};
+    for (const std::unordered_set<ElementID>& selection : selections)
+        for (const std::optional<GesturePreview>& live :
+             {std::optional<GesturePreview>(), std::optional(preview)})
+            EXPECT_EQ(SelectedElementStates::of(snapshot, selection, live, lookup),
+                      SelectedElementStates::of(snapshot, selection, live))
+                << selection.size() << (live ? " with the preview" : "");
+}
+
+} // namespace vantiro
+
+namespace vantiro {
+
+// The projection asks for the binding stub only of a single selected arrow with a bound end, and finds
+// the hint's target through its index: both must stay what the rules over the whole scene give.
+TEST(CanvasProjectionEvents, KeepsTheBindingStubAndHintOfTheRulesOverTheScene) {
+    using namespace EditorTest;
+    ProjectionFixture f({namingArrow(rectangle("box", 10, 10, 80, 60), "arrow"),
+                         rectangle("plain", 200, 10, 40, 40),
+                         arrowBetween("arrow", point(50, 40), point(300, 200), orbitBinding("box", 0.5, 0.5)),
+                         arrowBetween("free", point(10, 200), point(100, 250))});
+    const auto expectStubOfTheRules = [&](std::initializer_list<const char*> selected, bool present) {
+        f.session.select(ids(selected));
+        const std::optional<ArrowBindingStub> expected =
+            ArrowBindingStub::forSelection(f.store->snapshot(), ids(selected), f.store->gesturePreview(),
+                                           f.projection->transform(), f.projection->arrowTargetState());
+        EXPECT_EQ(expected.has_value(), present) << *selected.begin();
+        EXPECT_EQ(f.projection->arrowBindingStub(), expected) << *selected.begin();
+        EXPECT_EQ(f.projection->handleLayout(),
+                  SelectionHandleLayout::make(f.projection->selection(), f.store->snapshot(),
+                                              f.store->gesturePreview(), f.projection->transform()));
+    };
+    const auto expectHintAt = [&](const char* target, std::optional<Point> sceneAnchor) {
+        f.projection->setArrowTargetState(ArrowTargetState{id(target), point(0.5, 0.5)});
+        const std::optional<ArrowBindingHint>& hint = f.projection->arrowBindingHint();
+        ASSERT_EQ(hint.has_value(), sceneAnchor.has_value()) << target;
+        if (sceneAnchor) {
+            EXPECT_EQ(hint->viewAnchor, *f.projection->transform().sceneToView(*sceneAnchor)) << target;
+        }
+    };
+    expectStubOfTheRules({"arrow"}, true);
+    expectStubOfTheRules({"free"}, false);
+    expectStubOfTheRules({"box"}, false);
+    expectStubOfTheRules({"arrow", "free"}, false);
+    expectHintAt("box", point(50, 40));
+    expectHintAt("missing", std::nullopt);
+
+    // The bound shape moves in a preview: the stub, the arrow's handles and the hint follow it; a target
+    // the preview deletes shows no hint.
+    f.preview({{namingArrow(rectangle("box", 30, 10, 80, 60), "arrow"), 0},
+               {rectangle("plain", 200, 10, 40, 40, deletedShape()), 1}});
+    expectStubOfTheRules({"arrow"}, true);
+    expectHintAt("box", point(70, 40));
+    expectHintAt("plain", std::nullopt);
 }
 
 } // namespace vantiro
