@@ -240,16 +240,7 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
         report.skippedElements += band.skippedElements;
         issues.insert(issues.end(), band.issues.begin(), band.issues.end());
     }
-    // In drawing order, as one band gives them: by element, each element's in its own order.
-    if (!issues.empty()) {
-        std::unordered_map<ElementID, std::size_t> order;
-        for (std::size_t index = 0; index < scene.elements.size(); ++index)
-            order.emplace(scene.elements[index].id, index);
-        std::stable_sort(issues.begin(), issues.end(),
-                         [&](const RenderReport::Issue& a, const RenderReport::Issue& b) {
-                             return order[a.elementID] < order[b.elementID];
-                         });
-    }
+    orderIssuesAsDrawn(issues, scene);
     report.issues = std::move(issues);
     return report;
 }
