@@ -7,6 +7,51 @@ namespace vantiro {
 
 namespace SelectedElementStates {
 
+namespace {
+
+struct LiveState {
+    const Element* element;
+    bool placed = false;
+};
+using PreviewedStates = std::unordered_map<ElementID, LiveState>;
+
+// The last live preview state of each selected identifier.
+PreviewedStates previewedStates(const std::unordered_set<ElementID>& selection,
+                                const std::optional<GesturePreview>& preview) {
+    PreviewedStates previewed;
+    if (preview)
+        for (const ElementState& state : preview->states)
+            if (!state.element.common().isDeleted && selection.contains(state.element.id()))
+                previewed.insert_or_assign(state.element.id(), LiveState{&state.element});
+    return previewed;
+}
+
+// The committed element, or its live preview state when the preview holds one.
+void pushLiveState(std::vector<Element>& elements, const Element& committed, PreviewedStates& previewed) {
+    if (const auto moved = previewed.find(committed.id()); moved != previewed.end()) {
+        elements.push_back(*moved->second.element);
+        moved->second.placed = true;
+    } else {
+        elements.push_back(committed);
+    }
+}
+
+// The selected identifiers only the preview holds live, in the order of their first state.
+void pushPreviewOnly(std::vector<Element>& elements, const std::optional<GesturePreview>& preview,
+                     PreviewedStates& previewed) {
+    if (!preview || previewed.empty())
+        return;
+    for (const ElementState& state : preview->states) {
+        const auto only = previewed.find(state.element.id());
+        if (only == previewed.end() || only->second.placed)
+            continue;
+        elements.push_back(*only->second.element);
+        only->second.placed = true;
+    }
+}
+
+} // namespace
+
 // One pass over the snapshot in the order selectionOutlines gives: the selected committed elements that
 // are not deleted, each replaced by the last live preview state of its identifier, then the selected
 // identifiers only the preview holds live, in the order of their first state.
@@ -15,15 +60,7 @@ std::vector<Element> of(const SceneSnapshot& snapshot, const std::unordered_set<
     std::vector<Element> elements;
     if (selection.empty())
         return elements;
-    struct Live {
-        const Element* element;
-        bool placed = false;
-    };
-    std::unordered_map<ElementID, Live> previewed;
-    if (preview)
-        for (const ElementState& state : preview->states)
-            if (!state.element.common().isDeleted && selection.contains(state.element.id()))
-                previewed.insert_or_assign(state.element.id(), Live{&state.element});
+    PreviewedStates previewed = previewedStates(selection, preview);
     elements.reserve(std::min(selection.size(), snapshot.elements.size() + previewed.size()));
     // Once every selected identifier is found (identifiers are unique), the rest of the scene is skipped.
     std::size_t remaining = selection.size();
@@ -34,21 +71,9 @@ std::vector<Element> of(const SceneSnapshot& snapshot, const std::unordered_set<
         if (common.isDeleted || !selection.contains(common.id))
             continue;
         --remaining;
-        if (const auto moved = previewed.find(common.id); moved != previewed.end()) {
-            elements.push_back(*moved->second.element);
-            moved->second.placed = true;
-        } else {
-            elements.push_back(element);
-        }
+        pushLiveState(elements, element, previewed);
     }
-    if (preview && !previewed.empty())
-        for (const ElementState& state : preview->states) {
-            const auto only = previewed.find(state.element.id());
-            if (only == previewed.end() || only->second.placed)
-                continue;
-            elements.push_back(*only->second.element);
-            only->second.placed = true;
-        }
+    pushPreviewOnly(elements, preview, previewed);
     return elements;
 }
 
@@ -58,15 +83,7 @@ std::vector<Element> of(const SceneSnapshot& snapshot, const std::unordered_set<
     std::vector<Element> elements;
     if (selection.empty())
         return elements;
-    struct Live {
-        const Element* element;
-        bool placed = false;
-    };
-    std::unordered_map<ElementID, Live> previewed;
-    if (preview)
-        for (const ElementState& state : preview->states)
-            if (!state.element.common().isDeleted && selection.contains(state.element.id()))
-                previewed.insert_or_assign(state.element.id(), Live{&state.element});
+    PreviewedStates previewed = previewedStates(selection, preview);
     // The selected committed elements that are not deleted, in scene order.
     std::vector<std::pair<std::size_t, const Element*>> committed;
     committed.reserve(selection.size());
@@ -80,21 +97,9 @@ std::vector<Element> of(const SceneSnapshot& snapshot, const std::unordered_set<
               [](const auto& a, const auto& b) { return a.first < b.first; });
     elements.reserve(committed.size() + previewed.size());
     for (const auto& [position, element] : committed) {
-        if (const auto moved = previewed.find(element->id()); moved != previewed.end()) {
-            elements.push_back(*moved->second.element);
-            moved->second.placed = true;
-        } else {
-            elements.push_back(*element);
-        }
+        pushLiveState(elements, *element, previewed);
     }
-    if (preview && !previewed.empty())
-        for (const ElementState& state : preview->states) {
-            const auto only = previewed.find(state.element.id());
-            if (only == previewed.end() || only->second.placed)
-                continue;
-            elements.push_back(*only->second.element);
-            only->second.placed = true;
-        }
+    pushPreviewOnly(elements, preview, previewed);
     return elements;
 }
 
