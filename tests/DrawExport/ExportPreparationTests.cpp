@@ -2,6 +2,7 @@
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "tests/DrawExport/ExportTestSupport.hpp"
+#include "tests/DrawRendering/RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,8 @@ using Kind = ExportFailure::Kind;
 
 Element preparationElement(std::string id, Rect frame, ElementKind kind = ElementKind::rectangle(),
                            bool isDeleted = false) {
-    ElementCommon common{.id = *ElementID::fromRawValue(std::move(id)),
-                         .index = std::nullopt,
-                         .geometry = ElementGeometry{frame, Angle::zero()},
-                         .style = *ElementStyle::make(ColorString{"#1e1e1e"}, ColorString{"transparent"},
-                                                      FillStyle::fromRawString("solid"), *Scalar::make(2),
-                                                      StrokeStyle::fromRawString("solid"), OpenInteger{1},
-                                                      std::nullopt, *Opacity::make(*Scalar::make(100))),
-                         .seed = 7,
-                         .version = 3,
-                         .versionNonce = 11,
-                         .updated = 0,
-                         .relationships = ElementRelationships::empty(),
-                         .customData = std::nullopt,
-                         .link = std::nullopt};
-    common.isDeleted = isDeleted;
-    return Element(std::move(common), std::move(kind), JSONObject{});
+    Element element = BuildTest::element(std::move(id), std::move(kind), frame);
+    return isDeleted ? BuildTest::deleted(element) : element;
 }
 
 Element undrawable(std::string id) {

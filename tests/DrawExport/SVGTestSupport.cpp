@@ -35,22 +35,7 @@ const bool svgBundleFromSource = [] {
 } // namespace
 
 Element sceneElement(std::string id, ElementKind kind, Rect frame, const Styling& styling, double angle) {
-    ElementCommon common{
-        .id = *ElementID::fromRawValue(std::move(id)),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{frame, *Angle::make(angle)},
-        .style = *ElementStyle::make(ColorString{styling.stroke}, ColorString{styling.background},
-                                     FillStyle::fromRawString(styling.fill), *Scalar::make(styling.width),
-                                     StrokeStyle::fromRawString(styling.strokeStyle), OpenInteger{1},
-                                     std::nullopt, *Opacity::make(*Scalar::make(styling.opacity))),
-        .seed = 7,
-        .version = 3,
-        .versionNonce = 11,
-        .updated = 0,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt};
-    return Element(std::move(common), std::move(kind), JSONObject{});
+    return BuildTest::element(std::move(id), std::move(kind), frame, styling, angle);
 }
 
 Element sceneArrow(std::string id, Point origin, std::vector<Point> points,

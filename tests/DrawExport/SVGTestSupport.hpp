@@ -6,6 +6,7 @@
 #include "DrawExport/SVG/SVGExportBackend.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "tests/DrawExport/ExportTestSupport.hpp"
+#include "tests/DrawRendering/RenderBuildTestSupport.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -14,14 +15,7 @@
 
 namespace vantiro::SVGTest {
 
-struct Styling {
-    std::string stroke = "#1e1e1e";
-    std::string background = "transparent";
-    std::string fill = "solid";
-    double width = 2;
-    std::string strokeStyle = "solid";
-    double opacity = 100;
-};
+using Styling = BuildTest::Styling;
 
 Element sceneElement(std::string id, ElementKind kind, Rect frame, const Styling& styling = {},
                      double angle = 0);

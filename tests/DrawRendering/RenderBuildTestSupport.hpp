@@ -17,7 +17,7 @@ struct Styling {
     std::string fill = "solid";
     double width = 2;
     std::string strokeStyle = "solid";
-    std::optional<std::int64_t> roundness;
+    std::optional<std::int64_t> roundness = std::nullopt;
     double opacity = 100;
 };
 
