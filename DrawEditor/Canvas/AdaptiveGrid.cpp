@@ -125,7 +125,13 @@ void draw(std::optional<Scalar> gridSize, const ViewportTransform& transform, co
     std::vector<DotRect> emphasized;
     simple.reserve(grid.columns.size());
     emphasized.reserve(grid.emphasizedColumnCount);
+    // Rows wholly outside the clip draw nothing: a band of a banded paint fills only its own rows.
+    double clipMinX = 0, clipMinY = 0, clipMaxX = 0, clipMaxY = 0;
+    cairo_clip_extents(context, &clipMinX, &clipMinY, &clipMaxX, &clipMaxY);
+    const double reach = 1.0 + 1.0 / scale;
     for (const ProjectedAxisPosition& row : grid.rows) {
+        if (row.viewCoordinate + reach < clipMinY || row.viewCoordinate - reach > clipMaxY)
+            continue;
         simple.clear();
         emphasized.clear();
         for (const ProjectedAxisPosition& column : grid.columns) {

@@ -110,7 +110,8 @@ struct Band {
 
 RenderReport drawBand(const RenderScene& scene, const Target& target, const Band& band, const UserClip& clip,
                       const AffineTransform2D& sceneToUser, const RenderCanvasBackgroundPolicy& background,
-                      const CairoRenderer::RenderBand& renderBand) {
+                      const CairoRenderer::RenderBand& renderBand,
+                      const std::function<void(cairo_t*)>& underlay) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         target.data + static_cast<std::ptrdiff_t>(band.top) * target.stride, target.format, target.width,
         band.rows, target.stride);
@@ -126,6 +127,8 @@ RenderReport drawBand(const RenderScene& scene, const Target& target, const Band
         cairo_rectangle(context, clip.minX, clip.minY, clip.maxX - clip.minX, clip.maxY - clip.minY);
         cairo_clip(context);
     }
+    if (underlay)
+        underlay(context);
     RenderReport report = CairoRenderer::render(scene, context, sceneToUser, background, renderBand);
     cairo_destroy(context);
     cairo_surface_flush(surface);
@@ -148,8 +151,14 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
     cairo_clip_extents(context, &clipMinX, &clipMinY, &clipMaxX, &clipMaxY);
     const std::optional<Rect> picture =
         scenePicture(UserClip{clipMinX, clipMinY, clipMaxX, clipMaxY}, sceneToUser);
+    const auto unbanded = [&](const std::optional<CairoRenderer::RenderBand>& band) {
+        if (options.underlay)
+            options.underlay(context);
+        return band ? CairoRenderer::render(scene, context, sceneToUser, background, *band)
+                    : CairoRenderer::render(scene, context, sceneToUser, background);
+    };
     if (!picture)
-        return CairoRenderer::render(scene, context, sceneToUser, background);
+        return unbanded(std::nullopt);
     const CairoRenderer::RenderBand whole{*picture, nullptr};
 
     const int threads = options.workers != nullptr ? options.workers->threadCount()
@@ -158,7 +167,7 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
         scene.elements.size() >= options.minimumElements ? rectangularClip(context) : std::nullopt;
     const std::optional<Target> target = clip ? imageTarget(context) : std::nullopt;
     if (!target)
-        return CairoRenderer::render(scene, context, sceneToUser, background, whole);
+        return unbanded(whole);
 
     // The clip's rows on the surface, whole pixels covering it.
     const double rowA = surfaceRow(*target, clip->minX, clip->minY);
@@ -184,7 +193,7 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
     const int bandCount = std::min(options.maximumBands, rows / std::max(1, options.minimumBandRows));
     const bool axisAligned = target->userToDevice.xy == 0 && target->userToDevice.yx == 0;
     if (!axisAligned || bandCount < 2 || !(double(rows) * columnSpan >= double(options.minimumPixels)))
-        return CairoRenderer::render(scene, context, sceneToUser, background, whole);
+        return unbanded(whole);
 
     std::vector<Band> bands;
     for (int index = 0; index < bandCount; ++index) {
@@ -210,7 +219,7 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
     std::vector<RenderReport> reports(bands.size());
     const std::function<void(std::size_t)> drawOne = [&](std::size_t index) {
         reports[index] = drawBand(scene, *target, bands[index], bandClip, sceneToUser, background,
-                                  CairoRenderer::RenderBand{*picture, &reported[index]});
+                                  CairoRenderer::RenderBand{*picture, &reported[index]}, options.underlay);
     };
     if (options.workers != nullptr) {
         options.workers->run(bands.size(), drawOne);

@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace vantiro {
 
@@ -32,6 +33,9 @@ struct Options {
     // Device rows per band at the least, and the most bands a frame is cut into.
     int minimumBandRows = 64;
     int maximumBands = 16;
+    // Drawn before the scene into each band's context, or into the whole context when it is not cut into
+    // bands: what lies under the scene (the layer's background and grid) then fills in parallel too.
+    std::function<void(cairo_t*)> underlay;
 };
 
 // `sceneToUser` maps scene coordinates into the context's user space. Bands are used only when the

@@ -39,12 +39,15 @@ RenderScene withoutSuppressed(const RenderScene& scene, const std::unordered_set
 StaticScenePaint StaticScenePainter::paint(const Input& input, RenderSceneCache& cache, cairo_t* context,
                                            const SceneBands::Options& banding) {
     const RenderColor background = CanvasBackground::color(input.snapshot);
-    fillBackground(context, input.bounds, background);
-    if (input.isGridVisible) {
-        const CanvasBackground::DotColors dots = CanvasBackground::dotColors(background);
-        AdaptiveGrid::draw(input.snapshot.settings.gridSize, input.transform, dots.simple, dots.emphasized,
-                           context);
-    }
+    SceneBands::Options bandsWithUnderlay = banding;
+    bandsWithUnderlay.underlay = [&](cairo_t* target) {
+        fillBackground(target, input.bounds, background);
+        if (input.isGridVisible) {
+            const CanvasBackground::DotColors dots = CanvasBackground::dotColors(background);
+            AdaptiveGrid::draw(input.snapshot.settings.gridSize, input.transform, dots.simple,
+                               dots.emphasized, target);
+        }
+    };
 
     RenderTelemetry::Interval preparing = RenderTelemetry::beginScenePreparation();
     StaticScenePaint result;
@@ -56,10 +59,11 @@ StaticScenePaint StaticScenePainter::paint(const Input& input, RenderSceneCache&
     const RenderCanvasBackgroundPolicy policy = RenderCanvasBackgroundPolicy::opaque(background);
     const AffineTransform2D sceneToView = input.transform.sceneToViewAffineTransform();
     if (input.suppressedIDs.empty())
-        result.report = SceneBands::render(result.preparation.scene, context, sceneToView, policy, banding);
+        result.report =
+            SceneBands::render(result.preparation.scene, context, sceneToView, policy, bandsWithUnderlay);
     else
         result.report = SceneBands::render(withoutSuppressed(result.preparation.scene, input.suppressedIDs),
-                                           context, sceneToView, policy, banding);
+                                           context, sceneToView, policy, bandsWithUnderlay);
     RenderTelemetry::endStaticViewportRender(rendering, result.report.drawnElements,
                                              result.report.skippedElements,
                                              static_cast<std::int64_t>(result.report.issues.size()));

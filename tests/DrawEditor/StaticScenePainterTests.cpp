@@ -100,6 +100,27 @@ TEST(StaticScenePainter, BandsOnThreadsPaintAndReportAsOneThread) {
     }
 }
 
+// The background and the grid are filled band by band with the elements: the bytes stay those of one
+// thread, and with no element cut by a band edge, those of no bands at all.
+TEST(StaticScenePainter, BandsFillTheBackgroundAndGridAsOnePaintDoes) {
+    SceneSnapshot gridded = staticBusyScene();
+    gridded.settings.gridSize = Scalar::make(20);
+    SceneSnapshot bare = snapshotOf({});
+    bare.settings.gridSize = Scalar::make(20);
+    for (const double zoom : {1.0, 0.3}) {
+        const ViewportTransform frame(viewport(-30, -20, zoom), metrics(0, 0, 960, 540, 2.0));
+        const StaticPainted single = staticPaintOnce(gridded, frame, 1);
+        const StaticPainted threaded = staticPaintOnce(gridded, frame, 6);
+        EXPECT_TRUE(threaded.bytes == single.bytes) << zoom;
+        const StaticPainted bareUnbanded = staticPaintOnce(bare, frame, 1, false);
+        const StaticPainted bareThreaded = staticPaintOnce(bare, frame, 6);
+        EXPECT_TRUE(bareThreaded.bytes == bareUnbanded.bytes) << zoom;
+        EXPECT_NE(std::count(bareUnbanded.bytes.begin(), bareUnbanded.bytes.end(), 0xff),
+                  static_cast<long>(bareUnbanded.bytes.size()))
+            << "the grid drew no dot at " << zoom;
+    }
+}
+
 TEST(SceneBands, LimitPatternFillsOverTheWholeClipAndReportEachElementOnce) {
     // A hatched shape without a stroke, so that a refused pattern leaves it undrawn and reported: over the
     // whole view it needs some 5,300 lines, more than one fill may have, though one band's share would not.
