@@ -163,8 +163,9 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
 
     const int threads = options.workers != nullptr ? options.workers->threadCount()
                                                    : resolvedThreadCount(options.threadCount);
-    const std::optional<UserClip> clip =
-        scene.elements.size() >= options.minimumElements ? rectangularClip(context) : std::nullopt;
+    const std::optional<UserClip> clip = scene.elements.size() >= options.minimumElements || options.underlay
+                                             ? rectangularClip(context)
+                                             : std::nullopt;
     const std::optional<Target> target = clip ? imageTarget(context) : std::nullopt;
     if (!target)
         return unbanded(whole);

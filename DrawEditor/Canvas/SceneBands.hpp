@@ -27,7 +27,8 @@ struct Options {
     int threadCount = 0;
     // Kept threads to draw on; without them threads are started for the frame.
     SceneBandWorkers* workers = nullptr;
-    // Smaller clips (in device pixels) and scenes with fewer elements are drawn on the calling thread.
+    // Smaller clips (in device pixels), and scenes with fewer elements and no underlay, are drawn on the
+    // calling thread.
     long minimumPixels = 512L * 512L;
     std::size_t minimumElements = 32;
     // Device rows per band at the least, and the most bands a frame is cut into.
