@@ -7,6 +7,7 @@
 
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementID.hpp"
+#include "DrawModel/Values/ElementIDPointerKeys.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -22,17 +23,8 @@ public:
     bool contains(const ElementID& id) const { return find(id).has_value(); }
 
 private:
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(const ElementID* id) const { return std::hash<ElementID>{}(*id); }
-        std::size_t operator()(const ElementID& id) const { return std::hash<ElementID>{}(id); }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(const ElementID* a, const ElementID* b) const { return *a == *b; }
-        bool operator()(const ElementID* a, const ElementID& b) const { return *a == b; }
-        bool operator()(const ElementID& a, const ElementID* b) const { return a == *b; }
-    };
+    using KeyHash = ElementIDPointerHash;
+    using KeyEqual = ElementIDPointerEqual;
 
     // Keeps the elements whose identifiers key the index.
     ElementList elements_;

@@ -9,6 +9,7 @@
 #include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementID.hpp"
+#include "DrawModel/Values/ElementIDPointerKeys.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -56,17 +57,8 @@ public:
 private:
     // The index's keys point at identifiers inside the elements of its own list, which never changes
     // while the index lives: building it copies no identifier. Lookups take an ElementID directly.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(const ElementID* id) const { return std::hash<ElementID>{}(*id); }
-        std::size_t operator()(const ElementID& id) const { return std::hash<ElementID>{}(id); }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(const ElementID* a, const ElementID* b) const { return *a == *b; }
-        bool operator()(const ElementID* a, const ElementID& b) const { return *a == b; }
-        bool operator()(const ElementID& a, const ElementID* b) const { return a == *b; }
-    };
+    using KeyHash = ElementIDPointerHash;
+    using KeyEqual = ElementIDPointerEqual;
     template <class Value> using KeyedByID = std::unordered_map<const ElementID*, Value, KeyHash, KeyEqual>;
 
     // Elements are found through their positions in the snapshot's list, which the index shares.
