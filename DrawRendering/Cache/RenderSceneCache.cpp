@@ -42,8 +42,10 @@ bool renderCacheLabelsUnchanged(const ElementList& before, const ElementList& af
 } // namespace
 
 const BoundLabelMap& RenderSceneCache::labelIndex(const ElementList& elements) {
-    if (!renderCacheLabelsUnchanged(labelSource_, elements))
+    if (!renderCacheLabelsUnchanged(labelSource_, elements)) {
         labelIndex_ = BoundLabelIndex::make(elements);
+        ++labelGeneration_;
+    }
     labelSource_ = elements;
     return labelIndex_;
 }
@@ -73,52 +75,70 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
     // the rest of the frame; those entries are put back in order afterwards.
     bool inOrder = true;
     std::size_t cursor = 0;
+    // Without overrides, a label checked under this index generation still holds; 0: check every label.
+    const std::uint64_t checkedGeneration = labelOverrides.empty() ? labelGeneration_ : 0;
     for (const Element& element : snapshot.elements) {
-        const ElementCommon& common = element.common();
-        if (common.isDeleted) {
-            ++statistics.tombstones;
-            if (!positions_.empty())
-                if (const auto found = positions_.find(common.id); found != positions_.end()) {
-                    inOrder = false;
-                    positions_.erase(found);
-                }
-            continue;
-        }
-        const std::optional<BoundLabelReference> label = labelOf(common.id);
-
-        Entry* entry = nullptr;
-        if (inOrder && cursor < entries_.size() && entries_[cursor].id == common.id) {
-            entry = &entries_[cursor++];
-        } else if (const auto found = positions_.find(common.id); found != positions_.end()) {
-            inOrder = false;
-            entry = &entries_[found->second];
-        } else if (cursor < entries_.size()) {
-            inOrder = false;
-        }
-
         const RenderElementOutcome* outcome = nullptr;
-        if (entry != nullptr && entry->version == common.version &&
-            entry->versionNonce == common.versionNonce && entry->label == label) {
-            ++statistics.hits;
-            outcome = &entry->outcome;
-        } else {
-            ++statistics.misses;
-            RenderElementOutcome built =
-                ElementRenderBuilder::build(element, label ? std::optional(label->frame) : std::nullopt);
-            if (entry != nullptr) {
-                entry->version = common.version;
-                entry->versionNonce = common.versionNonce;
-                entry->label = label;
-                entry->outcome = std::move(built);
-            } else {
-                // A new id: appended at the end it keeps the order when every entry before was matched.
-                positions_.emplace(common.id, entries_.size());
-                entry = &entries_.emplace_back(
-                    Entry{common.id, common.version, common.versionNonce, label, std::move(built)});
-                if (inOrder)
-                    cursor = entries_.size();
+        // The element at its place still holds the very common record last matched there (the entry
+        // keeps it alive, so no other record can have its address): same id, stamps and liveness, and
+        // with the label index unchanged the same label, all without reading the record.
+        if (inOrder && cursor < entries_.size() && checkedGeneration != 0) {
+            Entry& next = entries_[cursor];
+            if (next.labelGeneration == checkedGeneration && next.matched &&
+                &next.matched->common() == &element.common()) {
+                ++cursor;
+                ++statistics.hits;
+                outcome = &next.outcome;
             }
-            outcome = &entry->outcome;
+        }
+        if (outcome == nullptr) {
+            const ElementCommon& common = element.common();
+            if (common.isDeleted) {
+                ++statistics.tombstones;
+                if (!positions_.empty())
+                    if (const auto found = positions_.find(common.id); found != positions_.end()) {
+                        inOrder = false;
+                        positions_.erase(found);
+                    }
+                continue;
+            }
+            const std::optional<BoundLabelReference> label = labelOf(common.id);
+
+            Entry* entry = nullptr;
+            if (inOrder && cursor < entries_.size() && entries_[cursor].id == common.id) {
+                entry = &entries_[cursor++];
+            } else if (const auto found = positions_.find(common.id); found != positions_.end()) {
+                inOrder = false;
+                entry = &entries_[found->second];
+            } else if (cursor < entries_.size()) {
+                inOrder = false;
+            }
+
+            if (entry != nullptr && entry->version == common.version &&
+                entry->versionNonce == common.versionNonce && entry->label == label) {
+                ++statistics.hits;
+                outcome = &entry->outcome;
+            } else {
+                ++statistics.misses;
+                RenderElementOutcome built =
+                    ElementRenderBuilder::build(element, label ? std::optional(label->frame) : std::nullopt);
+                if (entry != nullptr) {
+                    entry->version = common.version;
+                    entry->versionNonce = common.versionNonce;
+                    entry->label = label;
+                    entry->outcome = std::move(built);
+                } else {
+                    // A new id: appended at the end it keeps the order when every entry before was matched.
+                    positions_.emplace(common.id, entries_.size());
+                    entry = &entries_.emplace_back(
+                        Entry{common.id, common.version, common.versionNonce, label, std::move(built)});
+                    if (inOrder)
+                        cursor = entries_.size();
+                }
+                outcome = &entry->outcome;
+            }
+            entry->matched = element;
+            entry->labelGeneration = checkedGeneration;
         }
 
         if (const RenderOmission* omission = outcome->asOmitted()) {

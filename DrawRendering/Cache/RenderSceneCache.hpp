@@ -43,6 +43,11 @@ private:
         std::int64_t versionNonce = 0;
         std::optional<BoundLabelReference> label;
         RenderElementOutcome outcome;
+        // The element last matched, kept so that its common record stays alive: an element at this place
+        // holding that very record needs no look at the record (a cache miss per element on a pan frame).
+        std::optional<Element> matched = std::nullopt;
+        // The label index generation the label was last checked under without overrides; 0 for none.
+        std::uint64_t labelGeneration = 0;
     };
 
     // The bound-label index of `elements`, overrides not merged: the last one while it still holds.
@@ -55,6 +60,8 @@ private:
     // One per live id of the last frame, in the order the ids first appear; between frames `positions_`
     // maps each id to its entry's place.
     std::vector<Entry> entries_;
+    // Advances whenever the bound-label index is built again.
+    std::uint64_t labelGeneration_ = 1;
     std::unordered_map<ElementID, std::size_t> positions_;
     ElementList labelSource_;
     BoundLabelMap labelIndex_;
