@@ -4,7 +4,8 @@
 // the frame but stay cached, so scrolling never rebuilds. The bound-label index of the last list is kept
 // too and reused while no element that changed can be a label or hold one. Entries are kept in the last
 // frame's element order, so a frame whose live ids come in the same order (every frame but those that
-// insert, delete or reorder) checks each element against the entry at its place without hashing. One per
+// insert, delete or reorder) checks each element against the entry at its place without hashing, and an
+// element still holding the very common record last matched there without reading the record at all. One per
 // canvas, main thread only, no lock.
 #pragma once
 
