@@ -237,9 +237,11 @@ std::optional<std::size_t> CanvasProjection::committedPosition(const ElementID& 
     if (hint && *hint >= 0 && static_cast<std::size_t>(*hint) < snapshot_.elements.size() &&
         snapshot_.elements[static_cast<std::size_t>(*hint)].id() == id)
         return static_cast<std::size_t>(*hint);
-    if (!committedPositions_)
-        committedPositions_.emplace(snapshot_);
-    return committedPositions_->find(id);
+    // The store's scene is the snapshot the projection last took from it: its index answers.
+    const std::optional<std::size_t> position = store_->committedPosition(id);
+    if (position && *position < snapshot_.elements.size() && snapshot_.elements[*position].id() == id)
+        return position;
+    return std::nullopt;
 }
 
 // The rule of suppressedCommittedIDs over the committed scene, without indexing the scene while every
@@ -256,9 +258,7 @@ CanvasProjection::IDs CanvasProjection::computeSuppression() {
 }
 
 const SceneLinkage& CanvasProjection::committedLinkage() const {
-    if (!committedLinkage_)
-        committedLinkage_.emplace(snapshot_);
-    return *committedLinkage_;
+    return store_->committedLinkage();
 }
 
 CommittedBoundText CanvasProjection::committedBoundText() const {
@@ -283,8 +283,6 @@ void CanvasProjection::handleStoreEvent(const EditorStoreEvent& event) {
     switch (event.kind()) {
     case EditorStoreEventKind::committedSceneChanged:
         snapshot_ = store_->snapshot();
-        committedPositions_.reset();
-        committedLinkage_.reset();
         preview_ = store_->gesturePreview();
         suppressedCommittedIDs_ = computeSuppression();
         staticGeneration_ = advanced(staticGeneration_);

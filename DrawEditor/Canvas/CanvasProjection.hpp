@@ -8,7 +8,6 @@
 #pragma once
 
 #include "DrawEditor/Canvas/CommittedBoundText.hpp"
-#include "DrawEditor/Canvas/CommittedPositions.hpp"
 #include "DrawEditor/Canvas/SelectionPresentation.hpp"
 #include "DrawEditor/Gestures/ArrowBindingOverlays.hpp"
 #include "DrawEditor/Gestures/ArrowTargetState.hpp"
@@ -168,8 +167,6 @@ private:
     std::optional<ArrowTargetState> arrowTargetState_;
     IDs suppressedCommittedIDs_;
     // Built on first use after each committed change.
-    mutable std::optional<CommittedPositions> committedPositions_;
-    mutable std::optional<SceneLinkage> committedLinkage_;
     std::optional<ElementID> activeTextEditID_;
     BoundLabelMap activeLabelOverrides_;
     std::optional<SelectionHandleLayout> handleLayout_;

@@ -97,19 +97,22 @@ std::optional<Element> FreehandGestureSession::strokeElement(const InkPathBuilde
     return std::move(*element);
 }
 
+bool FreehandGestureSession::appendedOrCancelled(std::span<const InkInputSample> samples) {
+    if (builder_) {
+        builder_->append(samples);
+        if (!builder_->hasFailed())
+            return true;
+    }
+    cancel();
+    return false;
+}
+
 void FreehandGestureSession::extend(std::span<const InkInputSample> samples) {
     if (phase_ != FreehandGesturePhase::drawing || samples.empty() || !prototype_ || !context_ ||
         !activeGestureID_)
         return;
-    if (!builder_) {
-        cancel();
+    if (!appendedOrCancelled(samples))
         return;
-    }
-    builder_->append(samples);
-    if (builder_->hasFailed()) {
-        cancel();
-        return;
-    }
     std::optional<Element> element = strokeElement(builder_->runs());
     if (!element ||
         !sink_->update(*activeGestureID_, {ElementState{std::move(*element), context_->position}}))
@@ -120,15 +123,8 @@ void FreehandGestureSession::end(std::span<const InkInputSample> samples) {
     if (phase_ != FreehandGesturePhase::drawing || !prototype_ || !context_ || !closeDistance_ ||
         !activeGestureID_)
         return;
-    if (!builder_) {
-        cancel();
+    if (!appendedOrCancelled(samples))
         return;
-    }
-    builder_->append(samples);
-    if (builder_->hasFailed()) {
-        cancel();
-        return;
-    }
     std::optional<InkPathBuilder::Runs> runs = InkPathBuilder::closed(builder_->runs(), *closeDistance_);
     if (runs)
         runs = InkPathBuilder::completingDot(*runs);

@@ -64,6 +64,9 @@ public:
     std::uint64_t nextGestureRawValue() const { return nextGestureRawValue_; }
 
 private:
+    // The samples appended to the stroke; false, with the gesture cancelled, when there is no builder or it
+    // failed.
+    bool appendedOrCancelled(std::span<const InkInputSample> samples);
     // The prototype with the ink of the runs, or nothing when they no longer make an element.
     std::optional<Element> strokeElement(const InkPathBuilder::Runs& runs) const;
 

@@ -181,10 +181,12 @@ CairoFillOutcome hatch(cairo_t* context, const CairoPrimitivePath& path, double 
     }
     prepareLines(context, lineWidth, color);
     const bool batched = strokesInBatches(color);
+    const double cosines[2] = {std::cos(directions[0]), std::cos(directions[1])};
+    const double sines[2] = {std::sin(directions[0]), std::sin(directions[1])};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const CairoRenderer::HatchLine& line = lines[i];
-        const double direction = i < firstDirectionCount ? angle : angle + std::numbers::pi / 2;
-        const double c = std::cos(direction), s = std::sin(direction);
+        const std::size_t d = i < firstDirectionCount ? 0 : 1;
+        const double c = cosines[d], s = sines[d];
         const auto stretch = visibleStretch(line, c, s, *region, lineWidth + 1);
         if (!stretch)
             continue;

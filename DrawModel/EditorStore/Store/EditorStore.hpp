@@ -71,6 +71,11 @@ public:
     const ElementProviders& providers() const { return providers_; }
     // The committed scene; gesture previews are not in it.
     const SceneSnapshot& snapshot() const { return scene_.snapshot(); }
+    // Where the identifier stands in the committed scene, from the scene's own index.
+    std::optional<std::size_t> committedPosition(const ElementID& id) const { return scene_.position(id); }
+    // The committed scene's linkage index, built on first use after each change of the committed scene and
+    // shared by the gesture repairs and whoever else reads the committed links.
+    const SceneLinkage& committedLinkage();
     HistoryState historyState() const { return history_.state(); }
     const HistoryLimits& historyLimits() const { return history_.limits(); }
     // Absent without a gesture, and before the gesture's first successful update.
@@ -133,8 +138,6 @@ private:
     // revisionOverflow before anything changes, the committed revision first.
     std::expected<RaisedRevisions, EditorStoreError> raisedRevisions(bool durable) const;
     std::expected<HistoryTransactionID, EditorStoreError> nextTransactionID() const;
-    // The committed scene's linkage index, built on first use after each change of the committed scene.
-    const SceneLinkage& committedLinkage();
     // The one road of every undoable step, an edit, a gesture's commit, an undo or a redo, once everything
     // is checked: the history takes the entry, the scene is installed, a running gesture ends, the
     // revisions rise and the observers hear of it.
