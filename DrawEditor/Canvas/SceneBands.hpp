@@ -7,11 +7,11 @@
 // cut by a band edge may differ by one step in a few pixels beside the edge.
 #pragma once
 
-#include "DrawEditor/Canvas/SceneBandWorkers.hpp"
 #include "DrawGeometry/AffineTransform2D.hpp"
 #include "DrawRendering/Renderer/RenderCanvasBackgroundPolicy.hpp"
 #include "DrawRendering/Renderer/RenderReport.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <cairo.h>
 
@@ -26,7 +26,7 @@ struct Options {
     // 0: one thread per core; 1: the calling thread alone. Ignored when `workers` is given.
     int threadCount = 0;
     // Kept threads to draw on; without them threads are started for the frame.
-    SceneBandWorkers* workers = nullptr;
+    WorkerThreads* workers = nullptr;
     // Smaller clips (in device pixels), and scenes with fewer elements and no underlay, are drawn on the
     // calling thread.
     long minimumPixels = 512L * 512L;

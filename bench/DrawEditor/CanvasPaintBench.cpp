@@ -126,7 +126,7 @@ void staticPanFrame(benchmark::State& state, bool culled, bool withText = true) 
     CanvasTarget target;
     RenderSceneCache cache;
     // The layer's kept threads, as the static layer has them.
-    SceneBandWorkers workers(threads);
+    WorkerThreads workers(threads);
     SceneBands::Options banding;
     banding.threadCount = threads;
     banding.workers = threads == 1 ? nullptr : &workers;

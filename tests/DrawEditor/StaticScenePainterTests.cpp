@@ -45,7 +45,7 @@ struct StaticPainted {
 };
 
 StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTransform& frame, int threads,
-                              bool banded = true, SceneBandWorkers* workers = nullptr) {
+                              bool banded = true, WorkerThreads* workers = nullptr) {
     RenderSceneCache cache;
     const Rect& bounds = frame.metrics().logicalBounds();
     CanvasImage image(static_cast<int>(bounds.width().value()), static_cast<int>(bounds.height().value()),
@@ -83,7 +83,7 @@ TEST(StaticScenePainter, BandsOnThreadsPaintAndReportAsOneThread) {
         const StaticPainted unbanded = staticPaintOnce(snapshot, frame, 1, false);
         const StaticPainted single = staticPaintOnce(snapshot, frame, 1);
         const StaticPainted threaded = staticPaintOnce(snapshot, frame, 6);
-        SceneBandWorkers workers(5);
+        WorkerThreads workers(5);
         const StaticPainted kept = staticPaintOnce(snapshot, frame, 0, true, &workers);
         EXPECT_EQ(threaded.paint, single.paint) << zoom;
         EXPECT_EQ(kept.paint, single.paint) << zoom;
@@ -168,8 +168,8 @@ TEST(SceneBands, LimitPatternFillsOverTheWholeClipAndReportEachElementOnce) {
     EXPECT_TRUE(bandedBytes == unbandedBytes);
 }
 
-TEST(SceneBandWorkers, RunEveryTaskOnceARoundOverManyRounds) {
-    SceneBandWorkers workers(4);
+TEST(WorkerThreads, RunEveryTaskOnceARoundOverManyRounds) {
+    WorkerThreads workers(4);
     EXPECT_EQ(workers.threadCount(), 4);
     for (std::size_t round = 0; round < 200; ++round) {
         const std::size_t count = round % 17;

@@ -1,6 +1,6 @@
-// The threads a canvas layer draws its bands on, kept from frame to frame: starting threads for every
-// frame costs milliseconds when the machine is busy. The calling thread works too. One per layer; `run`
-// is called from one thread at a time.
+// A set of threads kept for many rounds of work, such as a canvas layer drawing its bands frame after
+// frame (starting threads for every frame costs milliseconds when the machine is busy). The calling thread
+// works too. `run` is called from one thread at a time.
 #pragma once
 
 #include <atomic>
@@ -14,13 +14,13 @@
 
 namespace vantiro {
 
-class SceneBandWorkers {
+class WorkerThreads {
 public:
     // `threadCount` threads in all, the caller's included; 0 means one per core.
-    explicit SceneBandWorkers(int threadCount = 0);
-    SceneBandWorkers(const SceneBandWorkers&) = delete;
-    SceneBandWorkers& operator=(const SceneBandWorkers&) = delete;
-    ~SceneBandWorkers();
+    explicit WorkerThreads(int threadCount = 0);
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+    ~WorkerThreads();
 
     int threadCount() const { return static_cast<int>(workers_.size()) + 1; }
     // Runs task(0) … task(count − 1), each once, spread over the threads; returns when all have run.

@@ -1,11 +1,11 @@
-#include "DrawEditor/Canvas/SceneBandWorkers.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <algorithm>
 #include <system_error>
 
 namespace vantiro {
 
-SceneBandWorkers::SceneBandWorkers(int threadCount) {
+WorkerThreads::WorkerThreads(int threadCount) {
     const int total =
         threadCount > 0 ? threadCount : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (int index = 1; index < total; ++index) {
@@ -17,7 +17,7 @@ SceneBandWorkers::SceneBandWorkers(int threadCount) {
     }
 }
 
-SceneBandWorkers::~SceneBandWorkers() {
+WorkerThreads::~WorkerThreads() {
     {
         const std::lock_guard guard(mutex_);
         stopping_ = true;
@@ -27,7 +27,7 @@ SceneBandWorkers::~SceneBandWorkers() {
         worker.join();
 }
 
-void SceneBandWorkers::drain(const std::function<void(std::size_t)>* task, std::size_t count) {
+void WorkerThreads::drain(const std::function<void(std::size_t)>* task, std::size_t count) {
     std::size_t ran = 0;
     for (std::size_t index = next_++; index < count; index = next_++) {
         (*task)(index);
@@ -37,7 +37,7 @@ void SceneBandWorkers::drain(const std::function<void(std::size_t)>* task, std::
     done_ += ran;
 }
 
-void SceneBandWorkers::work() {
+void WorkerThreads::work() {
     std::uint64_t seen = 0;
     for (;;) {
         const std::function<void(std::size_t)>* task = nullptr;
@@ -63,7 +63,7 @@ void SceneBandWorkers::work() {
     }
 }
 
-void SceneBandWorkers::run(std::size_t count, const std::function<void(std::size_t)>& task) {
+void WorkerThreads::run(std::size_t count, const std::function<void(std::size_t)>& task) {
     {
         std::unique_lock lock(mutex_);
         finished_.wait(lock, [&] { return busy_ == 0; });
