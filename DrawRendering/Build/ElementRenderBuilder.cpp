@@ -2,6 +2,9 @@
 
 #include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Labels/BoundLabelIndex.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
+
+#include <vector>
 
 namespace vantiro {
 
@@ -28,35 +31,64 @@ namespace {
 namespace Builds = detail::ElementBuilds;
 using detail::RenderBuildSteps::outcome;
 
-template <class Elements> RenderScene renderSceneOf(const Elements& elements) {
+template <class Elements>
+RenderScene renderSceneOf(const Elements& elements, const RenderBuildParallelism& parallelism) {
     const auto labels = BoundLabelIndex::make(elements);
+    const auto labelFrame = [&labels](const Element& element) -> std::optional<Rect> {
+        if (!labels.empty())
+            if (auto label = labels.find(element.id()); label != labels.end())
+                return label->second.frame;
+        return std::nullopt;
+    };
     RenderScene scene;
     // Nearly every element renders: room for all at once, instead of moving the built ones on each growth.
     scene.elements.reserve(elements.size());
-    for (const Element& element : elements) {
-        if (element.common().isDeleted)
-            continue;
-        std::optional<Rect> boundLabel;
-        if (!labels.empty())
-            if (auto label = labels.find(element.id()); label != labels.end())
-                boundLabel = label->second.frame;
-        Builds::Built built = Builds::any(element, boundLabel);
+    const auto place = [&scene](Builds::Built& built) {
         if (RenderElement* rendered = std::get_if<RenderElement>(&built))
             scene.elements.push_back(std::move(*rendered));
         else
             scene.omissions.push_back(std::move(std::get<RenderOmission>(built)));
+    };
+
+    if (!parallelism.appliesTo(elements.size())) {
+        for (const Element& element : elements) {
+            if (element.common().isDeleted)
+                continue;
+            Builds::Built built = Builds::any(element, labelFrame(element));
+            place(built);
+        }
+        return scene;
     }
+
+    // Each live element is built into its own slot, then the slots are placed in list order.
+    std::vector<const Element*> live;
+    live.reserve(elements.size());
+    for (const Element& element : elements)
+        if (!element.common().isDeleted)
+            live.push_back(&element);
+    std::vector<std::optional<Builds::Built>> built(live.size());
+    const auto buildOne = [&](std::size_t index) {
+        built[index].emplace(Builds::any(*live[index], labelFrame(*live[index])));
+    };
+    if (parallelism.workers != nullptr) {
+        ParallelRenderBuild::forEach(*parallelism.workers, live.size(), buildOne);
+    } else {
+        WorkerThreads workers(parallelism.threadCount);
+        ParallelRenderBuild::forEach(workers, live.size(), buildOne);
+    }
+    for (std::optional<Builds::Built>& one : built)
+        place(*one);
     return scene;
 }
 
 } // namespace
 
-RenderScene buildScene(const ElementList& elements) {
-    return renderSceneOf(elements);
+RenderScene buildScene(const ElementList& elements, const RenderBuildParallelism& parallelism) {
+    return renderSceneOf(elements, parallelism);
 }
 
-RenderScene buildScene(std::span<const Element> elements) {
-    return renderSceneOf(elements);
+RenderScene buildScene(std::span<const Element> elements, const RenderBuildParallelism& parallelism) {
+    return renderSceneOf(elements, parallelism);
 }
 
 RenderElementOutcome build(const Element& element, const std::optional<Rect>& boundLabel) {

@@ -8,6 +8,7 @@
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/ElementList.hpp"
+#include "DrawRendering/Build/RenderBuildParallelism.hpp"
 #include "DrawRendering/Scene/RenderElement.hpp"
 #include "DrawRendering/Scene/RenderPathTrace.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
@@ -20,8 +21,9 @@ namespace vantiro {
 namespace ElementRenderBuilder {
 
 // Every element that is not deleted, in list order; lines and arrows are cut around their bound labels.
-RenderScene buildScene(const ElementList& elements);
-RenderScene buildScene(std::span<const Element> elements);
+// Many elements are built on several threads (see RenderBuildParallelism); the scene is the same.
+RenderScene buildScene(const ElementList& elements, const RenderBuildParallelism& parallelism = {});
+RenderScene buildScene(std::span<const Element> elements, const RenderBuildParallelism& parallelism = {});
 
 // One element whatever its deleted flag; `boundLabel` is the scene frame of its label, read by lines and
 // arrows only.

@@ -1,6 +1,7 @@
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
 
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <algorithm>
 
@@ -39,7 +40,16 @@ bool renderCacheLabelsUnchanged(const ElementList& before, const ElementList& af
     return true;
 }
 
+// Marks a placed index as one of a put-off build rather than of an entry.
+constexpr std::size_t renderCachePendingMark = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
 } // namespace
+
+RenderSceneCache::RenderSceneCache(RenderBuildParallelism parallelism) : parallelism_(parallelism) {
+    parallelism_.workers = nullptr;
+}
+
+RenderSceneCache::~RenderSceneCache() = default;
 
 const BoundLabelMap& RenderSceneCache::labelIndex(const ElementList& elements) {
     if (!renderCacheLabelsUnchanged(labelSource_, elements)) {
@@ -77,6 +87,27 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
     std::size_t cursor = 0;
     // Without overrides, a label checked under this index generation still holds; 0: check every label.
     const std::uint64_t checkedGeneration = labelOverrides.empty() ? labelGeneration_ : 0;
+    // A frame with many elements that have no entry yet puts its builds off and runs them together on
+    // several threads; every other frame builds its few misses in place.
+    const bool putOff = parallelism_.appliesTo(snapshot.elements.size()) &&
+                        snapshot.elements.size() >= entries_.size() + parallelism_.minimumElements;
+    pending_.clear();
+    placed_.clear();
+    // Places an outcome in the frame.
+    const auto place = [&](const RenderElementOutcome& outcome) {
+        if (const RenderOmission* omission = outcome.asOmitted()) {
+            preparation.scene.omissions.push_back(*omission);
+            ++statistics.omissions;
+        } else if (const RenderElement* rendered = outcome.asRendered()) {
+            if (!visibleRect || !rendered->visualBounds ||
+                renderCacheOverlaps(*visibleRect, *rendered->visualBounds)) {
+                preparation.scene.elements.push_back(*rendered);
+                ++statistics.visible;
+            } else {
+                ++statistics.culled;
+            }
+        }
+    };
     for (const Element& element : snapshot.elements) {
         const RenderElementOutcome* outcome = nullptr;
         // The element at its place still holds the very common record last matched there (the entry
@@ -89,6 +120,10 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
                 ++cursor;
                 ++statistics.hits;
                 outcome = &next.outcome;
+                if (putOff) {
+                    placed_.push_back(next.pending ? *next.pending | renderCachePendingMark : cursor - 1);
+                    continue;
+                }
             }
         }
         if (outcome == nullptr) {
@@ -114,14 +149,32 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
                 inOrder = false;
             }
 
+            const std::optional<Rect> labelFrame = label ? std::optional(label->frame) : std::nullopt;
             if (entry != nullptr && entry->version == common.version &&
                 entry->versionNonce == common.versionNonce && entry->label == label) {
                 ++statistics.hits;
                 outcome = &entry->outcome;
+            } else if (putOff) {
+                ++statistics.misses;
+                if (entry != nullptr) {
+                    entry->version = common.version;
+                    entry->versionNonce = common.versionNonce;
+                    entry->label = label;
+                } else {
+                    positions_.emplace(common.id, entries_.size());
+                    // Stands in for the outcome until the put-off build is stored.
+                    RenderOmission unbuilt{common.id, RenderOmission::Reason::derivedGeometryFailed()};
+                    entry = &entries_.emplace_back(
+                        Entry{common.id, common.version, common.versionNonce, label, std::move(unbuilt)});
+                    if (inOrder)
+                        cursor = entries_.size();
+                }
+                entry->pending = pending_.size();
+                pending_.push_back(
+                    PendingBuild{static_cast<std::size_t>(entry - entries_.data()), &element, labelFrame});
             } else {
                 ++statistics.misses;
-                RenderElementOutcome built =
-                    ElementRenderBuilder::build(element, label ? std::optional(label->frame) : std::nullopt);
+                RenderElementOutcome built = ElementRenderBuilder::build(element, labelFrame);
                 if (entry != nullptr) {
                     entry->version = common.version;
                     entry->versionNonce = common.versionNonce;
@@ -139,21 +192,17 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
             }
             entry->matched = element;
             entry->labelGeneration = checkedGeneration;
-        }
-
-        if (const RenderOmission* omission = outcome->asOmitted()) {
-            preparation.scene.omissions.push_back(*omission);
-            ++statistics.omissions;
-        } else if (const RenderElement* rendered = outcome->asRendered()) {
-            if (!visibleRect || !rendered->visualBounds ||
-                renderCacheOverlaps(*visibleRect, *rendered->visualBounds)) {
-                preparation.scene.elements.push_back(*rendered);
-                ++statistics.visible;
-            } else {
-                ++statistics.culled;
+            if (putOff) {
+                // An entry built earlier in this frame (a repeated id) places that build, as in place.
+                placed_.push_back(entry->pending ? *entry->pending | renderCachePendingMark
+                                                 : static_cast<std::size_t>(entry - entries_.data()));
+                continue;
             }
         }
+        place(*outcome);
     }
+    if (putOff)
+        finishPutOffBuilds(place);
 
     if (!inOrder) {
         reorder(snapshot);
@@ -164,6 +213,32 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(cursor), entries_.end());
     }
     return preparation;
+}
+
+void RenderSceneCache::finishPutOffBuilds(const std::function<void(const RenderElementOutcome&)>& place) {
+    const auto buildOne = [this](std::size_t index) {
+        PendingBuild& build = pending_[index];
+        build.outcome.emplace(ElementRenderBuilder::build(*build.element, build.label));
+    };
+    if (parallelism_.appliesTo(pending_.size())) {
+        if (!workers_)
+            workers_ = std::make_unique<WorkerThreads>(parallelism_.threadCount);
+        ParallelRenderBuild::forEach(*workers_, pending_.size(), buildOne);
+    } else {
+        for (std::size_t index = 0; index < pending_.size(); ++index)
+            buildOne(index);
+    }
+    for (const std::size_t index : placed_)
+        place(index & renderCachePendingMark ? *pending_[index & ~renderCachePendingMark].outcome
+                                             : entries_[index].outcome);
+    // In frame order, so that of builds of a repeated id the last one stays, as when built in place.
+    for (PendingBuild& build : pending_) {
+        Entry& entry = entries_[build.entry];
+        entry.outcome = std::move(*build.outcome);
+        entry.pending.reset();
+    }
+    pending_.clear();
+    placed_.clear();
 }
 
 void RenderSceneCache::reorder(const SceneSnapshot& snapshot) {

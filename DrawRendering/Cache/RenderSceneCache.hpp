@@ -5,17 +5,22 @@
 // too and reused while no element that changed can be a label or hold one. Entries are kept in the last
 // frame's element order, so a frame whose live ids come in the same order (every frame but those that
 // insert, delete or reorder) checks each element against the entry at its place without hashing, and an
-// element still holding the very common record last matched there without reading the record at all. One per
-// canvas, main thread only, no lock.
+// element still holding the very common record last matched there without reading the record at all. A frame
+// with many elements the cache does not hold yet (the first frame of a document) builds them on several
+// threads, kept by the cache for the next such frame; the prepared scene is the one a serial build gives.
+// One per canvas, main thread only, no lock.
 #pragma once
 
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
+#include "DrawRendering/Build/RenderBuildParallelism.hpp"
 #include "DrawRendering/Cache/RenderScenePreparation.hpp"
 #include "DrawRendering/Labels/BoundLabelIndex.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -24,9 +29,11 @@ namespace vantiro {
 
 class RenderSceneCache {
 public:
-    RenderSceneCache() = default;
+    // `parallelism.workers` is not read: the cache keeps its own threads.
+    explicit RenderSceneCache(RenderBuildParallelism parallelism = {});
     RenderSceneCache(const RenderSceneCache&) = delete;
     RenderSceneCache& operator=(const RenderSceneCache&) = delete;
+    ~RenderSceneCache();
 
     // `visibleRect` in scene coordinates (absent: nothing is culled); `labelOverrides` replace the label
     // references of their containers, as while a label is being edited. Afterwards the cache holds one
@@ -49,10 +56,24 @@ private:
         std::optional<Element> matched = std::nullopt;
         // The label index generation the label was last checked under without overrides; 0 for none.
         std::uint64_t labelGeneration = 0;
+        // Within a frame that puts its builds off: the put-off build that holds this entry's outcome.
+        std::optional<std::size_t> pending = std::nullopt;
     };
 
     // The bound-label index of `elements`, overrides not merged: the last one while it still holds.
     const BoundLabelMap& labelIndex(const ElementList& elements);
+
+    // An element whose build a frame put off, to build it with the others on several threads.
+    struct PendingBuild {
+        std::size_t entry = 0;
+        const Element* element = nullptr;
+        std::optional<Rect> label;
+        std::optional<RenderElementOutcome> outcome = std::nullopt;
+    };
+
+    // Builds the put-off elements, places every live element's outcome in snapshot order, and stores the
+    // new outcomes in their entries.
+    void finishPutOffBuilds(const std::function<void(const RenderElementOutcome&)>& place);
 
     // Fits `snapshot` again after a frame that did not keep the order: one entry per live id, in the
     // order the ids first appear.
@@ -66,6 +87,15 @@ private:
     std::unordered_map<ElementID, std::size_t> positions_;
     ElementList labelSource_;
     BoundLabelMap labelIndex_;
+
+    RenderBuildParallelism parallelism_;
+    // Started by the first frame that builds on several threads.
+    std::unique_ptr<WorkerThreads> workers_;
+    // For a frame that puts its builds off: the builds, and per live element in snapshot order the entry
+    // whose outcome it places, or (marked with `pendingMark`) the build it places. Kept between frames for
+    // their storage.
+    std::vector<PendingBuild> pending_;
+    std::vector<std::size_t> placed_;
 };
 
 } // namespace vantiro

@@ -1,5 +1,6 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 #include "RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,34 @@ TEST(ElementRenderBuilderScene, LinesAreCutAroundTheirBoundLabels) {
         1u);
     const Element inside = text("label", "go", rect(-20, -20, 240, 40), 9, {}, idOf("line"));
     EXPECT_EQ(ElementRenderBuilder::buildScene(std::vector{line, inside}).elements[0].primitives.size(), 1u);
+}
+
+TEST(ElementRenderBuilderScene, ParallelBuildGivesTheSerialScene) {
+    const std::vector<Element> elements = mixedScene(12);
+    const RenderScene serial = ElementRenderBuilder::buildScene(elements, RenderBuildParallelism::serial());
+    // The scene shows what must keep its place: cut lines, diagnostics and omissions.
+    EXPECT_EQ(serial.elements.size(), 12u * 7);
+    EXPECT_EQ(serial.omissions.size(), 12u);
+    EXPECT_EQ(serial.elements[1].diagnostics, std::vector{D::strokeColorFallback});
+    EXPECT_EQ(serial.elements[2].primitives.size(), 3u);
+
+    WorkerThreads kept(3);
+    const std::vector<RenderBuildParallelism> settings{
+        {.minimumElements = 1, .threadCount = 4},
+        {.minimumElements = 1, .threadCount = 0},
+        {.minimumElements = 1, .workers = &kept},
+    };
+    ElementList list;
+    for (const Element& element : elements)
+        list.push_back(element);
+    for (const RenderBuildParallelism& parallelism : settings) {
+        EXPECT_EQ(ElementRenderBuilder::buildScene(elements, parallelism), serial);
+        EXPECT_EQ(ElementRenderBuilder::buildScene(list, parallelism), serial);
+    }
+    // A build of fewer elements than the threshold, and every build by default of a small list, stays serial.
+    EXPECT_EQ(ElementRenderBuilder::buildScene(elements, {.minimumElements = 10'000, .threadCount = 4}),
+              serial);
+    EXPECT_EQ(ElementRenderBuilder::buildScene(elements), serial);
 }
 
 TEST(ElementRenderBuilderShapes, OutlineStrokeFillAndDiagnosticsInOrder) {

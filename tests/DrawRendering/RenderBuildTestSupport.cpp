@@ -122,4 +122,24 @@ const RenderPathPrimitive& pathAt(const RenderElement& element, std::size_t inde
     return *element.primitives[index].asPath();
 }
 
+std::vector<Element> mixedScene(int copies) {
+    std::vector<Element> elements;
+    for (int copy = 0; copy < copies; ++copy) {
+        const std::string n = std::to_string(copy);
+        const double x = 300.0 * copy;
+        elements.push_back(element("box" + n, ElementKind::rectangle(), rect(x, 0, 100, 50)));
+        elements.push_back(
+            element("oval" + n, ElementKind::ellipse(), rect(x, 60, 80, 40), {.stroke = "nope"}));
+        elements.push_back(
+            boundTo(linear("line" + n, {point(0, 0), point(200, 0)}, std::nullopt, "triangle"), "label" + n));
+        elements.push_back(text("label" + n, "go", rect(80, -10, 40, 20), 9, {}, idOf("line" + n)));
+        elements.push_back(text("words" + n, "Hello there " + n, rect(x, 120, 90, 60)));
+        elements.push_back(ink("ink" + n, {point(0, 0), point(10, 5), point(20, 0), point(30, 8 + copy)}));
+        elements.push_back(unsupported("frameless" + n, "iframe", std::nullopt));
+        elements.push_back(deleted(element("gone" + n, ElementKind::diamond(), rect(x, 0, 10, 10))));
+        elements.push_back(unsupported("embed" + n, "embeddable", rect(x, 200, 60, 40)));
+    }
+    return elements;
+}
+
 } // namespace vantiro::BuildTest

@@ -39,6 +39,10 @@ Element unsupported(std::string id, std::string type, std::optional<Rect> bounds
 Element deleted(const Element& element);
 Element boundTo(const Element& container, const std::string& labelID);
 
+// `copies` times, with ids and places of their own: every kind, a line cut around its bound label, a
+// colour that falls back, an element without bounds (an omission) and a deleted one.
+std::vector<Element> mixedScene(int copies);
+
 ElementID idOf(std::string_view id);
 const RenderElement& rendered(const RenderElementOutcome& outcome);
 const RenderPathPrimitive& pathAt(const RenderElement& element, std::size_t index);

@@ -1,6 +1,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
+#include "RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,64 @@ TEST(RenderSceneCache, CullsRenderedElementsOutsideTheVisibleRect) {
 
     const Rect beside = *Rect::make(nearBounds.maxX().value() + 0.001, 0, 100, 100);
     EXPECT_EQ(cache.prepare(snapshot, beside).statistics, cacheCounts(2, 0, 0, 0, 2));
+}
+
+// Frames with many elements the cache lacks build on several threads: each frame, cold or warm, with
+// repeated ids, label overrides or culling, is the one a serial cache prepares.
+TEST(RenderSceneCache, ParallelBuildsPrepareTheSerialFrames) {
+    using BuildTest::idOf;
+    const std::vector<Element> six = BuildTest::mixedScene(6);
+    const std::vector<Element> twelve = BuildTest::mixedScene(12);
+    const Element& box = six[0];
+    const Element boxMoved = cacheEdited(box, [](ElementCommon& c) {
+        c.geometry.frame = *Rect::make(40, 40, 30, 30);
+        c.version = 9;
+    });
+    const auto with = [](std::vector<Element> elements, std::initializer_list<Element> more) {
+        elements.insert(elements.end(), more);
+        return elements;
+    };
+    const BoundLabelMap overrides{
+        {idOf("line1"), BoundLabelReference::forLabel(BuildTest::text(
+                            "label1", "edit", BuildTest::rect(20, -10, 60, 20), 9, {}, idOf("line1")))}};
+    struct Frame {
+        const char* label;
+        std::vector<Element> elements;
+        bool cold = false;
+        std::optional<Rect> visible = std::nullopt;
+        BoundLabelMap labelOverrides = {};
+    };
+    const std::vector<Frame> frames{
+        {"first frame", six},
+        {"warm", six},
+        {"many appended among hits", twelve},
+        {"cold with repeated ids", with(six, {boxMoved, box, boxMoved}), true},
+        {"cold with culling", twelve, true, BuildTest::rect(0, 0, 700, 200)},
+        {"cold with a label override", twelve, true, std::nullopt, overrides},
+        {"deleted before its live copy",
+         with({cacheEdited(box, [](ElementCommon& c) { c.isDeleted = true; })}, {box}), true},
+    };
+
+    RenderSceneCache parallel({.minimumElements = 4, .threadCount = 3});
+    RenderSceneCache serial(RenderBuildParallelism::serial());
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.label);
+        if (frame.cold) {
+            parallel.removeAll();
+            serial.removeAll();
+        }
+        const SceneSnapshot snapshot = cacheSnapshot(frame.elements);
+        const RenderScenePreparation prepared =
+            parallel.prepare(snapshot, frame.visible, frame.labelOverrides);
+        EXPECT_EQ(prepared, serial.prepare(snapshot, frame.visible, frame.labelOverrides));
+        EXPECT_EQ(parallel.entryCount(), serial.entryCount());
+        if (!frame.visible && frame.labelOverrides.empty()) {
+            EXPECT_EQ(prepared.scene,
+                      ElementRenderBuilder::buildScene(std::span<const Element>(frame.elements)));
+        }
+    }
+    // The next frame reuses what the parallel frames stored.
+    EXPECT_EQ(parallel.prepare(cacheSnapshot(twelve), std::nullopt).statistics.misses, 12 * 8 - 1);
 }
 
 } // namespace
