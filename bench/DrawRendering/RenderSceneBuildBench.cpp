@@ -1,6 +1,7 @@
 // Building the render scene of a loaded 10,000-element document (a quarter each of rectangles, text,
 // arrows and ink strokes), beside loading the same document. Target: building costs at most half the
-// load. The two are timed in turn, round after round, and their medians compared.
+// load. Both may use several threads, so the two are timed by the wall clock, in turn, round after round,
+// and their medians compared; each side's CPU time over all its threads is shown beside it.
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
@@ -48,10 +49,24 @@ const SceneSnapshot& renderBuildSnapshot() {
     return snapshot;
 }
 
-double renderBuildThreadSeconds() {
+double renderBuildClockSeconds(clockid_t clock) {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall and process CPU seconds of one run.
+struct RenderBuildTiming {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class Run> RenderBuildTiming renderBuildTimed(Run run) {
+    const double wall = renderBuildClockSeconds(CLOCK_MONOTONIC);
+    const double cpu = renderBuildClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    run();
+    return {renderBuildClockSeconds(CLOCK_MONOTONIC) - wall,
+            renderBuildClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu};
 }
 
 double renderBuildMedian(std::vector<double> values) {
@@ -70,38 +85,53 @@ void BM_RenderSceneBuild(benchmark::State& state) {
     state.counters["rendered"] = static_cast<double>(rendered);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(snapshot.elements.size()));
 }
-BENCHMARK(BM_RenderSceneBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSceneBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Build over load, both cold: every round builds from the loaded snapshot and loads the document's bytes.
+// The argument is the build's thread count: 1 builds on the calling thread alone, 0 as the application
+// does (one thread per core).
 void BM_RenderSceneBuildOverLoad(benchmark::State& state) {
     const std::string& bytes = renderBuildDocument();
     const SceneSnapshot& snapshot = renderBuildSnapshot();
     const ExcalidrawCodec codec;
-    double load = 0, build = 0;
+    const RenderBuildParallelism parallelism{.threadCount = static_cast<int>(state.range(0))};
+    double load = 0, build = 0, loadCpu = 0, buildCpu = 0;
     for (auto _ : state) {
-        std::vector<double> loads, builds;
-        const auto timed = [](auto run) {
-            const double start = renderBuildThreadSeconds();
-            run();
-            return renderBuildThreadSeconds() - start;
-        };
-        for (int round = 0; round < 7; ++round) {
-            loads.push_back(timed(
-                [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); }));
-            builds.push_back(timed(
-                [&] { benchmark::DoNotOptimize(ElementRenderBuilder::buildScene(snapshot.elements)); }));
+        std::vector<double> loads, builds, loadCpus, buildCpus;
+        for (int round = 0; round < 9; ++round) {
+            const RenderBuildTiming loaded = renderBuildTimed(
+                [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); });
+            const RenderBuildTiming built = renderBuildTimed([&] {
+                benchmark::DoNotOptimize(ElementRenderBuilder::buildScene(snapshot.elements, parallelism));
+            });
+            loads.push_back(loaded.wall);
+            loadCpus.push_back(loaded.cpu);
+            builds.push_back(built.wall);
+            buildCpus.push_back(built.cpu);
         }
         load = renderBuildMedian(loads);
         build = renderBuildMedian(builds);
+        loadCpu = renderBuildMedian(loadCpus);
+        buildCpu = renderBuildMedian(buildCpus);
     }
     state.counters["loadMs"] = load * 1e3;
     state.counters["buildMs"] = build * 1e3;
+    state.counters["loadCpuMs"] = loadCpu * 1e3;
+    state.counters["buildCpuMs"] = buildCpu * 1e3;
     state.counters["buildOverLoad"] = build / load;
 }
-BENCHMARK(BM_RenderSceneBuildOverLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenderSceneBuildOverLoad)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The same build over the elements of one kind of the document at a time (rectangles, arrows, text, ink),
-// to show where the time goes.
+// on the calling thread alone, to show where the CPU time goes.
 void BM_RenderSceneBuildByKind(benchmark::State& state) {
     const auto kind = static_cast<ElementKind::Case>(state.range(0));
     std::vector<Element> subset;
@@ -109,7 +139,7 @@ void BM_RenderSceneBuildByKind(benchmark::State& state) {
         if (element.kind().which() == kind)
             subset.push_back(element);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ElementRenderBuilder::buildScene(subset));
+        benchmark::DoNotOptimize(ElementRenderBuilder::buildScene(subset, RenderBuildParallelism::serial()));
     state.counters["elements"] = static_cast<double>(subset.size());
 }
 BENCHMARK(BM_RenderSceneBuildByKind)

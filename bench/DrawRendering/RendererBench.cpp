@@ -309,7 +309,8 @@ void BM_RenderPreparationWarmOverCold(benchmark::State& state) {
         RenderSceneCache warmCache;
         (void)warmCache.prepare(first, std::nullopt);
         for (int round = 0; round < 7; ++round) {
-            RenderSceneCache coldCache;
+            // Both on the calling thread, so that the two compare the work each frame does.
+            RenderSceneCache coldCache(RenderBuildParallelism::serial());
             double start = rendererBenchSeconds();
             benchmark::DoNotOptimize(coldCache.prepare(first, std::nullopt));
             colds.push_back(rendererBenchSeconds() - start);
