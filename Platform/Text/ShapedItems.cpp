@@ -173,6 +173,9 @@ struct ShapingScratch {
 };
 
 ShapingScratch& shapingScratch() {
+    // The first buffer that guesses its properties makes HarfBuzz look up the default language, through
+    // setlocale, which is unsafe while other threads do the same: looked up once, before any thread shapes.
+    [[maybe_unused]] static const hb_language_t defaultLanguage = hb_language_get_default();
     thread_local ShapingScratch scratch;
     return scratch;
 }
