@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,36 +89,47 @@ void BM_RenderSceneBuild(benchmark::State& state) {
 BENCHMARK(BM_RenderSceneBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Build over load, both cold: every round builds from the loaded snapshot and loads the document's bytes.
-// The argument is the build's thread count: 1 builds on the calling thread alone, 0 as the application
-// does (one thread per core).
+// Each side is timed until its result is made; freeing the results is timed apart (freeMs: both). The
+// argument is the build's thread count: 1 builds on the calling thread alone, 0 as the application does
+// (one thread per core).
 void BM_RenderSceneBuildOverLoad(benchmark::State& state) {
     const std::string& bytes = renderBuildDocument();
     const SceneSnapshot& snapshot = renderBuildSnapshot();
     const ExcalidrawCodec codec;
     const RenderBuildParallelism parallelism{.threadCount = static_cast<int>(state.range(0))};
-    double load = 0, build = 0, loadCpu = 0, buildCpu = 0;
+    std::optional<decltype(codec.decode(bytes, FixedProviders::deterministic()))> document;
+    std::optional<RenderScene> scene;
+    double load = 0, build = 0, loadCpu = 0, buildCpu = 0, freeing = 0;
     for (auto _ : state) {
-        std::vector<double> loads, builds, loadCpus, buildCpus;
+        std::vector<double> loads, builds, loadCpus, buildCpus, frees;
         for (int round = 0; round < 9; ++round) {
             const RenderBuildTiming loaded = renderBuildTimed(
-                [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); });
-            const RenderBuildTiming built = renderBuildTimed([&] {
-                benchmark::DoNotOptimize(ElementRenderBuilder::buildScene(snapshot.elements, parallelism));
+                [&] { document.emplace(codec.decode(bytes, FixedProviders::deterministic())); });
+            const RenderBuildTiming built = renderBuildTimed(
+                [&] { scene.emplace(ElementRenderBuilder::buildScene(snapshot.elements, parallelism)); });
+            benchmark::DoNotOptimize(document);
+            benchmark::DoNotOptimize(scene);
+            const RenderBuildTiming freed = renderBuildTimed([&] {
+                document.reset();
+                scene.reset();
             });
             loads.push_back(loaded.wall);
             loadCpus.push_back(loaded.cpu);
             builds.push_back(built.wall);
             buildCpus.push_back(built.cpu);
+            frees.push_back(freed.wall);
         }
         load = renderBuildMedian(loads);
         build = renderBuildMedian(builds);
         loadCpu = renderBuildMedian(loadCpus);
         buildCpu = renderBuildMedian(buildCpus);
+        freeing = renderBuildMedian(frees);
     }
     state.counters["loadMs"] = load * 1e3;
     state.counters["buildMs"] = build * 1e3;
     state.counters["loadCpuMs"] = loadCpu * 1e3;
     state.counters["buildCpuMs"] = buildCpu * 1e3;
+    state.counters["freeMs"] = freeing * 1e3;
     state.counters["buildOverLoad"] = build / load;
 }
 BENCHMARK(BM_RenderSceneBuildOverLoad)
