@@ -73,7 +73,7 @@ RenderScene renderSceneOf(const Elements& elements, const RenderBuildParallelism
     if (parallelism.workers != nullptr) {
         ParallelRenderBuild::forEach(*parallelism.workers, live.size(), buildOne);
     } else {
-        WorkerThreads workers(parallelism.threadCount);
+        WorkerThreads workers(parallelism.threads());
         ParallelRenderBuild::forEach(workers, live.size(), buildOne);
     }
     for (std::optional<Builds::Built>& one : built)

@@ -3,8 +3,25 @@
 #include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <algorithm>
+#include <thread>
 
-namespace vantiro::ParallelRenderBuild {
+#include <sched.h>
+
+namespace vantiro {
+
+int RenderBuildParallelism::threads() const {
+    if (threadCount > 0)
+        return threadCount;
+    // The cores this process may use (fewer than the machine's under an affinity mask or a container's
+    // CPU set): more threads than those only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+namespace ParallelRenderBuild {
 
 void forEach(WorkerThreads& workers, std::size_t count, const std::function<void(std::size_t)>& build) {
     if (count == 0)
@@ -20,4 +37,6 @@ void forEach(WorkerThreads& workers, std::size_t count, const std::function<void
     });
 }
 
-} // namespace vantiro::ParallelRenderBuild
+} // namespace ParallelRenderBuild
+
+} // namespace vantiro

@@ -13,7 +13,8 @@ class WorkerThreads;
 struct RenderBuildParallelism {
     // Fewer elements to build than this: built on the calling thread alone.
     std::size_t minimumElements = 512;
-    // Threads in all, the caller's included; 0: one per core; 1: always on the calling thread.
+    // Threads in all, the caller's included; 0: one per core the process may run on; 1: always on the
+    // calling thread.
     int threadCount = 0;
     // Threads kept by the caller for many builds; absent: threads are started for the build and stopped
     // after it.
@@ -22,8 +23,10 @@ struct RenderBuildParallelism {
     // Settings for a build on the calling thread alone.
     static RenderBuildParallelism serial() { return RenderBuildParallelism{.threadCount = 1}; }
     bool appliesTo(std::size_t elementCount) const {
-        return threadCount != 1 && elementCount >= minimumElements;
+        return elementCount >= minimumElements && threads() > 1;
     }
+    // `threadCount`, with 0 turned into the cores the process may run on.
+    int threads() const;
 };
 
 namespace ParallelRenderBuild {

@@ -89,8 +89,8 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
     const std::uint64_t checkedGeneration = labelOverrides.empty() ? labelGeneration_ : 0;
     // A frame with many elements that have no entry yet puts its builds off and runs them together on
     // several threads; every other frame builds its few misses in place.
-    const bool putOff = parallelism_.appliesTo(snapshot.elements.size()) &&
-                        snapshot.elements.size() >= entries_.size() + parallelism_.minimumElements;
+    const bool putOff = snapshot.elements.size() >= entries_.size() + parallelism_.minimumElements &&
+                        parallelism_.appliesTo(snapshot.elements.size());
     pending_.clear();
     placed_.clear();
     // Places an outcome in the frame.
@@ -222,7 +222,7 @@ void RenderSceneCache::finishPutOffBuilds(const std::function<void(const RenderE
     };
     if (parallelism_.appliesTo(pending_.size())) {
         if (!workers_)
-            workers_ = std::make_unique<WorkerThreads>(parallelism_.threadCount);
+            workers_ = std::make_unique<WorkerThreads>(parallelism_.threads());
         ParallelRenderBuild::forEach(*workers_, pending_.size(), buildOne);
     } else {
         for (std::size_t index = 0; index < pending_.size(); ++index)
