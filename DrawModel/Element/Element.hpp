@@ -11,6 +11,7 @@
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <memory>
+#include <utility>
 
 namespace vantiro {
 
@@ -26,6 +27,16 @@ public:
 
     // The same element with one part replaced; the other two stay shared with this one.
     Element withCommon(ElementCommon common) const;
+
+    // Changes the common record through edit(ElementCommon&), for a caller that owns this element and
+    // edits it where it stands (a load re-keying thousands of fresh elements): a record no other element
+    // holds is moved into the edit rather than copied. Either way the element then holds a new record, as
+    // after withCommon, so nothing that recognises records by address mistakes it for the old one.
+    template <class Edit> void editCommon(Edit&& edit) {
+        ElementCommon common = takeCommon();
+        edit(common);
+        common_ = std::make_shared<ElementCommon>(std::move(common));
+    }
     Element withKind(ElementKind kind) const;
     Element withExtraProperties(JSONObject extraProperties) const;
 
@@ -39,6 +50,10 @@ public:
     friend bool operator==(const Element& a, const Element& b);
 
 private:
+    // The record moved out when this element holds it alone, else a copy; the element must be given a
+    // new one before anything reads it.
+    ElementCommon takeCommon();
+
     Element(std::shared_ptr<const ElementCommon> common, std::shared_ptr<const ElementKind> kind,
             JSONObject extraProperties)
         : common_(std::move(common)), kind_(std::move(kind)), extraProperties_(std::move(extraProperties)) {}
