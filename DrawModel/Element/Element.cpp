@@ -33,7 +33,7 @@ std::shared_ptr<const ElementKind> sharedKind(ElementKind kind) {
 } // namespace
 
 // Every common record is made as a mutable object and only held through pointers to const, so that
-// takeCommon may move out of one that no other element holds.
+// editCommon may change one that no other element holds.
 Element::Element(ElementCommon common, ElementKind kind, JSONObject extraProperties)
     : common_(std::make_shared<ElementCommon>(std::move(common))), kind_(sharedKind(std::move(kind))),
       extraProperties_(std::move(extraProperties)) {}
@@ -42,12 +42,12 @@ Element Element::withCommon(ElementCommon common) const {
     return Element(std::make_shared<ElementCommon>(std::move(common)), kind_, extraProperties_);
 }
 
-ElementCommon Element::takeCommon() {
+ElementCommon* Element::commonOwnedAlone() {
     if (common_.use_count() != 1)
-        return *common_;
+        return nullptr;
     // Nobody else holds the record, and nobody can gain it without going through this element.
     std::atomic_thread_fence(std::memory_order_acquire);
-    return std::move(const_cast<ElementCommon&>(*common_));
+    return const_cast<ElementCommon*>(common_.get());
 }
 
 Element Element::withKind(ElementKind kind) const {

@@ -29,13 +29,18 @@ public:
     Element withCommon(ElementCommon common) const;
 
     // Changes the common record through edit(ElementCommon&), for a caller that owns this element and
-    // edits it where it stands (a load re-keying thousands of fresh elements): a record no other element
-    // holds is moved into the edit rather than copied. Either way the element then holds a new record, as
-    // after withCommon, so nothing that recognises records by address mistakes it for the old one.
+    // edits it where it stands (a load re-keying thousands of fresh elements). A record that no other
+    // element holds is changed where it is, with no copy and no allocation; one that others share is
+    // copied first, so they keep what they had. Whatever recognises records by address holds an element
+    // with the record (keeping it shared), so an edit in place never passes for an unchanged record.
     template <class Edit> void editCommon(Edit&& edit) {
-        ElementCommon common = takeCommon();
-        edit(common);
-        common_ = std::make_shared<ElementCommon>(std::move(common));
+        if (ElementCommon* owned = commonOwnedAlone()) {
+            edit(*owned);
+            return;
+        }
+        auto copy = std::make_shared<ElementCommon>(*common_);
+        edit(*copy);
+        common_ = std::move(copy);
     }
     Element withKind(ElementKind kind) const;
     Element withExtraProperties(JSONObject extraProperties) const;
@@ -50,9 +55,8 @@ public:
     friend bool operator==(const Element& a, const Element& b);
 
 private:
-    // The record moved out when this element holds it alone, else a copy; the element must be given a
-    // new one before anything reads it.
-    ElementCommon takeCommon();
+    // The record, writable, when this element is its only holder; null when it is shared.
+    ElementCommon* commonOwnedAlone();
 
     Element(std::shared_ptr<const ElementCommon> common, std::shared_ptr<const ElementKind> kind,
             JSONObject extraProperties)

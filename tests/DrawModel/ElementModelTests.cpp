@@ -138,8 +138,8 @@ TEST(ElementEquality, CopiesShareTheirPartsAndElementsBuiltApartCompareByContent
     EXPECT_EQ(edited.id(), original.id());
 }
 
-// An edit in place gives the element a new record whether or not it held the old one alone; a record
-// another element shares is copied, so that element keeps what it had.
+// An edit in place changes a record the element holds alone where it is; a record another element
+// shares is copied, so that element keeps what it had.
 TEST(ElementEquality, EditingTheCommonRecordInPlaceLeavesSharersAlone) {
     const auto moveRight = [](ElementCommon& common) { common.geometry.frame = rect(11, 20, 30, 40); };
     const Element original = Element(common(), ElementKind::text(text("hello", "hello")), object("x", 1));
@@ -156,7 +156,7 @@ TEST(ElementEquality, EditingTheCommonRecordInPlaceLeavesSharersAlone) {
     const ElementCommon* before = &alone.common();
     alone.editCommon(moveRight);
     EXPECT_EQ(alone, expected);
-    EXPECT_NE(&alone.common(), before);
+    EXPECT_EQ(&alone.common(), before);
 }
 
 TEST(ElementKind, ReportsItsCaseAndPayload) {
