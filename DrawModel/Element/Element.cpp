@@ -1,5 +1,7 @@
 #include "DrawModel/Element/Element.hpp"
 
+#include <atomic>
+
 namespace vantiro {
 
 namespace {
@@ -30,12 +32,22 @@ std::shared_ptr<const ElementKind> sharedKind(ElementKind kind) {
 
 } // namespace
 
+// Every common record is made as a mutable object and only held through pointers to const, so that
+// editCommon may change one that no other element holds.
 Element::Element(ElementCommon common, ElementKind kind, JSONObject extraProperties)
-    : common_(std::make_shared<const ElementCommon>(std::move(common))), kind_(sharedKind(std::move(kind))),
+    : common_(std::make_shared<ElementCommon>(std::move(common))), kind_(sharedKind(std::move(kind))),
       extraProperties_(std::move(extraProperties)) {}
 
 Element Element::withCommon(ElementCommon common) const {
-    return Element(std::make_shared<const ElementCommon>(std::move(common)), kind_, extraProperties_);
+    return Element(std::make_shared<ElementCommon>(std::move(common)), kind_, extraProperties_);
+}
+
+ElementCommon* Element::commonOwnedAlone() {
+    if (common_.use_count() != 1)
+        return nullptr;
+    // Nobody else holds the record, and nobody can gain it without going through this element.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return const_cast<ElementCommon*>(common_.get());
 }
 
 Element Element::withKind(ElementKind kind) const {

@@ -11,6 +11,7 @@
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <memory>
+#include <utility>
 
 namespace vantiro {
 
@@ -26,6 +27,21 @@ public:
 
     // The same element with one part replaced; the other two stay shared with this one.
     Element withCommon(ElementCommon common) const;
+
+    // Changes the common record through edit(ElementCommon&), for a caller that owns this element and
+    // edits it where it stands (a load re-keying thousands of fresh elements). A record that no other
+    // element holds is changed where it is, with no copy and no allocation; one that others share is
+    // copied first, so they keep what they had. Whatever recognises records by address holds an element
+    // with the record (keeping it shared), so an edit in place never passes for an unchanged record.
+    template <class Edit> void editCommon(Edit&& edit) {
+        if (ElementCommon* owned = commonOwnedAlone()) {
+            edit(*owned);
+            return;
+        }
+        auto copy = std::make_shared<ElementCommon>(*common_);
+        edit(*copy);
+        common_ = std::move(copy);
+    }
     Element withKind(ElementKind kind) const;
     Element withExtraProperties(JSONObject extraProperties) const;
 
@@ -39,6 +55,9 @@ public:
     friend bool operator==(const Element& a, const Element& b);
 
 private:
+    // The record, writable, when this element is its only holder; null when it is shared.
+    ElementCommon* commonOwnedAlone();
+
     Element(std::shared_ptr<const ElementCommon> common, std::shared_ptr<const ElementKind> kind,
             JSONObject extraProperties)
         : common_(std::move(common)), kind_(std::move(kind)), extraProperties_(std::move(extraProperties)) {}

@@ -17,6 +17,26 @@ const FractionalIndex* keyOf(const Element& element) {
     return index ? &*index : nullptr;
 }
 
+// The key edit of rekeyed made on the element itself; false, and nothing changed, when the element
+// already has the key. Draws the nonce before the time, as every form of the repair does.
+bool rekeyInPlace(Element& element, FractionalIndex key, const ClockProvider& clock,
+                  const RandomProvider& random) {
+    const FractionalIndex* current = keyOf(element);
+    if (current != nullptr && current->rawValue() == key.rawValue())
+        return false;
+    const bool stamped = element.kind().which() != ElementKind::Case::unsupported &&
+                         element.common().version != std::numeric_limits<std::int64_t>::max();
+    element.editCommon([&](ElementCommon& common) {
+        common.index = std::move(key);
+        if (stamped) {
+            common.version += 1;
+            common.versionNonce = random.nextInt();
+            common.updated = clock.now();
+        }
+    });
+    return true;
+}
+
 // A key that may bound or keep a place: present and valid. Anything else is treated as absent.
 const FractionalIndex* usableKeyOf(const Element& element) {
     const FractionalIndex* key = keyOf(element);
@@ -270,14 +290,11 @@ std::vector<RekeyedElement> repairInvalidIndicesInPlace(std::vector<Element>& el
     }
     std::vector<RekeyedElement> report;
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        const std::vector<FractionalIndex>& keys = keysByGroup[g];
+        std::vector<FractionalIndex>& keys = keysByGroup[g];
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const auto position = static_cast<std::size_t>(groups[g].members[k]);
-            Element updated = rekeyed(elements[position], keys[k], clock, random);
-            if (!updated.sharesStorage(elements[position])) {
+            if (rekeyInPlace(elements[position], std::move(keys[k]), clock, random))
                 report.push_back({elements[position].id(), position});
-                elements[position] = std::move(updated);
-            }
         }
     }
     return report;
@@ -294,18 +311,10 @@ std::vector<Element> repairIndices(const std::vector<Element>& elements,
 
 Element rekeyed(const Element& element, const FractionalIndex& key, const ClockProvider& clock,
                 const RandomProvider& random) {
-    const FractionalIndex* current = keyOf(element);
-    if (current != nullptr && current->rawValue() == key.rawValue())
+    Element updated = element;
+    if (!rekeyInPlace(updated, key, clock, random))
         return element;
-    ElementCommon common = element.common();
-    common.index = key;
-    if (element.kind().which() != ElementKind::Case::unsupported &&
-        common.version != std::numeric_limits<std::int64_t>::max()) {
-        common.version += 1;
-        common.versionNonce = random.nextInt();
-        common.updated = clock.now();
-    }
-    return element.withCommon(std::move(common));
+    return updated;
 }
 
 } // namespace SceneOrdering

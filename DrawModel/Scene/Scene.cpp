@@ -58,20 +58,18 @@ Scene::Scene(DocumentSettings settings)
     : snapshot_{ElementList(), std::move(settings), JSONObject(), JSONObject()},
       visiblePositions_(std::make_shared<std::vector<std::size_t>>()) {}
 
+Scene::Scene(SceneSnapshot snapshot, ScenePositionIndex positions, SceneRevision revision)
+    : snapshot_(std::move(snapshot)), revision_(revision), positionsByID_(std::move(positions)) {
+    rebuildVisiblePositions();
+}
+
 std::expected<Scene, SceneMutationError> Scene::fromSnapshot(SceneSnapshot snapshot, SceneRevision revision) {
     ScenePositionIndex positions(snapshot.elements.size());
     std::size_t i = 0;
-    for (const Element& element : snapshot.elements) {
-        if (positions.contains(element.id()))
+    for (const Element& element : snapshot.elements)
+        if (!positions.insertIfAbsent(element.id(), i++))
             return std::unexpected(SceneMutationError::duplicateID(element.id()));
-        positions.set(element.id(), i++);
-    }
-    Scene scene(snapshot.settings);
-    scene.snapshot_ = std::move(snapshot);
-    scene.positionsByID_ = std::move(positions);
-    scene.revision_ = revision;
-    scene.rebuildVisiblePositions();
-    return scene;
+    return Scene(std::move(snapshot), std::move(positions), revision);
 }
 
 SceneVisibleOrder Scene::visibleOrder() const {

@@ -147,6 +147,9 @@ public:
                                                               const RandomProvider& random);
 
 private:
+    // Over a snapshot whose identifiers are unique, with its index already built.
+    Scene(SceneSnapshot snapshot, ScenePositionIndex positions, SceneRevision revision);
+
     std::expected<SceneRevision, SceneMutationError> nextRevision() const;
 
     // Gives the elements at the positions (ascending) keys that fit their neighbours, falling back to the

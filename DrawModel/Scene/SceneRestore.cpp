@@ -3,12 +3,9 @@
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Scene/ElementList.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
-#include "Platform/Expected.hpp"
 
 #include <cstddef>
-#include <functional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 
 namespace vantiro {
@@ -18,18 +15,10 @@ namespace {
 // How many answers of the identifier provider a duplicate may cost before the position suffix takes over.
 constexpr int providerAttempts = 8;
 
-// The identifiers in use, held by address: they live in the elements being restored, whose common parts are
-// shared and never move, so a load of thousands of elements copies no identifier text.
-struct ByValue {
-    std::size_t operator()(const ElementID* id) const { return std::hash<ElementID>{}(*id); }
-    bool operator()(const ElementID* a, const ElementID* b) const { return *a == *b; }
-};
-using UsedIDs = std::unordered_set<const ElementID*, ByValue, ByValue>;
-
 // An identifier not in use for the element at the position: the first of up to eight of the provider's
 // answers that is free, else the eighth answer with "-" and the position appended as often as it takes.
-ElementID uniqueID(std::int64_t position, const UsedIDs& used, const ElementIDProvider& ids) {
-    const auto isUsed = [&used](const ElementID& id) { return used.contains(&id); };
+ElementID uniqueID(std::int64_t position, const ScenePositionIndex& used, const ElementIDProvider& ids) {
+    const auto isUsed = [&used](const ElementID& id) { return used.contains(id); };
     ElementID candidate = ids.makeID();
     for (int attempt = 1; attempt < providerAttempts && isUsed(candidate); ++attempt)
         candidate = ids.makeID();
@@ -51,20 +40,20 @@ ElementID uniqueID(std::int64_t position, const UsedIDs& used, const ElementIDPr
 
 SceneRestoreResult Scene::restore(std::vector<Element> elements, DocumentSettings settings, JSONObject files,
                                   JSONObject envelopeExtraProperties, const ElementProviders& providers) {
-    UsedIDs used;
-    used.reserve(elements.size());
+    // The scene's index is built here, as the identifiers are checked: each is hashed once, and an
+    // identifier reassigned below is entered under its new name. Key repair moves no element.
+    ScenePositionIndex positions(elements.size());
     std::vector<SceneRestoreDiagnostic> diagnostics;
 
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (used.insert(&elements[i].id()).second)
+        if (positions.insertIfAbsent(elements[i].id(), i))
             continue;
         const auto position = static_cast<std::int64_t>(i);
-        ElementID fresh = uniqueID(position, used, providers.ids);
+        ElementID fresh = uniqueID(position, positions, providers.ids);
         // Only the identifier changes: the element is the stored one under a new name, not an edit.
-        ElementCommon common = elements[i].common();
-        ElementID original = std::exchange(common.id, fresh);
-        elements[i] = elements[i].withCommon(std::move(common));
-        used.insert(&elements[i].id());
+        ElementID original = elements[i].id();
+        elements[i].editCommon([&fresh](ElementCommon& common) { common.id = fresh; });
+        positions.insertIfAbsent(fresh, i);
         diagnostics.push_back(
             SceneRestoreDiagnostic::duplicateIDReassigned(std::move(original), std::move(fresh), position));
     }
@@ -80,8 +69,8 @@ SceneRestoreResult Scene::restore(std::vector<Element> elements, DocumentSetting
 
     SceneSnapshot snapshot{ElementList(std::move(elements)), std::move(settings), std::move(files),
                            std::move(envelopeExtraProperties)};
-    // Every identifier is unique by now, so the scene cannot refuse the list.
-    return SceneRestoreResult{VANTIRO_MUST(fromSnapshot(std::move(snapshot))), std::move(diagnostics)};
+    return SceneRestoreResult{Scene(std::move(snapshot), std::move(positions), SceneRevision{}),
+                              std::move(diagnostics)};
 }
 
 } // namespace vantiro

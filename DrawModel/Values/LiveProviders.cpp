@@ -1,7 +1,9 @@
 #include "DrawModel/Values/LiveProviders.hpp"
 
-#include "Platform/Random/SecureRandom.hpp"
+#include "Platform/Random/SecureRandomBlock.hpp"
 #include "Platform/Random/SystemClock.hpp"
+
+#include <memory>
 
 namespace vantiro {
 
@@ -9,7 +11,8 @@ namespace LiveProviders {
 
 ElementIDProvider ids() {
     // UUID text is never empty, so the identifier always exists.
-    return ElementIDProvider([] { return *ElementID::fromRawValue(SecureRandom::uuidText()); });
+    auto source = std::make_shared<SecureRandomBlock>();
+    return ElementIDProvider([source] { return *ElementID::fromRawValue(source->uuidText()); });
 }
 
 ClockProvider clock() {
@@ -17,7 +20,8 @@ ClockProvider clock() {
 }
 
 RandomProvider random() {
-    return RandomProvider([] { return SecureRandom::uniform31(); });
+    auto source = std::make_shared<SecureRandomBlock>();
+    return RandomProvider([source] { return source->uniform31(); });
 }
 
 ElementProviders all() {

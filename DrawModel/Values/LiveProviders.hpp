@@ -1,5 +1,7 @@
 // The providers the application runs with: random UUID identifiers, the wall clock in milliseconds and
-// random integers from the system's cryptographic source. They keep no state between calls.
+// random integers from the system's cryptographic source. The identifier and random providers each read
+// that source a block at a time into a buffer of their own (shared by their copies, safe to use from any
+// thread), so a load that draws thousands of numbers makes a handful of system calls.
 #pragma once
 
 #include "DrawModel/Values/ElementProviders.hpp"

@@ -51,13 +51,21 @@ std::uint64_t word() {
 }
 
 std::int64_t uniform31() {
-    const unsigned __int128 product = static_cast<unsigned __int128>(word()) * (1U << 31);
-    return static_cast<std::int64_t>(product >> 64);
+    return uniform31Of(word());
 }
 
 std::string uuidText() {
     std::array<std::byte, 16> bytes;
     fill(bytes);
+    return uuidTextOf(bytes);
+}
+
+std::int64_t uniform31Of(std::uint64_t word) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(word) * (1U << 31);
+    return static_cast<std::int64_t>(product >> 64);
+}
+
+std::string uuidTextOf(std::array<std::byte, 16> bytes) {
     bytes[6] = (bytes[6] & std::byte{0x0F}) | std::byte{0x40}; // version 4
     bytes[8] = (bytes[8] & std::byte{0x3F}) | std::byte{0x80}; // RFC 4122 variant
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -3,6 +3,7 @@
 // calls, so every function is safe to call from any thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,6 +26,10 @@ std::int64_t uniform31();
 // A fresh random RFC 4122 version 4 UUID in its canonical 36-character text form, upper-case hex digits
 // in groups of 8-4-4-4-12 separated by hyphens.
 std::string uuidText();
+
+// The two forms above made from bytes already drawn, for a caller that reads the source in blocks.
+std::int64_t uniform31Of(std::uint64_t word);
+std::string uuidTextOf(std::array<std::byte, 16> bytes);
 
 } // namespace SecureRandom
 

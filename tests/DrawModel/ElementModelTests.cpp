@@ -138,6 +138,27 @@ TEST(ElementEquality, CopiesShareTheirPartsAndElementsBuiltApartCompareByContent
     EXPECT_EQ(edited.id(), original.id());
 }
 
+// An edit in place changes a record the element holds alone where it is; a record another element
+// shares is copied, so that element keeps what it had.
+TEST(ElementEquality, EditingTheCommonRecordInPlaceLeavesSharersAlone) {
+    const auto moveRight = [](ElementCommon& common) { common.geometry.frame = rect(11, 20, 30, 40); };
+    const Element original = Element(common(), ElementKind::text(text("hello", "hello")), object("x", 1));
+    const Element expected = withCommon(original, moveRight);
+
+    Element shared = original;
+    shared.editCommon(moveRight);
+    EXPECT_EQ(shared, expected);
+    EXPECT_EQ(original.common().geometry.frame, rect(10, 20, 30, 40));
+    EXPECT_FALSE(shared.sharesStorage(original));
+    EXPECT_EQ(&shared.kind(), &original.kind());
+
+    Element alone = Element(common(), ElementKind::text(text("hello", "hello")), object("x", 1));
+    const ElementCommon* before = &alone.common();
+    alone.editCommon(moveRight);
+    EXPECT_EQ(alone, expected);
+    EXPECT_EQ(&alone.common(), before);
+}
+
 TEST(ElementKind, ReportsItsCaseAndPayload) {
     const ElementKind linear = ElementKind::linear(arrow({point(0, 0), point(3, 4)}));
     EXPECT_EQ(linear.which(), ElementKind::Case::linear);

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace vantiro {
 
@@ -47,8 +50,9 @@ TEST(FixedProviders, RepeatTheSameDraws) {
 
 TEST(LiveProviders, GiveUuidsMillisecondsAndValuesInRange) {
     const ElementProviders live = LiveProviders::all();
+    // Enough draws to run through several blocks of the random source.
     std::set<std::string> ids;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 600; ++i) {
         const std::string id = live.ids.makeID().rawValue();
         ASSERT_EQ(id.size(), 36u);
         EXPECT_EQ(id[8], '-');
@@ -56,7 +60,7 @@ TEST(LiveProviders, GiveUuidsMillisecondsAndValuesInRange) {
         EXPECT_EQ(id.find_first_of("abcdef"), std::string::npos); // upper-case hex
         ids.insert(id);
     }
-    EXPECT_EQ(ids.size(), 50u);
+    EXPECT_EQ(ids.size(), 600u);
 
     const auto wallClock = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -68,11 +72,34 @@ TEST(LiveProviders, GiveUuidsMillisecondsAndValuesInRange) {
     EXPECT_GE(now, before);
     EXPECT_LE(now, wallClock() + 1);
 
-    for (int i = 0; i < 1000; ++i) {
+    std::set<std::int64_t> values;
+    for (int i = 0; i < 2000; ++i) {
         const std::int64_t value = live.random.nextInt();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 2147483647);
+        values.insert(value);
     }
+    // Two equal values among 2000 draws of 31 bits happen about once in a thousand runs; more would mean
+    // bytes handed out twice.
+    EXPECT_GE(values.size(), 1998u);
+}
+
+// Copies share one buffer of random bytes, and threads drawing from it never receive the same bytes.
+TEST(LiveProviders, CopiesDrawnFromSeveralThreadsGiveDistinctIdentifiers) {
+    const ElementIDProvider ids = LiveProviders::ids();
+    std::vector<std::vector<std::string>> drawn(4);
+    std::vector<std::thread> threads;
+    for (std::vector<std::string>& mine : drawn)
+        threads.emplace_back([copy = ids, &mine] {
+            for (int i = 0; i < 500; ++i)
+                mine.push_back(copy.makeID().rawValue());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<std::string> all;
+    for (const std::vector<std::string>& mine : drawn)
+        all.insert(mine.begin(), mine.end());
+    EXPECT_EQ(all.size(), 2000u);
 }
 
 } // namespace

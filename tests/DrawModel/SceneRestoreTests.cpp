@@ -138,6 +138,30 @@ TEST(SceneRestore, ReassignsRepeatedIdentifiersAndRepairsOrderKeys) {
     }
 }
 
+// Restore edits the elements it alone holds where they stand; elements the caller holds too are copied
+// first. Both give the same scene and diagnostics, and the caller's elements stay as they were.
+TEST(SceneRestore, ElementsTheCallerStillHoldsAreLeftAsTheyWere) {
+    const char* description = "a:a0 b:- a:- c:a5 d:a3 e:- a:a9";
+    const std::vector<Element> kept = stored(description);
+    const std::vector<Element> keptCopy = kept;
+    const ScriptedIDs sharedIDs;
+    const SceneRestoreResult fromShared = Scene::restore(kept, DocumentSettings::defaults(), JSONObject(),
+                                                         JSONObject(), sharedIDs.providers({"n1", "n2"}));
+    const ScriptedIDs ownedIDs;
+    const SceneRestoreResult fromOwned =
+        Scene::restore(stored(description), DocumentSettings::defaults(), JSONObject(), JSONObject(),
+                       ownedIDs.providers({"n1", "n2"}));
+
+    EXPECT_EQ(fromShared.scene.snapshot(), fromOwned.scene.snapshot());
+    EXPECT_EQ(describe(fromShared.diagnostics), describe(fromOwned.diagnostics));
+    EXPECT_EQ(order(fromOwned.scene.snapshot()), "a b n1 c d e n2");
+    EXPECT_EQ(fromOwned.scene.snapshot().elements[1].common().versionNonce, 500);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_TRUE(kept[i].sharesStorage(keptCopy[i]));
+        EXPECT_EQ(kept[i], stored(description)[i]);
+    }
+}
+
 TEST(SceneRestore, AReassignedElementChangesOnlyItsIdentifierAndTheRestIsKept) {
     const std::vector<Element> elements = stored("a:a0 a:a1(d)");
     DocumentSettings settings = DocumentSettings::defaults();

@@ -120,6 +120,20 @@ TEST(SceneStorageShardedMap, CopiesStayIndependentWhileTheMapGrows) {
     EXPECT_NE(sized, map);
 }
 
+// insertIfAbsent keeps the entry already there, and a copy that inserts copies before it writes.
+TEST(SceneStorageShardedMap, InsertIfAbsentKeepsTheFirstValue) {
+    ShardedMap<std::string, int> map(300);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_TRUE(map.insertIfAbsent("k" + std::to_string(i), i));
+    const ShardedMap<std::string, int> copy = map;
+    EXPECT_FALSE(map.insertIfAbsent("k7", 70));
+    EXPECT_TRUE(map.insertIfAbsent("new", 1));
+    EXPECT_EQ(*map.find("k7"), 7);
+    EXPECT_EQ(map.size(), 301u);
+    EXPECT_EQ(copy.size(), 300u);
+    EXPECT_EQ(copy.find("new"), nullptr);
+}
+
 // Keys whose hashes collide, or agree in the bits that pick a shard and a slot, share one run of slots:
 // every lookup still finds its own entry, through growth and copies alike.
 TEST(SceneStorageShardedMap, CollidingHashesKeepTheirOwnEntries) {

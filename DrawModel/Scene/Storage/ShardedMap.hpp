@@ -44,23 +44,18 @@ public:
 
     // True when the key was not there before.
     bool insertOrAssign(const Key& key, Value value, std::size_t hash) {
-        // At most half full, so probes stay short and always reach an empty slot.
-        if ((size_ + 1) * 2 > slots_.size())
-            grow();
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots_[i];
-            if (!slot.entry) {
-                slot.hash = hash;
-                slot.entry.emplace(key, std::move(value));
-                ++size_;
-                return true;
-            }
-            if (slot.hash == hash && slot.entry->first == key) {
-                slot.entry->second = std::move(value);
-                return false;
-            }
-        }
+        return insert(key, std::move(value), hash, true);
+    }
+    // Leaves an entry already under the key alone; true when there was none.
+    bool insertIfAbsent(const Key& key, Value value, std::size_t hash) {
+        return insert(key, std::move(value), hash, false);
+    }
+
+    // Room for the count without growing, as growth would leave it.
+    void reserve(std::size_t count) {
+        const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(8, count * 2));
+        if (wanted > slots_.size())
+            resize(wanted);
     }
 
     template <class Visit> void forEach(Visit&& visit) const {
@@ -70,13 +65,34 @@ public:
     }
 
 private:
-    void grow() {
+    template <class K> bool insert(K&& key, Value value, std::size_t hash, bool assign) {
+        // At most half full, so probes stay short and always reach an empty slot.
+        if ((size_ + 1) * 2 > slots_.size())
+            resize(std::max<std::size_t>(8, slots_.size() * 2));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.entry) {
+                slot.hash = hash;
+                slot.entry.emplace(std::forward<K>(key), std::move(value));
+                ++size_;
+                return true;
+            }
+            if (slot.hash == hash && slot.entry->first == key) {
+                if (assign)
+                    slot.entry->second = std::move(value);
+                return false;
+            }
+        }
+    }
+
+    void resize(std::size_t slotCount) {
         std::vector<Slot> old = std::move(slots_);
-        slots_ = std::vector<Slot>(std::max<std::size_t>(8, old.size() * 2));
+        slots_ = std::vector<Slot>(slotCount);
         size_ = 0;
         for (Slot& slot : old)
             if (slot.entry)
-                insertOrAssign(slot.entry->first, std::move(slot.entry->second), slot.hash);
+                insert(std::move(slot.entry->first), std::move(slot.entry->second), slot.hash, true);
     }
 
     std::vector<Slot> slots_;
@@ -96,8 +112,14 @@ template <class Key, class Value, class Hash = std::hash<Key>> class ShardedMap 
 public:
     ShardedMap() = default;
 
-    // Sized for about expectedCount entries.
-    explicit ShardedMap(std::size_t expectedCount) { allocate(shardCountFor(expectedCount)); }
+    // Sized for about expectedCount entries: each shard starts with room for its share.
+    explicit ShardedMap(std::size_t expectedCount) {
+        const std::size_t shardCount = shardCountFor(expectedCount);
+        allocate(shardCount);
+        if (expectedCount > shardCount)
+            for (const auto& shard : *table_)
+                shard->reserve(expectedCount / shardCount);
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -111,16 +133,11 @@ public:
     bool contains(const Key& key) const { return find(key) != nullptr; }
 
     // Inserts the entry or replaces the value under an existing key.
-    void set(const Key& key, Value value) {
-        if (!table_)
-            allocate(1);
-        const std::size_t hash = Hash{}(key);
-        if (ownShard(shardOf(hash)).insertOrAssign(key, std::move(value), hash)) {
-            ++size_;
-            if (size_ > table_->size() * targetShardSize * 4 && table_->size() < largestShardCount)
-                redistribute(shardCountFor(size_));
-        }
-    }
+    void set(const Key& key, Value value) { insert(key, std::move(value), true); }
+
+    // Inserts the entry unless the key is there already; true when it was not. One hash and one probe
+    // where contains and set would take two of each.
+    bool insertIfAbsent(const Key& key, Value value) { return insert(key, std::move(value), false); }
 
     // Visits every entry once, in no particular order.
     template <class Visit> void forEach(Visit&& visit) const {
@@ -146,6 +163,21 @@ public:
     }
 
 private:
+    bool insert(const Key& key, Value value, bool assign) {
+        if (!table_)
+            allocate(1);
+        const std::size_t hash = Hash{}(key);
+        Shard& shard = ownShard(shardOf(hash));
+        const bool inserted = assign ? shard.insertOrAssign(key, std::move(value), hash)
+                                     : shard.insertIfAbsent(key, std::move(value), hash);
+        if (inserted) {
+            ++size_;
+            if (size_ > table_->size() * targetShardSize * 4 && table_->size() < largestShardCount)
+                redistribute(shardCountFor(size_));
+        }
+        return inserted;
+    }
+
     static std::size_t shardCountFor(std::size_t count) {
         return std::clamp<std::size_t>(std::bit_ceil(std::max<std::size_t>(1, count / targetShardSize)), 1,
                                        largestShardCount);
