@@ -19,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,7 +34,7 @@ namespace {
 constexpr std::size_t entryDepth = 2;
 // Batches of about this much text: small enough that the threads share the work evenly and that a
 // batch's parse trees stay small, large enough that handing them out costs nothing.
-constexpr std::size_t batchBytes = std::size_t{64} << 10;
+constexpr std::size_t batchBytes = std::size_t{256} << 10;
 
 // The providers an element asked, found on a thread with stand-ins and asked for real afterwards.
 enum ProviderDraw : unsigned {
@@ -48,6 +49,11 @@ struct ElementDraws {
     std::size_t element = 0;    // in the batch's elements
     std::size_t diagnostic = 0; // the batch's diagnostics before the element's own
     unsigned draws = 0;
+    // What the providers gave, in element order.
+    std::optional<ElementID> id;
+    std::int64_t seed = 0;
+    std::int64_t versionNonce = 0;
+    std::int64_t updated = 0;
 };
 
 struct EntryBatch {
@@ -125,13 +131,9 @@ public:
         : bytes_(bytes), layout_(layout), limits_(limits), maximumDepth_(maximumDepth), options_(options),
           batches_(batchesOf(layout)), outcomes_(batches_.size()), parsed_(batches_.size(), 0) {}
 
-    std::vector<BatchOutcome> run() {
-        if (batches_.empty())
-            return {};
-        WorkerThreads threads(std::min<int>(
-            options_.threadCount > 0 ? options_.threadCount
-                                     : std::max(1, static_cast<int>(std::thread::hardware_concurrency())),
-            static_cast<int>(std::min<std::size_t>(batches_.size(), 1024))));
+    std::size_t batchCount() const { return batches_.size(); }
+
+    std::vector<BatchOutcome> run(WorkerThreads& threads) {
         threads.run(batches_.size(), [this](std::size_t batch) { readBatch(batch); });
         return std::move(outcomes_);
     }
@@ -234,7 +236,10 @@ private:
                     draws |= stored.integer("seed") ? 0U : unsigned{drewSeed};
                     draws |= stored.integer("versionNonce") ? 0U : unsigned{drewVersionNonce};
                 }
-                outcome.draws.push_back({outcome.elements.size(), diagnosticsBefore, draws});
+                ElementDraws& drawn = outcome.draws.emplace_back();
+                drawn.element = outcome.elements.size();
+                drawn.diagnostic = diagnosticsBefore;
+                drawn.draws = draws;
             }
             outcome.elements.push_back(std::move(*element));
             // The tree is let go as soon as its element is built.
@@ -307,8 +312,9 @@ std::expected<void, ExcalidrawCodecError> poll(const RestoreCancellation& cancel
 
 // The outcome from the frame and the batches, as the whole read would come to it: parse errors, then
 // the limit scans, the envelope, the elements in order, and the scene.
-Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, const ExcalidrawRestoreLimits& limits,
-               int maximumDepth, const ElementProviders& providers, const RestoreCancellation& cancellation) {
+Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, WorkerThreads& threads,
+               const ExcalidrawRestoreLimits& limits, int maximumDepth, const ElementProviders& providers,
+               const RestoreCancellation& cancellation) {
     for (const BatchOutcome& batch : batches)
         if (batch.parseFailure)
             return std::unexpected(parseError(batch.parseFailure->error, maximumDepth));
@@ -354,47 +360,74 @@ Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, const Exc
             return std::unexpected(std::move(*batch.decodeFailure));
     VANTIRO_TRY(poll(cancellation));
 
-    // The providers are asked in element order, as the elements were read one after the other.
+    // The providers are asked in element order, as the elements were read one after the other; what
+    // they gave is put in place on the threads.
     std::size_t elementCount = 0;
     std::size_t diagnosticCount = envelope.diagnostics.size();
-    for (const BatchOutcome& batch : batches) {
+    for (BatchOutcome& batch : batches) {
         elementCount += batch.elements.size();
         diagnosticCount += batch.diagnostics.size();
+        for (ElementDraws& drawn : batch.draws) {
+            if ((drawn.draws & drewID) != 0)
+                drawn.id = providers.ids.makeID();
+            if ((drawn.draws & drewSeed) != 0)
+                drawn.seed = providers.random.nextInt();
+            if ((drawn.draws & drewVersionNonce) != 0)
+                drawn.versionNonce = providers.random.nextInt();
+            if ((drawn.draws & drewUpdated) != 0)
+                drawn.updated = providers.clock.now();
+        }
     }
-    std::vector<DocumentDiagnostic> diagnostics = std::move(envelope.diagnostics);
-    diagnostics.reserve(diagnosticCount);
+    const auto patch = [&batches](std::size_t index) {
+        BatchOutcome& batch = batches[index];
+        for (ElementDraws& drawn : batch.draws) {
+            Element& element = batch.elements[drawn.element];
+            ElementCommon common = element.common();
+            if (drawn.id) {
+                batch.diagnostics[drawn.diagnostic].details =
+                    DocumentDiagnosticDetails::generatedElementID(*drawn.id);
+                common.id = std::move(*drawn.id);
+            }
+            if ((drawn.draws & drewSeed) != 0)
+                common.seed = drawn.seed;
+            if ((drawn.draws & drewVersionNonce) != 0)
+                common.versionNonce = drawn.versionNonce;
+            if ((drawn.draws & drewUpdated) != 0)
+                common.updated = drawn.updated;
+            element = element.withCommon(std::move(common));
+        }
+        batch.draws = {};
+    };
+    threads.run(batches.size(), patch);
     std::vector<Element> elements;
     elements.reserve(elementCount);
     for (BatchOutcome& batch : batches) {
-        for (const ElementDraws& drawn : batch.draws) {
-            Element& element = batch.elements[drawn.element];
-            ElementCommon common = element.common();
-            if ((drawn.draws & drewID) != 0) {
-                common.id = providers.ids.makeID();
-                batch.diagnostics[drawn.diagnostic].details =
-                    DocumentDiagnosticDetails::generatedElementID(common.id);
-            }
-            if ((drawn.draws & drewSeed) != 0)
-                common.seed = providers.random.nextInt();
-            if ((drawn.draws & drewVersionNonce) != 0)
-                common.versionNonce = providers.random.nextInt();
-            if ((drawn.draws & drewUpdated) != 0)
-                common.updated = providers.clock.now();
-            element = element.withCommon(std::move(common));
-        }
         std::move(batch.elements.begin(), batch.elements.end(), std::back_inserter(elements));
-        std::move(batch.diagnostics.begin(), batch.diagnostics.end(), std::back_inserter(diagnostics));
-        batch = {};
+        batch.elements = {};
     }
     VANTIRO_TRY(poll(cancellation));
-
+    // The diagnostics are put together beside the scene's restore, with room for about one repair of
+    // the scene's per element; its own come last.
+    std::vector<DocumentDiagnostic> diagnostics;
+    std::optional<std::jthread> joining;
+    const auto join = [&diagnostics, &envelope, &batches, diagnosticCount, elementCount] {
+        diagnostics.reserve(diagnosticCount + elementCount);
+        std::move(envelope.diagnostics.begin(), envelope.diagnostics.end(), std::back_inserter(diagnostics));
+        for (BatchOutcome& batch : batches) {
+            std::move(batch.diagnostics.begin(), batch.diagnostics.end(), std::back_inserter(diagnostics));
+            batch.diagnostics = {};
+        }
+    };
+    try {
+        joining.emplace(join);
+    } catch (const std::system_error&) {
+        join(); // no thread to be had: in turn
+    }
     SceneRestoreResult restored =
         Scene::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
                        std::move(envelope.envelopeExtraProperties), providers);
+    joining.reset();
     appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
-    if (diagnostics.capacity() - diagnostics.size() > 1024)
-        diagnostics.shrink_to_fit();
-
     return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
 }
 
@@ -427,10 +460,16 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
     if (options.passed)
         options.passed(layout->entries.empty() ? layout->close : layout->entries.front().begin);
 
-    std::vector<BatchOutcome> batches = EntriesRead(bytes, *layout, limits, maximumDepth, options).run();
+    EntriesRead entries(bytes, *layout, limits, maximumDepth, options);
+    const int threadCount = options.threadCount > 0
+                                ? options.threadCount
+                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    WorkerThreads threads(
+        std::clamp(threadCount, 1, static_cast<int>(std::min<std::size_t>(entries.batchCount(), 1024) + 1)));
+    std::vector<BatchOutcome> batches = entries.run(threads);
     if (options.passed)
         options.passed(bytes.size());
-    return joined(std::move(*frame), std::move(batches), limits, static_cast<int>(depth), providers,
+    return joined(std::move(*frame), std::move(batches), threads, limits, static_cast<int>(depth), providers,
                   cancellation);
 }
 
