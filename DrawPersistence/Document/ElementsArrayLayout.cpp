@@ -1,5 +1,8 @@
 #include "DrawPersistence/Document/ElementsArrayLayout.hpp"
 
+#include "Platform/Concurrency/WorkerThreads.hpp"
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -12,6 +15,9 @@
 namespace vantiro {
 
 namespace {
+
+// Arrays from this size on are scanned in stretches on the threads given.
+constexpr std::size_t splitLayoutBytes = std::size_t{1} << 20;
 
 bool isJSONSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -87,7 +93,7 @@ std::uint64_t prefixParity(std::uint64_t bits) {
 
 class LayoutScan {
 public:
-    explicit LayoutScan(std::string_view text) : text_(text) {}
+    LayoutScan(std::string_view text, WorkerThreads* threads) : text_(text), threads_(threads) {}
 
     std::optional<ElementsArrayLayout> run() {
         std::size_t at = skipSpace(0);
@@ -216,20 +222,32 @@ private:
         return skipSpace(from + 1) >= to;
     }
 
-    // The entries of the array opening at `at`, found block by block: quotes that no backslash escapes
-    // open and close strings, and brackets outside strings nest. Between entries only a comma and
-    // whitespace may stand, and every entry must be an object.
-    std::optional<std::size_t> elementsArray(std::size_t at, ElementsArrayLayout& layout) const {
-        if (!is(at, '['))
-            return std::nullopt;
-        layout.open = at;
+    enum class ChunkEnd : unsigned char { reachedLimit, closed, failed };
+
+    // The entries found in one stretch of the array, and how the stretch ended.
+    struct ChunkScan {
+        std::vector<ElementsArrayLayout::Entry> entries;
+        std::size_t close = 0;
+        ChunkEnd end = ChunkEnd::failed;
+    };
+
+    // The entries of the array from `from` (just past its opening bracket, or an entry's opening brace
+    // at the array's own depth) on, found block by block: quotes that no backslash escapes open and close
+    // strings, and brackets outside strings nest. Between entries only a comma and whitespace may stand,
+    // and every entry must be an object. Stops at the array's closing bracket, or, given a `limit`, at an
+    // entry beginning exactly there; passing the limit any other way fails.
+    ChunkScan scanChunk(std::size_t from, std::size_t limit) const {
+        ChunkScan scan;
         const std::size_t size = text_.size();
         std::size_t depth = 1;           // the array's own
-        std::size_t gapFrom = at + 1;    // where the text since the last entry (or the bracket) begins
+        std::size_t gapFrom = from;      // where the text since the last entry (or the bracket) begins
         bool escapedCarry = false;       // the block's first byte follows an unescaped backslash
         std::uint64_t inStringCarry = 0; // all ones when the block begins inside a string
         char padded[64];
-        for (std::size_t block = at + 1; block < size; block += 64) {
+        const auto gapBefore = [&](std::size_t where) {
+            return scan.entries.empty() ? skipSpace(gapFrom) == where : isGap(gapFrom, where, ',');
+        };
+        for (std::size_t block = from; block < size && block <= limit; block += 64) {
             const char* bytes = text_.data() + block;
             if (size - block < 64) {
                 std::memset(padded, ' ', sizeof padded);
@@ -263,37 +281,106 @@ private:
             for (std::uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
                 const int bit = std::countr_zero(brackets);
                 const std::size_t where = block + static_cast<std::size_t>(bit);
+                if (where > limit)
+                    return scan;
                 if ((masks.opens >> bit & 1) != 0) {
                     if (depth == 1) {
-                        if (text_[where] != '{')
-                            return std::nullopt;
-                        const bool first = layout.entries.empty();
-                        if (first ? skipSpace(gapFrom) != where : !isGap(gapFrom, where, ','))
-                            return std::nullopt;
-                        layout.entries.push_back({where, 0});
+                        if (text_[where] != '{' || !gapBefore(where))
+                            return scan;
+                        if (where == limit) {
+                            scan.end = ChunkEnd::reachedLimit;
+                            return scan;
+                        }
+                        scan.entries.push_back({where, 0});
+                    } else if (where == limit) {
+                        return scan;
                     }
                     ++depth;
                 } else if (--depth == 1) {
-                    layout.entries.back().end = where + 1;
+                    scan.entries.back().end = where + 1;
                     gapFrom = where + 1;
                 } else if (depth == 0) {
                     if (text_[where] != ']' || skipSpace(gapFrom) != where)
-                        return std::nullopt;
-                    layout.close = where;
-                    return where + 1;
+                        return scan;
+                    scan.close = where;
+                    scan.end = ChunkEnd::closed;
+                    return scan;
                 }
             }
         }
-        return std::nullopt;
+        return scan;
+    }
+
+    // Where the scans of a long array may begin besides its start: an entry's opening brace after
+    // "}," near each of `count` evenly spaced points. Only a guess: a brace inside a string can look so
+    // too, which the scan of the stretch before it then finds out.
+    std::vector<std::size_t> chunkStarts(std::size_t from, std::size_t count) const {
+        std::vector<std::size_t> starts;
+        const std::size_t size = text_.size();
+        for (std::size_t k = 1; k < count; ++k) {
+            std::size_t at =
+                std::max(from + (size - from) / count * k, starts.empty() ? from : starts.back() + 1);
+            const std::size_t searchEnd = std::min(size, at + (std::size_t{64} << 10));
+            while (at < searchEnd) {
+                const void* found = std::memchr(text_.data() + at, ',', searchEnd - at);
+                if (found == nullptr) {
+                    at = searchEnd;
+                    break;
+                }
+                const auto comma = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+                std::size_t before = comma;
+                while (before > from && isJSONSpace(text_[before - 1]))
+                    --before;
+                const std::size_t after = skipSpace(comma + 1);
+                if (before > from && text_[before - 1] == '}' && is(after, '{')) {
+                    starts.push_back(after);
+                    break;
+                }
+                at = comma + 1;
+            }
+        }
+        return starts;
+    }
+
+    std::optional<std::size_t> elementsArray(std::size_t at, ElementsArrayLayout& layout) const {
+        if (!is(at, '['))
+            return std::nullopt;
+        layout.open = at;
+        if (threads_ != nullptr && threads_->threadCount() > 1 && text_.size() - at >= splitLayoutBytes) {
+            // Stretches scanned side by side; each but the last must end exactly where the next begins.
+            const std::vector<std::size_t> starts =
+                chunkStarts(at + 1, static_cast<std::size_t>(threads_->threadCount()));
+            std::vector<ChunkScan> scans(starts.size() + 1);
+            threads_->run(scans.size(), [&](std::size_t k) {
+                scans[k] = scanChunk(k == 0 ? at + 1 : starts[k - 1],
+                                     k < starts.size() ? starts[k] : std::string_view::npos);
+            });
+            bool joined = scans.back().end == ChunkEnd::closed;
+            for (std::size_t k = 0; k + 1 < scans.size(); ++k)
+                joined = joined && scans[k].end == ChunkEnd::reachedLimit;
+            if (joined) {
+                for (ChunkScan& scan : scans)
+                    layout.entries.insert(layout.entries.end(), scan.entries.begin(), scan.entries.end());
+                layout.close = scans.back().close;
+                return layout.close + 1;
+            }
+        }
+        ChunkScan whole = scanChunk(at + 1, std::string_view::npos);
+        if (whole.end != ChunkEnd::closed)
+            return std::nullopt;
+        layout.entries = std::move(whole.entries);
+        layout.close = whole.close;
+        return whole.close + 1;
     }
 
     std::string_view text_;
+    WorkerThreads* threads_;
 };
 
 } // namespace
 
-std::optional<ElementsArrayLayout> ElementsArrayLayout::find(std::string_view text) {
-    return LayoutScan(text).run();
+std::optional<ElementsArrayLayout> ElementsArrayLayout::find(std::string_view text, WorkerThreads* threads) {
+    return LayoutScan(text, threads).run();
 }
 
 } // namespace vantiro

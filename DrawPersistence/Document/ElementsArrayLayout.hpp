@@ -11,6 +11,8 @@
 
 namespace vantiro {
 
+class WorkerThreads;
+
 struct ElementsArrayLayout {
     // Bytes [begin, end) of one entry: its opening brace to its closing one.
     struct Entry {
@@ -27,8 +29,9 @@ struct ElementsArrayLayout {
     bool operator==(const ElementsArrayLayout&) const = default;
 
     // The layout when the text has the plain shape; a malformed text may still give one, which the
-    // parses of its pieces then refuse.
-    static std::optional<ElementsArrayLayout> find(std::string_view text);
+    // parses of its pieces then refuse. Given threads, a long array is scanned in stretches side by side,
+    // with the same outcome.
+    static std::optional<ElementsArrayLayout> find(std::string_view text, WorkerThreads* threads = nullptr);
 };
 
 } // namespace vantiro

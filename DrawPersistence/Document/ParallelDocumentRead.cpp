@@ -131,8 +131,6 @@ public:
         : bytes_(bytes), layout_(layout), limits_(limits), maximumDepth_(maximumDepth), options_(options),
           batches_(batchesOf(layout)), outcomes_(batches_.size()), parsed_(batches_.size(), 0) {}
 
-    std::size_t batchCount() const { return batches_.size(); }
-
     std::vector<BatchOutcome> run(WorkerThreads& threads) {
         threads.run(batches_.size(), [this](std::size_t batch) { readBatch(batch); });
         return std::move(outcomes_);
@@ -448,7 +446,13 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
     if (maximumDepth > Json::nestingCeiling)
         return std::nullopt;
 
-    const std::optional<ElementsArrayLayout> layout = ElementsArrayLayout::find(bytes);
+    // Threads for about every batch of the text, the caller's included.
+    const int threadCount = options.threadCount > 0
+                                ? options.threadCount
+                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    WorkerThreads threads(std::clamp(
+        threadCount, 1, static_cast<int>(std::min<std::size_t>(bytes.size() / batchBytes, 1024) + 1)));
+    const std::optional<ElementsArrayLayout> layout = ElementsArrayLayout::find(bytes, &threads);
     if (!layout || static_cast<std::int64_t>(layout->entries.size()) > limits.maximumElements())
         return std::nullopt;
     std::optional<DocumentFrame> frame = readFrame(bytes, *layout, maximumDepth);
@@ -461,11 +465,6 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
         options.passed(layout->entries.empty() ? layout->close : layout->entries.front().begin);
 
     EntriesRead entries(bytes, *layout, limits, maximumDepth, options);
-    const int threadCount = options.threadCount > 0
-                                ? options.threadCount
-                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    WorkerThreads threads(
-        std::clamp(threadCount, 1, static_cast<int>(std::min<std::size_t>(entries.batchCount(), 1024) + 1)));
     std::vector<BatchOutcome> batches = entries.run(threads);
     if (options.passed)
         options.passed(bytes.size());

@@ -3,6 +3,7 @@
 #include "DrawPersistence/Document/ElementsArrayLayout.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 #include "DrawPersistence/Document/ParallelDocumentRead.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 #include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ std::vector<ParallelReadCase> parallelReadCases() {
     shallow.nestingDepth = 6;
     return {
         {"realistic", realistic, {}},
-        {"realistic large, pages given back", parallelReadDocument(300, true), {}},
+        {"realistic large, pages given back", parallelReadDocument(7000, true), {}},
         {"empty elements", R"({"type":"excalidraw","elements":[],"appState":{}})", {}},
         {"whitespace everywhere",
          " {\n \"elements\" : [ {\"id\":\"a\"} , {\"id\":\"b\"}\n ] , \"type\" : \"excalidraw\" } \n",
@@ -228,6 +229,31 @@ TEST(ParallelRead, LayoutFollowsStringsAndNesting) {
               R"({"p":[[1],[2]]})");
     EXPECT_EQ(text[layout->close], ']');
     EXPECT_EQ(text.substr(layout->close + 1), R"(,"b":{}})");
+}
+
+TEST(ParallelRead, LayoutScannedInStretchesIsTheWholeScans) {
+    // Long texts full of "},{" inside strings, where most guesses at an entry's start are wrong.
+    std::string tricky = R"({"elements":[)";
+    for (int i = 0; i < 5000; ++i) {
+        tricky += i > 0 ? "}, {" : "{";
+        tricky += R"("id":"t)" + std::to_string(i) + R"(","text":")";
+        for (int k = 0; k < 40; ++k)
+            tricky += k % 3 == 0 ? R"(x\"},{\"y)" : "},{";
+        tricky += R"(","p":[[1,2],{"q":"}, {"}])";
+    }
+    tricky += R"(}],"files":{"f":"},{"}})";
+    const std::string documents[] = {parallelReadDocument(7000), tricky,
+                                     parallelReadDocument(7000) + R"(,"after":[},{"x":1}])"};
+    for (const std::string& document : documents) {
+        ASSERT_GT(document.size(), std::size_t{1} << 20);
+        const std::optional<ElementsArrayLayout> whole = ElementsArrayLayout::find(document);
+        ASSERT_TRUE(whole.has_value());
+        for (const int threadCount : {2, 3, 8}) {
+            SCOPED_TRACE(threadCount);
+            WorkerThreads threads(threadCount);
+            EXPECT_EQ(ElementsArrayLayout::find(document, &threads), whole);
+        }
+    }
 }
 
 } // namespace
