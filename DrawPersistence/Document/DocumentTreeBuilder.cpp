@@ -119,6 +119,16 @@ bool DocumentTreeBuilder::null() {
     return JSONTreeBuilder::null();
 }
 
+DocumentTreeFacts DocumentTreeBuilder::takeEntryFacts() {
+    DocumentTreeFacts taken = std::exchange(facts_, DocumentTreeFacts{});
+    taken.exact = !repeatedKey_ && !nonAsciiKey_;
+    facts_.elements.emplace();
+    repeatedKey_ = false;
+    nonAsciiKey_ = false;
+    sawNonFinite_ = false;
+    return taken;
+}
+
 DocumentTreeFacts DocumentTreeBuilder::facts() && {
     facts_.exact = !repeatedKey_ && !nonAsciiKey_;
     return std::move(facts_);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -133,6 +134,7 @@ public:
 
     std::vector<BatchOutcome> run(WorkerThreads& threads) {
         threads.run(batches_.size(), [this](std::size_t batch) { readBatch(batch); });
+        builders_.clear();
         return std::move(outcomes_);
     }
 
@@ -150,23 +152,31 @@ private:
         trees.reserve(batch.last - batch.first);
         DocumentTreeFacts facts;
         {
-            DocumentTreeBuilder builder(DocumentTreeBuilder::Reads::elementEntries);
+            std::unique_ptr<DocumentTreeBuilder> builder = takeBuilder();
             Json::ReadOptions readOptions;
             readOptions.maximumDepth = maximumDepth_;
             readOptions.enclosingDepth = entryDepth;
             for (std::size_t entry = batch.first; entry < batch.last; ++entry) {
                 const ElementsArrayLayout::Entry& range = layout_.entries[entry];
                 const std::expected<void, Json::ReadError> read =
-                    Json::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, builder);
+                    Json::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
                 if (!read) {
+                    // The builder is left halfway through a value: it goes with the batch.
                     outcome.parseFailure = ParseFailure{read.error()};
                     noteMalformed(index);
+                    builder.reset();
                     break;
                 }
-                trees.push_back(builder.last());
+                trees.push_back(builder->last());
+                // The builder keeps each value it finished; its place is emptied so that the tree goes
+                // with the element built from it.
+                const_cast<JSONValue&>(builder->last()) = JSONValue();
             }
-            outcome.nonFiniteNumber = builder.sawNonFiniteNumber();
-            facts = std::move(builder).facts();
+            if (builder) {
+                outcome.nonFiniteNumber = builder->sawNonFiniteNumber();
+                facts = builder->takeEntryFacts();
+                giveBuilderBack(std::move(builder));
+            }
         }
         batchParsed(index);
         if (outcome.parseFailure)
@@ -245,6 +255,25 @@ private:
         }
     }
 
+    // Builders are shared by the batches one after the other, so that short strings read in one are
+    // shared by the next and element objects fill the same slabs.
+    std::unique_ptr<DocumentTreeBuilder> takeBuilder() {
+        {
+            const std::lock_guard guard(buildersMutex_);
+            if (!builders_.empty()) {
+                std::unique_ptr<DocumentTreeBuilder> builder = std::move(builders_.back());
+                builders_.pop_back();
+                return builder;
+            }
+        }
+        return std::make_unique<DocumentTreeBuilder>(DocumentTreeBuilder::Reads::elementEntries);
+    }
+
+    void giveBuilderBack(std::unique_ptr<DocumentTreeBuilder> builder) {
+        const std::lock_guard guard(buildersMutex_);
+        builders_.push_back(std::move(builder));
+    }
+
     void noteMalformed(std::size_t index) {
         std::size_t known = firstMalformedBatch_.load(std::memory_order_relaxed);
         while (index < known && !firstMalformedBatch_.compare_exchange_weak(known, index))
@@ -275,6 +304,8 @@ private:
     std::vector<EntryBatch> batches_;
     std::vector<BatchOutcome> outcomes_;
     std::atomic<std::size_t> firstMalformedBatch_{std::numeric_limits<std::size_t>::max()};
+    std::mutex buildersMutex_;
+    std::vector<std::unique_ptr<DocumentTreeBuilder>> builders_;
     std::mutex passedMutex_;
     std::vector<char> parsed_;
     std::size_t frontier_ = 0;

@@ -103,8 +103,20 @@ std::string parallelReadDeepArray(int depth) {
            std::string(static_cast<std::size_t>(depth), ']');
 }
 
+// The document with `replacement` in place of the first `pattern` from `fraction` of the way in.
+std::string parallelReadBroken(std::string document, double fraction, std::string_view pattern,
+                               std::string_view replacement) {
+    const std::size_t at = document.find(pattern, static_cast<std::size_t>(document.size() * fraction));
+    EXPECT_NE(at, std::string::npos);
+    return document.replace(at, pattern.size(), replacement);
+}
+
 std::vector<ParallelReadCase> parallelReadCases() {
     const std::string realistic = parallelReadDocument(1200);
+    // Many batches of entries, with trouble in some of them.
+    const std::string large = parallelReadDocument(7000);
+    DocumentTest::Counts tightLarge;
+    tightLarge.stringBytes = 20;
     DocumentTest::Counts tight;
     tight.stringBytes = 40;
     DocumentTest::Counts fewPoints;
@@ -118,6 +130,19 @@ std::vector<ParallelReadCase> parallelReadCases() {
     return {
         {"realistic", realistic, {}},
         {"realistic large, pages given back", parallelReadDocument(7000, true), {}},
+        {"syntax error in a middle batch", parallelReadBroken(large, 0.5, R"("type":)", R"("type":,)"), {}},
+        {"syntax error after a non-finite number",
+         parallelReadBroken(parallelReadBroken(large, 0.2, R"("width":)", R"("width":1e400,"w":)"), 0.7,
+                            R"("type":)", R"("type" )"),
+         {}},
+        {"non-finite numbers in two batches",
+         parallelReadBroken(parallelReadBroken(large, 0.2, R"("width":)", R"("width":1e400,"w":)"), 0.7,
+                            R"("width":)", R"("width":-1e400,"w":)"),
+         {}},
+        {"too deep in a late batch",
+         parallelReadBroken(large, 0.9, R"("type":)", "\"d\":" + parallelReadDeepArray(70) + ",\"type\":"),
+         {}},
+        {"strings over the limit in several batches", large, tightLarge},
         {"empty elements", R"({"type":"excalidraw","elements":[],"appState":{}})", {}},
         {"whitespace everywhere",
          " {\n \"elements\" : [ {\"id\":\"a\"} , {\"id\":\"b\"}\n ] , \"type\" : \"excalidraw\" } \n",
