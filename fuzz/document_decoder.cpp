@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the document decoder. Beyond not crashing: a document that loads either saves
 // or fails with one of the writer's own errors; what was saved loads back to the same scene, with every
 // live element at the same absolute canvas positions; and the saves settle into bytes that reproduce
-// themselves.
+// themselves. The read with its elements on threads gives exactly what the read on one thread gives.
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/CodecCaseNames.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 #include "fuzz/ReloadComparison.hpp"
@@ -40,6 +41,26 @@ bool isWriterError(const ExcalidrawCodecError& error) {
     }
 }
 
+// The threaded read, forced whatever the size, against the load on one thread.
+void compareThreadedRead(std::string_view bytes, const ExcalidrawCodec& codec,
+                         const std::expected<DocumentRestoreResult, ExcalidrawCodecError>& serial) {
+    const auto threaded = ExcalidrawDocumentReader::read(bytes, codec.limits, FixedProviders::deterministic(),
+                                                         RestoreCancellation::never(),
+                                                         {.parallelFromBytes = 0, .threadCount = 2});
+    if (serial.has_value() != threaded.has_value())
+        fail("the threaded read differs in success");
+    if (!serial) {
+        if (!(serial.error() == threaded.error()))
+            fail("the threaded read fails otherwise:",
+                 std::string(CodecCaseNames::name(threaded.error().kind())));
+        return;
+    }
+    if (!(serial->scene.snapshot() == threaded->scene.snapshot()))
+        fail("the threaded read gives another scene");
+    if (serial->diagnostics != threaded->diagnostics)
+        fail("the threaded read gives other diagnostics");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -52,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const ExcalidrawCodec codec;
     const auto loaded = codec.decode(bytes, FixedProviders::deterministic());
+    compareThreadedRead(bytes, codec, loaded);
     if (!loaded)
         return 0;
     const SceneSnapshot& first = loaded->scene.snapshot();

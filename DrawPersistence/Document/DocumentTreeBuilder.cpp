@@ -4,6 +4,7 @@
 #include "Platform/Unicode/Unicode.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vantiro {
@@ -18,6 +19,14 @@ bool isAscii(std::string_view text) {
 
 // Depths: the root object's members are read with one container open, the entries of its "elements"
 // array with two, and the members of an element object with three.
+
+DocumentTreeBuilder::DocumentTreeBuilder(Reads reads) {
+    if (reads == Reads::elementEntries) {
+        facts_.elements.emplace();
+        inElements_ = true;
+        open_ = 2;
+    }
+}
 
 void DocumentTreeBuilder::otherValueBegins() {
     if (inElements_ && open_ == 2) {
@@ -96,6 +105,7 @@ bool DocumentTreeBuilder::string(std::string_view text) {
 
 bool DocumentTreeBuilder::number(double value) {
     otherValueBegins();
+    sawNonFinite_ = sawNonFinite_ || !std::isfinite(value);
     return JSONTreeBuilder::number(value);
 }
 
@@ -107,6 +117,16 @@ bool DocumentTreeBuilder::boolean(bool value) {
 bool DocumentTreeBuilder::null() {
     otherValueBegins();
     return JSONTreeBuilder::null();
+}
+
+DocumentTreeFacts DocumentTreeBuilder::takeEntryFacts() {
+    DocumentTreeFacts taken = std::exchange(facts_, DocumentTreeFacts{});
+    taken.exact = !repeatedKey_ && !nonAsciiKey_;
+    facts_.elements.emplace();
+    repeatedKey_ = false;
+    nonAsciiKey_ = false;
+    sawNonFinite_ = false;
+    return taken;
 }
 
 DocumentTreeFacts DocumentTreeBuilder::facts() && {

@@ -12,6 +12,12 @@ namespace vantiro {
 
 class DocumentTreeBuilder final : public JSONTreeBuilder {
 public:
+    // What the builder reads: whole documents, or entries of a document's "elements" array one at a
+    // time, each as a text of its own (Json::read at enclosing depth 2); every entry read then adds its
+    // value and its ElementEntryCounts.
+    enum class Reads : unsigned char { documents, elementEntries };
+    explicit DocumentTreeBuilder(Reads reads = Reads::documents);
+
     bool beginArray() override;
     bool endArray(std::size_t count) override;
     bool beginObject() override;
@@ -24,6 +30,14 @@ public:
 
     // Valid after a successful decode.
     DocumentTreeFacts facts() &&;
+    // For element entries: the facts of the entries read since the last call, the builder starting
+    // afresh for the next ones (it keeps its shared strings and slabs). Valid after successful reads.
+    DocumentTreeFacts takeEntryFacts();
+    // What facts() will tell of exactness, so far.
+    bool exactSoFar() const { return !repeatedKey_ && !nonAsciiKey_; }
+    std::size_t longestStringSoFar() const { return facts_.longestString; }
+    // A number read was not finite (the tree holds null for it; a decode fails with nonFiniteNumber).
+    bool sawNonFiniteNumber() const { return sawNonFinite_; }
 
 private:
     enum class ElementMember : unsigned char { other, points, pressures };
@@ -36,6 +50,7 @@ private:
     JSONStorage::Slab elementObjects_{65536};
     DocumentTreeFacts facts_;
     bool repeatedKey_ = false;
+    bool sawNonFinite_ = false;
     bool nonAsciiKey_ = false;
     std::size_t open_ = 0;                               // arrays and objects open around the next event
     bool rootKeyIsElements_ = false;                     // the current root member is "elements"

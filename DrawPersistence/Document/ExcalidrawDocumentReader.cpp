@@ -3,6 +3,7 @@
 #include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
+#include "DrawPersistence/Document/ParallelDocumentRead.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
@@ -149,18 +150,21 @@ restoreParsed(MeasuredDocumentRoot measured, const ExcalidrawRestoreLimits& limi
 
 } // namespace
 
-std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
-                                                                const ExcalidrawRestoreLimits& limits,
-                                                                const ElementProviders& providers,
-                                                                const RestoreCancellation& cancellation) {
+std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+read(std::string_view bytes, const ExcalidrawRestoreLimits& limits, const ElementProviders& providers,
+     const RestoreCancellation& cancellation, const ReadOptions& options) {
+    if (bytes.size() >= options.parallelFromBytes)
+        if (std::optional<ParallelDocumentRead::Outcome> read =
+                ParallelDocumentRead::read(bytes, limits, providers, cancellation,
+                                           {.threadCount = options.threadCount, .passed = nullptr}))
+            return std::move(*read);
     MeasuredDocumentRoot measured = VANTIRO_TRY(parseChecked(bytes, limits, cancellation));
     return restoreParsed(std::move(measured), limits, providers, cancellation);
 }
 
-std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string&& bytes,
-                                                                const ExcalidrawRestoreLimits& limits,
-                                                                const ElementProviders& providers,
-                                                                const RestoreCancellation& cancellation) {
+std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementProviders& providers,
+     const RestoreCancellation& cancellation, const ReadOptions& options) {
     // The text read so far is never looked at again: a large document's pages go back to the system
     // while the tree is built, so that the two are never both whole.
     std::size_t released = 0;
@@ -168,9 +172,21 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string&& by
         releasePages(bytes, released, passed);
         released = passed;
     };
+    const bool releasing = bytes.size() >= releasedTextSize;
+    if (bytes.size() >= options.parallelFromBytes) {
+        const ParallelDocumentRead::Options parallel{
+            .threadCount = options.threadCount,
+            .passed = releasing ? std::function<void(std::size_t)>(release) : nullptr};
+        if (std::optional<ParallelDocumentRead::Outcome> read =
+                ParallelDocumentRead::read(bytes, limits, providers, cancellation, parallel)) {
+            std::string().swap(bytes);
+            ::malloc_trim(0);
+            return std::move(*read);
+        }
+    }
     std::expected<MeasuredDocumentRoot, ExcalidrawCodecError> measured =
-        bytes.size() >= releasedTextSize ? parseChecked(bytes, limits, cancellation, release)
-                                         : parseChecked(bytes, limits, cancellation);
+        releasing ? parseChecked(bytes, limits, cancellation, release)
+                  : parseChecked(bytes, limits, cancellation);
     std::string().swap(bytes);
     if (!measured)
         return std::unexpected(std::move(measured.error()));

@@ -10,6 +10,7 @@
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ struct ParsedDocumentRoot {
 
 namespace ExcalidrawDocumentReader {
 
+struct ReadOptions {
+    // Documents from this size on have the entries of their "elements" array read on several threads,
+    // with the same outcome (ParallelDocumentRead); smaller ones are read on the calling thread alone.
+    std::size_t parallelFromBytes = std::size_t{512} << 10;
+    // Threads for such a read, the caller's included; 0 means one per core.
+    int threadCount = 0;
+};
+
 // Parses under the nesting limit: a deeper tree fails with restoreLimitExceeded (nestingDepth, observed
 // the limit plus one), other parse failures with malformedJSON, a root that is not an object with
 // rootNotObject.
@@ -32,16 +41,14 @@ std::expected<ParsedDocumentRoot, ExcalidrawCodecError> parseRoot(std::string_vi
 
 // The whole read, without telemetry. Diagnostics come in the order found: envelope, elements in array
 // order, then the scene restore's.
-std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string_view bytes,
-                                                                const ExcalidrawRestoreLimits& limits,
-                                                                const ElementProviders& providers,
-                                                                const RestoreCancellation& cancellation);
+std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+read(std::string_view bytes, const ExcalidrawRestoreLimits& limits, const ElementProviders& providers,
+     const RestoreCancellation& cancellation, const ReadOptions& options = {});
 // The same, taking the bytes: they are let go once parsed, before any element is built, so that the text
 // of a large document and its model are never held at once.
-std::expected<DocumentRestoreResult, ExcalidrawCodecError> read(std::string&& bytes,
-                                                                const ExcalidrawRestoreLimits& limits,
-                                                                const ElementProviders& providers,
-                                                                const RestoreCancellation& cancellation);
+std::expected<DocumentRestoreResult, ExcalidrawCodecError>
+read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementProviders& providers,
+     const RestoreCancellation& cancellation, const ReadOptions& options = {});
 
 } // namespace ExcalidrawDocumentReader
 

@@ -123,15 +123,14 @@ ExcalidrawCodecError exceeded(ExcalidrawRestoreLimitKind kind, std::int64_t maxi
     return ExcalidrawCodecError::restoreLimitExceeded({kind, maximum, observed, std::move(location)});
 }
 
-// The count scan over the entries of "elements" (nothing when the root holds no such array).
-std::expected<void, ExcalidrawCodecError>
-scanEntryCounts(const ExcalidrawRestoreLimits& limits,
-                const std::optional<std::vector<ElementEntryCounts>>& entries,
-                const RestoreCancellation& cancellation) {
+} // namespace
+
+std::expected<void, ExcalidrawCodecError> scanEntryCounts(const ExcalidrawRestoreLimits& limits,
+                                                          const std::vector<ElementEntryCounts>& counts,
+                                                          const RestoreCancellation& cancellation) {
     if (cancellation.isCancelled())
         return std::unexpected(ExcalidrawCodecError::cancelled());
-    if (!entries)
-        return {};
+    const std::vector<ElementEntryCounts>* entries = &counts;
     const auto elementCount = static_cast<std::int64_t>(entries->size());
     if (elementCount > limits.maximumElements())
         return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::elementCount, limits.maximumElements(),
@@ -171,6 +170,20 @@ scanEntryCounts(const ExcalidrawRestoreLimits& limits,
                                             elementField(i, "pressures")));
     }
     return {};
+}
+
+namespace {
+
+// The count scan over the entries of "elements" (nothing when the root holds no such array).
+std::expected<void, ExcalidrawCodecError>
+scanEntryCounts(const ExcalidrawRestoreLimits& limits,
+                const std::optional<std::vector<ElementEntryCounts>>& entries,
+                const RestoreCancellation& cancellation) {
+    if (!entries)
+        return cancellation.isCancelled() ? std::expected<void, ExcalidrawCodecError>(
+                                                std::unexpected(ExcalidrawCodecError::cancelled()))
+                                          : std::expected<void, ExcalidrawCodecError>();
+    return ExcalidrawRestoreLimitScans::scanEntryCounts(limits, *entries, cancellation);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "DrawPersistence/Document/DocumentTreeFacts.hpp"
 
 #include <expected>
+#include <vector>
 
 namespace vantiro {
 
@@ -31,6 +32,13 @@ std::expected<void, ExcalidrawCodecError> scanStrings(const ExcalidrawRestoreLim
 std::expected<void, ExcalidrawCodecError> scanCounts(const ExcalidrawRestoreLimits& limits,
                                                      const JSONObject& root,
                                                      const RestoreCancellation& cancellation);
+
+// The count scan over the entries of "elements" as the parse or a read of the tree counted them: the
+// number of entries, then per object entry its points and pressures and their running totals. Polls the
+// cancellation first and once per entry.
+std::expected<void, ExcalidrawCodecError> scanEntryCounts(const ExcalidrawRestoreLimits& limits,
+                                                          const std::vector<ElementEntryCounts>& entries,
+                                                          const RestoreCancellation& cancellation);
 
 // Both scans of a document's root as scanStrings and scanCounts would run them, with the same result
 // and the same polls, taken from what the parse learnt where that describes the tree exactly.

@@ -1,7 +1,11 @@
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 
+#include "Platform/Concurrency/WorkerThreads.hpp"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +38,44 @@ std::unexpected<DocumentFileError> tooLarge(std::uint64_t size) {
     return std::unexpected(DocumentFileError{DocumentFileError::Kind::tooLarge, 0, size});
 }
 
+// Files from this size on are read in pieces on several threads: most of the time of reading a large
+// document goes to the system filling fresh pages, which the threads do side by side.
+constexpr std::uint64_t piecewiseFileBytes = std::uint64_t{4} << 20;
+constexpr std::size_t filePieceBytes = std::size_t{512} << 10;
+constexpr unsigned mostFileReadThreads = 8;
+
+// Reads bytes [offset, offset + size) of the file into `into`; false when the file ended early or a read
+// failed (the caller then reads the file again in turn, which reports what it finds).
+bool readPieceAt(int fd, char* into, std::size_t size, std::uint64_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ::ssize_t got = ::pread(fd, into + done, size - done, static_cast<::off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The first `size` bytes of the file into `into`, piece by piece on several threads; false when any
+// piece could not be read whole. The file's own position is left at the start.
+bool readPiecewise(int fd, char* into, std::uint64_t size) {
+    const std::size_t pieces = static_cast<std::size_t>((size + filePieceBytes - 1) / filePieceBytes);
+    std::atomic<bool> whole{true};
+    WorkerThreads threads(
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, mostFileReadThreads)));
+    threads.run(pieces, [&](std::size_t piece) {
+        const std::uint64_t offset = std::uint64_t{piece} * filePieceBytes;
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(filePieceBytes, size - offset));
+        if (!readPieceAt(fd, into + offset, length, offset))
+            whole.store(false, std::memory_order_relaxed);
+    });
+    return whole.load();
+}
+
 } // namespace
 
 namespace DocumentFileReader {
@@ -64,6 +106,11 @@ std::expected<std::string, DocumentFileError> read(const std::string& path, std:
     bytes.resize_and_overwrite(static_cast<std::size_t>(wanted),
                                [](char*, std::size_t size) { return size; });
     std::size_t filled = 0;
+    // Read whole as measured, the file is then read on from where it was said to end, so that one that
+    // grew is still read to the end or refused.
+    if (size >= piecewiseFileBytes && size < wanted && readPiecewise(file.get(), bytes.data(), size) &&
+        ::lseek(file.get(), static_cast<::off_t>(size), SEEK_SET) == static_cast<::off_t>(size))
+        filled = static_cast<std::size_t>(size);
     while (filled < bytes.size()) {
         const ::ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {

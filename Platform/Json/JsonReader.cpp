@@ -31,8 +31,8 @@ public:
     static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
 
-    Adapter(ReadHandler& handler, std::size_t maximumDepth)
-        : handler_(handler), maximumDepth_(maximumDepth) {}
+    Adapter(ReadHandler& handler, std::size_t maximumDepth, std::size_t enclosingDepth)
+        : handler_(handler), maximumDepth_(maximumDepth), depth_(enclosingDepth) {}
 
     std::optional<ReadError> failure() const { return failure_; }
 
@@ -140,7 +140,7 @@ private:
 
     ReadHandler& handler_;
     std::size_t maximumDepth_;
-    std::size_t depth_ = 0; // arrays and objects open around the next value
+    std::size_t depth_; // arrays and objects open around the next value
     std::string pending_;
     std::string joinedBuffer_;
     std::optional<ReadError> failure_;
@@ -157,15 +157,36 @@ std::size_t trailingWhitespace(std::string_view text) {
 
 } // namespace
 
-std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler) {
+namespace {
+
+bj::parse_options parseOptionsFor(const ReadOptions& options) {
     bj::parse_options parseOptions;
-    // Containers only; the adapter counts scalars.
-    parseOptions.max_depth = std::min(options.maximumDepth, nestingCeiling);
+    // Containers only; the adapter counts scalars. The parser counts from the text's own top.
+    const std::size_t containers = std::min(options.maximumDepth, nestingCeiling);
+    parseOptions.max_depth = containers > options.enclosingDepth ? containers - options.enclosingDepth : 0;
     parseOptions.allow_comments = false;
     parseOptions.allow_trailing_commas = false;
     parseOptions.allow_invalid_utf8 = false;
+    return parseOptions;
+}
 
-    bj::basic_parser<Adapter> parser(parseOptions, handler, options.maximumDepth);
+std::expected<void, ReadError> outcome(const bj::basic_parser<Adapter>& parser, const ReadOptions& options,
+                                       const bj::error_code& ec, bool wholeTextTaken) {
+    if (const std::optional<ReadError> failure = parser.handler().failure())
+        return std::unexpected(*failure);
+    if (ec == bj::error::too_deep)
+        return std::unexpected(options.maximumDepth <= nestingCeiling ? ReadError::tooDeep
+                                                                      : ReadError::invalid);
+    if (ec || !wholeTextTaken)
+        return std::unexpected(ReadError::invalid);
+    return {};
+}
+
+} // namespace
+
+std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler) {
+    bj::basic_parser<Adapter> parser(parseOptionsFor(options), handler, options.maximumDepth,
+                                     options.enclosingDepth);
     bj::error_code ec;
     std::size_t consumed = 0;
     if (!options.passed) {
@@ -186,14 +207,30 @@ std::expected<void, ReadError> read(std::string_view text, const ReadOptions& op
         if (!ec && parser.done())
             consumed += trailingWhitespace(text.substr(consumed));
     }
-    if (const std::optional<ReadError> failure = parser.handler().failure())
-        return std::unexpected(*failure);
-    if (ec == bj::error::too_deep)
-        return std::unexpected(options.maximumDepth <= nestingCeiling ? ReadError::tooDeep
-                                                                      : ReadError::invalid);
-    if (ec || consumed != text.size())
-        return std::unexpected(ReadError::invalid);
-    return {};
+    return outcome(parser, options, ec, consumed == text.size());
+}
+
+std::expected<void, ReadError> readPieces(std::span<const std::string_view> pieces,
+                                          const ReadOptions& options, ReadHandler& handler) {
+    bj::basic_parser<Adapter> parser(parseOptionsFor(options), handler, options.maximumDepth,
+                                     options.enclosingDepth);
+    bj::error_code ec;
+    bool wholeTextTaken = true;
+    for (std::size_t i = 0; i < pieces.size() && !ec; ++i) {
+        const std::string_view piece = pieces[i];
+        const bool more = i + 1 < pieces.size();
+        if (parser.done()) {
+            wholeTextTaken = wholeTextTaken && trailingWhitespace(piece) == piece.size();
+            continue;
+        }
+        const std::size_t taken = parser.write_some(more, piece.data(), piece.size(), ec);
+        if (!ec && taken < piece.size())
+            wholeTextTaken =
+                wholeTextTaken && trailingWhitespace(piece.substr(taken)) == piece.size() - taken;
+    }
+    if (!ec && !parser.done() && pieces.empty())
+        parser.write_some(false, nullptr, 0, ec);
+    return outcome(parser, options, ec, wholeTextTaken);
 }
 
 } // namespace Json

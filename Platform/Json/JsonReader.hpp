@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <expected>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace vantiro {
@@ -39,6 +40,10 @@ struct ReadOptions {
     // start the reader will never look at again, so that a caller that owns a large text can give those
     // pages back while the rest is read. The events and the outcome are those of reading it whole.
     std::function<void(std::size_t)> passed;
+    // The text is one value nested this deep inside a larger text (an entry of a document's array read on
+    // its own): depths, the limit and the reader's own ceiling are counted from the larger text's top.
+    // Kept below maximumDepth and nestingCeiling.
+    std::size_t enclosingDepth = 0;
 };
 
 enum class ReadError {
@@ -49,6 +54,11 @@ enum class ReadError {
 };
 
 std::expected<void, ReadError> read(std::string_view text, const ReadOptions& options, ReadHandler& handler);
+
+// Reads the text that the pieces make one after the other, as `read` would read them joined (`passed` is
+// not heard).
+std::expected<void, ReadError> readPieces(std::span<const std::string_view> pieces,
+                                          const ReadOptions& options, ReadHandler& handler);
 
 } // namespace Json
 

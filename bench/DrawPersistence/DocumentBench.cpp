@@ -12,12 +12,12 @@
 
 #include "bench/Common/BoostParseReference.hpp"
 #include "bench/Common/SyntheticDocument.hpp"
-#include "bench/Common/ThreadClock.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace vantiro {
@@ -187,34 +188,51 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The processor time of the whole process, all its threads together.
+double documentBenchProcessSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The targets as ratios measured in one run: load / Boost.JSON parse, save / load, and the resident
 // memory a loaded document adds (retained, and at the peak of the load) over its file size. The three
 // are timed in turn, round after round, so that a slow spell of the machine touches all of them alike;
-// the medians are compared, and the best load over the best parse is shown beside them.
+// the medians are compared, and the best load over the best parse is shown beside them. A load reads its
+// elements on several threads, so the times are wall times; the processor time the load takes on all
+// threads together is shown beside them (loadCpuMs).
 void targetRatiosOf(benchmark::State& state, const std::string& bytes, const SceneSnapshot& snapshot) {
     const ExcalidrawCodec codec;
-    double boost = 0, load = 0, save = 0;
+    double boost = 0, load = 0, save = 0, loadCpu = 0;
     for (auto _ : state) {
-        std::vector<double> boosts, loads, saves;
-        const auto timed = [](auto run) {
-            const double start = ThreadClock::seconds();
+        std::vector<double> boosts, loads, saves, loadCpus;
+        const auto timed = [](auto run, std::vector<double>* cpu = nullptr) {
+            using Clock = std::chrono::steady_clock;
+            const double cpuStart = documentBenchProcessSeconds();
+            const Clock::time_point start = Clock::now();
             run();
-            return ThreadClock::seconds() - start;
+            const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+            if (cpu != nullptr)
+                cpu->push_back(documentBenchProcessSeconds() - cpuStart);
+            return wall;
         };
         for (int round = 0; round < 9; ++round) {
             boosts.push_back(timed([&] { benchmark::DoNotOptimize(boost::json::parse(bytes)); }));
-            loads.push_back(timed(
-                [&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); }));
+            loads.push_back(
+                timed([&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); },
+                      &loadCpus));
             saves.push_back(timed([&] { benchmark::DoNotOptimize(codec.encode(snapshot)); }));
         }
         boost = median(boosts);
         load = median(loads);
         save = median(saves);
+        loadCpu = median(loadCpus);
         state.counters["loadOverBoostBest"] =
             *std::min_element(loads.begin(), loads.end()) / *std::min_element(boosts.begin(), boosts.end());
     }
     state.counters["boostMs"] = boost * 1e3;
     state.counters["loadMs"] = load * 1e3;
+    state.counters["loadCpuMs"] = loadCpu * 1e3;
     state.counters["saveMs"] = save * 1e3;
     state.counters["loadOverBoost"] = load / boost;
     state.counters["saveOverLoad"] = save / load;

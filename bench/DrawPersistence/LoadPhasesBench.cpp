@@ -1,5 +1,7 @@
 // Where a load's time goes: each step of the document read path timed on its own over the benchmark
-// document, so that a change to one step shows beside the others.
+// document, so that a change to one step shows beside the others. These are the steps of the read on one
+// thread, which documents under half a megabyte and unusual ones take; larger ones read their elements on
+// several threads (ParallelDocumentRead), timed whole in TargetRatios* and LoadOverNodeParse*.
 #include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"

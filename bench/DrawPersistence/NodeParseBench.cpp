@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -63,6 +64,13 @@ std::optional<double> nodeParseMilliseconds(const std::string& path) {
     return best;
 }
 
+// The processor time of the whole process, all its threads together.
+double nodeBenchProcessSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void loadAgainstNodeParse(benchmark::State& state, const std::string& bytes) {
     const std::string path = "/tmp/vantiro-bench-node-" + std::to_string(::getpid()) + ".json";
     {
@@ -72,22 +80,31 @@ void loadAgainstNodeParse(benchmark::State& state, const std::string& bytes) {
     const ExcalidrawCodec codec;
     const auto limit = static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes());
     double bestLoad = std::numeric_limits<double>::infinity();
+    double bestLoadCpu = 0;
     for (auto _ : state) {
         for (int run = 0; run < 10; ++run) {
             using Clock = std::chrono::steady_clock;
+            const double cpuStart = nodeBenchProcessSeconds();
             const Clock::time_point start = Clock::now();
             // Read from the file and loaded, the text handed over, as opening a document does; the result
             // is let go untimed.
             std::string read = DocumentFileReader::read(path, limit).value_or(std::string());
             auto loaded = codec.decodeTakingBytes(std::move(read), FixedProviders::deterministic());
             const Clock::time_point end = Clock::now();
+            const double cpu = nodeBenchProcessSeconds() - cpuStart;
             benchmark::DoNotOptimize(loaded);
-            bestLoad = std::min(bestLoad, std::chrono::duration<double, std::milli>(end - start).count());
+            const double wall = std::chrono::duration<double, std::milli>(end - start).count();
+            if (wall < bestLoad) {
+                bestLoad = wall;
+                bestLoadCpu = cpu * 1e3;
+            }
         }
     }
     const std::optional<double> node = nodeParseMilliseconds(path);
     std::remove(path.c_str());
     state.counters["loadMs"] = bestLoad;
+    // The elements are read on several threads: what the best load cost on all of them together.
+    state.counters["loadCpuMs"] = bestLoadCpu;
     state.counters["fileMB"] = static_cast<double>(bytes.size()) / 1e6;
     if (!node) {
         state.SkipWithError(

@@ -85,6 +85,11 @@ TEST(DocumentFileReader, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse
     const Folder folder;
     put(folder.at("ten.json"), "0123456789");
     put(folder.at("empty.json"), "");
+    // Large files are read in pieces side by side; every byte must land in its place.
+    std::string large(std::size_t{5} << 20, ' ');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + (i * 7 + i / 4093) % 26);
+    put(folder.at("large.json"), large);
     fs::create_directory(folder.at("folder.json"));
     // Opening a FIFO for reading would wait for a writer that never comes.
     ASSERT_EQ(::mkfifo(folder.at("pipe.json").c_str(), 0600), 0);
@@ -100,6 +105,10 @@ TEST(DocumentFileReader, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse
         {"exactly the limit", folder.at("ten.json"), 10, std::nullopt},
         {"an empty file", folder.at("empty.json"), 10, std::nullopt},
         {"one byte over the limit", folder.at("ten.json"), 9, DocumentFileError{Kind::tooLarge, 0, 10}},
+        {"a large file", folder.at("large.json"), std::uint64_t{16} << 20, std::nullopt},
+        {"a large file exactly the limit", folder.at("large.json"), std::uint64_t{5} << 20, std::nullopt},
+        {"a large file over the limit", folder.at("large.json"), (std::uint64_t{5} << 20) - 1,
+         DocumentFileError{Kind::tooLarge, 0, std::uint64_t{5} << 20}},
         {"a FIFO", folder.at("pipe.json"), 100, DocumentFileError{Kind::notRegularFile}},
         {"a folder", folder.at("folder.json"), 100, DocumentFileError{Kind::notRegularFile}},
         {"a device", "/dev/zero", 100, DocumentFileError{Kind::notRegularFile}},

@@ -179,6 +179,53 @@ TEST(JsonReader, ReadingInPiecesChangesNeitherEventsNorOutcome) {
     }
 }
 
+TEST(JsonReader, PiecesReadAsTheirJoinedText) {
+    const std::string cases[] = {
+        R"({"key":[1,-0,2.5e3,"x\u00e9y\n\"]"],"other":true,"n":null}  )",
+        R"({"a":"b"}  x)",
+        "[1] [2]",
+        R"({"a":[1,2)",
+        "[\"ab\xff\"]",
+        nested(6, "1"),
+    };
+    for (const std::string& text : cases) {
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); second += 3) {
+                SCOPED_TRACE(text + " split at " + std::to_string(first) + ", " + std::to_string(second));
+                const std::string_view whole(text);
+                const std::string_view pieces[] = {whole.substr(0, first),
+                                                   whole.substr(first, second - first), whole.substr(second)};
+                Trace handler;
+                Json::ReadOptions options;
+                options.maximumDepth = 6;
+                const std::expected<void, Json::ReadError> read = Json::readPieces(pieces, options, handler);
+                const std::expected<std::string, Json::ReadError> joined =
+                    read ? std::expected<std::string, Json::ReadError>(handler.text)
+                         : std::expected<std::string, Json::ReadError>(std::unexpected(read.error()));
+                EXPECT_EQ(joined, trace(text, 6));
+            }
+        }
+    }
+}
+
+TEST(JsonReader, EnclosedValueKeepsTheDepthsOfTheWholeText) {
+    // [[ value ]] read whole at limit 5 against the value read alone, enclosed two deep.
+    for (const std::string& value : {std::string("1"), nested(1, "1"), nested(2, "1"), nested(3, ""),
+                                     nested(3, "1"), std::string(R"({"a":[{"b":2}]})")}) {
+        SCOPED_TRACE(value);
+        Trace handler;
+        Json::ReadOptions options;
+        options.maximumDepth = 5;
+        options.enclosingDepth = 2;
+        const auto alone = Json::read(value, options, handler);
+        const auto whole = trace(nested(2, value), 5);
+        EXPECT_EQ(alone.has_value(), whole.has_value());
+        if (!alone) {
+            EXPECT_EQ(std::unexpected(alone.error()), whole);
+        }
+    }
+}
+
 TEST(JsonReader, NeverNestsBeyondItsCeiling) {
     const std::size_t ceiling = Json::nestingCeiling;
     EXPECT_TRUE(trace(nested(ceiling, ""), 1'000'000).has_value());

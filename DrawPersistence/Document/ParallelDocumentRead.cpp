@@ -1,0 +1,508 @@
+#include "DrawPersistence/Document/ParallelDocumentRead.hpp"
+
+#include "DrawModel/Scene/SceneRestore.hpp"
+#include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
+#include "DrawPersistence/Document/ElementsArrayLayout.hpp"
+#include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
+#include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
+#include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
+#include "Platform/Expected.hpp"
+#include "Platform/Json/JsonReader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vantiro {
+
+namespace ParallelDocumentRead {
+
+namespace {
+
+// The entries of "elements" lie inside the root object and its array.
+constexpr std::size_t entryDepth = 2;
+// Batches of about this much text: small enough that the threads share the work evenly and that a
+// batch's parse trees stay small, large enough that handing them out costs nothing.
+constexpr std::size_t batchBytes = std::size_t{256} << 10;
+
+// The providers an element asked, found on a thread with stand-ins and asked for real afterwards.
+enum ProviderDraw : unsigned {
+    drewID = 1U << 0U,
+    drewSeed = 1U << 1U,
+    drewVersionNonce = 1U << 2U,
+    drewUpdated = 1U << 3U,
+    drewRandom = 1U << 4U, // seed or version nonce: which one is told from the stored object
+};
+
+struct ElementDraws {
+    std::size_t element = 0;    // in the batch's elements
+    std::size_t diagnostic = 0; // the batch's diagnostics before the element's own
+    unsigned draws = 0;
+    // What the providers gave, in element order.
+    std::optional<ElementID> id;
+    std::int64_t seed = 0;
+    std::int64_t versionNonce = 0;
+    std::int64_t updated = 0;
+};
+
+struct EntryBatch {
+    std::size_t first = 0; // entries [first, last)
+    std::size_t last = 0;
+};
+
+struct ParseFailure {
+    Json::ReadError error = Json::ReadError::invalid;
+};
+
+struct BatchOutcome {
+    std::vector<ElementEntryCounts> counts;
+    std::optional<ParseFailure> parseFailure;
+    bool nonFiniteNumber = false;
+    std::optional<ExcalidrawCodecError> stringViolation;
+    std::optional<ExcalidrawCodecError> decodeFailure;
+    std::vector<Element> elements;
+    std::vector<DocumentDiagnostic> diagnostics;
+    std::vector<ElementDraws> draws;
+};
+
+std::vector<EntryBatch> batchesOf(const ElementsArrayLayout& layout) {
+    std::vector<EntryBatch> batches;
+    std::size_t first = 0;
+    while (first < layout.entries.size()) {
+        std::size_t last = first + 1;
+        const std::size_t start = layout.entries[first].begin;
+        while (last < layout.entries.size() && layout.entries[last].end - start <= batchBytes)
+            ++last;
+        batches.push_back({first, last});
+        first = last;
+    }
+    return batches;
+}
+
+std::int64_t entryArrayCount(const JSONObject& element, std::string_view key) {
+    const JSONValue* value = element[key];
+    const JSONValue::Elements* entries = value == nullptr ? nullptr : value->asArray();
+    return entries == nullptr ? 0 : static_cast<std::int64_t>(entries->size());
+}
+
+ExcalidrawCodecError parseError(Json::ReadError error, int maximumDepth) {
+    if (error == Json::ReadError::tooDeep)
+        return ExcalidrawCodecError::restoreLimitExceeded(
+            {ExcalidrawRestoreLimitKind::nestingDepth, maximumDepth,
+             static_cast<std::int64_t>(maximumDepth) + 1, std::nullopt});
+    return ExcalidrawCodecError::malformedJSON(JSONValueError::invalidData());
+}
+
+DocumentLocation entryLocation(std::size_t index) {
+    return DocumentLocation{DocumentLocation::Component::field("elements"),
+                            DocumentLocation::Component::index(index)};
+}
+
+// The first string or key of a root member over the string limit, as the string scan finds it there.
+std::optional<ExcalidrawCodecError> memberStringViolation(const ExcalidrawRestoreLimits& limits,
+                                                          const JSONObject::Member& member) {
+    if (member.key.size() > static_cast<std::uint64_t>(limits.maximumStringBytes()))
+        return ExcalidrawCodecError::restoreLimitExceeded(
+            {ExcalidrawRestoreLimitKind::stringBytes, limits.maximumStringBytes(),
+             static_cast<std::int64_t>(member.key.size()), DocumentLocation()});
+    const std::expected<void, ExcalidrawCodecError> scanned = ExcalidrawRestoreLimitScans::scanStrings(
+        limits, member.value, DocumentLocation{DocumentLocation::Component::field(member.key)},
+        RestoreCancellation::never());
+    if (!scanned)
+        return scanned.error();
+    return std::nullopt;
+}
+
+class EntriesRead {
+public:
+    EntriesRead(std::string_view bytes, const ElementsArrayLayout& layout,
+                const ExcalidrawRestoreLimits& limits, std::size_t maximumDepth, const Options& options)
+        : bytes_(bytes), layout_(layout), limits_(limits), maximumDepth_(maximumDepth), options_(options),
+          batches_(batchesOf(layout)), outcomes_(batches_.size()), parsed_(batches_.size(), 0) {}
+
+    std::vector<BatchOutcome> run(WorkerThreads& threads) {
+        threads.run(batches_.size(), [this](std::size_t batch) { readBatch(batch); });
+        builders_.clear();
+        return std::move(outcomes_);
+    }
+
+private:
+    void readBatch(std::size_t index) {
+        const EntryBatch batch = batches_[index];
+        BatchOutcome& outcome = outcomes_[index];
+        // A malformed entry ends the whole read at the first one in document order; batches after one
+        // known to hold such an entry need no reading.
+        if (firstMalformedBatch_.load(std::memory_order_relaxed) < index) {
+            batchParsed(index);
+            return;
+        }
+        std::vector<JSONValue> trees;
+        trees.reserve(batch.last - batch.first);
+        DocumentTreeFacts facts;
+        {
+            std::unique_ptr<DocumentTreeBuilder> builder = takeBuilder();
+            Json::ReadOptions readOptions;
+            readOptions.maximumDepth = maximumDepth_;
+            readOptions.enclosingDepth = entryDepth;
+            for (std::size_t entry = batch.first; entry < batch.last; ++entry) {
+                const ElementsArrayLayout::Entry& range = layout_.entries[entry];
+                const std::expected<void, Json::ReadError> read =
+                    Json::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
+                if (!read) {
+                    // The builder is left halfway through a value: it goes with the batch.
+                    outcome.parseFailure = ParseFailure{read.error()};
+                    noteMalformed(index);
+                    builder.reset();
+                    break;
+                }
+                trees.push_back(builder->last());
+                // The builder keeps each value it finished; its place is emptied so that the tree goes
+                // with the element built from it.
+                const_cast<JSONValue&>(builder->last()) = JSONValue();
+            }
+            if (builder) {
+                outcome.nonFiniteNumber = builder->sawNonFiniteNumber();
+                facts = builder->takeEntryFacts();
+                giveBuilderBack(std::move(builder));
+            }
+        }
+        batchParsed(index);
+        if (outcome.parseFailure)
+            return;
+
+        if (facts.exact) {
+            outcome.counts = std::move(*facts.elements);
+        } else {
+            // A repeated key leaves its last value in the tree, which is what counts.
+            outcome.counts.reserve(trees.size());
+            for (const JSONValue& tree : trees)
+                outcome.counts.push_back({true, entryArrayCount(*tree.asObject(), "points"),
+                                          entryArrayCount(*tree.asObject(), "pressures")});
+        }
+        if (facts.longestString > static_cast<std::uint64_t>(limits_.maximumStringBytes())) {
+            for (std::size_t k = 0; k < trees.size() && !outcome.stringViolation; ++k) {
+                const std::expected<void, ExcalidrawCodecError> scanned =
+                    ExcalidrawRestoreLimitScans::scanStrings(
+                        limits_, trees[k], entryLocation(batch.first + k), RestoreCancellation::never());
+                if (!scanned)
+                    outcome.stringViolation = scanned.error();
+            }
+        }
+        if (outcome.nonFiniteNumber || outcome.stringViolation)
+            return;
+        decodeBatch(batch, trees, outcome);
+    }
+
+    void decodeBatch(const EntryBatch& batch, std::vector<JSONValue>& trees, BatchOutcome& outcome) const {
+        unsigned draws = 0;
+        static const ElementID standInID = *ElementID::fromRawValue("-");
+        const ElementProviders standIns{
+            ElementIDProvider([&draws] {
+                draws |= drewID;
+                return standInID;
+            }),
+            ClockProvider([&draws] {
+                draws |= drewUpdated;
+                return std::int64_t{0};
+            }),
+            RandomProvider([&draws] {
+                draws |= drewRandom;
+                return std::int64_t{0};
+            }),
+        };
+        const ExcalidrawElementCodec codec{limits_};
+        outcome.elements.reserve(trees.size());
+        outcome.diagnostics.reserve(trees.size() * 3);
+        for (std::size_t k = 0; k < trees.size(); ++k) {
+            draws = 0;
+            const std::size_t diagnosticsBefore = outcome.diagnostics.size();
+            const JSONObject& object = *trees[k].asObject();
+            std::expected<Element, ExcalidrawCodecError> element =
+                codec.decodeElement(object, batch.first + k, standIns, outcome.diagnostics);
+            if (!element) {
+                outcome.decodeFailure = std::move(element.error());
+                return;
+            }
+            if (draws != 0) {
+                if ((draws & drewRandom) != 0) {
+                    // Read as the element reader reads them: a stored integer is kept, else one is drawn.
+                    std::vector<DocumentDiagnostic> unused;
+                    const LocationPath nowhere;
+                    const ExcalidrawFieldReader stored(object, nowhere, unused);
+                    draws |= stored.integer("seed") ? 0U : unsigned{drewSeed};
+                    draws |= stored.integer("versionNonce") ? 0U : unsigned{drewVersionNonce};
+                }
+                ElementDraws& drawn = outcome.draws.emplace_back();
+                drawn.element = outcome.elements.size();
+                drawn.diagnostic = diagnosticsBefore;
+                drawn.draws = draws;
+            }
+            outcome.elements.push_back(std::move(*element));
+            // The tree is let go as soon as its element is built.
+            trees[k] = JSONValue();
+        }
+    }
+
+    // Builders are shared by the batches one after the other, so that short strings read in one are
+    // shared by the next and element objects fill the same slabs.
+    std::unique_ptr<DocumentTreeBuilder> takeBuilder() {
+        {
+            const std::lock_guard guard(buildersMutex_);
+            if (!builders_.empty()) {
+                std::unique_ptr<DocumentTreeBuilder> builder = std::move(builders_.back());
+                builders_.pop_back();
+                return builder;
+            }
+        }
+        return std::make_unique<DocumentTreeBuilder>(DocumentTreeBuilder::Reads::elementEntries);
+    }
+
+    void giveBuilderBack(std::unique_ptr<DocumentTreeBuilder> builder) {
+        const std::lock_guard guard(buildersMutex_);
+        builders_.push_back(std::move(builder));
+    }
+
+    void noteMalformed(std::size_t index) {
+        std::size_t known = firstMalformedBatch_.load(std::memory_order_relaxed);
+        while (index < known && !firstMalformedBatch_.compare_exchange_weak(known, index))
+            ;
+    }
+
+    // The text behind the first batch not yet parsed is never read again.
+    void batchParsed(std::size_t index) {
+        if (!options_.passed)
+            return;
+        const std::lock_guard guard(passedMutex_);
+        parsed_[index] = 1;
+        std::size_t frontier = frontier_;
+        while (frontier < batches_.size() && parsed_[frontier] != 0)
+            ++frontier;
+        if (frontier == frontier_)
+            return;
+        frontier_ = frontier;
+        options_.passed(frontier < batches_.size() ? layout_.entries[batches_[frontier].first].begin
+                                                   : layout_.close);
+    }
+
+    std::string_view bytes_;
+    const ElementsArrayLayout& layout_;
+    const ExcalidrawRestoreLimits& limits_;
+    std::size_t maximumDepth_;
+    const Options& options_;
+    std::vector<EntryBatch> batches_;
+    std::vector<BatchOutcome> outcomes_;
+    std::atomic<std::size_t> firstMalformedBatch_{std::numeric_limits<std::size_t>::max()};
+    std::mutex buildersMutex_;
+    std::vector<std::unique_ptr<DocumentTreeBuilder>> builders_;
+    std::mutex passedMutex_;
+    std::vector<char> parsed_;
+    std::size_t frontier_ = 0;
+};
+
+// The rest of the document: the root with an empty "elements" array in place of the entries.
+struct DocumentFrame {
+    JSONValue root;
+    DocumentTreeFacts facts;
+};
+
+std::optional<DocumentFrame> readFrame(std::string_view bytes, const ElementsArrayLayout& layout,
+                                       std::size_t maximumDepth) {
+    const std::array<std::string_view, 2> pieces{bytes.substr(0, layout.open + 1),
+                                                 bytes.substr(layout.close)};
+    DocumentTreeBuilder builder;
+    Json::ReadOptions readOptions;
+    readOptions.maximumDepth = maximumDepth;
+    if (!Json::readPieces(pieces, readOptions, builder) || builder.sawNonFiniteNumber())
+        return std::nullopt;
+    JSONValue root = builder.last();
+    DocumentTreeFacts facts = std::move(builder).facts();
+    if (!facts.exact || root.asObject() == nullptr || !facts.elements)
+        return std::nullopt;
+    return DocumentFrame{std::move(root), std::move(facts)};
+}
+
+std::expected<void, ExcalidrawCodecError> poll(const RestoreCancellation& cancellation) {
+    if (cancellation.isCancelled())
+        return std::unexpected(ExcalidrawCodecError::cancelled());
+    return {};
+}
+
+// The outcome from the frame and the batches, as the whole read would come to it: parse errors, then
+// the limit scans, the envelope, the elements in order, and the scene.
+Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, WorkerThreads& threads,
+               const ExcalidrawRestoreLimits& limits, int maximumDepth, const ElementProviders& providers,
+               const RestoreCancellation& cancellation) {
+    for (const BatchOutcome& batch : batches)
+        if (batch.parseFailure)
+            return std::unexpected(parseError(batch.parseFailure->error, maximumDepth));
+    for (const BatchOutcome& batch : batches)
+        if (batch.nonFiniteNumber)
+            return std::unexpected(ExcalidrawCodecError::malformedJSON(JSONValueError::nonFiniteNumber()));
+    VANTIRO_TRY(poll(cancellation));
+
+    // Strings, in the order of the root's members, the entries' in theirs.
+    const JSONObject& root = *frame.root.asObject();
+    if (frame.facts.longestString > static_cast<std::uint64_t>(limits.maximumStringBytes())) {
+        for (const JSONObject::Member& member : root.members()) {
+            if (member.key == "elements")
+                break;
+            if (std::optional<ExcalidrawCodecError> violation = memberStringViolation(limits, member))
+                return std::unexpected(std::move(*violation));
+        }
+    }
+    for (BatchOutcome& batch : batches)
+        if (batch.stringViolation)
+            return std::unexpected(std::move(*batch.stringViolation));
+    if (frame.facts.longestString > static_cast<std::uint64_t>(limits.maximumStringBytes())) {
+        bool afterElements = false;
+        for (const JSONObject::Member& member : root.members()) {
+            if (afterElements)
+                if (std::optional<ExcalidrawCodecError> violation = memberStringViolation(limits, member))
+                    return std::unexpected(std::move(*violation));
+            afterElements = afterElements || member.key == "elements";
+        }
+    }
+    std::vector<ElementEntryCounts> counts;
+    for (BatchOutcome& batch : batches) {
+        counts.insert(counts.end(), batch.counts.begin(), batch.counts.end());
+        batch.counts = {};
+    }
+    VANTIRO_TRY(ExcalidrawRestoreLimitScans::scanEntryCounts(limits, counts, cancellation));
+    counts = {};
+
+    RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(root));
+    frame = {};
+    for (BatchOutcome& batch : batches)
+        if (batch.decodeFailure)
+            return std::unexpected(std::move(*batch.decodeFailure));
+    VANTIRO_TRY(poll(cancellation));
+
+    // The providers are asked in element order, as the elements were read one after the other; what
+    // they gave is put in place on the threads.
+    std::size_t elementCount = 0;
+    std::size_t diagnosticCount = envelope.diagnostics.size();
+    for (BatchOutcome& batch : batches) {
+        elementCount += batch.elements.size();
+        diagnosticCount += batch.diagnostics.size();
+        for (ElementDraws& drawn : batch.draws) {
+            if ((drawn.draws & drewID) != 0)
+                drawn.id = providers.ids.makeID();
+            if ((drawn.draws & drewSeed) != 0)
+                drawn.seed = providers.random.nextInt();
+            if ((drawn.draws & drewVersionNonce) != 0)
+                drawn.versionNonce = providers.random.nextInt();
+            if ((drawn.draws & drewUpdated) != 0)
+                drawn.updated = providers.clock.now();
+        }
+    }
+    const auto patch = [&batches](std::size_t index) {
+        BatchOutcome& batch = batches[index];
+        for (ElementDraws& drawn : batch.draws) {
+            Element& element = batch.elements[drawn.element];
+            ElementCommon common = element.common();
+            if (drawn.id) {
+                batch.diagnostics[drawn.diagnostic].details =
+                    DocumentDiagnosticDetails::generatedElementID(*drawn.id);
+                common.id = std::move(*drawn.id);
+            }
+            if ((drawn.draws & drewSeed) != 0)
+                common.seed = drawn.seed;
+            if ((drawn.draws & drewVersionNonce) != 0)
+                common.versionNonce = drawn.versionNonce;
+            if ((drawn.draws & drewUpdated) != 0)
+                common.updated = drawn.updated;
+            element = element.withCommon(std::move(common));
+        }
+        batch.draws = {};
+    };
+    threads.run(batches.size(), patch);
+    std::vector<Element> elements;
+    elements.reserve(elementCount);
+    for (BatchOutcome& batch : batches) {
+        std::move(batch.elements.begin(), batch.elements.end(), std::back_inserter(elements));
+        batch.elements = {};
+    }
+    VANTIRO_TRY(poll(cancellation));
+    // The diagnostics are put together beside the scene's restore, with room for about one repair of
+    // the scene's per element; its own come last.
+    std::vector<DocumentDiagnostic> diagnostics;
+    std::optional<std::jthread> joining;
+    const auto join = [&diagnostics, &envelope, &batches, diagnosticCount, elementCount] {
+        diagnostics.reserve(diagnosticCount + elementCount);
+        std::move(envelope.diagnostics.begin(), envelope.diagnostics.end(), std::back_inserter(diagnostics));
+        for (BatchOutcome& batch : batches) {
+            std::move(batch.diagnostics.begin(), batch.diagnostics.end(), std::back_inserter(diagnostics));
+            batch.diagnostics = {};
+        }
+    };
+    try {
+        joining.emplace(join);
+    } catch (const std::system_error&) {
+        join(); // no thread to be had: in turn
+    }
+    SceneRestoreResult restored =
+        Scene::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
+                       std::move(envelope.envelopeExtraProperties), providers);
+    joining.reset();
+    appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
+    return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
+}
+
+} // namespace
+
+std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
+                            const ElementProviders& providers, const RestoreCancellation& cancellation,
+                            const Options& options) {
+    if (cancellation.isCancelled() ||
+        static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(limits.maximumDocumentBytes()))
+        return std::nullopt;
+    // As the whole read limits it; an entry must have room for its members, and the "elements" key
+    // must fit the string limit.
+    const std::int64_t depth = std::min<std::int64_t>(limits.maximumNestingDepth(), 1 << 30);
+    if (depth <= static_cast<std::int64_t>(entryDepth) + 1 || limits.maximumStringBytes() < 16)
+        return std::nullopt;
+    const auto maximumDepth = static_cast<std::size_t>(depth);
+    if (maximumDepth > Json::nestingCeiling)
+        return std::nullopt;
+
+    // Threads for about every batch of the text, the caller's included.
+    const int threadCount = options.threadCount > 0
+                                ? options.threadCount
+                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    WorkerThreads threads(std::clamp(
+        threadCount, 1, static_cast<int>(std::min<std::size_t>(bytes.size() / batchBytes, 1024) + 1)));
+    const std::optional<ElementsArrayLayout> layout = ElementsArrayLayout::find(bytes, &threads);
+    if (!layout || static_cast<std::int64_t>(layout->entries.size()) > limits.maximumElements())
+        return std::nullopt;
+    std::optional<DocumentFrame> frame = readFrame(bytes, *layout, maximumDepth);
+    if (!frame)
+        return std::nullopt;
+    // From here on the outcome is this read's own.
+    if (cancellation.isCancelled())
+        return Outcome(std::unexpected(ExcalidrawCodecError::cancelled()));
+    if (options.passed)
+        options.passed(layout->entries.empty() ? layout->close : layout->entries.front().begin);
+
+    EntriesRead entries(bytes, *layout, limits, maximumDepth, options);
+    std::vector<BatchOutcome> batches = entries.run(threads);
+    if (options.passed)
+        options.passed(bytes.size());
+    return joined(std::move(*frame), std::move(batches), threads, limits, static_cast<int>(depth), providers,
+                  cancellation);
+}
+
+} // namespace ParallelDocumentRead
+
+} // namespace vantiro
