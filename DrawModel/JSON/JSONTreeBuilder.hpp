@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantiro {
@@ -51,6 +52,9 @@ public:
 
     // The value finished last: after a whole text, the top value.
     const JSONValue& last() const { return values_.back(); }
+    // The value finished last, taken out: its place is left holding null, so that the builder no longer
+    // shares the tree.
+    JSONValue takeLast() { return std::exchange(values_.back(), JSONValue()); }
 
     // Set before the read: the text is then read piece by piece, and this hears after each piece how many
     // bytes from its start lie behind for good (Json::ReadOptions::passed).

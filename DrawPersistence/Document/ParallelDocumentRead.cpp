@@ -167,10 +167,8 @@ private:
                     builder.reset();
                     break;
                 }
-                trees.push_back(builder->last());
-                // The builder keeps each value it finished; its place is emptied so that the tree goes
-                // with the element built from it.
-                const_cast<JSONValue&>(builder->last()) = JSONValue();
+                // Taken out of the builder, so that the tree goes with the element built from it.
+                trees.push_back(builder->takeLast());
             }
             if (builder) {
                 outcome.nonFiniteNumber = builder->sawNonFiniteNumber();
