@@ -1,15 +1,15 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
 
+#include "DrawPersistence/Document/DocumentWriteChecks.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
-#include "DrawPersistence/Document/ReadBackGeometry.hpp"
-#include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "DrawPersistence/Document/ParallelElementsWrite.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Expected.hpp"
 #include "Platform/Json/JsonWriter.hpp"
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vantiro {
 
@@ -17,166 +17,13 @@ namespace ExcalidrawDocumentWriter {
 
 namespace {
 
-constexpr int documentDepth = 64;
+using DocumentWriteChecks::documentDepth;
+using DocumentWriteChecks::Failures;
+using DocumentWriteChecks::ReaderLimits;
+using DocumentWriteChecks::writeValue;
 
 // Room for the text of a typical element, so that the output rarely has to move while it grows.
 constexpr std::size_t expectedBytesPerElement = 2048;
-
-// Why the text cannot be written, once known. The whole document is always looked at: an error of the
-// element writer anywhere outranks a value nested too deep anywhere, which outranks a string that is not
-// UTF-8, the order in which building the whole tree first and serialising it afterwards would find them.
-struct Failures {
-    std::optional<ExcalidrawCodecError> element;
-    bool tooDeep = false;
-    bool invalid = false;
-
-    bool writing() const { return !element && !tooDeep && !invalid; }
-
-    void note(const JSONValueError& error) {
-        if (error.kind == JSONValueError::Kind::nestingLimitExceeded)
-            tooDeep = true;
-        else
-            invalid = true;
-    }
-};
-
-// What the reader, under its default limits, would refuse in the document being written: the violation
-// it would report first (size, then strings in the order of the text, then the element count, then points
-// and pressures element by element), so that a save never reports success for a file that cannot be
-// opened again. After all of those, the first live element the reader would repair for its coordinates
-// or delete for its extent: a save must not succeed for a file that reopens without it either.
-class ReaderLimits {
-public:
-    // A root key, or a whole value under the root key `key` (for "elements", one element object at
-    // `index`), in the order they are written.
-    void checkKey(std::string_view key) {
-        if (!string_ && tooLong(key.size()))
-            string_ = ExcalidrawRestoreLimitViolation{
-                ExcalidrawRestoreLimitKind::stringBytes, limits_.maximumStringBytes(),
-                static_cast<std::int64_t>(key.size()), DocumentLocation()};
-    }
-    void checkStrings(const JSONValue& value, const DocumentLocation& location) {
-        if (string_ || !tooLong(longestString(value)))
-            return;
-        const std::expected<void, ExcalidrawCodecError> scanned =
-            ExcalidrawRestoreLimitScans::scanStrings(limits_, value, location, RestoreCancellation::never());
-        if (!scanned)
-            string_ = scanned.error().violation();
-    }
-    void checkElementCount(std::size_t count) {
-        if (static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(limits_.maximumElements()))
-            elementCount_ = ExcalidrawRestoreLimitViolation{
-                ExcalidrawRestoreLimitKind::elementCount, limits_.maximumElements(),
-                static_cast<std::int64_t>(count),
-                DocumentLocation{DocumentLocation::Component::field("elements")}};
-    }
-    // The "points" and "pressures" entries of one written element object, as the reader counts them.
-    void checkCounts(const JSONObject& element, std::size_t index) {
-        if (count_)
-            return;
-        count(element, index, "points", limits_.maximumPointsPerElement(), limits_.maximumTotalPoints(),
-              totalPoints_, ExcalidrawRestoreLimitKind::pointsPerElement,
-              ExcalidrawRestoreLimitKind::totalPoints);
-        if (count_)
-            return;
-        count(element, index, "pressures", limits_.maximumPressuresPerElement(),
-              limits_.maximumTotalPressures(), totalPressures_,
-              ExcalidrawRestoreLimitKind::pressuresPerElement, ExcalidrawRestoreLimitKind::totalPressures);
-    }
-
-    // The values of one written element object that would not read back (see ReadBackGeometry).
-    void checkGeometry(const JSONObject& element, std::size_t index) {
-        if (!geometry_)
-            geometry_ = ReadBackGeometry::firstLoss(element, index, limits_);
-    }
-
-    // The first violation, once the whole document is written and `bytes` long.
-    std::optional<ExcalidrawRestoreLimitViolation> first(std::size_t bytes) const {
-        if (static_cast<std::uint64_t>(bytes) > static_cast<std::uint64_t>(limits_.maximumDocumentBytes()))
-            return ExcalidrawRestoreLimitViolation{ExcalidrawRestoreLimitKind::documentBytes,
-                                                   limits_.maximumDocumentBytes(),
-                                                   static_cast<std::int64_t>(bytes), std::nullopt};
-        if (string_)
-            return string_;
-        if (elementCount_)
-            return elementCount_;
-        if (count_)
-            return count_;
-        return geometry_;
-    }
-
-private:
-    bool tooLong(std::size_t length) const {
-        return static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(limits_.maximumStringBytes());
-    }
-
-    // The byte length of the longest string or key in the value; the scan that locates it runs only when
-    // one is too long.
-    static std::size_t longestString(const JSONValue& value) {
-        switch (value.kind()) {
-        case JSONValue::Kind::string:
-            return value.asString()->size();
-        case JSONValue::Kind::array: {
-            std::size_t longest = 0;
-            for (const JSONValue& entry : *value.asArray())
-                if (entry.kind() == JSONValue::Kind::string || entry.kind() == JSONValue::Kind::array ||
-                    entry.kind() == JSONValue::Kind::object)
-                    longest = std::max(longest, longestString(entry));
-            return longest;
-        }
-        case JSONValue::Kind::object: {
-            std::size_t longest = 0;
-            for (const JSONObject::Member& member : value.asObject()->members())
-                longest = std::max({longest, member.key.size(), longestString(member.value)});
-            return longest;
-        }
-        case JSONValue::Kind::boolean:
-        case JSONValue::Kind::number:
-        case JSONValue::Kind::null:
-            return 0;
-        }
-        return 0;
-    }
-
-    void count(const JSONObject& element, std::size_t index, std::string_view key, std::int64_t perElement,
-               std::int64_t total, std::int64_t& running, ExcalidrawRestoreLimitKind perElementKind,
-               ExcalidrawRestoreLimitKind totalKind) {
-        const JSONValue* value = element[key];
-        const JSONValue::Elements* entries = value == nullptr ? nullptr : value->asArray();
-        const auto entryCount = static_cast<std::int64_t>(entries == nullptr ? 0 : entries->size());
-        const DocumentLocation location{DocumentLocation::Component::field("elements"),
-                                        DocumentLocation::Component::index(index),
-                                        DocumentLocation::Component::field(std::string(key))};
-        if (entryCount > perElement) {
-            count_ = ExcalidrawRestoreLimitViolation{perElementKind, perElement, entryCount, location};
-            return;
-        }
-        running += entryCount;
-        if (running > total)
-            count_ = ExcalidrawRestoreLimitViolation{totalKind, total, running, location};
-    }
-
-    const ExcalidrawRestoreLimits limits_ = ExcalidrawRestoreLimits::defaults();
-    std::optional<ExcalidrawRestoreLimitViolation> string_;
-    std::optional<ExcalidrawRestoreLimitViolation> elementCount_;
-    std::optional<ExcalidrawRestoreLimitViolation> count_;
-    std::optional<ExcalidrawRestoreLimitViolation> geometry_;
-    std::int64_t totalPoints_ = 0;
-    std::int64_t totalPressures_ = 0;
-};
-
-// Writes one value at `depth` in the document (the root's members at 2), or, once writing has stopped,
-// only checks its depth.
-void writeValue(const JSONValue& value, int depth, Json::Writer& writer, Failures& failures) {
-    const JSONValue::Limits limits = *JSONValue::Limits::fromMaximumDepth(documentDepth - depth + 1);
-    if (!failures.writing()) {
-        if (!JSONValue::validateDepth(value, limits))
-            failures.tooDeep = true;
-        return;
-    }
-    if (const std::expected<void, JSONValueError> written = value.encode(writer, limits); !written)
-        failures.note(written.error());
-}
 
 // The elements, each built, checked, written and let go in turn, so that the document's tree never exists
 // whole.
@@ -193,7 +40,7 @@ void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures
             failures.element = std::move(written.error());
             return;
         }
-        readerLimits.checkCounts(*written, index);
+        readerLimits.checkCounts(ReaderLimits::entryCounts(*written), index);
         readerLimits.checkGeometry(*written, index);
         const JSONValue value = JSONValue::object(std::move(*written));
         readerLimits.checkStrings(value, elements.appendingIndex(index));
@@ -203,20 +50,50 @@ void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures
     writer.endArray();
 }
 
+// The pieces and the rest in one string, each piece let go once copied.
+std::string joined(std::vector<std::string>& pieces, std::string rest) {
+    if (pieces.empty())
+        return rest;
+    std::size_t size = rest.size() + 1;
+    for (const std::string& piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string& piece : pieces) {
+        text += piece;
+        std::string().swap(piece);
+    }
+    text += rest;
+    return text;
+}
+
 } // namespace
 
-std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot,
-                                                       std::string_view source) {
+std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot, std::string_view source,
+                                                       const WriteOptions& options) {
     const JSONObject root = VANTIRO_TRY(ExcalidrawEnvelope::makeRoot(snapshot, source, JSONValue::Array()));
-    Json::Writer writer(Json::Layout::pretty, 4096 + snapshot.elements.size() * expectedBytesPerElement);
+    const bool parallel = snapshot.elements.size() >= options.parallelFromElements;
+    Json::Writer writer(Json::Layout::pretty,
+                        4096 + (parallel ? 0 : snapshot.elements.size() * expectedBytesPerElement));
     Failures failures;
     ReaderLimits readerLimits;
+    // Written on several threads, the text comes in pieces: what precedes the elements, their batches,
+    // and, last, what the writer holds.
+    std::vector<std::string> pieces;
     writer.beginObject();
     for (const JSONObject::Member& member : root.members()) {
         if (failures.writing() && !writer.key(member.key))
             failures.invalid = true;
         readerLimits.checkKey(member.key);
-        if (member.key == "elements") {
+        if (member.key == "elements" && parallel) {
+            readerLimits.checkElementCount(snapshot.elements.size());
+            writer.beginArray();
+            pieces.push_back(writer.take());
+            ParallelElementsWrite::write(snapshot.elements, failures, readerLimits, pieces,
+                                         {options.threadCount, options.elementsPerBatch});
+            writer.continueInside(2, !snapshot.elements.empty());
+            writer.endArray();
+        } else if (member.key == "elements") {
             writeElements(snapshot, writer, failures, readerLimits);
         } else {
             readerLimits.checkStrings(member.value,
@@ -232,7 +109,7 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
             ExcalidrawCodecError::invalidOutputJSON(JSONValueError::nestingLimitExceeded(documentDepth)));
     if (failures.invalid)
         return std::unexpected(ExcalidrawCodecError::invalidOutputJSON(JSONValueError::invalidData()));
-    std::string bytes = writer.take();
+    std::string bytes = joined(pieces, writer.take());
     while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
         bytes.pop_back();
     bytes.push_back('\n');

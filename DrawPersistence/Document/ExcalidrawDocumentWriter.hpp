@@ -5,6 +5,7 @@
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -13,6 +14,16 @@ namespace vantiro {
 
 namespace ExcalidrawDocumentWriter {
 
+struct WriteOptions {
+    // Documents with at least this many elements have them encoded and written on several threads, with
+    // the same outcome (ParallelElementsWrite); smaller ones are written on the calling thread alone.
+    std::size_t parallelFromElements = 2048;
+    // Threads for such a write, the caller's included; 0 means one per core.
+    int threadCount = 0;
+    // Elements a thread takes at a time.
+    std::size_t elementsPerBatch = 128;
+};
+
 // Fails with invalidGridSize, an error of the element writer, invalidOutputJSON when the serializer
 // refuses the tree (extra properties nested beyond depth 64, for instance), or outputLimitExceeded when
 // the reader would refuse the document under its default limits (too many bytes, an overlong string or
@@ -20,8 +31,8 @@ namespace ExcalidrawDocumentWriter {
 // change a live element for breaking one of them (a coordinate, size or point beyond the coordinate
 // magnitude, a line or arrow beyond the linear extent: coordinateMagnitude, linearExtent). Nothing
 // partial is returned.
-std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot,
-                                                       std::string_view source);
+std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot, std::string_view source,
+                                                       const WriteOptions& options = {});
 
 } // namespace ExcalidrawDocumentWriter
 

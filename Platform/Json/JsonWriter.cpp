@@ -281,6 +281,12 @@ std::string Writer::take() {
     return text;
 }
 
+void Writer::continueInside(std::size_t depth, bool hasEntries) {
+    depth_ = depth;
+    first_ = !hasEntries;
+    afterKey_ = false;
+}
+
 } // namespace Json
 
 } // namespace vantiro

@@ -37,6 +37,11 @@ public:
     // The text written so far; the writer is empty afterwards.
     std::string take();
 
+    // Goes on from text written elsewhere: what follows lies inside containers open `depth` levels deep,
+    // the innermost holding entries already when `hasEntries`, and comes out exactly as the rest of that
+    // text would have from one writer. A text can so be written in pieces, on several threads, and joined.
+    void continueInside(std::size_t depth, bool hasEntries);
+
 private:
     void beginValue();
     void openContainer(char bracket);

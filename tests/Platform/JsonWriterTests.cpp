@@ -110,6 +110,53 @@ TEST(JsonWriter, LaysOutCompactOrPretty) {
     EXPECT_EQ(pretty.take(), "{\n  \"a\": [\n    1,\n    true\n  ],\n  \"b\": {},\n  \"c\": null\n}");
 }
 
+TEST(JsonWriter, TextWrittenInPiecesJoinsToTheWholeText) {
+    for (const Json::Layout layout : {Json::Layout::compact, Json::Layout::pretty}) {
+        const auto entry = [](Json::Writer& writer, int n) {
+            writer.beginObject();
+            writer.key("n");
+            writer.number(n);
+            writer.endObject();
+        };
+        Json::Writer whole(layout);
+        whole.beginObject();
+        whole.key("a");
+        whole.beginArray();
+        for (int n = 0; n < 3; ++n)
+            entry(whole, n);
+        whole.endArray();
+        whole.key("b");
+        whole.null();
+        whole.endObject();
+
+        Json::Writer head(layout);
+        head.beginObject();
+        head.key("a");
+        head.beginArray();
+        std::string joined = head.take();
+        for (int n = 0; n < 3; ++n) {
+            Json::Writer piece(layout);
+            piece.continueInside(2, n > 0);
+            entry(piece, n);
+            joined += piece.take();
+        }
+        Json::Writer tail(layout);
+        tail.continueInside(2, true);
+        tail.endArray();
+        tail.key("b");
+        tail.null();
+        tail.endObject();
+        joined += tail.take();
+        EXPECT_EQ(joined, whole.take());
+
+        Json::Writer emptyTail(layout);
+        emptyTail.continueInside(2, false);
+        emptyTail.endArray();
+        emptyTail.endObject();
+        EXPECT_EQ(emptyTail.take(), layout == Json::Layout::pretty ? "]\n}" : "]}");
+    }
+}
+
 } // namespace
 
 } // namespace vantiro

@@ -1,0 +1,110 @@
+#include "DrawPersistence/Document/ParallelElementsWrite.hpp"
+
+#include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace vantiro {
+
+namespace ParallelElementsWrite {
+
+namespace {
+
+using DocumentWriteChecks::EntryCounts;
+using DocumentWriteChecks::Failures;
+using DocumentWriteChecks::ReaderLimits;
+
+// The root object and the "elements" array are open around each entry.
+constexpr std::size_t entryWriterDepth = 2;
+// Room for the text of a typical element.
+constexpr std::size_t batchBytesPerElement = 1024;
+
+struct ElementsBatch {
+    std::size_t first = 0; // elements [first, last)
+    std::size_t last = 0;
+    std::string text;
+    std::vector<EntryCounts> counts;             // element by element, up to a refused one
+    std::optional<ExcalidrawCodecError> refused; // the element writer's error for the batch's first refused
+    Failures failures;                           // as if the writing had not stopped before the batch
+    ReaderLimits firsts;                         // the batch's first overlong string and geometry loss
+};
+
+void writeBatch(const ElementList& elements, ElementsBatch& batch,
+                const std::atomic<std::size_t>& refusedFrom) {
+    const ExcalidrawElementCodec elementCodec{ExcalidrawRestoreLimits::defaults()};
+    const DocumentLocation location{DocumentLocation::Component::field("elements")};
+    Json::Writer writer(Json::Layout::pretty, (batch.last - batch.first) * batchBytesPerElement);
+    writer.continueInside(entryWriterDepth, batch.first > 0);
+    batch.counts.reserve(batch.last - batch.first);
+    for (std::size_t index = batch.first; index < batch.last; ++index) {
+        // An earlier batch has an element refused: nothing of this one will count.
+        if (refusedFrom.load(std::memory_order_relaxed) < batch.first)
+            return;
+        std::expected<JSONObject, ExcalidrawCodecError> written =
+            elementCodec.encodeElement(elements[index], index);
+        if (!written) {
+            batch.refused = std::move(written.error());
+            return;
+        }
+        batch.counts.push_back(ReaderLimits::entryCounts(*written));
+        batch.firsts.checkGeometry(*written, index);
+        const JSONValue value = JSONValue::object(std::move(*written));
+        batch.firsts.checkStrings(value, location.appendingIndex(index));
+        DocumentWriteChecks::writeValue(value, 3, writer, batch.failures);
+    }
+    batch.text = writer.take();
+}
+
+} // namespace
+
+void write(const ElementList& elements, Failures& failures, ReaderLimits& readerLimits,
+           std::vector<std::string>& pieces, const Options& options) {
+    const std::size_t perBatch = std::max<std::size_t>(options.elementsPerBatch, 1);
+    const std::size_t batchCount = (elements.size() + perBatch - 1) / perBatch;
+    std::vector<ElementsBatch> batches(batchCount);
+    for (std::size_t b = 0; b < batchCount; ++b) {
+        batches[b].first = b * perBatch;
+        batches[b].last = std::min(elements.size(), (b + 1) * perBatch);
+    }
+    const int threadCount = options.threadCount > 0
+                                ? options.threadCount
+                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // The first element of the first batch known to hold a refused element.
+    std::atomic<std::size_t> refusedFrom{elements.size()};
+    {
+        WorkerThreads threads(
+            std::clamp(threadCount, 1, static_cast<int>(std::clamp<std::size_t>(batchCount, 1, 1024))));
+        threads.run(batchCount, [&](std::size_t b) {
+            writeBatch(elements, batches[b], refusedFrom);
+            if (batches[b].refused) {
+                std::size_t known = refusedFrom.load(std::memory_order_relaxed);
+                while (batches[b].first < known && !refusedFrom.compare_exchange_weak(
+                                                       known, batches[b].first, std::memory_order_relaxed)) {
+                }
+            }
+        });
+    }
+
+    // In element order, as the writing in turn settles them.
+    pieces.reserve(pieces.size() + batchCount + 1);
+    for (ElementsBatch& batch : batches) {
+        for (std::size_t k = 0; k < batch.counts.size(); ++k)
+            readerLimits.checkCounts(batch.counts[k], batch.first + k);
+        if (batch.refused) {
+            failures.element = std::move(batch.refused);
+            return;
+        }
+        readerLimits.adoptFirsts(batch.firsts);
+        failures.adopt(batch.failures);
+        pieces.push_back(std::move(batch.text));
+    }
+}
+
+} // namespace ParallelElementsWrite
+
+} // namespace vantiro
