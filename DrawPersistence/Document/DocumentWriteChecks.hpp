@@ -174,16 +174,18 @@ private:
     void count(std::int64_t entryCount, std::size_t index, std::string_view key, std::int64_t perElement,
                std::int64_t total, std::int64_t& running, ExcalidrawRestoreLimitKind perElementKind,
                ExcalidrawRestoreLimitKind totalKind) {
-        const DocumentLocation location{DocumentLocation::Component::field("elements"),
-                                        DocumentLocation::Component::index(index),
-                                        DocumentLocation::Component::field(std::string(key))};
+        const auto location = [&] {
+            return DocumentLocation{DocumentLocation::Component::field("elements"),
+                                    DocumentLocation::Component::index(index),
+                                    DocumentLocation::Component::field(std::string(key))};
+        };
         if (entryCount > perElement) {
-            count_ = ExcalidrawRestoreLimitViolation{perElementKind, perElement, entryCount, location};
+            count_ = ExcalidrawRestoreLimitViolation{perElementKind, perElement, entryCount, location()};
             return;
         }
         running += entryCount;
         if (running > total)
-            count_ = ExcalidrawRestoreLimitViolation{totalKind, total, running, location};
+            count_ = ExcalidrawRestoreLimitViolation{totalKind, total, running, location()};
     }
 
     const ExcalidrawRestoreLimits limits_ = ExcalidrawRestoreLimits::defaults();

@@ -4,6 +4,7 @@
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/ParallelElementsWrite.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 #include "Platform/Expected.hpp"
 #include "Platform/Json/JsonWriter.hpp"
 
@@ -50,29 +51,16 @@ void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures
     writer.endArray();
 }
 
-// The pieces and the rest in one string, each piece let go once copied.
-std::string joined(std::vector<std::string>& pieces, std::string rest) {
-    if (pieces.empty())
-        return rest;
-    std::size_t size = rest.size() + 1;
-    for (const std::string& piece : pieces)
-        size += piece.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string& piece : pieces) {
-        text += piece;
-        std::string().swap(piece);
-    }
-    text += rest;
-    return text;
-}
-
 } // namespace
 
 std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot, std::string_view source,
                                                        const WriteOptions& options) {
     const JSONObject root = VANTIRO_TRY(ExcalidrawEnvelope::makeRoot(snapshot, source, JSONValue::Array()));
     const bool parallel = snapshot.elements.size() >= options.parallelFromElements;
+    const ParallelElementsWrite::Options parallelOptions{options.threadCount, options.elementsPerBatch};
+    std::optional<WorkerThreads> threads;
+    if (parallel)
+        threads.emplace(ParallelElementsWrite::threadCountFor(snapshot.elements.size(), parallelOptions));
     Json::Writer writer(Json::Layout::pretty,
                         4096 + (parallel ? 0 : snapshot.elements.size() * expectedBytesPerElement));
     Failures failures;
@@ -89,8 +77,8 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
             readerLimits.checkElementCount(snapshot.elements.size());
             writer.beginArray();
             pieces.push_back(writer.take());
-            ParallelElementsWrite::write(snapshot.elements, failures, readerLimits, pieces,
-                                         {options.threadCount, options.elementsPerBatch});
+            ParallelElementsWrite::write(snapshot.elements, failures, readerLimits, pieces, *threads,
+                                         parallelOptions);
             writer.continueInside(2, !snapshot.elements.empty());
             writer.endArray();
         } else if (member.key == "elements") {
@@ -109,7 +97,11 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
             ExcalidrawCodecError::invalidOutputJSON(JSONValueError::nestingLimitExceeded(documentDepth)));
     if (failures.invalid)
         return std::unexpected(ExcalidrawCodecError::invalidOutputJSON(JSONValueError::invalidData()));
-    std::string bytes = joined(pieces, writer.take());
+    std::string bytes = writer.take();
+    if (parallel) {
+        pieces.push_back(std::move(bytes));
+        bytes = ParallelElementsWrite::joined(pieces, *threads);
+    }
     while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
         bytes.pop_back();
     bytes.push_back('\n');

@@ -1,10 +1,10 @@
 #include "DrawPersistence/Document/ParallelElementsWrite.hpp"
 
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -21,8 +21,8 @@ using DocumentWriteChecks::ReaderLimits;
 
 // The root object and the "elements" array are open around each entry.
 constexpr std::size_t entryWriterDepth = 2;
-// Room for the text of a typical element.
-constexpr std::size_t batchBytesPerElement = 1024;
+// Room for the text of a typical element, so that a batch's text rarely has to move while it grows.
+constexpr std::size_t batchBytesPerElement = 2048;
 
 struct ElementsBatch {
     std::size_t first = 0; // elements [first, last)
@@ -60,35 +60,42 @@ void writeBatch(const ElementList& elements, ElementsBatch& batch,
     batch.text = writer.take();
 }
 
+std::size_t batchCountOf(std::size_t elementCount, const Options& options) {
+    const std::size_t perBatch = std::max<std::size_t>(options.elementsPerBatch, 1);
+    return (elementCount + perBatch - 1) / perBatch;
+}
+
 } // namespace
 
+int threadCountFor(std::size_t elementCount, const Options& options) {
+    const int threadCount = options.threadCount > 0
+                                ? options.threadCount
+                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::clamp(
+        threadCount, 1,
+        static_cast<int>(std::clamp<std::size_t>(batchCountOf(elementCount, options), 1, 1024)));
+}
+
 void write(const ElementList& elements, Failures& failures, ReaderLimits& readerLimits,
-           std::vector<std::string>& pieces, const Options& options) {
+           std::vector<std::string>& pieces, WorkerThreads& threads, const Options& options) {
     const std::size_t perBatch = std::max<std::size_t>(options.elementsPerBatch, 1);
-    const std::size_t batchCount = (elements.size() + perBatch - 1) / perBatch;
+    const std::size_t batchCount = batchCountOf(elements.size(), options);
     std::vector<ElementsBatch> batches(batchCount);
     for (std::size_t b = 0; b < batchCount; ++b) {
         batches[b].first = b * perBatch;
         batches[b].last = std::min(elements.size(), (b + 1) * perBatch);
     }
-    const int threadCount = options.threadCount > 0
-                                ? options.threadCount
-                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     // The first element of the first batch known to hold a refused element.
     std::atomic<std::size_t> refusedFrom{elements.size()};
-    {
-        WorkerThreads threads(
-            std::clamp(threadCount, 1, static_cast<int>(std::clamp<std::size_t>(batchCount, 1, 1024))));
-        threads.run(batchCount, [&](std::size_t b) {
-            writeBatch(elements, batches[b], refusedFrom);
-            if (batches[b].refused) {
-                std::size_t known = refusedFrom.load(std::memory_order_relaxed);
-                while (batches[b].first < known && !refusedFrom.compare_exchange_weak(
-                                                       known, batches[b].first, std::memory_order_relaxed)) {
-                }
+    threads.run(batchCount, [&](std::size_t b) {
+        writeBatch(elements, batches[b], refusedFrom);
+        if (batches[b].refused) {
+            std::size_t known = refusedFrom.load(std::memory_order_relaxed);
+            while (batches[b].first < known &&
+                   !refusedFrom.compare_exchange_weak(known, batches[b].first, std::memory_order_relaxed)) {
             }
-        });
-    }
+        }
+    });
 
     // In element order, as the writing in turn settles them.
     pieces.reserve(pieces.size() + batchCount + 1);
@@ -103,6 +110,22 @@ void write(const ElementList& elements, Failures& failures, ReaderLimits& reader
         failures.adopt(batch.failures);
         pieces.push_back(std::move(batch.text));
     }
+}
+
+std::string joined(std::vector<std::string>& pieces, WorkerThreads& threads) {
+    std::vector<std::size_t> offsets(pieces.size() + 1, 0);
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        offsets[k + 1] = offsets[k] + pieces[k].size();
+    std::string text;
+    text.reserve(offsets.back() + 1);
+    text.resize_and_overwrite(offsets.back(), [&](char* data, std::size_t size) {
+        threads.run(pieces.size(), [&](std::size_t k) {
+            std::memcpy(data + offsets[k], pieces[k].data(), pieces[k].size());
+            std::string().swap(pieces[k]);
+        });
+        return size;
+    });
+    return text;
 }
 
 } // namespace ParallelElementsWrite

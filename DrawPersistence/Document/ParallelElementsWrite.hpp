@@ -8,6 +8,7 @@
 
 #include "DrawModel/Scene/ElementList.hpp"
 #include "DrawPersistence/Document/DocumentWriteChecks.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <cstddef>
 #include <string>
@@ -23,12 +24,19 @@ struct Options {
     std::size_t elementsPerBatch = 128;
 };
 
+// The threads worth starting for writing `elementCount` elements, the caller's included.
+int threadCountFor(std::size_t elementCount, const Options& options);
+
 // Writes the entries of the open "elements" array, as they follow its opening bracket, and appends their
 // text in pieces to `pieces`. Stops at the first element the element writer refuses (failures.element);
 // otherwise the failures and limits hold what writing the elements in turn would have noted.
 void write(const ElementList& elements, DocumentWriteChecks::Failures& failures,
            DocumentWriteChecks::ReaderLimits& readerLimits, std::vector<std::string>& pieces,
-           const Options& options);
+           WorkerThreads& threads, const Options& options);
+
+// The pieces in one string, copied on the threads, each piece let go once copied; room is left for one
+// more byte.
+std::string joined(std::vector<std::string>& pieces, WorkerThreads& threads);
 
 } // namespace ParallelElementsWrite
 

@@ -199,13 +199,14 @@ double documentBenchProcessSeconds() {
 // memory a loaded document adds (retained, and at the peak of the load) over its file size. The three
 // are timed in turn, round after round, so that a slow spell of the machine touches all of them alike;
 // the medians are compared, and the best load over the best parse is shown beside them. A load reads its
-// elements on several threads, so the times are wall times; the processor time the load takes on all
-// threads together is shown beside them (loadCpuMs).
+// elements on several threads, and a save of a large document writes its elements on several threads, so
+// the times are wall times; the processor time each takes on all threads together is shown beside them
+// (loadCpuMs, saveCpuMs).
 void targetRatiosOf(benchmark::State& state, const std::string& bytes, const SceneSnapshot& snapshot) {
     const ExcalidrawCodec codec;
-    double boost = 0, load = 0, save = 0, loadCpu = 0;
+    double boost = 0, load = 0, save = 0, loadCpu = 0, saveCpu = 0;
     for (auto _ : state) {
-        std::vector<double> boosts, loads, saves, loadCpus;
+        std::vector<double> boosts, loads, saves, loadCpus, saveCpus;
         const auto timed = [](auto run, std::vector<double>* cpu = nullptr) {
             using Clock = std::chrono::steady_clock;
             const double cpuStart = documentBenchProcessSeconds();
@@ -221,12 +222,13 @@ void targetRatiosOf(benchmark::State& state, const std::string& bytes, const Sce
             loads.push_back(
                 timed([&] { benchmark::DoNotOptimize(codec.decode(bytes, FixedProviders::deterministic())); },
                       &loadCpus));
-            saves.push_back(timed([&] { benchmark::DoNotOptimize(codec.encode(snapshot)); }));
+            saves.push_back(timed([&] { benchmark::DoNotOptimize(codec.encode(snapshot)); }, &saveCpus));
         }
         boost = median(boosts);
         load = median(loads);
         save = median(saves);
         loadCpu = median(loadCpus);
+        saveCpu = median(saveCpus);
         state.counters["loadOverBoostBest"] =
             *std::min_element(loads.begin(), loads.end()) / *std::min_element(boosts.begin(), boosts.end());
     }
@@ -234,6 +236,7 @@ void targetRatiosOf(benchmark::State& state, const std::string& bytes, const Sce
     state.counters["loadMs"] = load * 1e3;
     state.counters["loadCpuMs"] = loadCpu * 1e3;
     state.counters["saveMs"] = save * 1e3;
+    state.counters["saveCpuMs"] = saveCpu * 1e3;
     state.counters["loadOverBoost"] = load / boost;
     state.counters["saveOverLoad"] = save / load;
 
