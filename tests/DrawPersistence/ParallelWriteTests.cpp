@@ -96,7 +96,7 @@ TEST(ParallelWrite, FailsWithTheErrorTheOneThreadWriteFindsFirst) {
     const Element overlongText =
         *factory.makeText(ElementFactory::TextContent{.frame = *Rect::make(0, 0, 10, 10),
                                                       .text = std::string(8388609, 'x'),
-                                                      .originalText = std::nullopt,
+                                                      .originalText = "short",
                                                       .fontSize = std::nullopt,
                                                       .fontFamily = OpenInteger{5},
                                                       .textAlign = TextAlign::Kind::left,
