@@ -66,7 +66,7 @@ std::optional<Rect> GeometryPath::controlPointBounds() const {
 
 std::optional<GeometryPath> GeometryPath::applying(const AffineTransform2D& transform) const {
     GeometryPath mapped;
-    mapped.commands.reserve(commands.size());
+    mapped.commands.reserve(commands.size(), commands.points().size());
     bool failed = false;
     const auto map = [&](Point point) {
         const auto result = transform.apply(point);

@@ -4,6 +4,7 @@
 
 #include "DrawGeometry/AffineTransform2D.hpp"
 #include "DrawGeometry/PathCommand.hpp"
+#include "DrawGeometry/PathCommandList.hpp"
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Rect.hpp"
 
@@ -15,7 +16,7 @@
 namespace vantiro {
 
 struct GeometryPath {
-    std::vector<PathCommand> commands;
+    PathCommandList commands;
 
     bool isEmpty() const { return commands.empty(); }
 

@@ -3,7 +3,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <iterator>
 
 namespace vantiro {
 
@@ -38,48 +37,24 @@ struct FreehandCurveScan {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
-// The curves of a smoothed path as its command list takes them in one insertion: from each point, to
-// the midpoint with the next, the point being the control.
-class FreehandCurveIterator {
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = PathCommand;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const PathCommand*;
-    using reference = PathCommand;
-
-    FreehandCurveIterator() = default;
-    FreehandCurveIterator(const FreehandVec* at, FreehandCurveScan* scan) : at_(at), scan_(scan) {}
-
-    PathCommand operator*() const {
-        const FreehandVec point = at_[0];
-        const FreehandVec next = at_[1];
+// Appends the curves of a smoothed path: from each point but the last, to the midpoint with the next,
+// the point being the control. Gathers the checks and extremes on the way.
+void freehandAppendCurves(std::span<const FreehandVec> points, FreehandCurveScan& scan,
+                          PathCommandList& commands) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const FreehandVec point = points[i];
+        const FreehandVec next = points[i + 1];
         const double sumX = point.x + next.x;
         const double sumY = point.y + next.y;
-        FreehandCurveScan& scan = *scan_;
         scan.nonFinite += ((next.x - next.x) + (next.y - next.y)) + ((sumX - sumX) + (sumY - sumY));
         scan.minX = next.x < scan.minX ? next.x : scan.minX;
         scan.minY = next.y < scan.minY ? next.y : scan.minY;
         scan.maxX = scan.maxX < next.x ? next.x : scan.maxX;
         scan.maxY = scan.maxY < next.y ? next.y : scan.maxY;
-        return PathCommand::QuadraticCurve{freehandUncheckedPoint(point.x, point.y),
-                                           freehandUncheckedPoint(sumX / 2, sumY / 2)};
+        commands.addQuadraticCurve(freehandUncheckedPoint(point.x, point.y),
+                                   freehandUncheckedPoint(sumX / 2, sumY / 2));
     }
-    FreehandCurveIterator& operator++() {
-        ++at_;
-        return *this;
-    }
-    FreehandCurveIterator operator++(int) {
-        FreehandCurveIterator was = *this;
-        ++at_;
-        return was;
-    }
-    bool operator==(const FreehandCurveIterator& other) const { return at_ == other.at_; }
-
-private:
-    const FreehandVec* at_ = nullptr;
-    FreehandCurveScan* scan_ = nullptr;
-};
+}
 
 std::optional<Point> freehandMidpoint(Point a, Point b) {
     return freehandPoint((a.x.value() + b.x.value()) / 2, (a.y.value() + b.y.value()) / 2);
@@ -91,7 +66,7 @@ std::optional<GeometryPath> smoothPath(std::span<const Point> points, bool close
     GeometryPath path;
     if (points.empty())
         return path;
-    path.commands.reserve(points.size() + 3);
+    path.commands.reserve(points.size() + 3, 2 * points.size() + 2);
     path.commands.push_back(PathCommand::move(points[0]));
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const double x = (points[i].x.value() + points[i + 1].x.value()) / 2;
@@ -140,12 +115,11 @@ std::optional<GeometryPath> smoothPathOfFinite(std::span<const FreehandVec> poin
     }
     // A move, a curve per point but the last, then a line (open) or the closing curve, a line and a close.
     // The curves are written in one insertion, the checks gathered on the way and decided at the end.
-    path.commands.reserve(closed ? count + 3 : count + 1);
+    path.commands.reserve(closed ? count + 3 : count + 1, closed ? 2 * count + 2 : 2 * count);
     const Point first = freehandUncheckedPoint(start.x, start.y);
     const Point last = freehandUncheckedPoint(end.x, end.y);
     path.commands.push_back(PathCommand::move(first));
-    path.commands.insert(path.commands.end(), FreehandCurveIterator(points.data(), &scan),
-                         FreehandCurveIterator(points.data() + count - 1, &scan));
+    freehandAppendCurves(points, scan, path.commands);
     if (scan.nonFinite != 0)
         return std::nullopt;
     if (!closed) {

@@ -47,22 +47,9 @@ std::optional<std::optional<Rect>> translatedControlPointBounds(const PathContro
 
 PathControlExtremes controlExtremes(const GeometryPath& path) {
     PathControlExtremes extremes;
-    // Tested alternative by alternative rather than visited; quadratic curves first, the steps of ink.
-    for (const PathCommand& command : path.commands) {
-        const PathCommand::Variant& step = command.variant();
-        if (const auto* quadratic = std::get_if<PathCommand::QuadraticCurve>(&step)) {
-            extremes.take(quadratic->control);
-            extremes.take(quadratic->end);
-        } else if (const auto* line = std::get_if<PathCommand::Line>(&step)) {
-            extremes.take(line->point);
-        } else if (const auto* move = std::get_if<PathCommand::Move>(&step)) {
-            extremes.take(move->point);
-        } else if (const auto* cubic = std::get_if<PathCommand::CubicCurve>(&step)) {
-            extremes.take(cubic->control1);
-            extremes.take(cubic->control2);
-            extremes.take(cubic->end);
-        }
-    }
+    // Every command's points, in order, lie in one array.
+    for (const Point point : path.commands.points())
+        extremes.take(point);
     return extremes;
 }
 
@@ -100,23 +87,8 @@ std::optional<Rect> mappedControlPointBounds(const GeometryPath& path, const Aff
         highX = highX < x ? x : highX;
         highY = highY < y ? y : highY;
     };
-    // Tested alternative by alternative rather than visited, so that the loop stays in registers;
-    // quadratic curves first, the steps of smoothed ink.
-    for (const PathCommand& command : path.commands) {
-        const PathCommand::Variant& step = command.variant();
-        if (const auto* quadratic = std::get_if<PathCommand::QuadraticCurve>(&step)) {
-            take(quadratic->control);
-            take(quadratic->end);
-        } else if (const auto* line = std::get_if<PathCommand::Line>(&step)) {
-            take(line->point);
-        } else if (const auto* move = std::get_if<PathCommand::Move>(&step)) {
-            take(move->point);
-        } else if (const auto* cubic = std::get_if<PathCommand::CubicCurve>(&step)) {
-            take(cubic->control1);
-            take(cubic->control2);
-            take(cubic->end);
-        }
-    }
+    for (const Point point : path.commands.points())
+        take(point);
     if (seen == 0 || nonFinite != 0)
         return std::nullopt;
     const std::optional<Point> low = Point::make(lowX, lowY);

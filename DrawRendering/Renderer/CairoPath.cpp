@@ -46,47 +46,53 @@ CairoPath CairoPath::makePath(const GeometryPath& path) {
     // Where the pen is and where the sub-path began: a quadratic curve's cubic control points need the
     // former, and a close moves the pen back to the latter.
     double currentX = 0, currentY = 0, startX = 0, startY = 0;
-    for (const PathCommand& command : path.commands) {
-        command.visit([&](const auto& step) {
-            using Step = std::decay_t<decltype(step)>;
-            if constexpr (std::is_same_v<Step, PathCommand::Move>) {
-                started = true;
-                currentX = startX = step.point.x.value();
-                currentY = startY = step.point.y.value();
-                builder.header(CAIRO_PATH_MOVE_TO, 2);
-                builder.point(currentX, currentY);
-                return;
-            }
-            if (!started)
-                return;
-            if constexpr (std::is_same_v<Step, PathCommand::Line>) {
-                currentX = step.point.x.value();
-                currentY = step.point.y.value();
-                builder.header(CAIRO_PATH_LINE_TO, 2);
-                builder.point(currentX, currentY);
-            } else if constexpr (std::is_same_v<Step, PathCommand::QuadraticCurve>) {
-                const double cx = step.control.x.value(), cy = step.control.y.value();
-                const double ex = step.end.x.value(), ey = step.end.y.value();
-                builder.header(CAIRO_PATH_CURVE_TO, 4);
-                builder.point(currentX + 2.0 / 3.0 * (cx - currentX), currentY + 2.0 / 3.0 * (cy - currentY));
-                builder.point(ex + 2.0 / 3.0 * (cx - ex), ey + 2.0 / 3.0 * (cy - ey));
-                builder.point(ex, ey);
-                currentX = ex;
-                currentY = ey;
-            } else if constexpr (std::is_same_v<Step, PathCommand::CubicCurve>) {
-                builder.header(CAIRO_PATH_CURVE_TO, 4);
-                builder.point(step.control1.x.value(), step.control1.y.value());
-                builder.point(step.control2.x.value(), step.control2.y.value());
-                currentX = step.end.x.value();
-                currentY = step.end.y.value();
-                builder.point(currentX, currentY);
-            } else {
-                builder.header(CAIRO_PATH_CLOSE_PATH, 1);
-                currentX = startX;
-                currentY = startY;
-            }
-        });
-    }
+    using Verb = PathCommandList::Verb;
+    path.commands.forEach([&](Verb verb, const Point* points) {
+        if (verb == Verb::move) {
+            started = true;
+            currentX = startX = points[0].x.value();
+            currentY = startY = points[0].y.value();
+            builder.header(CAIRO_PATH_MOVE_TO, 2);
+            builder.point(currentX, currentY);
+            return;
+        }
+        if (!started)
+            return;
+        switch (verb) {
+        case Verb::line:
+            currentX = points[0].x.value();
+            currentY = points[0].y.value();
+            builder.header(CAIRO_PATH_LINE_TO, 2);
+            builder.point(currentX, currentY);
+            break;
+        case Verb::quadraticCurve: {
+            const double cx = points[0].x.value(), cy = points[0].y.value();
+            const double ex = points[1].x.value(), ey = points[1].y.value();
+            builder.header(CAIRO_PATH_CURVE_TO, 4);
+            builder.point(currentX + 2.0 / 3.0 * (cx - currentX), currentY + 2.0 / 3.0 * (cy - currentY));
+            builder.point(ex + 2.0 / 3.0 * (cx - ex), ey + 2.0 / 3.0 * (cy - ey));
+            builder.point(ex, ey);
+            currentX = ex;
+            currentY = ey;
+            break;
+        }
+        case Verb::cubicCurve:
+            builder.header(CAIRO_PATH_CURVE_TO, 4);
+            builder.point(points[0].x.value(), points[0].y.value());
+            builder.point(points[1].x.value(), points[1].y.value());
+            currentX = points[2].x.value();
+            currentY = points[2].y.value();
+            builder.point(currentX, currentY);
+            break;
+        case Verb::move:
+            break;
+        case Verb::close:
+            builder.header(CAIRO_PATH_CLOSE_PATH, 1);
+            currentX = startX;
+            currentY = startY;
+            break;
+        }
+    });
     if (builder.hasPoint)
         converted.bounds_ =
             Rect::make(builder.minX, builder.minY, builder.maxX - builder.minX, builder.maxY - builder.minY);

@@ -275,6 +275,7 @@ TextLayout layOut(const TextFontCatalog& catalog, const TextLayoutRequest& reque
     layout.sourceMap = std::move(normalized.map);
     layout.editMap = std::move(editMap);
     layout.font = std::move(font);
+    layout.lines.reserve(placed.size());
     for (PlacedLine& line : placed)
         layout.lines.push_back(std::move(line.line));
     layout.lineAdvance = lineAdvance;

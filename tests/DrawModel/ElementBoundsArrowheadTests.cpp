@@ -157,7 +157,8 @@ TEST(CirclePath, OverflowingPointsFallBackToTheCentre) {
     const GeometryPath path = ElementBounds::circlePath(center, scalar(max * 0.1));
     ASSERT_EQ(path.commands.size(), 6u);
     // The right-most point would pass the largest number; the top one does not.
-    const auto* first = std::get_if<PathCommand::CubicCurve>(&path.commands[1].variant());
+    const PathCommand second = path.commands[1];
+    const auto* first = std::get_if<PathCommand::CubicCurve>(&second.variant());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->end, center);
     EXPECT_EQ(path.commands[0], PathCommand::move(point(max * 0.99, -max * 0.1)));

@@ -69,7 +69,7 @@ TEST(ElementPathBuilder, DiamondsCutEachVertexBackAlongBothEdges) {
 
     const std::optional<GeometryPath> rounded = ElementPathBuilder::diamond(100, 100, 25);
     ASSERT_TRUE(rounded);
-    const std::vector<PathCommand>& commands = rounded->commands;
+    const std::vector<PathCommand> commands(rounded->commands.begin(), rounded->commands.end());
     ASSERT_EQ(commands.size(), 10u);
     const auto* start = std::get_if<PathCommand::Move>(&commands[0].variant());
     ASSERT_NE(start, nullptr);
