@@ -139,7 +139,7 @@ RenderReport drawBand(const RenderScene& scene, const Target& target, const Band
 int resolvedThreadCount(int requested) {
     if (requested > 0)
         return requested;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return WorkerThreads::availableCores();
 }
 
 } // namespace

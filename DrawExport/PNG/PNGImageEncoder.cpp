@@ -2,6 +2,7 @@
 
 #include "DrawExport/PNG/LibPNGDataSink.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,7 @@ public:
 };
 
 int coreCount() {
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return WorkerThreads::availableCores();
 }
 
 struct BandOutcome {

@@ -476,9 +476,7 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
         return std::nullopt;
 
     // Threads for about every batch of the text, the caller's included.
-    const int threadCount = options.threadCount > 0
-                                ? options.threadCount
-                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threadCount = options.threadCount > 0 ? options.threadCount : WorkerThreads::availableCores();
     WorkerThreads threads(std::clamp(
         threadCount, 1, static_cast<int>(std::min<std::size_t>(bytes.size() / batchBytes, 1024) + 1)));
     const std::optional<ElementsArrayLayout> layout = ElementsArrayLayout::find(bytes, &threads);

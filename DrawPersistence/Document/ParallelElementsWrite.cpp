@@ -68,9 +68,7 @@ std::size_t batchCountOf(std::size_t elementCount, const Options& options) {
 } // namespace
 
 int threadCountFor(std::size_t elementCount, const Options& options) {
-    const int threadCount = options.threadCount > 0
-                                ? options.threadCount
-                                : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int threadCount = options.threadCount > 0 ? options.threadCount : WorkerThreads::availableCores();
     return std::clamp(
         threadCount, 1,
         static_cast<int>(std::clamp<std::size_t>(batchCountOf(elementCount, options), 1, 1024)));

@@ -64,8 +64,7 @@ bool readPieceAt(int fd, char* into, std::size_t size, std::uint64_t offset) {
 bool readPiecewise(int fd, char* into, std::uint64_t size) {
     const std::size_t pieces = static_cast<std::size_t>((size + filePieceBytes - 1) / filePieceBytes);
     std::atomic<bool> whole{true};
-    WorkerThreads threads(
-        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, mostFileReadThreads)));
+    WorkerThreads threads(std::min(WorkerThreads::availableCores(), static_cast<int>(mostFileReadThreads)));
     threads.run(pieces, [&](std::size_t piece) {
         const std::uint64_t offset = std::uint64_t{piece} * filePieceBytes;
         const std::size_t length =

@@ -2,23 +2,12 @@
 
 #include "Platform/Concurrency/WorkerThreads.hpp"
 
-#include <algorithm>
-#include <thread>
-
-#include <sched.h>
-
 namespace vantiro {
 
 int RenderBuildParallelism::threads() const {
     if (threadCount > 0)
         return threadCount;
-    // The cores this process may use (fewer than the machine's under an affinity mask or a container's
-    // CPU set): more threads than those only take turns.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        return std::max(1, CPU_COUNT(&allowed));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return WorkerThreads::availableCores();
 }
 
 namespace ParallelRenderBuild {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <system_error>
 
+#include <sched.h>
+
 namespace vantiro {
 
 WorkerThreads::WorkerThreads(int threadCount) {
-    const int total =
-        threadCount > 0 ? threadCount : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int total = threadCount > 0 ? threadCount : availableCores();
     for (int index = 1; index < total; ++index) {
         try {
             workers_.emplace_back([this] { work(); });
@@ -15,6 +16,14 @@ WorkerThreads::WorkerThreads(int threadCount) {
             break; // fewer threads share the bands
         }
     }
+}
+
+int WorkerThreads::availableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 WorkerThreads::~WorkerThreads() {

@@ -16,8 +16,12 @@ namespace vantiro {
 
 class WorkerThreads {
 public:
-    // `threadCount` threads in all, the caller's included; 0 means one per core.
+    // `threadCount` threads in all, the caller's included; 0 means one per available core.
     explicit WorkerThreads(int threadCount = 0);
+
+    // The cores this process may run on: fewer than the machine's under an affinity mask or a container's
+    // CPU set, where more threads than these would only take turns. At least 1.
+    static int availableCores();
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
     ~WorkerThreads();
