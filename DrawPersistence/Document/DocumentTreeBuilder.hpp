@@ -33,9 +33,6 @@ public:
     // For element entries: the facts of the entries read since the last call, the builder starting
     // afresh for the next ones (it keeps its shared strings and slabs). Valid after successful reads.
     DocumentTreeFacts takeEntryFacts();
-    // What facts() will tell of exactness, so far.
-    bool exactSoFar() const { return !repeatedKey_ && !nonAsciiKey_; }
-    std::size_t longestStringSoFar() const { return facts_.longestString; }
     // A number read was not finite (the tree holds null for it; a decode fails with nonFiniteNumber).
     bool sawNonFiniteNumber() const { return sawNonFinite_; }
 

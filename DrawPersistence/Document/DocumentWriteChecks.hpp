@@ -7,6 +7,7 @@
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Document/ReadBackGeometry.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
+#include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Json/JsonWriter.hpp"
 
 #include <algorithm>
@@ -21,12 +22,6 @@ namespace vantiro {
 namespace DocumentWriteChecks {
 
 constexpr int documentDepth = 64;
-
-// The "points" and "pressures" entries of one written element.
-struct EntryCounts {
-    std::int64_t points = 0;
-    std::int64_t pressures = 0;
-};
 
 // Why the text cannot be written, once known. The whole document is always looked at: an error of the
 // element writer anywhere outranks a value nested too deep anywhere, which outranks a string that is not
@@ -84,12 +79,9 @@ public:
                 static_cast<std::int64_t>(count),
                 DocumentLocation{DocumentLocation::Component::field("elements")}};
     }
-    // The "points" and "pressures" entries of one written element object, as the reader counts them.
-    static EntryCounts entryCounts(const JSONObject& element) {
-        return EntryCounts{entryCount(element, "points"), entryCount(element, "pressures")};
-    }
-    // Element by element in order: the limits hold running totals.
-    void checkCounts(const EntryCounts& counts, std::size_t index) {
+    // Element by element in order (ExcalidrawRestoreLimitScans::entryCountsOf): the limits hold running
+    // totals.
+    void checkCounts(const ElementEntryCounts& counts, std::size_t index) {
         if (count_)
             return;
         count(counts.points, index, "points", limits_.maximumPointsPerElement(), limits_.maximumTotalPoints(),
@@ -165,12 +157,6 @@ private:
         return 0;
     }
 
-    static std::int64_t entryCount(const JSONObject& element, std::string_view key) {
-        const JSONValue* value = element[key];
-        const JSONValue::Elements* entries = value == nullptr ? nullptr : value->asArray();
-        return static_cast<std::int64_t>(entries == nullptr ? 0 : entries->size());
-    }
-
     void count(std::int64_t entryCount, std::size_t index, std::string_view key, std::int64_t perElement,
                std::int64_t total, std::int64_t& running, ExcalidrawRestoreLimitKind perElementKind,
                ExcalidrawRestoreLimitKind totalKind) {
@@ -208,6 +194,25 @@ inline void writeValue(const JSONValue& value, int depth, Json::Writer& writer, 
     }
     if (const std::expected<void, JSONValueError> written = value.encode(writer, limits); !written)
         failures.note(written.error());
+}
+
+// The entry of "elements" at `index` (`location` being that of "elements"): encoded, checked for the
+// strings and geometry the reader would refuse (into `firsts`) and written at depth 3. Its counts of points
+// and pressures, which the caller checks in element order for the running totals; or the element writer's
+// error, with nothing written.
+inline std::expected<ElementEntryCounts, ExcalidrawCodecError>
+writeElement(const ExcalidrawElementCodec& codec, const Element& element, std::size_t index,
+             const DocumentLocation& location, ReaderLimits& firsts, Json::Writer& writer,
+             Failures& failures) {
+    std::expected<JSONObject, ExcalidrawCodecError> written = codec.encodeElement(element, index);
+    if (!written)
+        return std::unexpected(std::move(written.error()));
+    const ElementEntryCounts counts = ExcalidrawRestoreLimitScans::entryCountsOf(*written);
+    firsts.checkGeometry(*written, index);
+    const JSONValue value = JSONValue::object(std::move(*written));
+    firsts.checkStrings(value, location.appendingIndex(index));
+    writeValue(value, 3, writer, failures);
+    return counts;
 }
 
 } // namespace DocumentWriteChecks

@@ -21,6 +21,7 @@ namespace {
 using DocumentWriteChecks::documentDepth;
 using DocumentWriteChecks::Failures;
 using DocumentWriteChecks::ReaderLimits;
+using DocumentWriteChecks::writeElement;
 using DocumentWriteChecks::writeValue;
 
 // Room for the text of a typical element, so that the output rarely has to move while it grows.
@@ -36,16 +37,13 @@ void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures
     writer.beginArray();
     std::size_t index = 0;
     for (const Element& element : snapshot.elements) {
-        std::expected<JSONObject, ExcalidrawCodecError> written = elementCodec.encodeElement(element, index);
-        if (!written) {
-            failures.element = std::move(written.error());
+        const std::expected<ElementEntryCounts, ExcalidrawCodecError> counts =
+            writeElement(elementCodec, element, index, elements, readerLimits, writer, failures);
+        if (!counts) {
+            failures.element = counts.error();
             return;
         }
-        readerLimits.checkCounts(ReaderLimits::entryCounts(*written), index);
-        readerLimits.checkGeometry(*written, index);
-        const JSONValue value = JSONValue::object(std::move(*written));
-        readerLimits.checkStrings(value, elements.appendingIndex(index));
-        writeValue(value, 3, writer, failures);
+        readerLimits.checkCounts(*counts, index);
         ++index;
     }
     writer.endArray();

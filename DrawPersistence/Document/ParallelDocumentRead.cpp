@@ -91,12 +91,6 @@ std::vector<EntryBatch> batchesOf(const ElementsArrayLayout& layout) {
     return batches;
 }
 
-std::int64_t entryArrayCount(const JSONObject& element, std::string_view key) {
-    const JSONValue* value = element[key];
-    const JSONValue::Elements* entries = value == nullptr ? nullptr : value->asArray();
-    return entries == nullptr ? 0 : static_cast<std::int64_t>(entries->size());
-}
-
 ExcalidrawCodecError parseError(Json::ReadError error, int maximumDepth) {
     if (error == Json::ReadError::tooDeep)
         return ExcalidrawCodecError::restoreLimitExceeded(
@@ -186,8 +180,7 @@ private:
             // A repeated key leaves its last value in the tree, which is what counts.
             outcome.counts.reserve(trees.size());
             for (const JSONValue& tree : trees)
-                outcome.counts.push_back({true, entryArrayCount(*tree.asObject(), "points"),
-                                          entryArrayCount(*tree.asObject(), "pressures")});
+                outcome.counts.push_back(ExcalidrawRestoreLimitScans::entryCountsOf(*tree.asObject()));
         }
         if (facts.longestString > static_cast<std::uint64_t>(limits_.maximumStringBytes())) {
             for (std::size_t k = 0; k < trees.size() && !outcome.stringViolation; ++k) {
@@ -408,20 +401,20 @@ Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, WorkerThr
     const auto patch = [&batches](std::size_t index) {
         BatchOutcome& batch = batches[index];
         for (ElementDraws& drawn : batch.draws) {
-            Element& element = batch.elements[drawn.element];
-            ElementCommon common = element.common();
-            if (drawn.id) {
+            if (drawn.id)
                 batch.diagnostics[drawn.diagnostic].details =
                     DocumentDiagnosticDetails::generatedElementID(*drawn.id);
-                common.id = std::move(*drawn.id);
-            }
-            if ((drawn.draws & drewSeed) != 0)
-                common.seed = drawn.seed;
-            if ((drawn.draws & drewVersionNonce) != 0)
-                common.versionNonce = drawn.versionNonce;
-            if ((drawn.draws & drewUpdated) != 0)
-                common.updated = drawn.updated;
-            element = element.withCommon(std::move(common));
+            // The elements were just built and are held by the batch alone: changed where they are.
+            batch.elements[drawn.element].editCommon([&drawn](ElementCommon& common) {
+                if (drawn.id)
+                    common.id = std::move(*drawn.id);
+                if ((drawn.draws & drewSeed) != 0)
+                    common.seed = drawn.seed;
+                if ((drawn.draws & drewVersionNonce) != 0)
+                    common.versionNonce = drawn.versionNonce;
+                if ((drawn.draws & drewUpdated) != 0)
+                    common.updated = drawn.updated;
+            });
         }
         batch.draws = {};
     };

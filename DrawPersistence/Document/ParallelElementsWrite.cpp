@@ -15,7 +15,6 @@ namespace ParallelElementsWrite {
 
 namespace {
 
-using DocumentWriteChecks::EntryCounts;
 using DocumentWriteChecks::Failures;
 using DocumentWriteChecks::ReaderLimits;
 
@@ -28,7 +27,7 @@ struct ElementsBatch {
     std::size_t first = 0; // elements [first, last)
     std::size_t last = 0;
     std::string text;
-    std::vector<EntryCounts> counts;             // element by element, up to a refused one
+    std::vector<ElementEntryCounts> counts;      // element by element, up to a refused one
     std::optional<ExcalidrawCodecError> refused; // the element writer's error for the batch's first refused
     Failures failures;                           // as if the writing had not stopped before the batch
     ReaderLimits firsts;                         // the batch's first overlong string and geometry loss
@@ -45,17 +44,13 @@ void writeBatch(const ElementList& elements, ElementsBatch& batch,
         // An earlier batch has an element refused: nothing of this one will count.
         if (refusedFrom.load(std::memory_order_relaxed) < batch.first)
             return;
-        std::expected<JSONObject, ExcalidrawCodecError> written =
-            elementCodec.encodeElement(elements[index], index);
-        if (!written) {
-            batch.refused = std::move(written.error());
+        std::expected<ElementEntryCounts, ExcalidrawCodecError> counts = DocumentWriteChecks::writeElement(
+            elementCodec, elements[index], index, location, batch.firsts, writer, batch.failures);
+        if (!counts) {
+            batch.refused = std::move(counts.error());
             return;
         }
-        batch.counts.push_back(ReaderLimits::entryCounts(*written));
-        batch.firsts.checkGeometry(*written, index);
-        const JSONValue value = JSONValue::object(std::move(*written));
-        batch.firsts.checkStrings(value, location.appendingIndex(index));
-        DocumentWriteChecks::writeValue(value, 3, writer, batch.failures);
+        batch.counts.push_back(*counts);
     }
     batch.text = writer.take();
 }

@@ -106,9 +106,7 @@ private:
 
 std::int64_t entryCount(const JSONObject& element, std::string_view key) {
     const JSONValue* value = element[key];
-    if (value == nullptr)
-        return 0;
-    const JSONValue::Elements* entries = value->asArray();
+    const JSONValue::Elements* entries = value == nullptr ? nullptr : value->asArray();
     return entries == nullptr ? 0 : static_cast<std::int64_t>(entries->size());
 }
 
@@ -130,8 +128,7 @@ std::expected<void, ExcalidrawCodecError> scanEntryCounts(const ExcalidrawRestor
                                                           const RestoreCancellation& cancellation) {
     if (cancellation.isCancelled())
         return std::unexpected(ExcalidrawCodecError::cancelled());
-    const std::vector<ElementEntryCounts>* entries = &counts;
-    const auto elementCount = static_cast<std::int64_t>(entries->size());
+    const auto elementCount = static_cast<std::int64_t>(counts.size());
     if (elementCount > limits.maximumElements())
         return std::unexpected(exceeded(ExcalidrawRestoreLimitKind::elementCount, limits.maximumElements(),
                                         elementCount,
@@ -140,10 +137,10 @@ std::expected<void, ExcalidrawCodecError> scanEntryCounts(const ExcalidrawRestor
     // A total stops at the first count that takes it past its limit, so it never comes near overflowing.
     std::int64_t totalPoints = 0;
     std::int64_t totalPressures = 0;
-    for (std::size_t i = 0; i < entries->size(); ++i) {
+    for (std::size_t i = 0; i < counts.size(); ++i) {
         if (cancellation.isCancelled())
             return std::unexpected(ExcalidrawCodecError::cancelled());
-        const ElementEntryCounts& entry = (*entries)[i];
+        const ElementEntryCounts& entry = counts[i];
         if (!entry.isObject)
             continue;
 
@@ -179,11 +176,11 @@ std::expected<void, ExcalidrawCodecError>
 scanEntryCounts(const ExcalidrawRestoreLimits& limits,
                 const std::optional<std::vector<ElementEntryCounts>>& entries,
                 const RestoreCancellation& cancellation) {
-    if (!entries)
-        return cancellation.isCancelled() ? std::expected<void, ExcalidrawCodecError>(
-                                                std::unexpected(ExcalidrawCodecError::cancelled()))
-                                          : std::expected<void, ExcalidrawCodecError>();
-    return ExcalidrawRestoreLimitScans::scanEntryCounts(limits, *entries, cancellation);
+    if (entries)
+        return ExcalidrawRestoreLimitScans::scanEntryCounts(limits, *entries, cancellation);
+    if (cancellation.isCancelled())
+        return std::unexpected(ExcalidrawCodecError::cancelled());
+    return {};
 }
 
 } // namespace
@@ -193,6 +190,10 @@ std::expected<void, ExcalidrawCodecError> scanStrings(const ExcalidrawRestoreLim
                                                       const DocumentLocation& location,
                                                       const RestoreCancellation& cancellation) {
     return StringScan(limits, location, cancellation).scan(value);
+}
+
+ElementEntryCounts entryCountsOf(const JSONObject& element) {
+    return ElementEntryCounts{true, entryCount(element, "points"), entryCount(element, "pressures")};
 }
 
 std::expected<void, ExcalidrawCodecError> scanCounts(const ExcalidrawRestoreLimits& limits,
@@ -205,9 +206,7 @@ std::expected<void, ExcalidrawCodecError> scanCounts(const ExcalidrawRestoreLimi
         entries->reserve(elements->size());
         for (const JSONValue& entry : *elements) {
             const JSONObject* element = entry.asObject();
-            entries->push_back(element == nullptr ? ElementEntryCounts{}
-                                                  : ElementEntryCounts{true, entryCount(*element, "points"),
-                                                                       entryCount(*element, "pressures")});
+            entries->push_back(element == nullptr ? ElementEntryCounts{} : entryCountsOf(*element));
         }
     }
     return scanEntryCounts(limits, entries, cancellation);

@@ -33,6 +33,10 @@ std::expected<void, ExcalidrawCodecError> scanCounts(const ExcalidrawRestoreLimi
                                                      const JSONObject& root,
                                                      const RestoreCancellation& cancellation);
 
+// The "points" and "pressures" entries of one element object, as the reader counts them (an entry that is
+// not an array counts none).
+ElementEntryCounts entryCountsOf(const JSONObject& element);
+
 // The count scan over the entries of "elements" as the parse or a read of the tree counted them: the
 // number of entries, then per object entry its points and pressures and their running totals. Polls the
 // cancellation first and once per entry.

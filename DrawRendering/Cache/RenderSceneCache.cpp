@@ -154,39 +154,35 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
                 entry->versionNonce == common.versionNonce && entry->label == label) {
                 ++statistics.hits;
                 outcome = &entry->outcome;
-            } else if (putOff) {
+            } else {
                 ++statistics.misses;
+                // A put-off build leaves an entry's outcome as it is until the build is stored: an
+                // earlier place of a repeated id still shows the outcome it had.
+                std::optional<RenderElementOutcome> built;
+                if (!putOff)
+                    built = ElementRenderBuilder::build(element, labelFrame);
                 if (entry != nullptr) {
                     entry->version = common.version;
                     entry->versionNonce = common.versionNonce;
                     entry->label = label;
+                    if (built)
+                        entry->outcome = std::move(*built);
                 } else {
+                    // A new id: appended at the end it keeps the order when every entry before was matched.
+                    // A put-off build's entry holds a stand-in until the build is stored.
                     positions_.emplace(common.id, entries_.size());
-                    // Stands in for the outcome until the put-off build is stored.
-                    RenderOmission unbuilt{common.id, RenderOmission::Reason::derivedGeometryFailed()};
                     entry = &entries_.emplace_back(
-                        Entry{common.id, common.version, common.versionNonce, label, std::move(unbuilt)});
+                        Entry{common.id, common.version, common.versionNonce, label,
+                              built ? std::move(*built)
+                                    : RenderElementOutcome(RenderOmission{
+                                          common.id, RenderOmission::Reason::derivedGeometryFailed()})});
                     if (inOrder)
                         cursor = entries_.size();
                 }
-                entry->pending = pending_.size();
-                pending_.push_back(
-                    PendingBuild{static_cast<std::size_t>(entry - entries_.data()), &element, labelFrame});
-            } else {
-                ++statistics.misses;
-                RenderElementOutcome built = ElementRenderBuilder::build(element, labelFrame);
-                if (entry != nullptr) {
-                    entry->version = common.version;
-                    entry->versionNonce = common.versionNonce;
-                    entry->label = label;
-                    entry->outcome = std::move(built);
-                } else {
-                    // A new id: appended at the end it keeps the order when every entry before was matched.
-                    positions_.emplace(common.id, entries_.size());
-                    entry = &entries_.emplace_back(
-                        Entry{common.id, common.version, common.versionNonce, label, std::move(built)});
-                    if (inOrder)
-                        cursor = entries_.size();
+                if (putOff) {
+                    entry->pending = pending_.size();
+                    pending_.push_back(PendingBuild{static_cast<std::size_t>(entry - entries_.data()),
+                                                    &element, labelFrame});
                 }
                 outcome = &entry->outcome;
             }
