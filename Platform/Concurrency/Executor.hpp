@@ -1,0 +1,69 @@
+// The one way work reaches other threads: worker threads kept for many rounds of indexed tasks, the
+// calling thread working too, within a budget of threads sized from the cores this process may run on.
+// The owner of a process (the application, a command-line tool, a benchmark, a test) creates executors
+// and passes them down; nothing below starts threads of its own or reads the core count.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vantiro {
+
+class Executor {
+public:
+    using Task = std::function<void(std::size_t)>;
+
+    // `threadBudget` threads in all, the caller's included; 0 means one per available core. A budget of
+    // one keeps no threads: every round runs on its caller.
+    explicit Executor(int threadBudget = 0);
+    Executor(const Executor&) = delete;
+    Executor& operator=(const Executor&) = delete;
+    ~Executor();
+
+    // The cores this process may run on: fewer than the machine's under an affinity mask or a container's
+    // CPU set, where more threads than these would only take turns. At least 1.
+    static int availableCores();
+
+    int threadBudget() const { return static_cast<int>(workers_.size()) + 1; }
+
+    // Runs task(0) … task(count − 1), each once, on at most `width` threads (the caller's included; 0 or
+    // more than the budget means the whole budget) and returns when all have run. When a task throws, the
+    // tasks not yet started are skipped and the first exception is rethrown here once no thread still
+    // runs a task of the round. Rounds started from several threads run one after the other; a round
+    // started from inside a task of this executor runs on that task's thread.
+    void run(std::size_t count, const Task& task, int width = 0);
+
+    // The same round on `executor`, or one task after the other on the caller when there is none.
+    static void run(Executor* executor, std::size_t count, const Task& task, int width = 0);
+
+    // Whether the calling thread is running a task of this executor.
+    bool isRunningTaskOnThisThread() const;
+
+private:
+    void work();
+    void drain(const Task& task, std::size_t count);
+
+    std::vector<std::thread> workers_;
+    std::mutex callers_; // held by the thread whose round runs
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    std::uint64_t round_ = 0;
+    bool stopping_ = false;
+    const Task* task_ = nullptr;
+    std::size_t count_ = 0;
+    std::atomic<std::size_t> next_{0};
+    int helpers_ = 0; // workers that may still join this round
+    int busy_ = 0;    // workers inside this round
+    std::exception_ptr failure_;
+};
+
+} // namespace vantiro
