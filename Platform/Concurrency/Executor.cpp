@@ -7,25 +7,41 @@
 
 namespace vantiro {
 
-namespace {
-// The executor whose task the current thread runs, so that a round started from inside a task runs there
-// instead of waiting for the round that holds it.
-thread_local const Executor* runningTaskOf = nullptr;
-
-class RunningTask {
+// The tasks the current thread runs, innermost first, so that a round started from inside a task runs
+// there instead of waiting for the round that holds it. A worker's task continues the chain of the thread
+// that started its round: the task works on that thread's behalf, and a round it starts on an executor
+// the starting thread is inside would otherwise wait for itself.
+class Executor::RunningTask {
 public:
-    explicit RunningTask(const Executor* executor) : previous_(runningTaskOf) { runningTaskOf = executor; }
-    ~RunningTask() { runningTaskOf = previous_; }
+    RunningTask(const Executor* executor, const RunningTask* outer) : executor_(executor), outer_(outer) {
+        previous_ = innermost;
+        innermost = this;
+    }
+    ~RunningTask() { innermost = previous_; }
     RunningTask(const RunningTask&) = delete;
     RunningTask& operator=(const RunningTask&) = delete;
 
+    static bool inside(const Executor* executor) {
+        for (const RunningTask* task = innermost; task != nullptr; task = task->outer_)
+            if (task->executor_ == executor)
+                return true;
+        return false;
+    }
+
+    static thread_local const RunningTask* innermost;
+
 private:
-    const Executor* previous_;
+    const Executor* executor_;
+    const RunningTask* outer_;
+    const RunningTask* previous_ = nullptr;
 };
-} // namespace
+
+thread_local const Executor::RunningTask* Executor::RunningTask::innermost = nullptr;
 
 Executor::Executor(int threadBudget) {
     const int total = threadBudget > 0 ? threadBudget : availableCores();
+    // Room for every worker up front: a thread started and then lost to a failed growth could not be joined.
+    workers_.reserve(static_cast<std::size_t>(total - 1));
     for (int index = 1; index < total; ++index) {
         try {
             workers_.emplace_back([this] { work(); });
@@ -54,11 +70,17 @@ Executor::~Executor() {
 }
 
 bool Executor::isRunningTaskOnThisThread() const {
-    return runningTaskOf == this;
+    return RunningTask::inside(this);
 }
 
-void Executor::drain(const Task& task, std::size_t count) {
-    const RunningTask running(this);
+int Executor::threadsFor(const Executor* executor, int width) {
+    if (executor == nullptr)
+        return 1;
+    return width > 0 ? std::min(width, executor->threadBudget()) : executor->threadBudget();
+}
+
+void Executor::drain(const Task& task, std::size_t count, const RunningTask* callerTasks) {
+    const RunningTask running(this, callerTasks);
     for (std::size_t index = next_++; index < count; index = next_++) {
         try {
             task(index);
@@ -76,6 +98,7 @@ void Executor::work() {
     for (;;) {
         const Task* task = nullptr;
         std::size_t count = 0;
+        const RunningTask* callerTasks = nullptr;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
@@ -88,9 +111,10 @@ void Executor::work() {
             --helpers_;
             task = task_;
             count = count_;
+            callerTasks = callerTasks_;
             ++busy_;
         }
-        drain(*task, count);
+        drain(*task, count, callerTasks);
         {
             const std::lock_guard guard(mutex_);
             --busy_;
@@ -102,9 +126,9 @@ void Executor::work() {
 void Executor::run(std::size_t count, const Task& task, int width) {
     if (count == 0)
         return;
-    const int threads = width > 0 ? std::min(width, threadBudget()) : threadBudget();
+    const int threads = threadsFor(this, width);
     if (threads == 1 || count == 1 || isRunningTaskOnThisThread()) {
-        const RunningTask running(this);
+        const RunningTask running(this, RunningTask::innermost);
         for (std::size_t index = 0; index < count; ++index)
             task(index);
         return;
@@ -114,13 +138,14 @@ void Executor::run(std::size_t count, const Task& task, int width) {
         const std::lock_guard guard(mutex_);
         task_ = &task;
         count_ = count;
+        callerTasks_ = RunningTask::innermost;
         next_ = 0;
         helpers_ = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads - 1), count - 1));
         failure_ = nullptr;
         ++round_;
     }
     wake_.notify_all();
-    drain(task, count);
+    drain(task, count, RunningTask::innermost);
     std::exception_ptr failure;
     {
         std::unique_lock lock(mutex_);
@@ -128,6 +153,7 @@ void Executor::run(std::size_t count, const Task& task, int width) {
         finished_.wait(lock, [&] { return busy_ == 0; });
         task_ = nullptr;
         count_ = 0;
+        callerTasks_ = nullptr;
         helpers_ = 0;
         failure = std::exchange(failure_, nullptr);
     }

@@ -33,23 +33,30 @@ public:
     static int availableCores();
 
     int threadBudget() const { return static_cast<int>(workers_.size()) + 1; }
+    // The threads a round of `width` uses on `executor` (as `run` reads the width), 1 when there is none:
+    // for a step that cuts its work into as many pieces as threads.
+    static int threadsFor(const Executor* executor, int width = 0);
 
     // Runs task(0) … task(count − 1), each once, on at most `width` threads (the caller's included; 0 or
     // more than the budget means the whole budget) and returns when all have run. When a task throws, the
     // tasks not yet started are skipped and the first exception is rethrown here once no thread still
     // runs a task of the round. Rounds started from several threads run one after the other; a round
-    // started from inside a task of this executor runs on that task's thread.
+    // started from inside a task of this executor (or from a task of a round that such a task started on
+    // another executor) runs on that task's thread.
     void run(std::size_t count, const Task& task, int width = 0);
 
     // The same round on `executor`, or one task after the other on the caller when there is none.
     static void run(Executor* executor, std::size_t count, const Task& task, int width = 0);
 
-    // Whether the calling thread is running a task of this executor.
+    // Whether the calling thread is running a task of this executor, or a task of another executor's
+    // round started from inside one.
     bool isRunningTaskOnThisThread() const;
 
 private:
+    class RunningTask;
+
     void work();
-    void drain(const Task& task, std::size_t count);
+    void drain(const Task& task, std::size_t count, const RunningTask* callerTasks);
 
     std::vector<std::thread> workers_;
     std::mutex callers_; // held by the thread whose round runs
@@ -60,6 +67,7 @@ private:
     bool stopping_ = false;
     const Task* task_ = nullptr;
     std::size_t count_ = 0;
+    const RunningTask* callerTasks_ = nullptr; // the tasks the round's caller runs
     std::atomic<std::size_t> next_{0};
     int helpers_ = 0; // workers that may still join this round
     int busy_ = 0;    // workers inside this round
