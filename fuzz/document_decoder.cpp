@@ -6,6 +6,7 @@
 #include "DrawPersistence/Codec/CodecCaseNames.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 #include "fuzz/ReloadComparison.hpp"
@@ -44,9 +45,11 @@ bool isWriterError(const ExcalidrawCodecError& error) {
 // The threaded read, forced whatever the size, against the load on one thread.
 void compareThreadedRead(std::string_view bytes, const ExcalidrawCodec& codec,
                          const std::expected<DocumentRestoreResult, ExcalidrawCodecError>& serial) {
+    // Kept for every input: the fuzzer is the process that owns the threads.
+    static Executor executor(2);
     const auto threaded = ExcalidrawDocumentReader::read(bytes, codec.limits, FixedProviders::deterministic(),
                                                          RestoreCancellation::never(),
-                                                         {.parallelFromBytes = 0, .threadCount = 2});
+                                                         {.parallelFromBytes = 0, .executor = &executor});
     if (serial.has_value() != threaded.has_value())
         fail("the threaded read differs in success");
     if (!serial) {

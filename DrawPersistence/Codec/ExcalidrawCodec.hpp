@@ -7,6 +7,7 @@
 #include "DrawPersistence/Codec/DocumentCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct ExcalidrawCodec final : DocumentCodec {
     // Written into a document's "source" field.
     std::string source = std::string(defaultSource);
     ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults();
+    // Threads for reading and writing large documents, given by the process that owns them; absent: every
+    // load and save runs on the calling thread alone. Not part of the codec's identity.
+    Executor* executor = nullptr;
 
     ExcalidrawCodec() = default;
     ExcalidrawCodec(std::string source, ExcalidrawRestoreLimits limits)

@@ -1,6 +1,6 @@
 #include "DrawPersistence/Document/ElementsArrayLayout.hpp"
 
-#include "Platform/Concurrency/WorkerThreads.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <algorithm>
 #include <array>
@@ -93,7 +93,8 @@ std::uint64_t prefixParity(std::uint64_t bits) {
 
 class LayoutScan {
 public:
-    LayoutScan(std::string_view text, WorkerThreads* threads) : text_(text), threads_(threads) {}
+    LayoutScan(std::string_view text, Executor* executor, int width)
+        : text_(text), executor_(executor), threads_(Executor::threadsFor(executor, width)) {}
 
     std::optional<ElementsArrayLayout> run() {
         std::size_t at = skipSpace(0);
@@ -346,15 +347,17 @@ private:
         if (!is(at, '['))
             return std::nullopt;
         layout.open = at;
-        if (threads_ != nullptr && threads_->threadCount() > 1 && text_.size() - at >= splitLayoutBytes) {
+        if (threads_ > 1 && text_.size() - at >= splitLayoutBytes) {
             // Stretches scanned side by side; each but the last must end exactly where the next begins.
-            const std::vector<std::size_t> starts =
-                chunkStarts(at + 1, static_cast<std::size_t>(threads_->threadCount()));
+            const std::vector<std::size_t> starts = chunkStarts(at + 1, static_cast<std::size_t>(threads_));
             std::vector<ChunkScan> scans(starts.size() + 1);
-            threads_->run(scans.size(), [&](std::size_t k) {
-                scans[k] = scanChunk(k == 0 ? at + 1 : starts[k - 1],
-                                     k < starts.size() ? starts[k] : std::string_view::npos);
-            });
+            executor_->run(
+                scans.size(),
+                [&](std::size_t k) {
+                    scans[k] = scanChunk(k == 0 ? at + 1 : starts[k - 1],
+                                         k < starts.size() ? starts[k] : std::string_view::npos);
+                },
+                threads_);
             bool joined = scans.back().end == ChunkEnd::closed;
             for (std::size_t k = 0; k + 1 < scans.size(); ++k)
                 joined = joined && scans[k].end == ChunkEnd::reachedLimit;
@@ -374,13 +377,15 @@ private:
     }
 
     std::string_view text_;
-    WorkerThreads* threads_;
+    Executor* executor_;
+    int threads_; // the stretches a long array is cut into
 };
 
 } // namespace
 
-std::optional<ElementsArrayLayout> ElementsArrayLayout::find(std::string_view text, WorkerThreads* threads) {
-    return LayoutScan(text, threads).run();
+std::optional<ElementsArrayLayout> ElementsArrayLayout::find(std::string_view text, Executor* executor,
+                                                             int width) {
+    return LayoutScan(text, executor, width).run();
 }
 
 } // namespace vantiro

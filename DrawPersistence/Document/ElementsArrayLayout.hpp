@@ -11,7 +11,7 @@
 
 namespace vantiro {
 
-class WorkerThreads;
+class Executor;
 
 struct ElementsArrayLayout {
     // Bytes [begin, end) of one entry: its opening brace to its closing one.
@@ -29,9 +29,10 @@ struct ElementsArrayLayout {
     bool operator==(const ElementsArrayLayout&) const = default;
 
     // The layout when the text has the plain shape; a malformed text may still give one, which the
-    // parses of its pieces then refuse. Given threads, a long array is scanned in stretches side by side,
-    // with the same outcome.
-    static std::optional<ElementsArrayLayout> find(std::string_view text, WorkerThreads* threads = nullptr);
+    // parses of its pieces then refuse. Given an executor, a long array is scanned in stretches side by
+    // side on at most `width` of its threads, with the same outcome.
+    static std::optional<ElementsArrayLayout> find(std::string_view text, Executor* executor = nullptr,
+                                                   int width = 0);
 };
 
 } // namespace vantiro

@@ -26,8 +26,9 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError> timedRestore(std::siz
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>
 ExcalidrawCodec::decode(std::string_view bytes, const ElementProviders& providers,
                         const RestoreCancellation& cancellation) const {
-    return timedRestore(
-        bytes.size(), [&] { return ExcalidrawDocumentReader::read(bytes, limits, providers, cancellation); });
+    return timedRestore(bytes.size(), [&] {
+        return ExcalidrawDocumentReader::read(bytes, limits, providers, cancellation, {.executor = executor});
+    });
 }
 
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>
@@ -35,13 +36,14 @@ ExcalidrawCodec::decodeTakingBytes(std::string bytes, const ElementProviders& pr
                                    const RestoreCancellation& cancellation) const {
     const std::size_t size = bytes.size();
     return timedRestore(size, [&] {
-        return ExcalidrawDocumentReader::read(std::move(bytes), limits, providers, cancellation);
+        return ExcalidrawDocumentReader::read(std::move(bytes), limits, providers, cancellation,
+                                              {.executor = executor});
     });
 }
 
 std::expected<std::string, ExcalidrawCodecError>
 ExcalidrawCodec::encode(const SceneSnapshot& snapshot) const {
-    return ExcalidrawDocumentWriter::write(snapshot, source);
+    return ExcalidrawDocumentWriter::write(snapshot, source, {.executor = executor});
 }
 
 } // namespace vantiro

@@ -154,9 +154,8 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError>
 read(std::string_view bytes, const ExcalidrawRestoreLimits& limits, const ElementProviders& providers,
      const RestoreCancellation& cancellation, const ReadOptions& options) {
     if (bytes.size() >= options.parallelFromBytes)
-        if (std::optional<ParallelDocumentRead::Outcome> read =
-                ParallelDocumentRead::read(bytes, limits, providers, cancellation,
-                                           {.threadCount = options.threadCount, .passed = nullptr}))
+        if (std::optional<ParallelDocumentRead::Outcome> read = ParallelDocumentRead::read(
+                bytes, limits, providers, cancellation, {.executor = options.executor, .passed = nullptr}))
             return std::move(*read);
     MeasuredDocumentRoot measured = VANTIRO_TRY(parseChecked(bytes, limits, cancellation));
     return restoreParsed(std::move(measured), limits, providers, cancellation);
@@ -175,7 +174,7 @@ read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementPr
     const bool releasing = bytes.size() >= releasedTextSize;
     if (bytes.size() >= options.parallelFromBytes) {
         const ParallelDocumentRead::Options parallel{
-            .threadCount = options.threadCount,
+            .executor = options.executor,
             .passed = releasing ? std::function<void(std::size_t)>(release) : nullptr};
         if (std::optional<ParallelDocumentRead::Outcome> read =
                 ParallelDocumentRead::read(bytes, limits, providers, cancellation, parallel)) {

@@ -9,6 +9,7 @@
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <cstddef>
 #include <expected>
@@ -29,8 +30,8 @@ struct ReadOptions {
     // Documents from this size on have the entries of their "elements" array read on several threads,
     // with the same outcome (ParallelDocumentRead); smaller ones are read on the calling thread alone.
     std::size_t parallelFromBytes = std::size_t{512} << 10;
-    // Threads for such a read, the caller's included; 0 means one per core.
-    int threadCount = 0;
+    // Threads for such a read; absent: it runs on the calling thread alone.
+    Executor* executor = nullptr;
 };
 
 // Parses under the nesting limit: a deeper tree fails with restoreLimitExceeded (nestingDepth, observed

@@ -4,7 +4,6 @@
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/ParallelElementsWrite.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
 #include "Platform/Expected.hpp"
 #include "Platform/Json/JsonWriter.hpp"
 
@@ -55,10 +54,7 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
                                                        const WriteOptions& options) {
     const JSONObject root = VANTIRO_TRY(ExcalidrawEnvelope::makeRoot(snapshot, source, JSONValue::Array()));
     const bool parallel = snapshot.elements.size() >= options.parallelFromElements;
-    const ParallelElementsWrite::Options parallelOptions{options.threadCount, options.elementsPerBatch};
-    std::optional<WorkerThreads> threads;
-    if (parallel)
-        threads.emplace(ParallelElementsWrite::threadCountFor(snapshot.elements.size(), parallelOptions));
+    const ParallelElementsWrite::Options parallelOptions{options.executor, options.elementsPerBatch};
     Json::Writer writer(Json::Layout::pretty,
                         4096 + (parallel ? 0 : snapshot.elements.size() * expectedBytesPerElement));
     Failures failures;
@@ -75,8 +71,7 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
             readerLimits.checkElementCount(snapshot.elements.size());
             writer.beginArray();
             pieces.push_back(writer.take());
-            ParallelElementsWrite::write(snapshot.elements, failures, readerLimits, pieces, *threads,
-                                         parallelOptions);
+            ParallelElementsWrite::write(snapshot.elements, failures, readerLimits, pieces, parallelOptions);
             writer.continueInside(2, !snapshot.elements.empty());
             writer.endArray();
         } else if (member.key == "elements") {
@@ -98,7 +93,9 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
     std::string bytes = writer.take();
     if (parallel) {
         pieces.push_back(std::move(bytes));
-        bytes = ParallelElementsWrite::joined(pieces, *threads);
+        bytes = ParallelElementsWrite::joined(
+            pieces, options.executor,
+            ParallelElementsWrite::widthFor(snapshot.elements.size(), parallelOptions));
     }
     while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
         bytes.pop_back();

@@ -4,6 +4,7 @@
 
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <cstddef>
 #include <expected>
@@ -18,8 +19,8 @@ struct WriteOptions {
     // Documents with at least this many elements have them encoded and written on several threads, with
     // the same outcome (ParallelElementsWrite); smaller ones are written on the calling thread alone.
     std::size_t parallelFromElements = 2048;
-    // Threads for such a write, the caller's included; 0 means one per core.
-    int threadCount = 0;
+    // Threads for such a write; absent: it runs on the calling thread alone.
+    Executor* executor = nullptr;
     // Elements a thread takes at a time.
     std::size_t elementsPerBatch = 128;
 };

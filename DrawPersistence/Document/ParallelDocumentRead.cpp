@@ -8,7 +8,6 @@
 #include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
 #include "Platform/Expected.hpp"
 #include "Platform/Json/JsonReader.hpp"
 
@@ -20,8 +19,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -126,8 +123,9 @@ public:
         : bytes_(bytes), layout_(layout), limits_(limits), maximumDepth_(maximumDepth), options_(options),
           batches_(batchesOf(layout)), outcomes_(batches_.size()), parsed_(batches_.size(), 0) {}
 
-    std::vector<BatchOutcome> run(WorkerThreads& threads) {
-        threads.run(batches_.size(), [this](std::size_t batch) { readBatch(batch); });
+    std::vector<BatchOutcome> run(Executor* executor, int width) {
+        Executor::run(
+            executor, batches_.size(), [this](std::size_t batch) { readBatch(batch); }, width);
         builders_.clear();
         return std::move(outcomes_);
     }
@@ -330,22 +328,26 @@ std::expected<void, ExcalidrawCodecError> poll(const RestoreCancellation& cancel
     return {};
 }
 
-// The outcome from the frame and the batches, as the whole read would come to it: parse errors, then
-// the limit scans, the envelope, the elements in order, and the scene.
-Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, WorkerThreads& threads,
-               const ExcalidrawRestoreLimits& limits, int maximumDepth, const ElementProviders& providers,
-               const RestoreCancellation& cancellation) {
+// The first batch's parse failure, then the first non-finite number, as the whole parse meets them.
+std::expected<void, ExcalidrawCodecError> parsedWhole(const std::vector<BatchOutcome>& batches,
+                                                      int maximumDepth) {
     for (const BatchOutcome& batch : batches)
         if (batch.parseFailure)
             return std::unexpected(parseError(batch.parseFailure->error, maximumDepth));
     for (const BatchOutcome& batch : batches)
         if (batch.nonFiniteNumber)
             return std::unexpected(ExcalidrawCodecError::malformedJSON(JSONValueError::nonFiniteNumber()));
-    VANTIRO_TRY(poll(cancellation));
+    return {};
+}
 
-    // Strings, in the order of the root's members, the entries' in theirs.
+// Strings, in the order of the root's members, the entries' in theirs.
+std::expected<void, ExcalidrawCodecError> stringsWithinLimit(const DocumentFrame& frame,
+                                                             std::vector<BatchOutcome>& batches,
+                                                             const ExcalidrawRestoreLimits& limits) {
     const JSONObject& root = *frame.root.asObject();
-    if (frame.facts.longestString > static_cast<std::uint64_t>(limits.maximumStringBytes())) {
+    const bool longStrings =
+        frame.facts.longestString > static_cast<std::uint64_t>(limits.maximumStringBytes());
+    if (longStrings) {
         for (const JSONObject::Member& member : root.members()) {
             if (member.key == "elements")
                 break;
@@ -356,7 +358,7 @@ Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, WorkerThr
     for (BatchOutcome& batch : batches)
         if (batch.stringViolation)
             return std::unexpected(std::move(*batch.stringViolation));
-    if (frame.facts.longestString > static_cast<std::uint64_t>(limits.maximumStringBytes())) {
+    if (longStrings) {
         bool afterElements = false;
         for (const JSONObject::Member& member : root.members()) {
             if (afterElements)
@@ -365,28 +367,25 @@ Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, WorkerThr
             afterElements = afterElements || member.key == "elements";
         }
     }
+    return {};
+}
+
+std::expected<void, ExcalidrawCodecError> countsWithinLimit(std::vector<BatchOutcome>& batches,
+                                                            const ExcalidrawRestoreLimits& limits,
+                                                            const RestoreCancellation& cancellation) {
     std::vector<ElementEntryCounts> counts;
     for (BatchOutcome& batch : batches) {
         counts.insert(counts.end(), batch.counts.begin(), batch.counts.end());
         batch.counts = {};
     }
-    VANTIRO_TRY(ExcalidrawRestoreLimitScans::scanEntryCounts(limits, counts, cancellation));
-    counts = {};
+    return ExcalidrawRestoreLimitScans::scanEntryCounts(limits, counts, cancellation);
+}
 
-    RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(root));
-    frame = {};
-    for (BatchOutcome& batch : batches)
-        if (batch.decodeFailure)
-            return std::unexpected(std::move(*batch.decodeFailure));
-    VANTIRO_TRY(poll(cancellation));
-
-    // The providers are asked in element order, as the elements were read one after the other; what
-    // they gave is put in place on the threads.
-    std::size_t elementCount = 0;
-    std::size_t diagnosticCount = envelope.diagnostics.size();
+// The providers are asked in element order, as the elements were read one after the other; what they gave
+// is put in place on the threads.
+void drawFromProviders(std::vector<BatchOutcome>& batches, const ElementProviders& providers,
+                       Executor* executor, int width) {
     for (BatchOutcome& batch : batches) {
-        elementCount += batch.elements.size();
-        diagnosticCount += batch.diagnostics.size();
         for (ElementDraws& drawn : batch.draws) {
             if ((drawn.draws & drewID) != 0)
                 drawn.id = providers.ids.makeID();
@@ -418,37 +417,66 @@ Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, WorkerThr
         }
         batch.draws = {};
     };
-    threads.run(batches.size(), patch);
+    Executor::run(executor, batches.size(), patch, width);
+}
+
+// The scene restored from the elements while the diagnostics are put together beside it, with room for
+// about one repair of the scene's per element; its own come last.
+DocumentRestoreResult restoredWithDiagnostics(RestoredExcalidrawEnvelope envelope,
+                                              std::vector<BatchOutcome>& batches,
+                                              const ElementProviders& providers, Executor* executor) {
+    std::size_t elementCount = 0;
+    std::size_t diagnosticCount = envelope.diagnostics.size();
+    for (const BatchOutcome& batch : batches) {
+        elementCount += batch.elements.size();
+        diagnosticCount += batch.diagnostics.size();
+    }
     std::vector<Element> elements;
     elements.reserve(elementCount);
     for (BatchOutcome& batch : batches) {
         std::move(batch.elements.begin(), batch.elements.end(), std::back_inserter(elements));
         batch.elements = {};
     }
-    VANTIRO_TRY(poll(cancellation));
-    // The diagnostics are put together beside the scene's restore, with room for about one repair of
-    // the scene's per element; its own come last.
     std::vector<DocumentDiagnostic> diagnostics;
-    std::optional<std::jthread> joining;
-    const auto join = [&diagnostics, &envelope, &batches, diagnosticCount, elementCount] {
+    std::optional<SceneRestoreResult> restored;
+    Executor::run(executor, 2, [&](std::size_t task) {
+        if (task == 0) {
+            restored.emplace(Scene::restore(std::move(elements), std::move(envelope.settings),
+                                            std::move(envelope.files),
+                                            std::move(envelope.envelopeExtraProperties), providers));
+            return;
+        }
         diagnostics.reserve(diagnosticCount + elementCount);
         std::move(envelope.diagnostics.begin(), envelope.diagnostics.end(), std::back_inserter(diagnostics));
         for (BatchOutcome& batch : batches) {
             std::move(batch.diagnostics.begin(), batch.diagnostics.end(), std::back_inserter(diagnostics));
             batch.diagnostics = {};
         }
-    };
-    try {
-        joining.emplace(join);
-    } catch (const std::system_error&) {
-        join(); // no thread to be had: in turn
-    }
-    SceneRestoreResult restored =
-        Scene::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
-                       std::move(envelope.envelopeExtraProperties), providers);
-    joining.reset();
-    appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
-    return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
+    });
+    appendSceneRestoreDiagnostics(restored->diagnostics, diagnostics);
+    return DocumentRestoreResult{std::move(restored->scene), std::move(diagnostics)};
+}
+
+// The outcome from the frame and the batches, as the whole read would come to it: parse errors, then
+// the limit scans, the envelope, the elements in order, and the scene.
+Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, Executor* executor, int width,
+               const ExcalidrawRestoreLimits& limits, int maximumDepth, const ElementProviders& providers,
+               const RestoreCancellation& cancellation) {
+    VANTIRO_TRY(parsedWhole(batches, maximumDepth));
+    VANTIRO_TRY(poll(cancellation));
+    VANTIRO_TRY(stringsWithinLimit(frame, batches, limits));
+    VANTIRO_TRY(countsWithinLimit(batches, limits, cancellation));
+
+    RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(*frame.root.asObject()));
+    frame = {};
+    for (BatchOutcome& batch : batches)
+        if (batch.decodeFailure)
+            return std::unexpected(std::move(*batch.decodeFailure));
+    VANTIRO_TRY(poll(cancellation));
+
+    drawFromProviders(batches, providers, executor, width);
+    VANTIRO_TRY(poll(cancellation));
+    return restoredWithDiagnostics(std::move(envelope), batches, providers, executor);
 }
 
 } // namespace
@@ -468,11 +496,10 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
     if (maximumDepth > Json::nestingCeiling)
         return std::nullopt;
 
-    // Threads for about every batch of the text, the caller's included.
-    const int threadCount = options.threadCount > 0 ? options.threadCount : WorkerThreads::availableCores();
-    WorkerThreads threads(std::clamp(
-        threadCount, 1, static_cast<int>(std::min<std::size_t>(bytes.size() / batchBytes, 1024) + 1)));
-    const std::optional<ElementsArrayLayout> layout = ElementsArrayLayout::find(bytes, &threads);
+    // Threads for about every batch of the text at most, the caller's included.
+    const int width = static_cast<int>(std::min<std::size_t>(bytes.size() / batchBytes, 1024) + 1);
+    const std::optional<ElementsArrayLayout> layout =
+        ElementsArrayLayout::find(bytes, options.executor, width);
     if (!layout || static_cast<std::int64_t>(layout->entries.size()) > limits.maximumElements())
         return std::nullopt;
     std::optional<DocumentFrame> frame = readFrame(bytes, *layout, maximumDepth);
@@ -485,11 +512,11 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
         options.passed(layout->entries.empty() ? layout->close : layout->entries.front().begin);
 
     EntriesRead entries(bytes, *layout, limits, maximumDepth, options);
-    std::vector<BatchOutcome> batches = entries.run(threads);
+    std::vector<BatchOutcome> batches = entries.run(options.executor, width);
     if (options.passed)
         options.passed(bytes.size());
-    return joined(std::move(*frame), std::move(batches), threads, limits, static_cast<int>(depth), providers,
-                  cancellation);
+    return joined(std::move(*frame), std::move(batches), options.executor, width, limits,
+                  static_cast<int>(depth), providers, cancellation);
 }
 
 } // namespace ParallelDocumentRead

@@ -13,6 +13,7 @@
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <cstddef>
 #include <expected>
@@ -27,8 +28,8 @@ namespace ParallelDocumentRead {
 using Outcome = std::expected<DocumentRestoreResult, ExcalidrawCodecError>;
 
 struct Options {
-    // Threads in all, the caller's included; 0 means one per core.
-    int threadCount = 0;
+    // Threads for the read; absent: the batches are read one after the other on the calling thread.
+    Executor* executor = nullptr;
     // Set: hears, as the read goes on, how many bytes from the text's start will never be looked at
     // again (the read has an outcome from then on), so that a caller owning the text can give them back.
     std::function<void(std::size_t)> passed;

@@ -62,15 +62,12 @@ std::size_t batchCountOf(std::size_t elementCount, const Options& options) {
 
 } // namespace
 
-int threadCountFor(std::size_t elementCount, const Options& options) {
-    const int threadCount = options.threadCount > 0 ? options.threadCount : WorkerThreads::availableCores();
-    return std::clamp(
-        threadCount, 1,
-        static_cast<int>(std::clamp<std::size_t>(batchCountOf(elementCount, options), 1, 1024)));
+int widthFor(std::size_t elementCount, const Options& options) {
+    return static_cast<int>(std::clamp<std::size_t>(batchCountOf(elementCount, options), 1, 1024));
 }
 
 void write(const ElementList& elements, Failures& failures, ReaderLimits& readerLimits,
-           std::vector<std::string>& pieces, WorkerThreads& threads, const Options& options) {
+           std::vector<std::string>& pieces, const Options& options) {
     const std::size_t perBatch = std::max<std::size_t>(options.elementsPerBatch, 1);
     const std::size_t batchCount = batchCountOf(elements.size(), options);
     std::vector<ElementsBatch> batches(batchCount);
@@ -80,15 +77,18 @@ void write(const ElementList& elements, Failures& failures, ReaderLimits& reader
     }
     // The first element of the first batch known to hold a refused element.
     std::atomic<std::size_t> refusedFrom{elements.size()};
-    threads.run(batchCount, [&](std::size_t b) {
-        writeBatch(elements, batches[b], refusedFrom);
-        if (batches[b].refused) {
-            std::size_t known = refusedFrom.load(std::memory_order_relaxed);
-            while (batches[b].first < known &&
-                   !refusedFrom.compare_exchange_weak(known, batches[b].first, std::memory_order_relaxed)) {
+    Executor::run(
+        options.executor, batchCount,
+        [&](std::size_t b) {
+            writeBatch(elements, batches[b], refusedFrom);
+            if (batches[b].refused) {
+                std::size_t known = refusedFrom.load(std::memory_order_relaxed);
+                while (batches[b].first < known && !refusedFrom.compare_exchange_weak(
+                                                       known, batches[b].first, std::memory_order_relaxed)) {
+                }
             }
-        }
-    });
+        },
+        widthFor(elements.size(), options));
 
     // In element order, as the writing in turn settles them.
     pieces.reserve(pieces.size() + batchCount + 1);
@@ -105,17 +105,20 @@ void write(const ElementList& elements, Failures& failures, ReaderLimits& reader
     }
 }
 
-std::string joined(std::vector<std::string>& pieces, WorkerThreads& threads) {
+std::string joined(std::vector<std::string>& pieces, Executor* executor, int width) {
     std::vector<std::size_t> offsets(pieces.size() + 1, 0);
     for (std::size_t k = 0; k < pieces.size(); ++k)
         offsets[k + 1] = offsets[k] + pieces[k].size();
     std::string text;
     text.reserve(offsets.back() + 1);
     text.resize_and_overwrite(offsets.back(), [&](char* data, std::size_t size) {
-        threads.run(pieces.size(), [&](std::size_t k) {
-            std::memcpy(data + offsets[k], pieces[k].data(), pieces[k].size());
-            std::string().swap(pieces[k]);
-        });
+        Executor::run(
+            executor, pieces.size(),
+            [&](std::size_t k) {
+                std::memcpy(data + offsets[k], pieces[k].data(), pieces[k].size());
+                std::string().swap(pieces[k]);
+            },
+            width);
         return size;
     });
     return text;

@@ -8,7 +8,7 @@
 
 #include "DrawModel/Scene/ElementList.hpp"
 #include "DrawPersistence/Document/DocumentWriteChecks.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <cstddef>
 #include <string>
@@ -19,24 +19,25 @@ namespace vantiro {
 namespace ParallelElementsWrite {
 
 struct Options {
-    // Threads in all, the caller's included; 0 means one per core.
-    int threadCount = 0;
+    // Threads to write on; absent: the batches are written one after the other on the calling thread.
+    Executor* executor = nullptr;
     std::size_t elementsPerBatch = 128;
 };
 
-// The threads worth starting for writing `elementCount` elements, the caller's included.
-int threadCountFor(std::size_t elementCount, const Options& options);
+// The most threads worth using for writing `elementCount` elements, the caller's included: the width of
+// the write's rounds.
+int widthFor(std::size_t elementCount, const Options& options);
 
 // Writes the entries of the open "elements" array, as they follow its opening bracket, and appends their
 // text in pieces to `pieces`. Stops at the first element the element writer refuses (failures.element);
 // otherwise the failures and limits hold what writing the elements in turn would have noted.
 void write(const ElementList& elements, DocumentWriteChecks::Failures& failures,
            DocumentWriteChecks::ReaderLimits& readerLimits, std::vector<std::string>& pieces,
-           WorkerThreads& threads, const Options& options);
+           const Options& options);
 
-// The pieces in one string, copied on the threads, each piece let go once copied; room is left for one
-// more byte.
-std::string joined(std::vector<std::string>& pieces, WorkerThreads& threads);
+// The pieces in one string, copied on at most `width` threads of `executor`, each piece let go once
+// copied; room is left for one more byte.
+std::string joined(std::vector<std::string>& pieces, Executor* executor, int width);
 
 } // namespace ParallelElementsWrite
 

@@ -1,11 +1,8 @@
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 
-#include "Platform/Concurrency/WorkerThreads.hpp"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,7 +39,7 @@ std::unexpected<DocumentFileError> tooLarge(std::uint64_t size) {
 // document goes to the system filling fresh pages, which the threads do side by side.
 constexpr std::uint64_t piecewiseFileBytes = std::uint64_t{4} << 20;
 constexpr std::size_t filePieceBytes = std::size_t{512} << 10;
-constexpr unsigned mostFileReadThreads = 8;
+constexpr int mostFileReadThreads = 8;
 
 // Reads bytes [offset, offset + size) of the file into `into`; false when the file ended early or a read
 // failed (the caller then reads the file again in turn, which reports what it finds).
@@ -61,17 +58,19 @@ bool readPieceAt(int fd, char* into, std::size_t size, std::uint64_t offset) {
 
 // The first `size` bytes of the file into `into`, piece by piece on several threads; false when any
 // piece could not be read whole. The file's own position is left at the start.
-bool readPiecewise(int fd, char* into, std::uint64_t size) {
+bool readPiecewise(int fd, char* into, std::uint64_t size, Executor& executor) {
     const std::size_t pieces = static_cast<std::size_t>((size + filePieceBytes - 1) / filePieceBytes);
     std::atomic<bool> whole{true};
-    WorkerThreads threads(std::min(WorkerThreads::availableCores(), static_cast<int>(mostFileReadThreads)));
-    threads.run(pieces, [&](std::size_t piece) {
-        const std::uint64_t offset = std::uint64_t{piece} * filePieceBytes;
-        const std::size_t length =
-            static_cast<std::size_t>(std::min<std::uint64_t>(filePieceBytes, size - offset));
-        if (!readPieceAt(fd, into + offset, length, offset))
-            whole.store(false, std::memory_order_relaxed);
-    });
+    executor.run(
+        pieces,
+        [&](std::size_t piece) {
+            const std::uint64_t offset = std::uint64_t{piece} * filePieceBytes;
+            const std::size_t length =
+                static_cast<std::size_t>(std::min<std::uint64_t>(filePieceBytes, size - offset));
+            if (!readPieceAt(fd, into + offset, length, offset))
+                whole.store(false, std::memory_order_relaxed);
+        },
+        mostFileReadThreads);
     return whole.load();
 }
 
@@ -79,7 +78,8 @@ bool readPiecewise(int fd, char* into, std::uint64_t size) {
 
 namespace DocumentFileReader {
 
-std::expected<std::string, DocumentFileError> read(const std::string& path, std::uint64_t maximumBytes) {
+std::expected<std::string, DocumentFileError> read(const std::string& path, std::uint64_t maximumBytes,
+                                                   Executor* executor) {
     // Opening a FIFO for reading waits for a writer unless the open does not block; a regular file reads
     // the same either way, so blocking is turned back on only once the file is known to be one.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -107,7 +107,8 @@ std::expected<std::string, DocumentFileError> read(const std::string& path, std:
     std::size_t filled = 0;
     // Read whole as measured, the file is then read on from where it was said to end, so that one that
     // grew is still read to the end or refused.
-    if (size >= piecewiseFileBytes && size < wanted && readPiecewise(file.get(), bytes.data(), size) &&
+    if (executor != nullptr && size >= piecewiseFileBytes && size < wanted &&
+        readPiecewise(file.get(), bytes.data(), size, *executor) &&
         ::lseek(file.get(), static_cast<::off_t>(size), SEEK_SET) == static_cast<::off_t>(size))
         filled = static_cast<std::size_t>(size);
     while (filled < bytes.size()) {

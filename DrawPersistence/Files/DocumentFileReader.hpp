@@ -3,6 +3,8 @@
 // block on it, and the size is checked against the limit before the file is read.
 #pragma once
 
+#include "Platform/Concurrency/Executor.hpp"
+
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -28,7 +30,9 @@ struct DocumentFileError {
 
 namespace DocumentFileReader {
 
-std::expected<std::string, DocumentFileError> read(const std::string& path, std::uint64_t maximumBytes);
+// Given an executor, a large file is read in pieces on several of its threads.
+std::expected<std::string, DocumentFileError> read(const std::string& path, std::uint64_t maximumBytes,
+                                                   Executor* executor = nullptr);
 
 } // namespace DocumentFileReader
 

@@ -2,6 +2,7 @@
 // nothing blocks on anything else; a save replaces the destination whole or leaves it as it was.
 #include "DrawPersistence/Files/AtomicFileWriter.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +115,11 @@ TEST(DocumentFileReader, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse
         {"a device", "/dev/zero", 100, DocumentFileError{Kind::notRegularFile}},
         {"no such file", folder.at("missing.json"), 100, DocumentFileError{Kind::unreadable, ENOENT}},
     };
+    Executor executor(4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::expected<std::string, DocumentFileError> read = DocumentFileReader::read(c.path, c.limit);
+        const std::expected<std::string, DocumentFileError> read =
+            DocumentFileReader::read(c.path, c.limit, &executor);
         if (c.failure) {
             ASSERT_FALSE(read.has_value());
             EXPECT_EQ(read.error(), *c.failure);

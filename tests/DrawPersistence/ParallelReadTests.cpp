@@ -3,7 +3,7 @@
 #include "DrawPersistence/Document/ElementsArrayLayout.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 #include "DrawPersistence/Document/ParallelDocumentRead.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,16 @@ using ParallelLoad = std::expected<DocumentRestoreResult, ExcalidrawCodecError>;
 
 ParallelLoad parallelReadSerially(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
                                   const RestoreCancellation& cancellation) {
-    return ExcalidrawDocumentReader::read(
-        bytes, limits, FixedProviders::deterministic(), cancellation,
-        {.parallelFromBytes = std::numeric_limits<std::size_t>::max(), .threadCount = 0});
+    return ExcalidrawDocumentReader::read(bytes, limits, FixedProviders::deterministic(), cancellation,
+                                          {.parallelFromBytes = std::numeric_limits<std::size_t>::max()});
 }
 
 ParallelLoad parallelReadThreaded(std::string bytes, const ExcalidrawRestoreLimits& limits,
                                   const RestoreCancellation& cancellation) {
     // Taking the text: its pages are given back as the read goes on.
+    Executor executor(4);
     return ExcalidrawDocumentReader::read(std::move(bytes), limits, FixedProviders::deterministic(),
-                                          cancellation, {.parallelFromBytes = 0, .threadCount = 4});
+                                          cancellation, {.parallelFromBytes = 0, .executor = &executor});
 }
 
 // A document shaped as real ones are: every kind, keys in no order, fields missing here and there
@@ -275,8 +275,8 @@ TEST(ParallelRead, LayoutScannedInStretchesIsTheWholeScans) {
         ASSERT_TRUE(whole.has_value());
         for (const int threadCount : {2, 3, 8}) {
             SCOPED_TRACE(threadCount);
-            WorkerThreads threads(threadCount);
-            EXPECT_EQ(ElementsArrayLayout::find(document, &threads), whole);
+            Executor executor(threadCount);
+            EXPECT_EQ(ElementsArrayLayout::find(document, &executor), whole);
         }
     }
 }

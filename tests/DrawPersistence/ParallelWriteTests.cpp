@@ -2,6 +2,7 @@
 // every kind, both give the same bytes, and over scenes that fail in different batches, the same error.
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "bench/Common/SyntheticDocument.hpp"
 #include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
@@ -25,9 +26,10 @@ ParallelWriteResult parallelWriteSerially(const SceneSnapshot& snapshot) {
 
 ParallelWriteResult parallelWriteThreaded(const SceneSnapshot& snapshot, std::size_t elementsPerBatch,
                                           int threadCount = 3) {
+    Executor executor(threadCount);
     return ExcalidrawDocumentWriter::write(
         snapshot, "test",
-        {.parallelFromElements = 0, .threadCount = threadCount, .elementsPerBatch = elementsPerBatch});
+        {.parallelFromElements = 0, .executor = &executor, .elementsPerBatch = elementsPerBatch});
 }
 
 std::string parallelWriteDescribe(const ParallelWriteResult& result) {
@@ -74,8 +76,11 @@ TEST(ParallelWrite, GivesTheSameBytesAsTheOneThreadWrite) {
             ASSERT_TRUE(threaded.has_value()) << parallelWriteDescribe(threaded);
             EXPECT_TRUE(*threaded == *serial) << perBatch << " per batch";
         }
-        // The default road takes the threads from its threshold on, and what it writes reads back whole.
-        const ParallelWriteResult byDefault = ExcalidrawDocumentWriter::write(scene.snapshot, "test");
+        // The default road takes the threads it is given from its threshold on, and what it writes reads
+        // back whole.
+        Executor executor(3);
+        const ParallelWriteResult byDefault =
+            ExcalidrawDocumentWriter::write(scene.snapshot, "test", {.executor = &executor});
         EXPECT_TRUE(byDefault && *byDefault == *serial);
         const SceneSnapshot back = parallelWriteLoaded(*parallelWriteThreaded(scene.snapshot, 5));
         EXPECT_EQ(back.elements.size(), scene.snapshot.elements.size());
