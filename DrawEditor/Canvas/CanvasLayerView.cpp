@@ -12,14 +12,11 @@ namespace vantiro {
 
 namespace {
 
-// The options with the layer's kept threads, started on first use (and again when the count asked for
-// changes), unless the options bring threads of their own or ask for the calling thread alone.
-SceneBands::Options withKeptWorkers(SceneBands::Options options, std::unique_ptr<WorkerThreads>& workers) {
-    if (options.workers == nullptr && options.threadCount != 1) {
-        if (!workers || (options.threadCount > 0 && workers->threadCount() != options.threadCount))
-            workers = std::make_unique<WorkerThreads>(options.threadCount);
-        options.workers = workers.get();
-    }
+// The options drawing on the canvas's executor, or on the calling thread alone without one.
+SceneBands::Options onCanvasThreads(SceneBands::Options options, Executor* executor) {
+    options.executor = executor;
+    if (executor == nullptr)
+        options.threadCount = 1;
     return options;
 }
 
@@ -55,7 +52,8 @@ void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const Viewport
         sceneCache_.removeAll();
         lastConsumedResetGeneration_ = projection.cacheResetGeneration();
     }
-    const SceneBands::Options options = withKeptWorkers(banding, workers_);
+    sceneCache_.setExecutor(executor());
+    const SceneBands::Options options = onCanvasThreads(banding, executor());
     StaticScenePainter::paint({projection.snapshot(), projection.suppressedCommittedIDs(),
                                projection.activeLabelOverrides(), projection.isGridVisible(), transform,
                                bounds},
@@ -67,9 +65,7 @@ void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransfor
     const std::optional<GesturePreview>& preview = projection.preview();
     if (!preview || preview->states.empty())
         return;
-    // Threads only for a preview large enough to be banded.
-    const SceneBands::Options options =
-        preview->states.size() >= banding.minimumElements ? withKeptWorkers(banding, workers_) : banding;
+    const SceneBands::Options options = onCanvasThreads(banding, executor());
     DraftScenePainter::paint(preview, projection.snapshot(), projection.committedBoundText(), transform,
                              context, &options);
 }

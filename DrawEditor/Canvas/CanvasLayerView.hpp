@@ -10,6 +10,7 @@
 #include "DrawEditor/Canvas/SceneBands.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <cairo.h>
 
@@ -34,6 +35,10 @@ public:
     int drawCount() const { return drawCount_; }
     int needsDisplayRequests() const { return needsDisplayRequests_; }
     bool needsDisplay() const { return needsDisplay_; }
+    // The canvas's threads, given by its owner and shared by all its layers (and the static layer's render
+    // cache); absent: the layer draws on the calling thread alone.
+    void setExecutor(Executor* executor) { executor_ = executor; }
+    Executor* executor() const { return executor_; }
 
     // Asks the host to repaint the layer (the hosting widget's update).
     std::function<void()> onNeedsDisplay;
@@ -51,6 +56,7 @@ public:
 
 private:
     std::weak_ptr<CanvasProjection> projection_;
+    Executor* executor_ = nullptr;
     std::uint64_t lastConsumedGeneration_ = 0;
     int drawCount_ = 0;
     int needsDisplayRequests_ = 0;
@@ -68,16 +74,15 @@ public:
 
     const RenderSceneCache& sceneCache() const { return sceneCache_; }
     std::uint64_t lastConsumedResetGeneration() const { return lastConsumedResetGeneration_; }
-    // How the elements are spread over threads; the layer keeps its own threads unless told otherwise.
+    // How the elements are cut into bands; the bands are drawn on the canvas's executor.
     SceneBands::Options banding;
 
 private:
     RenderSceneCache sceneCache_;
-    std::unique_ptr<WorkerThreads> workers_;
     std::uint64_t lastConsumedResetGeneration_ = 0;
 };
 
-// The live gesture preview. A large preview is drawn in bands on the layer's own threads, as the static
+// The live gesture preview. A large preview is drawn in bands on the canvas's executor, as the static
 // layer draws the committed elements.
 class DraftSceneView final : public CanvasLayerView {
 public:
@@ -87,11 +92,8 @@ public:
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
 
-    // How the elements are spread over threads; the layer keeps its own threads unless told otherwise.
+    // How the elements are cut into bands; the bands are drawn on the canvas's executor.
     SceneBands::Options banding;
-
-private:
-    std::unique_ptr<WorkerThreads> workers_;
 };
 
 // The selection and pointer overlays, in order: the focused group's frame, the binding stub, the

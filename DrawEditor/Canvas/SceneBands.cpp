@@ -139,7 +139,7 @@ RenderReport drawBand(const RenderScene& scene, const Target& target, const Band
 int resolvedThreadCount(int requested) {
     if (requested > 0)
         return requested;
-    return WorkerThreads::availableCores();
+    return Executor::availableCores();
 }
 
 } // namespace
@@ -161,8 +161,8 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
         return unbanded(std::nullopt);
     const CairoRenderer::RenderBand whole{*picture, nullptr};
 
-    const int threads = options.workers != nullptr ? options.workers->threadCount()
-                                                   : resolvedThreadCount(options.threadCount);
+    const int threads = options.executor != nullptr ? options.executor->threadBudget()
+                                                    : resolvedThreadCount(options.threadCount);
     const std::optional<UserClip> clip = scene.elements.size() >= options.minimumElements || options.underlay
                                              ? rectangularClip(context)
                                              : std::nullopt;
@@ -222,8 +222,8 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
         reports[index] = drawBand(scene, *target, bands[index], bandClip, sceneToUser, background,
                                   CairoRenderer::RenderBand{*picture, &reported[index]}, options.underlay);
     };
-    if (options.workers != nullptr) {
-        options.workers->run(bands.size(), drawOne);
+    if (options.executor != nullptr) {
+        options.executor->run(bands.size(), drawOne);
     } else {
         std::atomic<std::size_t> next{0};
         const auto work = [&] {

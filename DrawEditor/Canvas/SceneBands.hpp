@@ -11,7 +11,7 @@
 #include "DrawRendering/Renderer/RenderCanvasBackgroundPolicy.hpp"
 #include "DrawRendering/Renderer/RenderReport.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <cairo.h>
 
@@ -23,10 +23,10 @@ namespace vantiro {
 namespace SceneBands {
 
 struct Options {
-    // 0: one thread per core; 1: the calling thread alone. Ignored when `workers` is given.
+    // 0: one thread per core; 1: the calling thread alone. Ignored when `executor` is given.
     int threadCount = 0;
     // Kept threads to draw on; without them threads are started for the frame.
-    WorkerThreads* workers = nullptr;
+    Executor* executor = nullptr;
     // Smaller clips (in device pixels), and scenes with fewer elements and no underlay, are drawn on the
     // calling thread.
     long minimumPixels = 512L * 512L;

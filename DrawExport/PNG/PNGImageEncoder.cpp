@@ -2,7 +2,7 @@
 
 #include "DrawExport/PNG/LibPNGDataSink.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ public:
 };
 
 int coreCount() {
-    return WorkerThreads::availableCores();
+    return Executor::availableCores();
 }
 
 struct BandOutcome {

@@ -32,7 +32,8 @@ PreparedExportScope makeScope(ExportContentScope kind, RenderScene scene, bool c
 } // namespace
 
 PreparedExportSource prepareSource(const ExportPreparationRequest& request) {
-    RenderScene scene = ElementRenderBuilder::buildScene(request.snapshot.elements);
+    RenderScene scene =
+        ElementRenderBuilder::buildScene(request.snapshot.elements, {.executor = request.executor});
     const std::optional<RenderColor> parsed =
         RenderStyleResolver::color(request.snapshot.settings.viewBackgroundColor.rawValue);
     const RenderColor canvas = parsed.value_or(RenderColor{1, 1, 1, 1});

@@ -12,6 +12,7 @@
 #include "DrawModel/Values/ElementID.hpp"
 #include "DrawRendering/Scene/RenderColor.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <expected>
 #include <optional>
@@ -23,6 +24,8 @@ namespace vantiro {
 struct ExportPreparationRequest {
     SceneSnapshot snapshot;
     std::unordered_set<ElementID> selectedIDs;
+    // The threads a large drawing's render scene is built on; absent: the calling thread alone.
+    Executor* executor = nullptr;
 };
 
 struct PreparedExportScope {

@@ -2,7 +2,6 @@
 
 #include "DrawRendering/Build/ElementBuilds.hpp"
 #include "DrawRendering/Labels/BoundLabelIndex.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
 
 #include <vector>
 
@@ -70,12 +69,7 @@ RenderScene renderSceneOf(const Elements& elements, const RenderBuildParallelism
     const auto buildOne = [&](std::size_t index) {
         built[index].emplace(Builds::any(*live[index], labelFrame(*live[index])));
     };
-    if (parallelism.workers != nullptr) {
-        ParallelRenderBuild::forEach(*parallelism.workers, live.size(), buildOne);
-    } else {
-        WorkerThreads workers(parallelism.threads());
-        ParallelRenderBuild::forEach(workers, live.size(), buildOne);
-    }
+    ParallelRenderBuild::forEach(parallelism.executor, live.size(), buildOne);
     for (std::optional<Builds::Built>& one : built)
         place(*one);
     return scene;

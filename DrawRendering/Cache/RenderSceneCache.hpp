@@ -6,8 +6,8 @@
 // frame's element order, so a frame whose live ids come in the same order (every frame but those that
 // insert, delete or reorder) checks each element against the entry at its place without hashing, and an
 // element still holding the very common record last matched there without reading the record at all. A frame
-// with many elements the cache does not hold yet (the first frame of a document) builds them on several
-// threads, kept by the cache for the next such frame; the prepared scene is the one a serial build gives.
+// with many elements the cache does not hold yet (the first frame of a document) builds them on the
+// threads of the canvas's executor; the prepared scene is the one a serial build gives.
 // One per canvas, main thread only, no lock.
 #pragma once
 
@@ -29,7 +29,6 @@ namespace vantiro {
 
 class RenderSceneCache {
 public:
-    // `parallelism.workers` is not read: the cache keeps its own threads.
     explicit RenderSceneCache(RenderBuildParallelism parallelism = {});
     RenderSceneCache(const RenderSceneCache&) = delete;
     RenderSceneCache& operator=(const RenderSceneCache&) = delete;
@@ -43,6 +42,8 @@ public:
     // Keeps the table's storage for the next frame.
     void removeAll();
     std::size_t entryCount() const { return entries_.size(); }
+    // The threads the builds of a frame with many new elements share; absent: the calling thread alone.
+    void setExecutor(Executor* executor) { parallelism_.executor = executor; }
 
 private:
     struct Entry {
@@ -71,9 +72,35 @@ private:
         std::optional<RenderElementOutcome> outcome = std::nullopt;
     };
 
+    // One frame's walk over its snapshot.
+    struct FrameWalk {
+        RenderScenePreparation preparation;
+        const std::optional<Rect>& visibleRect;
+        // While `inOrder` holds, the live elements so far matched entries_[0, cursor) one by one, and the
+        // entries from `cursor` on are untouched. The first element that breaks this (an insertion before
+        // the end, a deletion of a cached id, a reordering, a repeated id) switches to the hashed lookup
+        // for the rest of the frame; those entries are put back in order afterwards.
+        bool inOrder = true;
+        std::size_t cursor = 0;
+        std::uint64_t checkedGeneration = 0;
+        bool putOff = false;
+    };
+
+    // The entry at the cursor when the element at its place still holds the very common record last
+    // matched there (the entry keeps it alive, so no other record can have its address): same id, stamps
+    // and liveness, and with the label index unchanged the same label, all without reading the record.
+    const Entry* keptInPlace(FrameWalk& walk, const Element& element);
+    // The live element's entry, found in order or by its id, or made for a new id; its outcome is reused
+    // while the stamps and label match, else built again (or, in a frame that puts its builds off, queued).
+    Entry& refreshedEntry(FrameWalk& walk, const Element& element,
+                          const std::optional<BoundLabelReference>& label);
+    // Places the entry's outcome in the frame, or notes its place for after the put-off builds.
+    void placeEntry(FrameWalk& walk, const Entry& entry);
+    static void place(FrameWalk& walk, const RenderElementOutcome& outcome);
+
     // Builds the put-off elements, places every live element's outcome in snapshot order, and stores the
     // new outcomes in their entries.
-    void finishPutOffBuilds(const std::function<void(const RenderElementOutcome&)>& place);
+    void finishPutOffBuilds(FrameWalk& walk);
 
     // Fits `snapshot` again after a frame that did not keep the order: one entry per live id, in the
     // order the ids first appear.
@@ -89,8 +116,6 @@ private:
     BoundLabelMap labelIndex_;
 
     RenderBuildParallelism parallelism_;
-    // Started by the first frame that builds on several threads.
-    std::unique_ptr<WorkerThreads> workers_;
     // For a frame that puts its builds off: the builds, and per live element in snapshot order the entry
     // whose outcome it places, or (marked with `pendingMark`) the build it places. Kept between frames for
     // their storage.

@@ -19,6 +19,7 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Graphics/ImageSurface.hpp"
 #include "Platform/Log/LogSink.hpp"
@@ -126,10 +127,10 @@ void staticPanFrame(benchmark::State& state, bool culled, bool withText = true) 
     CanvasTarget target;
     RenderSceneCache cache;
     // The layer's kept threads, as the static layer has them.
-    WorkerThreads workers(threads);
+    Executor workers(threads);
     SceneBands::Options banding;
     banding.threadCount = threads;
-    banding.workers = threads == 1 ? nullptr : &workers;
+    banding.executor = threads == 1 ? nullptr : &workers;
     const std::unordered_set<ElementID> none;
     const Rect bounds = *Rect::make(0, 0, canvasViewWidth, canvasViewHeight);
     StaticScenePaint last = StaticScenePainter::paint(
@@ -187,6 +188,9 @@ void dragPreviewFrame(benchmark::State& state, bool selected) {
     CanvasBenchWindow window(snapshot, canvasZoomForThousand(count));
     DraftSceneView draft;
     draft.setProjection(window.projection);
+    // The canvas's threads, one per core, as the application gives them.
+    Executor canvasThreads;
+    draft.setExecutor(&canvasThreads);
     CanvasTarget target;
     const Rect bounds = *Rect::make(0, 0, canvasViewWidth, canvasViewHeight);
 

@@ -8,6 +8,7 @@
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
+#include "bench/Common/BenchThreads.hpp"
 #include "bench/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
@@ -67,7 +68,7 @@ std::size_t svgBenchExport(bool embedFonts) {
 
 std::size_t svgBenchSave() {
     const std::expected<std::string, ExcalidrawCodecError> saved =
-        ExcalidrawCodec().encode(svgBenchScene().snapshot);
+        BenchThreads::codec().encode(svgBenchScene().snapshot);
     if (!saved)
         std::abort();
     benchmark::DoNotOptimize(saved->data());

@@ -10,6 +10,7 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
+#include "bench/Common/BenchThreads.hpp"
 #include "bench/Common/BoostParseReference.hpp"
 #include "bench/Common/SyntheticDocument.hpp"
 
@@ -49,7 +50,7 @@ const std::string& documentBytes() {
         // 10,000 elements, a quarter each of rectangles, text, arrows and ink strokes.
         const std::string generated =
             SyntheticDocument::text(SyntheticDocument::Options::of(SyntheticDocument::Style::quarters));
-        const ExcalidrawCodec codec;
+        const ExcalidrawCodec codec = BenchThreads::codec();
         const auto loaded = codec.decode(generated, FixedProviders::deterministic());
         if (!loaded) {
             std::fprintf(stderr, "the synthetic document did not load (%d)\n",
@@ -85,13 +86,13 @@ using DocumentBenchData::realisticBytes;
 
 const SceneSnapshot& loadedSnapshot() {
     static const SceneSnapshot snapshot =
-        ExcalidrawCodec().decode(documentBytes(), FixedProviders::deterministic())->scene.snapshot();
+        BenchThreads::codec().decode(documentBytes(), FixedProviders::deterministic())->scene.snapshot();
     return snapshot;
 }
 
 const SceneSnapshot& loadedRealisticSnapshot() {
     static const SceneSnapshot snapshot =
-        ExcalidrawCodec().decode(realisticBytes(), FixedProviders::deterministic())->scene.snapshot();
+        BenchThreads::codec().decode(realisticBytes(), FixedProviders::deterministic())->scene.snapshot();
     return snapshot;
 }
 
@@ -115,7 +116,7 @@ const bool memoryProbe = [] {
     if (path == nullptr)
         return false;
     const ElementProviders providers = FixedProviders::deterministic();
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     const std::int64_t before = statusKilobytes("VmRSS:");
     if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) { // resets the peak
         std::fputs("5", clear);
@@ -123,7 +124,8 @@ const bool memoryProbe = [] {
     }
     // The file is read inside the measurement and its text let go once parsed, as opening a document does.
     std::string bytes =
-        DocumentFileReader::read(path, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()))
+        DocumentFileReader::read(path, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()),
+                                 &BenchThreads::executor())
             .value_or(std::string());
     const auto loaded = codec.decodeTakingBytes(std::move(bytes), providers);
     const std::int64_t after = statusKilobytes("VmRSS:");
@@ -141,7 +143,7 @@ BENCHMARK(BoostJsonParse)->Unit(benchmark::kMillisecond);
 
 void DocumentLoad(benchmark::State& state) {
     const std::string& bytes = documentBytes();
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     for (auto _ : state) {
         auto loaded = codec.decode(bytes, FixedProviders::deterministic());
         benchmark::DoNotOptimize(loaded);
@@ -152,7 +154,7 @@ BENCHMARK(DocumentLoad)->Unit(benchmark::kMillisecond);
 
 void DocumentSave(benchmark::State& state) {
     const SceneSnapshot& snapshot = loadedSnapshot();
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     for (auto _ : state) {
         auto saved = codec.encode(snapshot);
         benchmark::DoNotOptimize(saved);
@@ -163,7 +165,7 @@ BENCHMARK(DocumentSave)->Unit(benchmark::kMillisecond);
 
 void RealisticLoad(benchmark::State& state) {
     const std::string& bytes = realisticBytes();
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     for (auto _ : state) {
         auto loaded = codec.decode(bytes, FixedProviders::deterministic());
         benchmark::DoNotOptimize(loaded);
@@ -174,7 +176,7 @@ BENCHMARK(RealisticLoad)->Unit(benchmark::kMillisecond);
 
 void RealisticSave(benchmark::State& state) {
     const SceneSnapshot& snapshot = loadedRealisticSnapshot();
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     for (auto _ : state) {
         auto saved = codec.encode(snapshot);
         benchmark::DoNotOptimize(saved);
@@ -203,7 +205,7 @@ double documentBenchProcessSeconds() {
 // the times are wall times; the processor time each takes on all threads together is shown beside them
 // (loadCpuMs, saveCpuMs).
 void targetRatiosOf(benchmark::State& state, const std::string& bytes, const SceneSnapshot& snapshot) {
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     double boost = 0, load = 0, save = 0, loadCpu = 0, saveCpu = 0;
     for (auto _ : state) {
         std::vector<double> boosts, loads, saves, loadCpus, saveCpus;
@@ -275,7 +277,7 @@ BENCHMARK(TargetRatiosRealistic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void RejectOversize(benchmark::State& state) {
     const std::string bytes(16 * 1024 * 1024 + 1, ' ');
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     for (auto _ : state) {
         auto refused = codec.decode(bytes, FixedProviders::deterministic());
         benchmark::DoNotOptimize(refused);
@@ -287,7 +289,7 @@ void RejectDepth65(benchmark::State& state) {
     // 65 nested arrays inside the document object; everything else about it is well formed.
     const std::string bytes =
         R"({"type":"excalidraw","elements":[],"deep":)" + std::string(64, '[') + std::string(64, ']') + "}";
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     for (auto _ : state) {
         auto refused = codec.decode(bytes, FixedProviders::deterministic());
         benchmark::DoNotOptimize(refused);

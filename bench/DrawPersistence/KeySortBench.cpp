@@ -6,6 +6,7 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
+#include "bench/Common/BenchThreads.hpp"
 #include "bench/Common/ThreadClock.hpp"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +71,7 @@ const std::string& asciiDocument() {
 }
 
 void load(const std::string& bytes) {
-    const auto loaded = ExcalidrawCodec().decode(bytes, FixedProviders::deterministic());
+    const auto loaded = BenchThreads::codec().decode(bytes, FixedProviders::deterministic());
     if (!loaded) {
         std::fprintf(stderr, "the key document did not load (%d)\n", static_cast<int>(loaded.error().kind()));
         std::abort();

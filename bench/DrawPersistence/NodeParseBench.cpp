@@ -6,6 +6,7 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
+#include "bench/Common/BenchThreads.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,7 @@ void loadAgainstNodeParse(benchmark::State& state, const std::string& bytes) {
         std::ofstream file(path, std::ios::binary);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    const ExcalidrawCodec codec;
+    const ExcalidrawCodec codec = BenchThreads::codec();
     const auto limit = static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes());
     double bestLoad = std::numeric_limits<double>::infinity();
     double bestLoadCpu = 0;
@@ -88,7 +89,8 @@ void loadAgainstNodeParse(benchmark::State& state, const std::string& bytes) {
             const Clock::time_point start = Clock::now();
             // Read from the file and loaded, the text handed over, as opening a document does; the result
             // is let go untimed.
-            std::string read = DocumentFileReader::read(path, limit).value_or(std::string());
+            std::string read =
+                DocumentFileReader::read(path, limit, &BenchThreads::executor()).value_or(std::string());
             auto loaded = codec.decodeTakingBytes(std::move(read), FixedProviders::deterministic());
             const Clock::time_point end = Clock::now();
             const double cpu = nodeBenchProcessSeconds() - cpuStart;

@@ -9,6 +9,7 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
+#include "bench/Common/BenchThreads.hpp"
 #include "bench/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
@@ -90,13 +91,16 @@ BENCHMARK(BM_RenderSceneBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Build over load, both cold: every round builds from the loaded snapshot and loads the document's bytes.
 // Each side is timed until its result is made; freeing the results is timed apart (freeMs: both). The
-// argument is the build's thread count: 1 builds on the calling thread alone, 0 as the application does
-// (one thread per core).
+// argument is the build's thread budget: 1 builds on the calling thread alone, 0 as the application does
+// (one thread per core). The load runs as the application's does, on threads of its own.
 void BM_RenderSceneBuildOverLoad(benchmark::State& state) {
     const std::string& bytes = renderBuildDocument();
     const SceneSnapshot& snapshot = renderBuildSnapshot();
-    const ExcalidrawCodec codec;
-    const RenderBuildParallelism parallelism{.threadCount = static_cast<int>(state.range(0))};
+    const ExcalidrawCodec codec = BenchThreads::codec();
+    std::optional<Executor> builders;
+    if (state.range(0) != 1)
+        builders.emplace(static_cast<int>(state.range(0)));
+    const RenderBuildParallelism parallelism{.executor = builders ? &*builders : nullptr};
     std::optional<decltype(codec.decode(bytes, FixedProviders::deterministic()))> document;
     std::optional<RenderScene> scene;
     double load = 0, build = 0, loadCpu = 0, buildCpu = 0, freeing = 0;

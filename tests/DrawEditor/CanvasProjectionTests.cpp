@@ -209,7 +209,10 @@ TEST(CanvasLayerViews, RepaintOnlyWhenTheirOwnGenerationMoved) {
     DraftSceneView draftLayer;
     InteractionView interactionLayer;
     std::array<CanvasLayerView*, 3> layers{&staticLayer, &draftLayer, &interactionLayer};
+    // One executor for the canvas, shared by its layers.
+    Executor executor(2);
     for (CanvasLayerView* layer : layers) {
+        layer->setExecutor(&executor);
         layer->setProjection(f.projection);
         layer->setLastConsumedGeneration(layer->consumedGeneration(*f.projection));
     }

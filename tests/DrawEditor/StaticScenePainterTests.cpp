@@ -1,11 +1,11 @@
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "tests/DrawEditor/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -45,7 +45,7 @@ struct StaticPainted {
 };
 
 StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTransform& frame, int threads,
-                              bool banded = true, WorkerThreads* workers = nullptr) {
+                              bool banded = true, Executor* executor = nullptr) {
     RenderSceneCache cache;
     const Rect& bounds = frame.metrics().logicalBounds();
     CanvasImage image(static_cast<int>(bounds.width().value()), static_cast<int>(bounds.height().value()),
@@ -54,7 +54,7 @@ StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTrans
     banding.threadCount = threads;
     banding.minimumPixels = banded ? 0 : std::numeric_limits<long>::max();
     banding.minimumElements = 0;
-    banding.workers = workers;
+    banding.executor = executor;
     const std::unordered_set<ElementID> none;
     StaticScenePaint paint =
         StaticScenePainter::paint({snapshot, none, {}, true, frame, bounds}, cache, image.context(), banding);
@@ -83,8 +83,8 @@ TEST(StaticScenePainter, BandsOnThreadsPaintAndReportAsOneThread) {
         const StaticPainted unbanded = staticPaintOnce(snapshot, frame, 1, false);
         const StaticPainted single = staticPaintOnce(snapshot, frame, 1);
         const StaticPainted threaded = staticPaintOnce(snapshot, frame, 6);
-        WorkerThreads workers(5);
-        const StaticPainted kept = staticPaintOnce(snapshot, frame, 0, true, &workers);
+        Executor executor(5);
+        const StaticPainted kept = staticPaintOnce(snapshot, frame, 0, true, &executor);
         EXPECT_EQ(threaded.paint, single.paint) << zoom;
         EXPECT_EQ(kept.paint, single.paint) << zoom;
         EXPECT_TRUE(kept.bytes == single.bytes) << zoom;
@@ -166,18 +166,6 @@ TEST(SceneBands, LimitPatternFillsOverTheWholeClipAndReportEachElementOnce) {
     EXPECT_EQ(banded.drawnElements, 40);
     EXPECT_EQ(banded.skippedElements, 1);
     EXPECT_TRUE(bandedBytes == unbandedBytes);
-}
-
-TEST(WorkerThreads, RunEveryTaskOnceARoundOverManyRounds) {
-    WorkerThreads workers(4);
-    EXPECT_EQ(workers.threadCount(), 4);
-    for (std::size_t round = 0; round < 200; ++round) {
-        const std::size_t count = round % 17;
-        std::vector<std::atomic<int>> runs(count);
-        workers.run(count, [&](std::size_t index) { ++runs[index]; });
-        for (std::size_t index = 0; index < count; ++index)
-            ASSERT_EQ(runs[index].load(), 1) << round << " " << index;
-    }
 }
 
 TEST(StaticScenePainter, LeavesSuppressedElementsOutButKeepsTheirCacheEntries) {

@@ -1,6 +1,6 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
-#include "Platform/Concurrency/WorkerThreads.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -74,11 +74,13 @@ TEST(ElementRenderBuilderScene, ParallelBuildGivesTheSerialScene) {
     EXPECT_EQ(serial.elements[1].diagnostics, std::vector{D::strokeColorFallback});
     EXPECT_EQ(serial.elements[2].primitives.size(), 3u);
 
-    WorkerThreads kept(3);
+    Executor four(4);
+    Executor everyCore(0);
+    Executor three(3);
     const std::vector<RenderBuildParallelism> settings{
-        {.minimumElements = 1, .threadCount = 4},
-        {.minimumElements = 1, .threadCount = 0},
-        {.minimumElements = 1, .workers = &kept},
+        {.minimumElements = 1, .executor = &four},
+        {.minimumElements = 1, .executor = &everyCore},
+        {.minimumElements = 1, .executor = &three},
     };
     ElementList list;
     for (const Element& element : elements)
@@ -88,7 +90,7 @@ TEST(ElementRenderBuilderScene, ParallelBuildGivesTheSerialScene) {
         EXPECT_EQ(ElementRenderBuilder::buildScene(list, parallelism), serial);
     }
     // A build of fewer elements than the threshold, and every build by default of a small list, stays serial.
-    EXPECT_EQ(ElementRenderBuilder::buildScene(elements, {.minimumElements = 10'000, .threadCount = 4}),
+    EXPECT_EQ(ElementRenderBuilder::buildScene(elements, {.minimumElements = 10'000, .executor = &four}),
               serial);
     EXPECT_EQ(ElementRenderBuilder::buildScene(elements), serial);
 }

@@ -1,6 +1,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -281,7 +282,8 @@ TEST(RenderSceneCache, ParallelBuildsPrepareTheSerialFrames) {
          with({cacheEdited(box, [](ElementCommon& c) { c.isDeleted = true; })}, {box}), true},
     };
 
-    RenderSceneCache parallel({.minimumElements = 4, .threadCount = 3});
+    Executor executor(3);
+    RenderSceneCache parallel({.minimumElements = 4, .executor = &executor});
     RenderSceneCache serial(RenderBuildParallelism::serial());
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.label);

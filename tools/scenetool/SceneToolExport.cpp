@@ -109,7 +109,7 @@ std::optional<ExportArguments> exportArguments(int argc, char** argv) {
 
 } // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, Executor& executor) {
     const std::optional<ExportArguments> arguments = exportArguments(argc, argv);
     if (!arguments)
         return 2;
@@ -141,9 +141,10 @@ int run(int argc, char** argv) {
         draft.setValue(ExportSettingDraftValue::boolean(false), SVGExportBackend::embedFontsSettingID());
     }
 
-    const ExcalidrawCodec codec;
+    ExcalidrawCodec codec;
+    codec.executor = &executor;
     std::expected<std::string, DocumentFileError> bytes = DocumentFileReader::read(
-        arguments->in, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()));
+        arguments->in, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()), &executor);
     if (!bytes) {
         std::fprintf(stderr, "error: cannot read %s\n", arguments->in.c_str());
         return 1;
@@ -156,7 +157,8 @@ int run(int argc, char** argv) {
     }
 
     ExportTelemetry::Interval preparation = ExportTelemetry::begin(ExportPhase::preparation);
-    const PreparedExportSource source = ExportPreparation::prepareSource({loaded->scene.snapshot(), {}});
+    const PreparedExportSource source =
+        ExportPreparation::prepareSource({loaded->scene.snapshot(), {}, &executor});
     const std::expected<PreparedExportDocument, ExportFailure> document =
         ExportPreparation::prepareDocument(arguments->options, source);
     ExportTelemetry::end(preparation,

@@ -5,10 +5,13 @@
 
 namespace vantiro {
 
+class Executor;
+
 namespace SceneToolExport {
 
 // argv[2] is IN, argv[3] OUT; the options follow. 0 on success, 1 on a failed export, 2 on bad usage.
-int run(int argc, char** argv);
+// Loads and prepares on the tool's threads.
+int run(int argc, char** argv, Executor& executor);
 
 } // namespace SceneToolExport
 

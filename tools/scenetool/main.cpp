@@ -10,6 +10,7 @@
 #include "DrawRendering/Queries/RenderBounds.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Graphics/ImageSurface.hpp"
 #include "Platform/Log/TestSink.hpp"
@@ -43,7 +44,8 @@ int usage() {
 // A file that is too large is refused here with the codec's own error.
 std::expected<std::string, std::string> readDocument(const std::string& path, const ExcalidrawCodec& codec) {
     const auto limit = static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes());
-    std::expected<std::string, DocumentFileError> bytes = DocumentFileReader::read(path, limit);
+    std::expected<std::string, DocumentFileError> bytes =
+        DocumentFileReader::read(path, limit, codec.executor);
     if (bytes)
         return std::move(*bytes);
     switch (bytes.error().kind) {
@@ -82,8 +84,15 @@ void printDiagnosticCounts(const std::vector<DocumentDiagnostic>& diagnostics) {
                         counts[code]);
 }
 
-int load(const std::string& path, LoadReport report) {
-    const ExcalidrawCodec codec;
+// The codec every command loads and saves with, on the tool's threads.
+ExcalidrawCodec toolCodec(Executor& executor) {
+    ExcalidrawCodec codec;
+    codec.executor = &executor;
+    return codec;
+}
+
+int load(const std::string& path, LoadReport report, Executor& executor) {
+    const ExcalidrawCodec codec = toolCodec(executor);
     std::expected<std::string, std::string> bytes = readDocument(path, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
@@ -119,8 +128,8 @@ int load(const std::string& path, LoadReport report) {
     return 0;
 }
 
-int roundtrip(const std::string& in, const std::string& out) {
-    const ExcalidrawCodec codec;
+int roundtrip(const std::string& in, const std::string& out, Executor& executor) {
+    const ExcalidrawCodec codec = toolCodec(executor);
     std::expected<std::string, std::string> bytes = readDocument(in, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
@@ -162,8 +171,8 @@ std::optional<double> parseScale(std::string_view text) {
 }
 
 // Renders the document's content, at the scale, on its canvas colour, into a PNG of the content bounds.
-int render(const std::string& in, const std::string& out, double scale) {
-    const ExcalidrawCodec codec;
+int render(const std::string& in, const std::string& out, double scale, Executor& executor) {
+    const ExcalidrawCodec codec = toolCodec(executor);
     const std::expected<std::string, std::string> bytes = readDocument(in, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
@@ -176,7 +185,7 @@ int render(const std::string& in, const std::string& out, double scale) {
         return 1;
     }
     const SceneSnapshot snapshot = loaded->scene.snapshot();
-    const RenderScene scene = ElementRenderBuilder::buildScene(snapshot.elements);
+    const RenderScene scene = ElementRenderBuilder::buildScene(snapshot.elements, {.executor = &executor});
     const std::optional<Rect> bounds = RenderBounds::contentBounds(scene);
     if (!bounds) {
         std::fprintf(stderr, "error: %s has nothing to render\n", in.c_str());
@@ -229,22 +238,24 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return vantiro::usage();
     const std::string_view command = argv[1];
+    // The tool's threads, one per core it may run on, shared by every step that works in parallel.
+    vantiro::Executor executor;
     if (command == "load" && argc == 3)
-        return vantiro::load(argv[2], vantiro::LoadReport::everything);
+        return vantiro::load(argv[2], vantiro::LoadReport::everything, executor);
     if (command == "load" && argc == 4 && std::string_view(argv[2]) == "--quiet")
-        return vantiro::load(argv[3], vantiro::LoadReport::countsOnly);
+        return vantiro::load(argv[3], vantiro::LoadReport::countsOnly, executor);
     if (command == "roundtrip" && argc == 4)
-        return vantiro::roundtrip(argv[2], argv[3]);
+        return vantiro::roundtrip(argv[2], argv[3], executor);
     if (command == "render" && (argc == 4 || (argc == 6 && std::string_view(argv[4]) == "--scale"))) {
         const std::optional<double> scale = argc == 6 ? vantiro::parseScale(argv[5]) : std::optional(1.0);
         if (!scale) {
             std::fprintf(stderr, "error: the scale must be a number above 0 and at most 32\n");
             return 2;
         }
-        return vantiro::render(argv[2], argv[3], *scale);
+        return vantiro::render(argv[2], argv[3], *scale, executor);
     }
     if (command == "export") {
-        const int exported = vantiro::SceneToolExport::run(argc, argv);
+        const int exported = vantiro::SceneToolExport::run(argc, argv, executor);
         return exported == 2 ? vantiro::usage() : exported;
     }
     return vantiro::usage();
