@@ -12,13 +12,12 @@ namespace vantiro {
 
 namespace {
 
-// The options with the layer's kept threads, started on first use (and again when the count asked for
-// changes), unless the options bring threads of their own or ask for the calling thread alone.
-SceneBands::Options withKeptWorkers(SceneBands::Options options, std::unique_ptr<WorkerThreads>& workers) {
-    if (options.workers == nullptr && options.threadCount != 1) {
-        if (!workers || (options.threadCount > 0 && workers->threadCount() != options.threadCount))
-            workers = std::make_unique<WorkerThreads>(options.threadCount);
-        options.workers = workers.get();
+// The options with the layer's kept executor, started on first use, unless the options bring one.
+SceneBands::Options withKeptWorkers(SceneBands::Options options, std::unique_ptr<Executor>& workers) {
+    if (options.executor == nullptr) {
+        if (!workers)
+            workers = std::make_unique<Executor>();
+        options.executor = workers.get();
     }
     return options;
 }

@@ -73,7 +73,7 @@ public:
 
 private:
     RenderSceneCache sceneCache_;
-    std::unique_ptr<WorkerThreads> workers_;
+    std::unique_ptr<Executor> workers_;
     std::uint64_t lastConsumedResetGeneration_ = 0;
 };
 
@@ -91,7 +91,7 @@ public:
     SceneBands::Options banding;
 
 private:
-    std::unique_ptr<WorkerThreads> workers_;
+    std::unique_ptr<Executor> workers_;
 };
 
 // The selection and pointer overlays, in order: the focused group's frame, the binding stub, the

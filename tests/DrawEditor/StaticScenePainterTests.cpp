@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace vantiro {
@@ -45,16 +46,16 @@ struct StaticPainted {
 };
 
 StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTransform& frame, int threads,
-                              bool banded = true, WorkerThreads* workers = nullptr) {
+                              bool banded = true, Executor* executor = nullptr) {
     RenderSceneCache cache;
     const Rect& bounds = frame.metrics().logicalBounds();
     CanvasImage image(static_cast<int>(bounds.width().value()), static_cast<int>(bounds.height().value()),
                       frame.metrics().backingScale().value());
+    std::optional<Executor> own;
     SceneBands::Options banding;
-    banding.threadCount = threads;
+    banding.executor = executor != nullptr || threads == 1 ? executor : &own.emplace(threads);
     banding.minimumPixels = banded ? 0 : std::numeric_limits<long>::max();
     banding.minimumElements = 0;
-    banding.workers = workers;
     const std::unordered_set<ElementID> none;
     StaticScenePaint paint =
         StaticScenePainter::paint({snapshot, none, {}, true, frame, bounds}, cache, image.context(), banding);
@@ -83,8 +84,8 @@ TEST(StaticScenePainter, BandsOnThreadsPaintAndReportAsOneThread) {
         const StaticPainted unbanded = staticPaintOnce(snapshot, frame, 1, false);
         const StaticPainted single = staticPaintOnce(snapshot, frame, 1);
         const StaticPainted threaded = staticPaintOnce(snapshot, frame, 6);
-        WorkerThreads workers(5);
-        const StaticPainted kept = staticPaintOnce(snapshot, frame, 0, true, &workers);
+        Executor executor(5);
+        const StaticPainted kept = staticPaintOnce(snapshot, frame, 0, true, &executor);
         EXPECT_EQ(threaded.paint, single.paint) << zoom;
         EXPECT_EQ(kept.paint, single.paint) << zoom;
         EXPECT_TRUE(kept.bytes == single.bytes) << zoom;
@@ -150,8 +151,9 @@ TEST(SceneBands, LimitPatternFillsOverTheWholeClipAndReportEachElementOnce) {
     const ViewportTransform frame(viewport(-30, -20, 0.05), metrics(0, 0, 960, 540, 2.0));
     const auto paintBands = [&](int threads, long minimumPixels) {
         CanvasImage image(960, 540, 2.0);
+        std::optional<Executor> executor;
         SceneBands::Options options;
-        options.threadCount = threads;
+        options.executor = threads == 1 ? nullptr : &executor.emplace(threads);
         options.minimumPixels = minimumPixels;
         const RenderReport report =
             SceneBands::render(scene, image.context(), frame.sceneToViewAffineTransform(),
