@@ -1,5 +1,6 @@
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "Platform/Concurrency/WorkerThreads.hpp"
 #include "tests/DrawEditor/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 

@@ -13,8 +13,7 @@ namespace vantiro {
 namespace {
 
 RenderElement boundedBy(std::optional<Rect> bounds) {
-    RenderElement element;
-    element.visualBounds = bounds;
+    RenderElement element{*ElementID::fromRawValue("e"), 0, 0, {}, {}, bounds, {}};
     return element;
 }
 
