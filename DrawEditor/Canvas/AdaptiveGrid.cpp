@@ -1,7 +1,7 @@
 #include "DrawEditor/Canvas/AdaptiveGrid.hpp"
 
 #include "DrawEditor/Gestures/GridLattice.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
 
 #include <algorithm>
 #include <cmath>

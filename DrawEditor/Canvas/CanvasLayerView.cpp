@@ -15,8 +15,6 @@ namespace {
 // The options drawing on the canvas's executor, or on the calling thread alone without one.
 SceneBands::Options onCanvasThreads(SceneBands::Options options, Executor* executor) {
     options.executor = executor;
-    if (executor == nullptr)
-        options.threadCount = 1;
     return options;
 }
 

@@ -1,16 +1,15 @@
 #include "DrawEditor/Canvas/SceneBands.hpp"
 
+#include "DrawRendering/Graphics/CairoHandles.hpp"
+#include "DrawRendering/Renderer/BandedRenderer.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
+#include <expected>
 #include <functional>
 #include <optional>
-#include <system_error>
-#include <thread>
-#include <unordered_map>
-#include <vector>
+#include <utility>
 
 namespace vantiro {
 
@@ -87,59 +86,89 @@ std::optional<Target> imageTarget(cairo_t* context) {
 
 // The clip as one user-space rectangle; nothing for a clip that is not one axis-aligned rectangle.
 std::optional<UserClip> rectangularClip(cairo_t* context) {
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(context);
-    std::optional<UserClip> clip;
-    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles == 1) {
-        const cairo_rectangle_t& r = list->rectangles[0];
-        clip = UserClip{r.x, r.y, r.x + r.width, r.y + r.height};
-    }
-    cairo_rectangle_list_destroy(list);
-    return clip;
+    const Graphics::RectangleListHandle list(cairo_copy_clip_rectangle_list(context));
+    if (list->status != CAIRO_STATUS_SUCCESS || list->num_rectangles != 1)
+        return std::nullopt;
+    const cairo_rectangle_t& r = list->rectangles[0];
+    return UserClip{r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
-// A user point's row on the surface.
-double surfaceRow(const Target& target, double x, double y) {
+// A user point's pixel on the surface.
+std::pair<double, double> surfacePixel(const Target& target, double x, double y) {
     cairo_matrix_transform_point(&target.userToDevice, &x, &y);
-    return y * target.scaleY + target.offsetY;
+    return {x * target.scaleX + target.offsetX, y * target.scaleY + target.offsetY};
 }
 
-struct Band {
+// The surface's rows under the clip, cut into bands, with whether the clip covers the whole surface.
+struct Layout {
     int top = 0;
     int rows = 0;
+    int bandCount = 0;
+    UserClip clip;
 };
 
-RenderReport drawBand(const RenderScene& scene, const Target& target, const Band& band, const UserClip& clip,
-                      const AffineTransform2D& sceneToUser, const RenderCanvasBackgroundPolicy& background,
-                      const CairoRenderer::RenderBand& renderBand,
-                      const std::function<void(cairo_t*)>& underlay) {
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        target.data + static_cast<std::ptrdiff_t>(band.top) * target.stride, target.format, target.width,
-        band.rows, target.stride);
-    cairo_surface_set_device_scale(surface, target.scaleX, target.scaleY);
-    cairo_surface_set_device_offset(surface, target.offsetX, target.offsetY - band.top);
-    // Never the road Cairo takes for a first paint on a clear surface: the pixels are the layer's.
-    cairo_surface_mark_dirty(surface);
-    cairo_t* context = cairo_create(surface);
-    cairo_set_antialias(context, target.antialias);
-    cairo_set_tolerance(context, target.tolerance);
-    cairo_set_matrix(context, &target.userToDevice);
-    if (!clip.coversSurface) {
-        cairo_rectangle(context, clip.minX, clip.minY, clip.maxX - clip.minX, clip.maxY - clip.minY);
-        cairo_clip(context);
-    }
-    if (underlay)
-        underlay(context);
-    RenderReport report = CairoRenderer::render(scene, context, sceneToUser, background, renderBand);
-    cairo_destroy(context);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    return report;
+// Nothing when the frame is drawn unbanded: a turned transform, too few rows or too few pixels.
+std::optional<Layout> bandLayout(const Target& target, const UserClip& clip,
+                                 const SceneBands::Options& options) {
+    // The clip's rows on the surface, whole pixels covering it.
+    const double rowA = surfacePixel(target, clip.minX, clip.minY).second;
+    const double rowB = surfacePixel(target, clip.maxX, clip.maxY).second;
+    const double columnSpan = std::fabs(clip.maxX - clip.minX) * target.scaleX;
+    Layout layout;
+    layout.top = static_cast<int>(std::clamp(std::floor(std::min(rowA, rowB)), 0.0, double(target.height)));
+    const int bottom =
+        static_cast<int>(std::clamp(std::ceil(std::max(rowA, rowB)), 0.0, double(target.height)));
+    layout.rows = bottom - layout.top;
+    layout.clip = clip;
+    const double left = surfacePixel(target, clip.minX, clip.minY).first;
+    const double right = surfacePixel(target, clip.maxX, clip.minY).first;
+    layout.clip.coversSurface = layout.top == 0 && bottom == target.height && std::min(left, right) <= 0 &&
+                                std::max(left, right) >= target.width;
+    // The split depends on the frame alone, never on the threads, so that every executor paints the same
+    // pixels (Cairo's antialiasing of a shape cut by a band edge can differ by one step).
+    layout.bandCount = std::min(options.maximumBands, layout.rows / std::max(1, options.minimumBandRows));
+    const bool axisAligned = target.userToDevice.xy == 0 && target.userToDevice.yx == 0;
+    if (!axisAligned || layout.bandCount < 2 ||
+        !(double(layout.rows) * columnSpan >= double(options.minimumPixels)))
+        return std::nullopt;
+    return layout;
 }
 
-int resolvedThreadCount(int requested) {
-    if (requested > 0)
-        return requested;
-    return Executor::availableCores();
+BandedRenderer::Cut bandCut(const Target& target, const Layout& layout) {
+    BandedRenderer::Cut cut;
+    cut.columns.push_back({0, target.width});
+    for (int index = 0; index < layout.bandCount; ++index) {
+        const long first = layout.top + static_cast<long>(layout.rows) * index / layout.bandCount;
+        const long last = layout.top + static_cast<long>(layout.rows) * (index + 1) / layout.bandCount;
+        cut.bands.push_back({first, last - first});
+    }
+    return cut;
+}
+
+// Draws one band through a surface of its own over the band's rows of the layer's pixels.
+void drawBand(BandedRenderer& renderer, std::size_t index, const Target& target, const UserClip& clip,
+              const AffineTransform2D& sceneToUser, const std::function<void(cairo_t*)>& underlay) {
+    const BandedRenderer::Span band = renderer.cut().bands[index];
+    const Graphics::SurfaceHandle surface(
+        cairo_image_surface_create_for_data(target.data + band.start * target.stride, target.format,
+                                            target.width, static_cast<int>(band.length), target.stride));
+    cairo_surface_set_device_scale(surface.get(), target.scaleX, target.scaleY);
+    cairo_surface_set_device_offset(surface.get(), target.offsetX, target.offsetY - double(band.start));
+    // Never the road Cairo takes for a first paint on a clear surface: the pixels are the layer's.
+    cairo_surface_mark_dirty(surface.get());
+    Graphics::ContextHandle context(cairo_create(surface.get()));
+    cairo_set_antialias(context.get(), target.antialias);
+    cairo_set_tolerance(context.get(), target.tolerance);
+    cairo_set_matrix(context.get(), &target.userToDevice);
+    if (!clip.coversSurface) {
+        cairo_rectangle(context.get(), clip.minX, clip.minY, clip.maxX - clip.minX, clip.maxY - clip.minY);
+        cairo_clip(context.get());
+    }
+    if (underlay)
+        underlay(context.get());
+    renderer.drawTile(index, 0, context.get(), sceneToUser);
+    context.reset();
+    cairo_surface_flush(surface.get());
 }
 
 } // namespace
@@ -159,100 +188,35 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
     };
     if (!picture)
         return unbanded(std::nullopt);
-    const CairoRenderer::RenderBand whole{*picture, nullptr};
+    const CairoRenderer::RenderBand whole{*picture};
 
-    const int threads = options.executor != nullptr ? options.executor->threadBudget()
-                                                    : resolvedThreadCount(options.threadCount);
     const std::optional<UserClip> clip = scene.elements.size() >= options.minimumElements || options.underlay
                                              ? rectangularClip(context)
                                              : std::nullopt;
     const std::optional<Target> target = clip ? imageTarget(context) : std::nullopt;
-    if (!target)
+    const std::optional<Layout> layout = target ? bandLayout(*target, *clip, options) : std::nullopt;
+    if (!layout)
         return unbanded(whole);
 
-    // The clip's rows on the surface, whole pixels covering it.
-    const double rowA = surfaceRow(*target, clip->minX, clip->minY);
-    const double rowB = surfaceRow(*target, clip->maxX, clip->maxY);
-    const double columnSpan = std::fabs(clip->maxX - clip->minX) * target->scaleX;
-    const int top =
-        static_cast<int>(std::clamp(std::floor(std::min(rowA, rowB)), 0.0, double(target->height)));
-    const int bottom =
-        static_cast<int>(std::clamp(std::ceil(std::max(rowA, rowB)), 0.0, double(target->height)));
-    const int rows = bottom - top;
-    UserClip bandClip = *clip;
-    {
-        double left = clip->minX, right = clip->maxX, y = clip->minY;
-        cairo_matrix_transform_point(&target->userToDevice, &left, &y);
-        cairo_matrix_transform_point(&target->userToDevice, &right, &y);
-        left = left * target->scaleX + target->offsetX;
-        right = right * target->scaleX + target->offsetX;
-        bandClip.coversSurface = top == 0 && bottom == target->height && std::min(left, right) <= 0 &&
-                                 std::max(left, right) >= target->width;
-    }
-    // The split depends on the frame alone, never on the thread count, so that every thread count paints
-    // the same pixels (Cairo's antialiasing of a shape cut by a band edge can differ by one step).
-    const int bandCount = std::min(options.maximumBands, rows / std::max(1, options.minimumBandRows));
-    const bool axisAligned = target->userToDevice.xy == 0 && target->userToDevice.yx == 0;
-    if (!axisAligned || bandCount < 2 || !(double(rows) * columnSpan >= double(options.minimumPixels)))
-        return unbanded(whole);
-
-    std::vector<Band> bands;
-    for (int index = 0; index < bandCount; ++index) {
-        const int first = top + static_cast<int>(static_cast<long>(rows) * index / bandCount);
-        const int last = top + static_cast<int>(static_cast<long>(rows) * (index + 1) / bandCount);
-        bands.push_back({first, last - first});
-    }
+    const cairo_matrix_t sceneMatrix = cairoMatrix(sceneToUser);
     // Each element is counted by the band holding the top of its bounds (the nearest band when outside).
-    std::vector<std::vector<bool>> reported(bands.size(), std::vector<bool>(scene.elements.size(), false));
-    for (std::size_t index = 0; index < scene.elements.size(); ++index) {
-        std::size_t owner = 0;
-        if (const std::optional<Rect>& bounds = scene.elements[index].visualBounds) {
-            double x = bounds->minX().value(), y = bounds->minY().value();
-            cairo_matrix_t matrix = cairoMatrix(sceneToUser);
-            cairo_matrix_transform_point(&matrix, &x, &y);
-            const double row = surfaceRow(*target, x, y);
-            while (owner + 1 < bands.size() && row >= bands[owner + 1].top)
-                ++owner;
-        }
-        reported[owner][index] = true;
-    }
-
-    std::vector<RenderReport> reports(bands.size());
-    const std::function<void(std::size_t)> drawOne = [&](std::size_t index) {
-        reports[index] = drawBand(scene, *target, bands[index], bandClip, sceneToUser, background,
-                                  CairoRenderer::RenderBand{*picture, &reported[index]}, options.underlay);
+    BandedRenderer renderer(scene, background, *picture, bandCut(*target, *layout), [&](double x, double y) {
+        cairo_matrix_transform_point(&sceneMatrix, &x, &y);
+        return surfacePixel(*target, x, y);
+    });
+    const BandedRenderer::Policy policy{
+        .executor = options.executor,
+        .window = 0,
+        .drawBand =
+            [&](std::size_t index) {
+                drawBand(renderer, index, *target, layout->clip, sceneToUser, options.underlay);
+                return true;
+            },
+        .takeBand = nullptr,
     };
-    if (options.executor != nullptr) {
-        options.executor->run(bands.size(), drawOne);
-    } else {
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t index = next++; index < bands.size(); index = next++)
-                drawOne(index);
-        };
-        std::vector<std::jthread> workers;
-        const int helpers = std::min<int>(threads, static_cast<int>(bands.size())) - 1;
-        for (int helper = 0; helper < helpers; ++helper) {
-            try {
-                workers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break; // the threads already started and this one share the rest
-            }
-        }
-        work();
-    }
+    const std::expected<RenderReport, std::size_t> report = renderer.render(policy);
     cairo_surface_mark_dirty(target->surface);
-
-    RenderReport report;
-    std::vector<RenderReport::Issue> issues;
-    for (const RenderReport& band : reports) {
-        report.drawnElements += band.drawnElements;
-        report.skippedElements += band.skippedElements;
-        issues.insert(issues.end(), band.issues.begin(), band.issues.end());
-    }
-    orderIssuesAsDrawn(issues, scene);
-    report.issues = std::move(issues);
-    return report;
+    return report.value_or(RenderReport());
 }
 
 } // namespace vantiro

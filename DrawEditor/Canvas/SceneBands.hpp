@@ -1,8 +1,8 @@
-// Draws a render scene into a context in horizontal bands of its image surface, on several threads. Cairo
+// Draws a render scene into a context in horizontal bands of its image surface, on an executor. Cairo
 // spends tens of microseconds on each stroked shape, and disjoint row ranges of one image can be drawn at
 // the same time through surfaces of their own over the same pixels, so a large frame scales with the
-// cores. The bands depend on the frame alone, so that any number of threads paints the same pixels as
-// one; every band lays pattern fills over the whole clip, and each element is counted by one band only,
+// cores. The bands depend on the frame alone, so that any executor, or none, paints the same pixels;
+// every band lays pattern fills over the whole clip, and each element is counted by one band only,
 // so the report is that of an unbanded draw. Against an unbanded draw, Cairo's antialiasing of a shape
 // cut by a band edge may differ by one step in a few pixels beside the edge.
 #pragma once
@@ -23,9 +23,7 @@ namespace vantiro {
 namespace SceneBands {
 
 struct Options {
-    // 0: one thread per core; 1: the calling thread alone. Ignored when `executor` is given.
-    int threadCount = 0;
-    // Kept threads to draw on; without them threads are started for the frame.
+    // Where the bands are drawn; without one they are drawn one after the other on the calling thread.
     Executor* executor = nullptr;
     // Smaller clips (in device pixels), and scenes with fewer elements and no underlay, are drawn on the
     // calling thread.

@@ -2,9 +2,9 @@
 
 #include "DrawEditor/Canvas/AdaptiveGrid.hpp"
 #include "DrawEditor/Canvas/CanvasBackground.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 #include "DrawRendering/Telemetry/RenderTelemetry.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
 
 #include <algorithm>
 

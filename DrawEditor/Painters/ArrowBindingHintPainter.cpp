@@ -2,8 +2,8 @@
 
 #include "DrawEditor/Painters/OverlayDrawing.hpp"
 #include "DrawEditor/Painters/SelectionAccentColor.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
 #include "DrawRendering/Renderer/CairoPath.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
 
 namespace vantiro {
 

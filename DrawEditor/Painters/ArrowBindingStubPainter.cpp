@@ -1,6 +1,6 @@
 #include "DrawEditor/Painters/ArrowBindingStubPainter.hpp"
 
-#include "Platform/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "DrawEditor/Painters/OverlayDrawing.hpp"
 #include "DrawEditor/Painters/SelectionAccentColor.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
 
 #include <vector>
 

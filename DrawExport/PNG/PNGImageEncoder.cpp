@@ -1,17 +1,11 @@
 #include "DrawExport/PNG/PNGImageEncoder.hpp"
 
 #include "DrawExport/PNG/LibPNGDataSink.hpp"
-#include "DrawRendering/Renderer/CairoRenderer.hpp"
-#include "Platform/Concurrency/Executor.hpp"
+#include "DrawRendering/Renderer/BandedRenderer.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <deque>
-#include <future>
-#include <system_error>
-#include <thread>
-#include <unordered_map>
+#include <utility>
 
 namespace vantiro {
 
@@ -73,14 +67,93 @@ public:
     std::optional<std::string> finish() override { return std::nullopt; }
 };
 
-int coreCount() {
-    return Executor::availableCores();
+int threadsOf(const Executor* executor) {
+    return executor != nullptr ? executor->threadBudget() : 1;
 }
 
+// A band's image, or why it has none.
 struct BandOutcome {
     std::optional<ExportFailure> failure;
     PNGBandImage image;
-    RenderReport report;
+};
+
+BandedRenderer::Cut cutOf(const std::vector<PNGBand>& bandList) {
+    BandedRenderer::Cut cut;
+    for (const PNGBand& band : bandList)
+        cut.bands.push_back({band.top, band.rows});
+    if (!bandList.empty())
+        for (const PNGBand& tile : PNGImageEncoder::tiles(bandList.front()))
+            cut.columns.push_back({tile.left, tile.columns});
+    return cut;
+}
+
+// The encoder's way of drawing a band: tile by tile, each on a surface of its own from the encoder's
+// context maker, under the scene transform shifted to it, read back through the encoder's image maker.
+struct BandedDrawing {
+    const PNGImageEncoder& encoder;
+    const PreparedExportDocument& document;
+    const PNGPixelPlan& plan;
+    const std::vector<PNGBand>& bandList;
+    std::vector<BandOutcome> outcomes;
+
+    bool opaque() const { return document.common.background == ExportBackgroundMode::document; }
+
+    std::optional<PNGBandImage> drawTile(BandedRenderer& renderer, std::size_t band, std::size_t column,
+                                         const PNGBand& tile) {
+        BandOutcome& outcome = outcomes[band];
+        std::optional<PNGBandCanvas> canvas =
+            encoder.makeContext ? encoder.makeContext(plan, tile) : std::nullopt;
+        if (!canvas) {
+            outcome.failure = ExportFailure::of(ExportFailure::Kind::allocationFailed);
+            return std::nullopt;
+        }
+        // Cairo draws the first paint on a fresh, clear surface by another road that rounds differently;
+        // which element comes first differs from band to band, so no band takes that road.
+        cairo_surface_mark_dirty(canvas->surface.raw());
+        if (opaque())
+            canvas->context.paint(document.canvasColor.red, document.canvasColor.green,
+                                  document.canvasColor.blue, document.canvasColor.alpha);
+        const double s = plan.scale;
+        const AffineTransform2D shifted =
+            AffineTransform2D::make(s, 0, 0, s,
+                                    plan.sceneToOutput.tx.value() - static_cast<double>(tile.left),
+                                    plan.sceneToOutput.ty.value() - static_cast<double>(tile.top))
+                .value_or(plan.sceneToOutput);
+        renderer.drawTile(band, column, canvas->context.raw(), shifted);
+        std::optional<PNGBandImage> image = encoder.makeImage ? encoder.makeImage(*canvas) : std::nullopt;
+        if (!image || image->width != tile.columns ||
+            image->pixels.size() != static_cast<std::size_t>(tile.columns * tile.rows * 4)) {
+            outcome.failure = ExportFailure::of(ExportFailure::Kind::renderFailed);
+            return std::nullopt;
+        }
+        return image;
+    }
+
+    bool drawBand(BandedRenderer& renderer, std::size_t index) {
+        const PNGBand& band = bandList[index];
+        const std::vector<PNGBand> bandTiles = PNGImageEncoder::tiles(band);
+        BandOutcome& outcome = outcomes[index];
+        if (bandTiles.size() == 1) {
+            std::optional<PNGBandImage> image = drawTile(renderer, index, 0, bandTiles.front());
+            if (image)
+                outcome.image = std::move(*image);
+            return image.has_value();
+        }
+        outcome.image =
+            PNGBandImage{band, band.columns,
+                         std::vector<std::uint8_t>(static_cast<std::size_t>(band.columns * band.rows * 4))};
+        for (std::size_t t = 0; t < bandTiles.size(); ++t) {
+            const PNGBand& tile = bandTiles[t];
+            const std::optional<PNGBandImage> image = drawTile(renderer, index, t, tile);
+            if (!image)
+                return false;
+            for (std::int64_t row = 0; row < tile.rows; ++row)
+                std::memcpy(outcome.image.pixels.data() + (row * band.columns + tile.left - band.left) * 4,
+                            image->pixels.data() + row * tile.columns * 4,
+                            static_cast<std::size_t>(tile.columns * 4));
+        }
+        return true;
+    }
 };
 
 } // namespace
@@ -88,7 +161,8 @@ struct BandOutcome {
 PNGImageEncoder PNGImageEncoder::live() {
     return PNGImageEncoder{
         &makeLiveCanvas, &makeLiveImage,
-        [](const PNGPixelPlan& plan) { return detail::makeLibPNGDataSink(plan, compressionLevel); }, 0, 0};
+        [](const PNGPixelPlan& plan) { return detail::makeLibPNGDataSink(plan, compressionLevel); }, nullptr,
+        0};
 }
 
 PNGImageEncoder PNGImageEncoder::failingContext() {
@@ -112,7 +186,7 @@ PNGImageEncoder PNGImageEncoder::failingData() {
 }
 
 std::vector<PNGBand> PNGImageEncoder::bands(const PNGPixelPlan& plan) const {
-    const std::int64_t threads = threadCount > 0 ? threadCount : coreCount();
+    const std::int64_t threads = threadsOf(executor);
     std::int64_t rows = bandRows;
     if (rows <= 0) {
         const std::int64_t bySize =
@@ -139,148 +213,44 @@ std::vector<PNGBand> PNGImageEncoder::tiles(const PNGBand& band) {
 
 std::expected<PNGImageEncoder::Rendered, ExportFailure>
 PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPlan& plan) const {
-    using Kind = ExportFailure::Kind;
     const std::vector<PNGBand> bandList = bands(plan);
-    const RenderScene& scene = document.scene;
-    const double s = plan.scale, tx = plan.sceneToOutput.tx.value(), ty = plan.sceneToOutput.ty.value();
+    std::unique_ptr<PNGDataSink> sink = makeData ? makeData(plan) : nullptr;
+    if (!sink)
+        return std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
 
-    // Each element is reported by one tile only: the one holding the top left corner of its bounds (the
-    // first tile for an element without bounds; the nearest for one outside the bitmap). It always paints
-    // there, so its outcome is the one a single surface gives.
-    const std::int64_t rowsPerBand = bandList.empty() ? 1 : bandList.front().rows;
-    const std::vector<PNGBand> columnTiles =
-        bandList.empty() ? std::vector<PNGBand>() : tiles(bandList.front());
-    const std::int64_t columnsPerTile = columnTiles.empty() ? 1 : columnTiles.front().columns;
-    const auto ownerOf = [](double position, std::int64_t step, std::size_t count) -> std::size_t {
-        const double index = std::floor(position / static_cast<double>(step));
-        const double last = static_cast<double>(count) - 1;
-        return !(index > 0)    ? 0
-               : index >= last ? static_cast<std::size_t>(last)
-                               : static_cast<std::size_t>(index);
-    };
-    const std::size_t tilesPerBand = std::max<std::size_t>(1, columnTiles.size());
-    std::vector<std::vector<bool>> reported(bandList.size() * tilesPerBand,
-                                            std::vector<bool>(scene.elements.size(), false));
-    for (std::size_t index = 0; index < scene.elements.size() && !bandList.empty(); ++index) {
-        const std::optional<Rect>& bounds = scene.elements[index].visualBounds;
-        const std::size_t band =
-            bounds ? ownerOf(s * bounds->minY().value() + ty, rowsPerBand, bandList.size()) : 0;
-        const std::size_t column =
-            bounds ? ownerOf(s * bounds->minX().value() + tx, columnsPerTile, tilesPerBand) : 0;
-        reported[band * tilesPerBand + column][index] = true;
-    }
+    BandedDrawing drawing{*this, document, plan, bandList, std::vector<BandOutcome>(bandList.size())};
+    const double s = plan.scale, tx = plan.sceneToOutput.tx.value(), ty = plan.sceneToOutput.ty.value();
     const Rect picture = Rect::make(-tx / s, -ty / s, static_cast<double>(plan.pixelWidth) / s,
                                     static_cast<double>(plan.pixelHeight) / s)
                              .value_or(document.exportBounds);
-    const bool opaque = document.common.background == ExportBackgroundMode::document;
-    const RenderCanvasBackgroundPolicy policy =
-        opaque ? RenderCanvasBackgroundPolicy::opaque(document.canvasColor)
-               : RenderCanvasBackgroundPolicy::transparent();
-
-    // A band is drawn tile by tile, each on its own surface under the scene transform shifted to it.
-    const auto drawTile = [&](const PNGBand& tile, const std::vector<bool>& tileReported,
-                              BandOutcome& outcome) -> std::optional<PNGBandImage> {
-        std::optional<PNGBandCanvas> canvas = makeContext ? makeContext(plan, tile) : std::nullopt;
-        if (!canvas) {
-            outcome.failure = ExportFailure::of(Kind::allocationFailed);
-            return std::nullopt;
-        }
-        // Cairo draws the first paint on a fresh, clear surface by another road that rounds differently;
-        // which element comes first differs from band to band, so no band takes that road.
-        cairo_surface_mark_dirty(canvas->surface.raw());
-        if (opaque)
-            canvas->context.paint(document.canvasColor.red, document.canvasColor.green,
-                                  document.canvasColor.blue, document.canvasColor.alpha);
-        const AffineTransform2D shifted =
-            AffineTransform2D::make(s, 0, 0, s, tx - static_cast<double>(tile.left),
-                                    ty - static_cast<double>(tile.top))
-                .value_or(plan.sceneToOutput);
-        const RenderReport report = CairoRenderer::render(scene, canvas->context.raw(), shifted, policy,
-                                                          CairoRenderer::RenderBand{picture, &tileReported});
-        outcome.report.drawnElements += report.drawnElements;
-        outcome.report.skippedElements += report.skippedElements;
-        outcome.report.issues.insert(outcome.report.issues.end(), report.issues.begin(), report.issues.end());
-        std::optional<PNGBandImage> image = makeImage ? makeImage(*canvas) : std::nullopt;
-        if (!image || image->width != tile.columns ||
-            image->pixels.size() != static_cast<std::size_t>(tile.columns * tile.rows * 4)) {
-            outcome.failure = ExportFailure::of(Kind::renderFailed);
-            return std::nullopt;
-        }
-        return image;
+    const RenderCanvasBackgroundPolicy background =
+        drawing.opaque() ? RenderCanvasBackgroundPolicy::opaque(document.canvasColor)
+                         : RenderCanvasBackgroundPolicy::transparent();
+    // Each element is reported by the tile holding the top left corner of its bounds (the first tile for
+    // an element without bounds; the nearest for one outside the bitmap). It always paints there, so its
+    // outcome is the one a single surface gives.
+    BandedRenderer renderer(document.scene, background, picture, cutOf(bandList),
+                            [&](double x, double y) { return std::pair(s * x + tx, s * y + ty); });
+    const BandedRenderer::Policy policy{
+        .executor = executor,
+        .window = static_cast<std::size_t>(threadsOf(executor)),
+        .drawBand = [&](std::size_t band) { return drawing.drawBand(renderer, band); },
+        .takeBand =
+            [&](std::size_t band) {
+                BandOutcome& outcome = drawing.outcomes[band];
+                if (!sink->write(outcome.image))
+                    outcome.failure = ExportFailure::of(ExportFailure::Kind::encodingFailed);
+                outcome.image = PNGBandImage();
+                return !outcome.failure;
+            },
     };
-    const auto drawBand = [&](std::size_t index) {
-        BandOutcome outcome;
-        const std::vector<PNGBand> bandTiles = tiles(bandList[index]);
-        if (bandTiles.size() == 1) {
-            std::optional<PNGBandImage> image =
-                drawTile(bandTiles.front(), reported[index * tilesPerBand], outcome);
-            if (image)
-                outcome.image = std::move(*image);
-            return outcome;
-        }
-        const PNGBand& band = bandList[index];
-        outcome.image =
-            PNGBandImage{band, band.columns,
-                         std::vector<std::uint8_t>(static_cast<std::size_t>(band.columns * band.rows * 4))};
-        for (std::size_t t = 0; t < bandTiles.size(); ++t) {
-            const PNGBand& tile = bandTiles[t];
-            const std::optional<PNGBandImage> image =
-                drawTile(tile, reported[index * tilesPerBand + t], outcome);
-            if (!image)
-                return outcome;
-            for (std::int64_t row = 0; row < tile.rows; ++row)
-                std::memcpy(outcome.image.pixels.data() + (row * band.columns + tile.left - band.left) * 4,
-                            image->pixels.data() + row * tile.columns * 4,
-                            static_cast<std::size_t>(tile.columns * 4));
-        }
-        return outcome;
-    };
-
-    std::unique_ptr<PNGDataSink> sink = makeData ? makeData(plan) : nullptr;
-    if (!sink)
-        return std::unexpected(ExportFailure::of(Kind::encodingFailed));
-
-    const std::size_t window = static_cast<std::size_t>(threadCount > 0 ? threadCount : coreCount());
-    const std::launch launch = window > 1 ? std::launch::async : std::launch::deferred;
-    std::deque<std::future<BandOutcome>> running;
-    std::size_t next = 0;
-    Rendered rendered;
-    std::vector<RenderReport::Issue> issues;
-    std::optional<ExportFailure> failure;
-    while (!failure && (next < bandList.size() || !running.empty())) {
-        while (next < bandList.size() && running.size() < window) {
-            // Without a thread to spare the band is drawn here when its turn comes.
-            try {
-                running.push_back(std::async(launch, drawBand, next));
-            } catch (const std::system_error&) {
-                running.push_back(std::async(std::launch::deferred, drawBand, next));
-            }
-            ++next;
-        }
-        BandOutcome outcome = running.front().get();
-        running.pop_front();
-        if (outcome.failure) {
-            failure = outcome.failure;
-            break;
-        }
-        rendered.report.drawnElements += outcome.report.drawnElements;
-        rendered.report.skippedElements += outcome.report.skippedElements;
-        issues.insert(issues.end(), outcome.report.issues.begin(), outcome.report.issues.end());
-        if (!sink->write(outcome.image))
-            failure = ExportFailure::of(Kind::encodingFailed);
-    }
-    // Bands still drawing finish before their futures go.
-    running.clear();
-    if (failure)
-        return std::unexpected(*failure);
+    std::expected<RenderReport, std::size_t> report = renderer.render(policy);
+    if (!report)
+        return std::unexpected(*drawing.outcomes[report.error()].failure);
     std::optional<std::string> data = sink->finish();
     if (!data)
-        return std::unexpected(ExportFailure::of(Kind::encodingFailed));
-
-    orderIssuesAsDrawn(issues, scene);
-    rendered.report.issues = std::move(issues);
-    rendered.data = std::move(*data);
-    return rendered;
+        return std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
+    return Rendered{std::move(*data), std::move(*report)};
 }
 
 } // namespace vantiro

@@ -1,17 +1,19 @@
 // Draws a prepared document into a bitmap of exactly its pixel plan and encodes it as a PNG file: 8-bit
 // RGBA, straight alpha, an sRGB chunk and the plan's resolution. Cairo's image surfaces stop at 32,767
 // pixels a side, and a whole bitmap would be held twice over, so the bitmap is drawn in horizontal bands,
-// several at once on the machine's cores, each a surface of its own under the scene transform shifted to
-// its rows; the bands' rows go to the PNG encoder in order as they come, so only a few bands are ever in
-// memory. Banding changes neither the pixels nor the report. The three platform steps are replaceable.
+// a window of them at once on an executor, each a surface of its own under the scene transform shifted to
+// its rows; each window's rows go to the PNG encoder in order before the next is drawn, so only a few bands
+// are ever in memory. Banding changes neither the pixels nor the report. The three platform steps are
+// replaceable.
 #pragma once
 
 #include "DrawExport/Contracts/ExportFailure.hpp"
 #include "DrawExport/PNG/PNGPixelPlan.hpp"
 #include "DrawExport/Preparation/ExportPreparation.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "DrawRendering/Renderer/RenderReport.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -64,13 +66,13 @@ struct PNGImageEncoder {
     std::function<std::optional<PNGBandImage>(PNGBandCanvas&)> makeImage;
     // Nothing, a refused write or no bytes at the end: encodingFailed.
     std::function<std::unique_ptr<PNGDataSink>(const PNGPixelPlan&)> makeData;
-    // Bands drawn at once; 0 for one per core.
-    int threadCount = 0;
-    // Rows per band; 0 to choose from the bitmap's size and the threads.
+    // Where the bands are drawn, as many at once as it has threads; without one, one at a time on the caller.
+    Executor* executor = nullptr;
+    // Rows per band; 0 to choose from the bitmap's size and the executor's threads.
     std::int64_t bandRows = 0;
 
-    // zlib's level. The rows are compressed in order on one thread while the bands are drawn on all of
-    // them, so the compression bounds how fast a large export can be: level 1 takes half the time of the
+    // zlib's level. The rows are compressed in order on one thread after each window of bands drawn on all
+    // of them, so the compression bounds how fast a large export can be: level 1 takes half the time of the
     // default 6 for a file a few percent larger (drawings are flat colour, which every level packs well).
     static constexpr int compressionLevel = 1;
 
@@ -88,7 +90,7 @@ struct PNGImageEncoder {
     std::expected<Rendered, ExportFailure> render(const PreparedExportDocument& document,
                                                   const PNGPixelPlan& plan) const;
 
-    // The bands of a plan under this encoder's band height and threads, and the tiles of one band: the
+    // The bands of a plan under this encoder's band height and executor, and the tiles of one band: the
     // whole band, or equal pieces of it when the bitmap is wider than Cairo's largest surface.
     std::vector<PNGBand> bands(const PNGPixelPlan& plan) const;
     static std::vector<PNGBand> tiles(const PNGBand& band);

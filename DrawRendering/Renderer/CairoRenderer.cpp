@@ -279,8 +279,8 @@ RenderReport renderScene(const RenderScene& scene, cairo_t* context, const Affin
 
     for (std::size_t index = 0; index < scene.elements.size(); ++index) {
         const RenderElement& element = scene.elements[index];
-        const bool reports = band == nullptr || band->reported == nullptr ||
-                             (index < band->reported->size() && (*band->reported)[index]);
+        const bool reports = band == nullptr || band->owners == nullptr ||
+                             (index < band->owners->size() && (*band->owners)[index] == band->index);
         // Elements wholly outside the clip are culled: at high zoom their device coordinates may be far
         // beyond what Cairo can hold.
         bool paints = sceneUsable && !clip.isEmpty();

@@ -41,8 +41,10 @@ RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTran
 struct RenderBand {
     // The whole picture, in scene coordinates.
     Rect picture;
-    // Per element of the scene, in order: whether this band counts it in its report.
-    const std::vector<bool>* reported = nullptr;
+    // Per element of the scene, in order: the band that counts it in its report. Without it this band
+    // counts every element.
+    const std::vector<std::uint32_t>* owners = nullptr;
+    std::uint32_t index = 0;
 };
 RenderReport render(const RenderScene& scene, cairo_t* context, const AffineTransform2D& transform,
                     const RenderCanvasBackgroundPolicy& background, const RenderBand& band);

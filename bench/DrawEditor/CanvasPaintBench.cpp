@@ -19,9 +19,9 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "Platform/Concurrency/Executor.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 #include "bench/Common/SyntheticDocument.hpp"
@@ -126,11 +126,10 @@ void staticPanFrame(benchmark::State& state, bool culled, bool withText = true) 
                        *Scalar::make(centreY - canvasViewHeight / 2 / zoom)};
     CanvasTarget target;
     RenderSceneCache cache;
-    // The layer's kept threads, as the static layer has them.
-    Executor workers(threads);
+    // The layer's kept executor, as the static layer has it.
+    Executor executor(threads);
     SceneBands::Options banding;
-    banding.threadCount = threads;
-    banding.executor = threads == 1 ? nullptr : &workers;
+    banding.executor = threads == 1 ? nullptr : &executor;
     const std::unordered_set<ElementID> none;
     const Rect bounds = *Rect::make(0, 0, canvasViewWidth, canvasViewHeight);
     StaticScenePaint last = StaticScenePainter::paint(

@@ -6,6 +6,7 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
@@ -79,8 +80,9 @@ double pngBenchProcessSeconds() {
 
 double pngBenchExportSeconds(int threads) {
     const PreparedExportDocument& prepared = pngBenchPrepared();
+    Executor executor(threads);
     PNGExportBackend backend;
-    backend.encoder.threadCount = threads;
+    backend.encoder.executor = threads == 1 ? nullptr : &executor;
     ExportSettingDraft draft;
     draft.setValue(ExportSettingDraftValue::number(2), PNGExportBackend::scaleSettingID());
     const PNGExportBackend::Plan plan = *backend.makePlan(draft, prepared);

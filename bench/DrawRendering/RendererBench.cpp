@@ -7,11 +7,11 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "DrawRendering/Queries/RenderBounds.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 #include "DrawRendering/Text/TextLayoutDrawing.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 

@@ -1,8 +1,8 @@
 // An image to paint canvas layers into, in view points at a backing scale, probed by view position.
 #pragma once
 
-#include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 
 #include <cairo.h>
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace vantiro {
@@ -50,11 +51,11 @@ StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTrans
     const Rect& bounds = frame.metrics().logicalBounds();
     CanvasImage image(static_cast<int>(bounds.width().value()), static_cast<int>(bounds.height().value()),
                       frame.metrics().backingScale().value());
+    std::optional<Executor> own;
     SceneBands::Options banding;
-    banding.threadCount = threads;
+    banding.executor = executor != nullptr || threads == 1 ? executor : &own.emplace(threads);
     banding.minimumPixels = banded ? 0 : std::numeric_limits<long>::max();
     banding.minimumElements = 0;
-    banding.executor = executor;
     const std::unordered_set<ElementID> none;
     StaticScenePaint paint =
         StaticScenePainter::paint({snapshot, none, {}, true, frame, bounds}, cache, image.context(), banding);
@@ -150,8 +151,9 @@ TEST(SceneBands, LimitPatternFillsOverTheWholeClipAndReportEachElementOnce) {
     const ViewportTransform frame(viewport(-30, -20, 0.05), metrics(0, 0, 960, 540, 2.0));
     const auto paintBands = [&](int threads, long minimumPixels) {
         CanvasImage image(960, 540, 2.0);
+        std::optional<Executor> executor;
         SceneBands::Options options;
-        options.threadCount = threads;
+        options.executor = threads == 1 ? nullptr : &executor.emplace(threads);
         options.minimumPixels = minimumPixels;
         const RenderReport report =
             SceneBands::render(scene, image.context(), frame.sceneToViewAffineTransform(),

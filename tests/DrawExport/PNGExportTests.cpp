@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace vantiro;
 using namespace vantiro::ExportTest;
@@ -239,7 +240,6 @@ TEST(PNGExport, BandsChangeNeitherThePixelsNorTheReport) {
         const PreparedExportDocument prepared = document(scope.scene, *scope.contentBounds, background);
         const PNGPixelPlan plan = *PNGPixelPlan::make(prepared.exportBounds, 1.5);
         PNGImageEncoder whole = PNGImageEncoder::live();
-        whole.threadCount = 1;
         whole.bandRows = plan.pixelHeight;
         ASSERT_EQ(whole.bands(plan).size(), 1u);
         const auto single = whole.render(prepared, plan);
@@ -256,7 +256,8 @@ TEST(PNGExport, BandsChangeNeitherThePixelsNorTheReport) {
             SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(threads) + " threads");
             PNGImageEncoder banded = PNGImageEncoder::live();
             banded.bandRows = rows;
-            banded.threadCount = threads;
+            std::optional<Executor> executor;
+            banded.executor = threads == 1 ? nullptr : &executor.emplace(threads);
             const auto result = banded.render(prepared, plan);
             ASSERT_TRUE(result.has_value());
             EXPECT_EQ(result->report, single->report);

@@ -4,7 +4,7 @@
 #include "DrawModel/Element/Payloads/LinearElement.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 
 #include <gtest/gtest.h>
 

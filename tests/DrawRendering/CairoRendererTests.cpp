@@ -1,3 +1,4 @@
+#include "DrawRendering/Graphics/CairoHandles.hpp"
 #include "DrawRendering/Renderer/CairoPath.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 
@@ -250,7 +251,7 @@ TEST(CairoPath, ConvertsCommandsAfterTheFirstMove) {
 
     Canvas canvas(10, 10);
     converted.append(canvas.context());
-    cairo_path_t* copy = cairo_copy_path(canvas.context());
+    const Graphics::PathHandle copy(cairo_copy_path(canvas.context()));
     ASSERT_EQ(copy->num_data, 2 + 4 + 1 + 2); // move, curve, close and Cairo's move after a close
     EXPECT_EQ(copy->data[0].header.type, CAIRO_PATH_MOVE_TO);
     EXPECT_EQ(copy->data[2].header.type, CAIRO_PATH_CURVE_TO);
@@ -258,7 +259,6 @@ TEST(CairoPath, ConvertsCommandsAfterTheFirstMove) {
     EXPECT_DOUBLE_EQ(copy->data[3].point.y, 4);
     EXPECT_DOUBLE_EQ(copy->data[4].point.x, 4);
     EXPECT_DOUBLE_EQ(copy->data[4].point.y, 4);
-    cairo_path_destroy(copy);
     EXPECT_TRUE(CairoPath::makePath(GeometryPath{{PathCommand::line(point(1, 1))}}).isEmpty());
 }
 

@@ -2,9 +2,9 @@
 // surface with its context) to render them into and read pixels back from.
 #pragma once
 
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
 
 #include <initializer_list>
 #include <optional>

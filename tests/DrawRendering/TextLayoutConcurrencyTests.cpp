@@ -1,3 +1,4 @@
+#include "DrawRendering/Graphics/CairoHandles.hpp"
 #include "DrawRendering/Text/TextLayoutDrawing.hpp"
 #include "DrawRendering/Text/TextLayoutEngine.hpp"
 
@@ -28,19 +29,17 @@ TEST(TextLayoutConcurrency, ThreadsSharingACatalogAgreeWithALoneLayout) {
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
-            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 200);
-            cairo_t* context = cairo_create(surface);
+            const Graphics::SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 200));
+            const Graphics::ContextHandle context(cairo_create(surface.get()));
             for (int round = 0; round < 3; ++round)
                 for (std::size_t i = 0; i < requests.size(); ++i) {
                     const TextLayoutRequest& request =
                         requests[(i + static_cast<std::size_t>(t)) % requests.size()];
                     TextLayout layout = engine.layout(request);
-                    TextLayoutDrawing::draw(layout, context, RenderColor::make(0, 0, 0, 1));
+                    TextLayoutDrawing::draw(layout, context.get(), RenderColor::make(0, 0, 0, 1));
                     if (round == 0)
                         results[static_cast<std::size_t>(t)].push_back(std::move(layout));
                 }
-            cairo_destroy(context);
-            cairo_surface_destroy(surface);
         });
     for (std::thread& thread : threads)
         thread.join();

@@ -1,3 +1,4 @@
+#include "DrawRendering/Graphics/CairoHandles.hpp"
 #include "DrawRendering/Text/TextLayoutDrawing.hpp"
 
 #include "RenderingTestSupport.hpp"
@@ -19,8 +20,8 @@ using namespace RenderingTest;
 class Canvas {
 public:
     Canvas(int width, int height)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy),
-          context_(cairo_create(surface_.get()), cairo_destroy) {}
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+          context_(cairo_create(surface_.get())) {}
 
     cairo_t* context() const { return context_.get(); }
     int width() const { return cairo_image_surface_get_width(surface_.get()); }
@@ -49,8 +50,8 @@ public:
     bool anyPixelIn(const Rect& area, std::uint32_t value) const { return anyPaintedIn(area, value); }
 
 private:
-    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_;
-    std::unique_ptr<cairo_t, void (*)(cairo_t*)> context_;
+    Graphics::SurfaceHandle surface_;
+    Graphics::ContextHandle context_;
 };
 
 TEST(TextLayoutDrawing, GlyphsLandWhereTheLayoutPutsTheirInk) {

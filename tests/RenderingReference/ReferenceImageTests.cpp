@@ -5,10 +5,10 @@
 #include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "DrawRendering/Queries/RenderBounds.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
-#include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
 
 #include <gtest/gtest.h>
 

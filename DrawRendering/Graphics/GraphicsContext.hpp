@@ -3,12 +3,14 @@
 // before handing it over so that this never happens.
 #pragma once
 
-#include "Platform/Graphics/GraphicsError.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
+#include "DrawRendering/Graphics/CairoHandles.hpp"
+#include "DrawRendering/Graphics/GraphicsError.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 
 #include <cairo.h>
 
 #include <expected>
+#include <utility>
 
 namespace vantiro {
 
@@ -19,23 +21,17 @@ public:
     // A context drawing into the surface, which must outlive it.
     static std::expected<GraphicsContext, GraphicsError> make(ImageSurface& surface);
 
-    GraphicsContext(GraphicsContext&& other) noexcept : context_(other.context_) { other.context_ = nullptr; }
-    GraphicsContext& operator=(GraphicsContext&& other) noexcept;
-    GraphicsContext(const GraphicsContext&) = delete;
-    GraphicsContext& operator=(const GraphicsContext&) = delete;
-    ~GraphicsContext();
-
     // False once Cairo has put the context into its sticky error state.
-    bool isHealthy() const { return cairo_status(context_) == CAIRO_STATUS_SUCCESS; }
+    bool isHealthy() const { return cairo_status(context_.get()) == CAIRO_STATUS_SUCCESS; }
     // Fills the whole clip with one colour (sRGB components, not premultiplied).
     void paint(double red, double green, double blue, double alpha);
 
-    cairo_t* raw() const { return context_; }
+    cairo_t* raw() const { return context_.get(); }
 
 private:
-    explicit GraphicsContext(cairo_t* context) : context_(context) {}
+    explicit GraphicsContext(ContextHandle context) : context_(std::move(context)) {}
 
-    cairo_t* context_ = nullptr;
+    ContextHandle context_;
 };
 
 // Saves the context's state on construction and restores it on destruction.

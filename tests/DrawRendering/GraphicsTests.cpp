@@ -1,5 +1,5 @@
-#include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/ImageSurface.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,15 @@
 // PNG export draw into. Moves, never copies; the surface is released with its owner.
 #pragma once
 
-#include "Platform/Graphics/GraphicsError.hpp"
+#include "DrawRendering/Graphics/CairoHandles.hpp"
+#include "DrawRendering/Graphics/GraphicsError.hpp"
 
 #include <cairo.h>
 
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <utility>
 
 namespace vantiro {
 
@@ -34,12 +36,6 @@ public:
     // A PNG file read by Cairo, converted to ARGB32.
     static std::expected<ImageSurface, GraphicsError> readPNG(const std::string& path);
 
-    ImageSurface(ImageSurface&& other) noexcept : surface_(other.surface_) { other.surface_ = nullptr; }
-    ImageSurface& operator=(ImageSurface&& other) noexcept;
-    ImageSurface(const ImageSurface&) = delete;
-    ImageSurface& operator=(const ImageSurface&) = delete;
-    ~ImageSurface();
-
     int width() const;
     int height() const;
     // The pixel at (x, y), un-premultiplied; transparent outside the surface.
@@ -47,12 +43,12 @@ public:
     // Writes the surface with Cairo's PNG writer.
     std::expected<void, GraphicsError> writePNG(const std::string& path) const;
 
-    cairo_surface_t* raw() const { return surface_; }
+    cairo_surface_t* raw() const { return surface_.get(); }
 
 private:
-    explicit ImageSurface(cairo_surface_t* surface) : surface_(surface) {}
+    explicit ImageSurface(SurfaceHandle surface) : surface_(std::move(surface)) {}
 
-    cairo_surface_t* surface_ = nullptr;
+    SurfaceHandle surface_;
 };
 
 } // namespace Graphics

@@ -1,0 +1,79 @@
+#include "DrawRendering/Renderer/BandedRenderer.hpp"
+
+#include "DrawRendering/Renderer/CairoRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantiro {
+
+namespace {
+
+// The last span starting at or before `position`: the first for a position before them all or not a
+// number, the last for one after them all.
+std::size_t spanAt(const std::vector<BandedRenderer::Span>& spans, double position) {
+    std::size_t index = 0;
+    while (index + 1 < spans.size() && position >= static_cast<double>(spans[index + 1].start))
+        ++index;
+    return index;
+}
+
+std::vector<std::uint32_t> ownersOf(const RenderScene& scene, const BandedRenderer::Cut& cut,
+                                    const BandedRenderer::SceneToDevice& sceneToDevice) {
+    const std::size_t columns = std::max<std::size_t>(1, cut.columns.size());
+    std::vector<std::uint32_t> owners(scene.elements.size(), 0);
+    for (std::size_t index = 0; index < scene.elements.size(); ++index)
+        if (const std::optional<Rect>& bounds = scene.elements[index].visualBounds) {
+            const auto [x, y] = sceneToDevice(bounds->minX().value(), bounds->minY().value());
+            owners[index] =
+                static_cast<std::uint32_t>(spanAt(cut.bands, y) * columns + spanAt(cut.columns, x));
+        }
+    return owners;
+}
+
+} // namespace
+
+BandedRenderer::BandedRenderer(const RenderScene& scene, const RenderCanvasBackgroundPolicy& background,
+                               const Rect& picture, Cut cut, const SceneToDevice& sceneToDevice)
+    : scene_(scene), background_(background), picture_(picture), cut_(std::move(cut)),
+      owners_(ownersOf(scene, cut_, sceneToDevice)), reports_(cut_.bands.size()) {}
+
+void BandedRenderer::drawTile(std::size_t band, std::size_t column, cairo_t* context,
+                              const AffineTransform2D& sceneToUser) {
+    const std::size_t tile = band * std::max<std::size_t>(1, cut_.columns.size()) + column;
+    const RenderReport drawn = CairoRenderer::render(
+        scene_, context, sceneToUser, background_,
+        CairoRenderer::RenderBand{picture_, &owners_, static_cast<std::uint32_t>(tile)});
+    RenderReport& report = reports_[band];
+    report.drawnElements += drawn.drawnElements;
+    report.skippedElements += drawn.skippedElements;
+    report.issues.insert(report.issues.end(), drawn.issues.begin(), drawn.issues.end());
+}
+
+std::expected<RenderReport, std::size_t> BandedRenderer::render(const Policy& policy) {
+    const std::size_t count = cut_.bands.size();
+    const std::size_t window = policy.window == 0 ? std::max<std::size_t>(1, count) : policy.window;
+    RenderReport whole;
+    std::vector<RenderReport::Issue> issues;
+    for (std::size_t first = 0; first < count; first += window) {
+        const std::size_t size = std::min(window, count - first);
+        std::vector<char> drawn(size, 0);
+        Executor::run(policy.executor, size,
+                      [&](std::size_t offset) { drawn[offset] = policy.drawBand(first + offset) ? 1 : 0; });
+        for (std::size_t offset = 0; offset < size; ++offset) {
+            const std::size_t band = first + offset;
+            if (!drawn[offset] || (policy.takeBand && !policy.takeBand(band)))
+                return std::unexpected(band);
+            RenderReport& report = reports_[band];
+            whole.drawnElements += report.drawnElements;
+            whole.skippedElements += report.skippedElements;
+            issues.insert(issues.end(), report.issues.begin(), report.issues.end());
+            report = RenderReport();
+        }
+    }
+    orderIssuesAsDrawn(issues, scene_);
+    whole.issues = std::move(issues);
+    return whole;
+}
+
+} // namespace vantiro
