@@ -3,13 +3,13 @@
 // raw Cairo at most 1.2x; a warm preparation at most 5% of a cold one. Ratios are medians of rounds timed
 // in turn, since absolute times drift on these machines.
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "DrawRendering/Queries/RenderBounds.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
-#include "DrawRendering/Text/TextLayoutDrawing.hpp"
+#include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Graphics/ImageSurface.hpp"
 #include "Platform/Log/LogSink.hpp"
