@@ -1,11 +1,13 @@
 # Helpers that turn a folder into a library, a test program or a benchmark program.
 # Sources are found by glob so that adding a file never means editing a list.
 
-# vantiro_module(NAME [DIRECTORY dir] [DEPENDS targets...] [LIBRARIES libs...])
+# vantiro_module(NAME [DIRECTORY dir] [DEPENDS targets...] [LIBRARIES libs...] [LAYERS folders...])
 # A static library from every .cpp under the directory (recursively); headers sit beside their sources
 # and are included by their path from the repository root, e.g. "DrawGeometry/Rect.hpp".
+# LAYERS stacks the module's folders, lowest first ("A B" for folders of one rank); the build ignores it,
+# scripts/check-layering reads it from the module's CMakeLists.txt and holds every include to it.
 function(vantiro_module name)
-    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES;LAYERS" ${ARGN})
     if(NOT ARG_DIRECTORY)
         set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     endif()

@@ -4,7 +4,7 @@
 // themselves. The read with its elements on threads gives exactly what the read on one thread gives.
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/CodecCaseNames.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"

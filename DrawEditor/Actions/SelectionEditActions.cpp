@@ -2,7 +2,7 @@
 
 #include "DrawEditor/Actions/SelectedElements.hpp"
 #include "DrawEditor/Actions/SelectionEditPlanner.hpp"
-#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawEditor/Session/SelectionPolicy.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"

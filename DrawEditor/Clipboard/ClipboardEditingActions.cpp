@@ -2,7 +2,7 @@
 
 #include "DrawEditor/Actions/SelectedElements.hpp"
 #include "DrawEditor/Defaults/DrawingOptions.hpp"
-#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawEditor/Session/SelectionPolicy.hpp"
 #include "DrawEditor/Text/TextAutosizePolicy.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"

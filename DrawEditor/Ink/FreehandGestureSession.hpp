@@ -10,7 +10,7 @@
 #include "DrawEditor/Ink/FreehandStrokeContext.hpp"
 #include "DrawEditor/Ink/InkInputSample.hpp"
 #include "DrawEditor/Ink/InkPathBuilder.hpp"
-#include "DrawEditor/Session/EditorSelection.hpp"
+#include "DrawEditor/Selection/EditorSelection.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/EditorStore/Gestures/GestureID.hpp"

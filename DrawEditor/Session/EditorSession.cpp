@@ -1,6 +1,6 @@
 #include "DrawEditor/Session/EditorSession.hpp"
 
-#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawEditor/Session/SelectionPolicy.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
 
 #include <QThread>

@@ -5,9 +5,9 @@
 // with the new value, which is already stored when the signal runs.
 #pragma once
 
+#include "DrawEditor/Selection/EditorSelection.hpp"
 #include "DrawEditor/Selection/MultiSelectionFrameBasis.hpp"
 #include "DrawEditor/Session/EditorFocus.hpp"
-#include "DrawEditor/Session/EditorSelection.hpp"
 #include "DrawEditor/Session/TextEditingSessionBase.hpp"
 #include "DrawEditor/Session/ToolID.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"

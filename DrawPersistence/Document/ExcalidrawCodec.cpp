@@ -1,4 +1,4 @@
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
 #include "DrawPersistence/Telemetry/RestoreTelemetry.hpp"

@@ -6,7 +6,7 @@
 #include "DrawGeometry/GeometryHash.hpp"
 #include "DrawModel/Values/OpenInteger.hpp"
 #include "DrawRendering/Fonts/TextFontCategory.hpp"
-#include "DrawRendering/Text/TextLayoutDiagnostic.hpp"
+#include "DrawRendering/Fonts/TextLayoutDiagnostic.hpp"
 #include "Platform/Text/Font.hpp"
 
 #include <memory>

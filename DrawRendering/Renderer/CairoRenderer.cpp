@@ -4,7 +4,7 @@
 #include "DrawRendering/Renderer/CairoPatternFill.hpp"
 #include "DrawRendering/Renderer/CairoPrimitivePath.hpp"
 #include "DrawRendering/Renderer/CairoRendererPlaceholder.hpp"
-#include "DrawRendering/Text/TextLayoutDrawing.hpp"
+#include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
 
 #include <algorithm>
 #include <cmath>

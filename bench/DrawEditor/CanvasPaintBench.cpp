@@ -10,14 +10,14 @@
 // - the worst-case dot grid: the most dots a full-HD view shows, and the 60,000-dot cap on a huge view;
 // - the projection's overlays rebuilt (a viewport report) with 10,000 elements selected.
 #include "DrawEditor/Canvas/AdaptiveGrid.hpp"
-#include "DrawEditor/Canvas/CanvasLayerView.hpp"
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
+#include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "DrawRendering/Graphics/GraphicsContext.hpp"
 #include "DrawRendering/Graphics/ImageSurface.hpp"

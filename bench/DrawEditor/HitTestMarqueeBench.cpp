@@ -12,7 +12,7 @@
 #include "DrawEditor/Viewport/CanvasMetrics.hpp"
 #include "DrawEditor/Viewport/Viewport.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"

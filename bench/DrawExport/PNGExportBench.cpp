@@ -4,7 +4,7 @@
 #include "DrawExport/PNG/LibPNGDataSink.hpp"
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"

@@ -5,7 +5,7 @@
 // fields missing, 2.7 diagnostics an element), whose time is compared with Node's parse in
 // NodeParseBench. Also: how fast oversized and overdeep input is turned away.
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"

@@ -2,7 +2,7 @@
 // with ASCII keys of the same byte lengths. Keys are compared by canonical equivalence, so non-ASCII keys
 // are sorted by their composed form; the target is a load within a few times the ASCII one.
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 

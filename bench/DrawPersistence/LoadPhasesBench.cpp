@@ -4,8 +4,8 @@
 // several threads (ParallelDocumentRead), timed whole in TargetRatios* and LoadOverNodeParse*.
 #include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"

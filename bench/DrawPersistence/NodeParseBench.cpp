@@ -4,7 +4,7 @@
 // (read, parse, scans, restore, diagnostics, scene) at most 1.0 times Node's parse. Node comes from
 // scripts/install-deps; without it the comparison says so and is skipped.
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "bench/Common/BenchThreads.hpp"
 

@@ -3,7 +3,7 @@
 // load. Both may use several threads, so the two are timed by the wall clock, in turn, round after round,
 // and their medians compared; each side's CPU time over all its threads is shown beside it.
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "Platform/Log/LogSink.hpp"

@@ -3,7 +3,7 @@
 // raw Cairo at most 1.2x; a warm preparation at most 5% of a cold one. Ratios are medians of rounds timed
 // in turn, since absolute times drift on these machines.
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
@@ -11,7 +11,9 @@
 #include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "DrawRendering/Queries/RenderBounds.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
-#include "DrawRendering/Text/TextLayoutDrawing.hpp"
+#include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
+#include "DrawRendering/Graphics/GraphicsContext.hpp"
+#include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 

@@ -3,7 +3,7 @@
 #include "ErrorText.hpp"
 
 #include "DrawPersistence/Codec/DocumentRestoreResult.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 
 namespace vantiro {
 

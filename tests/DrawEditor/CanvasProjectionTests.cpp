@@ -1,5 +1,5 @@
-#include "DrawEditor/Canvas/CanvasLayerView.hpp"
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
+#include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
 #include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"

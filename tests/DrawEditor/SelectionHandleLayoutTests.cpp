@@ -1,5 +1,5 @@
 #include "DrawEditor/Handles/SelectionHandleLayout.hpp"
-#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawEditor/Session/SelectionPolicy.hpp"
 #include "DrawGeometry/ElementTransform.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/HandleTestSupport.hpp"

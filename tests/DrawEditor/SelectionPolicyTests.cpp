@@ -1,4 +1,4 @@
-#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawEditor/Session/SelectionPolicy.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "DrawPersistence/Codec/DocumentCodec.hpp"
 #include "DrawPersistence/Codec/DocumentDiagnostic.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Codec/RestoreCancellation.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/PersistenceModule.hpp"
 #include "tests/DrawPersistence/ElementCodecTestSupport.hpp"
 

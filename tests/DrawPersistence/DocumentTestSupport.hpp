@@ -4,7 +4,7 @@
 
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Codec/CodecCaseNames.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 #include "tests/DrawPersistence/ElementCodecTestSupport.hpp"

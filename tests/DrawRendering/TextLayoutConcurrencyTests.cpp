@@ -1,5 +1,5 @@
 #include "DrawRendering/Graphics/CairoHandles.hpp"
-#include "DrawRendering/Text/TextLayoutDrawing.hpp"
+#include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
 #include "DrawRendering/Text/TextLayoutEngine.hpp"
 
 #include "RenderingTestSupport.hpp"

@@ -2,7 +2,7 @@
 // loaded, built and rendered, and compared with a committed reference image pixel by pixel within a small
 // tolerance. VANTIRO_UPDATE_REFERENCE_IMAGES=1 writes the reference anew (look at it before committing).
 #include "DrawModel/Values/LiveProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "DrawRendering/Graphics/GraphicsContext.hpp"

@@ -6,7 +6,7 @@
 #include "DrawExport/SVG/SVGExportBackend.hpp"
 #include "DrawExport/Telemetry/ExportTelemetry.hpp"
 #include "DrawModel/Values/LiveProviders.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "tools/scenetool/SceneToolText.hpp"
 

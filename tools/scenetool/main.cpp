@@ -2,7 +2,7 @@
 // back with the document writer. A developer's tool for looking at documents and their repairs.
 #include "DrawModel/Values/LiveProviders.hpp"
 #include "DrawPersistence/Codec/CodecCaseNames.hpp"
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Files/AtomicFileWriter.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "DrawPersistence/Telemetry/RestoreTelemetry.hpp"

@@ -1,4 +1,4 @@
-#include "DrawEditor/Session/EditorSelection.hpp"
+#include "DrawEditor/Selection/EditorSelection.hpp"
 
 namespace vantiro {
 

@@ -1,4 +1,4 @@
-#include "DrawEditor/Selection/SelectionPolicy.hpp"
+#include "DrawEditor/Session/SelectionPolicy.hpp"
 
 #include "DrawEditor/Handles/SelectionHandleKinds.hpp"
 #include "DrawEditor/Handles/SelectionHandleLayout.hpp"

@@ -1,4 +1,4 @@
-#include "DrawRendering/Text/TextLayoutDrawing.hpp"
+#include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
 
 namespace vantiro {
 

@@ -1,4 +1,4 @@
-#include "DrawEditor/Canvas/CanvasLayerView.hpp"
+#include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
 
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
 #include "DrawEditor/Painters/ArrowBindingHintPainter.hpp"
