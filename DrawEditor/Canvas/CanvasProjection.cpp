@@ -36,7 +36,7 @@ std::shared_ptr<CanvasProjection> CanvasProjection::make(std::shared_ptr<EditorS
                                                          const CanvasMetrics& metrics) {
     std::shared_ptr<CanvasProjection> projection(
         new CanvasProjection(std::move(store), session, std::move(viewportState), metrics));
-    projection->registerObservers(session);
+    projection->connectSources(session);
     return projection;
 }
 
@@ -44,31 +44,35 @@ CanvasProjection::~CanvasProjection() {
     tearDown();
 }
 
-void CanvasProjection::registerObservers(EditorSession& session) {
+void CanvasProjection::connectSources(EditorSession& session) {
+    Q_ASSERT(&session.store() == store_.get());
     const std::weak_ptr<CanvasProjection> weak = weak_from_this();
-    storeObserver_ = store_->addObserver([weak](const EditorStoreEvent& event) {
-        if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
-            projection->handleStoreEvent(event);
-    });
-    viewportObserver_ = viewportState_->addObserver([weak](const Viewport& viewport) {
-        if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
-            projection->handleViewportChange(viewport);
-    });
-    selectionObserver_ = QObject::connect(
+    connections_.push_back(QObject::connect(
+        &session.storeNotifier(), &EditorStoreNotifier::storeEvent, [weak](const EditorStoreEvent& event) {
+            if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+                projection->handleStoreEvent(event);
+        }));
+    connections_.push_back(QObject::connect(
+        viewportState_.get(), &CanvasViewportState::viewportSet, [weak](const Viewport& viewport) {
+            if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+                projection->handleViewportChange(viewport);
+        }));
+    connections_.push_back(QObject::connect(
         &session, &EditorSession::selectionChanged, [weak](const EditorSelection& selection) {
             if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
                 projection->handleSelectionChange(selection);
-        });
-    gridVisibilityObserver_ =
+        }));
+    connections_.push_back(
         QObject::connect(&session, &EditorSession::gridVisibleChanged, [weak](bool visible) {
             if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
                 projection->handleGridVisibilityChange(visible);
-        });
+        }));
     EditorSession* source = &session;
-    textEditObserver_ = QObject::connect(&session, &EditorSession::textEditingSessionChanged, [weak, source] {
-        if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
-            projection->handleTextEditChange(source->editingTextElementID());
-    });
+    connections_.push_back(
+        QObject::connect(&session, &EditorSession::textEditingSessionChanged, [weak, source] {
+            if (const std::shared_ptr<CanvasProjection> projection = weak.lock())
+                projection->handleTextEditChange(source->editingTextElementID());
+        }));
 }
 
 void CanvasProjection::tearDown() {
@@ -77,20 +81,9 @@ void CanvasProjection::tearDown() {
     activeTransformAffordance_.reset();
     arrowBindingHint_.reset();
     arrowBindingStub_.reset();
-    if (storeObserver_) {
-        store_->removeObserver(*storeObserver_);
-        storeObserver_.reset();
-    }
-    if (viewportObserver_) {
-        viewportState_->removeObserver(*viewportObserver_);
-        viewportObserver_.reset();
-    }
-    QObject::disconnect(selectionObserver_);
-    QObject::disconnect(gridVisibilityObserver_);
-    QObject::disconnect(textEditObserver_);
-    selectionObserver_ = {};
-    gridVisibilityObserver_ = {};
-    textEditObserver_ = {};
+    for (const QMetaObject::Connection& connection : connections_)
+        QObject::disconnect(connection);
+    connections_.clear();
 }
 
 CanvasProjection::IDs CanvasProjection::suppressedCommittedIDs(const SceneSnapshot& snapshot,

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace vantiro {
 
@@ -42,8 +43,9 @@ class CanvasProjection : public std::enable_shared_from_this<CanvasProjection> {
 public:
     using IDs = std::unordered_set<ElementID>;
 
-    // Reads the store, viewport state and session, builds the overlays, then registers with all three
-    // (each callback holds the projection weakly). The session is not retained.
+    // Reads the store, viewport state and session, builds the overlays, then connects to the signals of the
+    // session, its store notifier and the viewport state (each slot holds the projection weakly). The
+    // store is the session's. The session is not retained.
     static std::shared_ptr<CanvasProjection> make(std::shared_ptr<EditorStore> store, EditorSession& session,
                                                   std::shared_ptr<CanvasViewportState> viewportState,
                                                   const CanvasMetrics& metrics);
@@ -95,10 +97,10 @@ public:
     void applyActiveTransformAffordance(const std::optional<ActiveTransformAffordance>& affordance);
     void invalidateDraftLayer();
     void invalidateInteractionLayer();
-    // Clears the pointer overlays and ends every registration; no counter moves, no onChange. Repeatable.
+    // Clears the pointer overlays and ends every connection; no counter moves, no onChange. Repeatable.
     void tearDown();
 
-    // What the registrations deliver; public so that a host can drive them directly.
+    // What the connections deliver; public so that a host can drive them directly.
     void handleStoreEvent(const EditorStoreEvent& event);
     // No comparison: every viewport report redraws the three layers.
     void handleViewportChange(const Viewport& viewport);
@@ -131,7 +133,7 @@ private:
 
     CanvasProjection(std::shared_ptr<EditorStore> store, EditorSession& session,
                      std::shared_ptr<CanvasViewportState> viewportState, const CanvasMetrics& metrics);
-    void registerObservers(EditorSession& session);
+    void connectSources(EditorSession& session);
 
     // The selection less the element under text edit: none when that takes nothing away, so that the
     // selection's shared identifier set is used as it is.
@@ -179,11 +181,8 @@ private:
     std::uint64_t cacheResetGeneration_ = 0;
     std::shared_ptr<EditorStore> store_;
     std::shared_ptr<CanvasViewportState> viewportState_;
-    std::optional<EditorStoreObserverID> storeObserver_;
-    std::optional<CanvasViewportState::ObserverID> viewportObserver_;
-    QMetaObject::Connection selectionObserver_;
-    QMetaObject::Connection gridVisibilityObserver_;
-    QMetaObject::Connection textEditObserver_;
+    // Dropped by tearDown; a connection whose sender has gone is dropped by Qt.
+    std::vector<QMetaObject::Connection> connections_;
     SelectionPresentation selectionPresentation_;
     // Written while the overlays are computed.
     mutable SelectionTraceCache traceCache_;

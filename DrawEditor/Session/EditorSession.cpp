@@ -24,7 +24,7 @@ std::vector<const Element*> firstNamedElement(const ElementList& elements, const
 EditorSession::EditorSession(std::shared_ptr<EditorStore> store, ToolID activeTool, bool isToolLocked,
                              bool isGridSnappingEnabled)
     : activeTool_(activeTool), isToolLocked_(isToolLocked), isGridSnappingEnabled_(isGridSnappingEnabled),
-      store_(std::move(store)) {}
+      store_(std::move(store)), storeNotifier_(store_, this) {}
 
 std::optional<ElementID> EditorSession::editingTextElementID() const {
     if (!textEditingSession_)

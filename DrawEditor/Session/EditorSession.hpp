@@ -1,13 +1,15 @@
 // The editing state of one document window: the active tool, the selection, the tool lock, the grid and
 // inspector switches, the keyboard focus, the running text edit and the temporary hand (space held). It
-// holds the window's store so that a selection change can consult the committed scene. Every change is
-// published once, and not at all when nothing changed: willChange first, then the property's own signal
-// with the new value, which is already stored when the signal runs.
+// holds the window's store so that a selection change can consult the committed scene, and the store's
+// one notifier, which the editor's objects follow the store through. Every change is published once, and
+// not at all when nothing changed: willChange first, then the property's own signal with the new value,
+// which is already stored when the signal runs.
 #pragma once
 
 #include "DrawEditor/Selection/EditorSelection.hpp"
 #include "DrawEditor/Selection/MultiSelectionFrameBasis.hpp"
 #include "DrawEditor/Session/EditorFocus.hpp"
+#include "DrawEditor/Session/EditorStoreNotifier.hpp"
 #include "DrawEditor/Session/TextEditingSessionBase.hpp"
 #include "DrawEditor/Session/ToolID.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
@@ -35,6 +37,8 @@ public:
     bool isInspectorVisible() const { return isInspectorVisible_; }
     const std::shared_ptr<TextEditingSessionBase>& textEditingSession() const { return textEditingSession_; }
     EditorStore& store() const { return *store_; }
+    // Registered with the store since the session was made.
+    const EditorStoreNotifier& storeNotifier() const { return storeNotifier_; }
 
     const EditorSelection::IDs& selectedIDs() const { return selection_.ids(); }
     const std::optional<GroupID>& focusedGroup() const { return selection_.focusedGroup(); }
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<TextEditingSessionBase> textEditingSession_;
     std::optional<ToolID> temporaryHandRestoreTool_;
     const std::shared_ptr<EditorStore> store_;
+    EditorStoreNotifier storeNotifier_;
 };
 
 } // namespace vantiro

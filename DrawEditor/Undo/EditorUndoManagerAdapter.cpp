@@ -3,15 +3,16 @@
 namespace vantiro {
 
 std::expected<std::shared_ptr<EditorUndoManagerAdapter>, EditorUndoManagerAdapterError>
-EditorUndoManagerAdapter::attach(std::shared_ptr<EditorStore> store,
+EditorUndoManagerAdapter::attach(const EditorStoreNotifier& notifier,
                                  const std::shared_ptr<UndoManager>& undoManager) {
-    const HistoryState history = store->historyState();
+    const HistoryState history = notifier.store()->historyState();
     if (history.undoCount != 0 || history.redoCount != 0)
         return std::unexpected(EditorUndoManagerAdapterError::nonemptyModelHistory);
     std::shared_ptr<EditorUndoManagerAdapter> adapter(
-        new EditorUndoManagerAdapter(std::move(store), undoManager));
+        new EditorUndoManagerAdapter(notifier.store(), undoManager));
     // Held weakly: an event that arrives after the adapter is gone does nothing.
-    adapter->observerID_ = adapter->store_->addObserver(
+    adapter->connection_ = QObject::connect(
+        &notifier, &EditorStoreNotifier::storeEvent,
         [weak = std::weak_ptr<EditorUndoManagerAdapter>(adapter)](const EditorStoreEvent& event) {
             if (const std::shared_ptr<EditorUndoManagerAdapter> strong = weak.lock())
                 strong->storeDidRecordTransaction(event);
@@ -30,18 +31,15 @@ EditorUndoManagerAdapter::EditorUndoManagerAdapter(std::shared_ptr<EditorStore> 
 }
 
 EditorUndoManagerAdapter::~EditorUndoManagerAdapter() {
-    if (observerID_)
-        store_->removeObserver(*observerID_);
+    QObject::disconnect(connection_);
     if (const std::shared_ptr<UndoManager> undoManager = undoManager_.lock())
         undoManager->removeAllActions(target());
 }
 
 void EditorUndoManagerAdapter::detach() {
     thread_.check();
-    if (observerID_) {
-        store_->removeObserver(*observerID_);
-        observerID_.reset();
-    }
+    QObject::disconnect(connection_);
+    connection_ = {};
     nativeUndoIDs_.clear();
     if (const std::shared_ptr<UndoManager> undoManager = undoManager_.lock()) {
         undoManager->removeAllActions(target());

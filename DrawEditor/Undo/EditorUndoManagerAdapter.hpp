@@ -6,8 +6,11 @@
 // pointing at the wrong transactions.
 #pragma once
 
+#include "DrawEditor/Session/EditorStoreNotifier.hpp"
 #include "DrawEditor/Undo/UndoManager.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
+
+#include <QMetaObject>
 
 #include <cstdint>
 #include <expected>
@@ -29,17 +32,17 @@ class EditorUndoManagerAdapter : public std::enable_shared_from_this<EditorUndoM
 public:
     enum class NativeOperation : std::uint8_t { undo, redo };
 
-    // Attached: the undo manager groups by hand at the store's transaction limit and the adapter observes
-    // the store. Refused, touching nothing, while the store has history.
+    // Attached to the notifier's store: the undo manager groups by hand at the store's transaction limit
+    // and the adapter follows the notifier's events. Refused, touching nothing, while the store has history.
     static std::expected<std::shared_ptr<EditorUndoManagerAdapter>, EditorUndoManagerAdapterError>
-    attach(std::shared_ptr<EditorStore> store, const std::shared_ptr<UndoManager>& undoManager);
+    attach(const EditorStoreNotifier& notifier, const std::shared_ptr<UndoManager>& undoManager);
 
     EditorUndoManagerAdapter(const EditorUndoManagerAdapter&) = delete;
     EditorUndoManagerAdapter& operator=(const EditorUndoManagerAdapter&) = delete;
-    // Stops observing; an adapter that was not detached leaves the undo manager's settings as they are.
+    // Stops following; an adapter that was not detached leaves the undo manager's settings as they are.
     ~EditorUndoManagerAdapter();
 
-    // Stops observing (once), empties the native stack of the adapter's actions and restores the undo
+    // Stops following (once), empties the native stack of the adapter's actions and restores the undo
     // manager's grouping and level settings.
     void detach();
 
@@ -63,7 +66,8 @@ private:
 
     std::shared_ptr<EditorStore> store_;
     std::weak_ptr<UndoManager> undoManager_;
-    std::optional<EditorStoreObserverID> observerID_;
+    // Empty once detached; dropped by Qt when the notifier goes first.
+    QMetaObject::Connection connection_;
     bool isDispatchingNativeOperation_ = false;
     std::vector<HistoryTransactionID> nativeUndoIDs_;
     bool previousGroupsByEvent_ = true;

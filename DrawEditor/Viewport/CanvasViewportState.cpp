@@ -5,7 +5,6 @@
 #include <QThread>
 
 #include <utility>
-#include <vector>
 
 namespace vantiro {
 
@@ -24,14 +23,9 @@ void CanvasViewportState::setViewport(const Viewport& viewport) {
     if (viewport == viewport_)
         return;
     assignViewport(viewport);
-    std::vector<std::shared_ptr<const Observer>> recipients;
-    recipients.reserve(observers_.size());
-    for (const auto& entry : observers_)
-        recipients.push_back(entry.second);
+    // A copy, so that every receiver hears one value even when one of them sets the viewport again.
     const Viewport published = viewport_;
-    for (const auto& recipient : recipients)
-        if (*recipient)
-            (*recipient)(published);
+    emit viewportSet(published);
 }
 
 void CanvasViewportState::assignViewport(const Viewport& viewport) {
@@ -39,18 +33,6 @@ void CanvasViewportState::assignViewport(const Viewport& viewport) {
     emit willChange();
     viewport_ = viewport;
     emit viewportChanged(viewport_);
-}
-
-CanvasViewportState::ObserverID CanvasViewportState::addObserver(Observer observer) {
-    checkThread();
-    ++nextObserverRawValue_;
-    const ObserverID id{nextObserverRawValue_};
-    observers_.emplace(id, std::make_shared<const Observer>(std::move(observer)));
-    return id;
-}
-
-void CanvasViewportState::removeObserver(ObserverID id) {
-    observers_.erase(id);
 }
 
 void CanvasViewportState::updateMetrics(const CanvasMetrics& metrics) {

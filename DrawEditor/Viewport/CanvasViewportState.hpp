@@ -1,7 +1,7 @@
 // The one observable holder of a window's viewport and of the canvas metrics the canvas view last
 // reported. Every pan and zoom of the window goes through setViewport, which publishes only a real change:
-// the signals (willChange before, viewportChanged after) and then the registered observers. Metrics are
-// stored at once but announced at most once per turn of the event loop, however many reports arrive.
+// willChange before, viewportChanged after, then viewportSet. Metrics are stored at once but announced at
+// most once per turn of the event loop, however many reports arrive.
 #pragma once
 
 #include "DrawEditor/Viewport/CanvasMetrics.hpp"
@@ -9,10 +9,7 @@
 
 #include <QObject>
 
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 
 namespace vantiro {
@@ -21,11 +18,6 @@ class CanvasViewportState : public QObject {
     Q_OBJECT
 
 public:
-    struct ObserverID {
-        std::uint64_t rawValue = 0;
-        auto operator<=>(const ObserverID&) const = default;
-    };
-    using Observer = std::function<void(const Viewport&)>;
     // Runs an action later on the owning thread.
     using MetricsPublicationScheduler = std::function<void(std::function<void()> action)>;
 
@@ -38,15 +30,10 @@ public:
     bool isMetricsPublicationScheduled() const { return isMetricsPublicationScheduled_; }
 
     // A different origin or zoom (exact comparison): willChange, the new value stored, viewportChanged,
-    // then every observer registered at that moment. An equal viewport does nothing at all.
+    // then viewportSet. An equal viewport does nothing at all.
     void setViewport(const Viewport& viewport);
-    // A binding's plain write: always publishes the signals, calls no observer.
+    // A binding's plain write: always sends willChange and viewportChanged, never viewportSet.
     void assignViewport(const Viewport& viewport);
-
-    // Identifiers run 1, 2, 3, ... and are never reused within one state.
-    ObserverID addObserver(Observer observer);
-    // An identifier that is not registered is ignored.
-    void removeObserver(ObserverID id);
 
     // New or different metrics are stored at once; the willChange that announces them runs once, later.
     void updateMetrics(const CanvasMetrics& metrics);
@@ -56,6 +43,9 @@ signals:
     // Before any published value changes, and when new metrics are announced.
     void willChange();
     void viewportChanged(const vantiro::Viewport& viewport);
+    // Only from setViewport, after viewportChanged: what the canvas redraws on, so that a binding's plain
+    // write does not redraw.
+    void viewportSet(const vantiro::Viewport& viewport);
 
 private:
     // Main-thread state: every change comes from the thread the state lives on.
@@ -65,9 +55,6 @@ private:
     std::optional<CanvasMetrics> metrics_;
     MetricsPublicationScheduler scheduleMetricsPublication_;
     bool isMetricsPublicationScheduled_ = false;
-    std::uint64_t nextObserverRawValue_ = 0;
-    // Shared so that a delivery keeps its copy of the registry alive while observers change it.
-    std::map<ObserverID, std::shared_ptr<const Observer>> observers_;
 };
 
 } // namespace vantiro

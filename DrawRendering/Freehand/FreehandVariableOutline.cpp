@@ -80,6 +80,72 @@ std::vector<FreehandInputPoint> variablePreparedInput(std::span<const FreehandIn
     return prepared;
 }
 
+// The pressure the walk along the stroke starts from: the first samples' pressures, each averaged in.
+double variableStartPressure(std::span<const FreehandStrokePoint> points, double size,
+                             bool simulatePressure) {
+    double previousPressure = points[0].pressure;
+    for (std::size_t i = 0; i < std::min<std::size_t>(points.size(), startPressureSamples); ++i) {
+        const double pressure = simulatePressure
+                                    ? variableSimulatedPressure(previousPressure, points[i].distance, size)
+                                    : points[i].pressure;
+        previousPressure = (previousPressure + pressure) / 2;
+    }
+    return previousPressure;
+}
+
+// A sharp corner's fans, one a side around the point, from the arms at the offset; the last of each becomes
+// that side's last point.
+void appendCornerFans(FreehandVec point, FreehandVec offset, std::vector<FreehandVec>& left,
+                      std::vector<FreehandVec>& right, FreehandVec& lastLeft, FreehandVec& lastRight) {
+    const VariableTurns& turns = variableTurns();
+    // Each side's fan rotates one arm about the point (rotatedAbout, its first step taken once),
+    // written straight into room made for the whole fan.
+    const FreehandVec leftArm = sub(sub(point, offset), point);
+    const FreehandVec rightArm = sub(add(point, offset), point);
+    const std::size_t fan = turns.cornerLeft.size();
+    const std::size_t leftAt = left.size();
+    const std::size_t rightAt = right.size();
+    left.resize(leftAt + fan);
+    right.resize(rightAt + fan);
+    FreehandVec* leftFan = left.data() + leftAt;
+    FreehandVec* rightFan = right.data() + rightAt;
+    for (std::size_t k = 0; k < fan; ++k) {
+        leftFan[k] = add(rotated(leftArm, turns.cornerLeft[k]), point);
+        rightFan[k] = add(rotated(rightArm, turns.cornerRight[k]), point);
+    }
+    if (fan > 0) {
+        lastLeft = leftFan[fan - 1];
+        lastRight = rightFan[fan - 1];
+    }
+}
+
+// The outline of a one-point stroke: a round dot of the radius.
+void writeDot(FreehandVec first, double dotRadius, std::vector<FreehandVec>& outline) {
+    const FreehandVec start =
+        add(first, mul(normalized(perpendicular(sub(first, add(first, {1, 1})))), -dotRadius));
+    outline.clear();
+    for (Turn turn : variableTurns().dot)
+        outline.push_back(rotatedAbout(start, first, turn));
+}
+
+// The outline is the left side, the end cap, the right side backwards and the start cap, written
+// straight after the left side.
+void appendCapsAndRightSide(std::span<const FreehandStrokePoint> points, double radius,
+                            const std::vector<FreehandVec>& right, std::vector<FreehandVec>& outline) {
+    const FreehandVec first = points[0].point;
+    const FreehandVec startCapFrom = right[0];
+    const FreehandVec end = points.back().point;
+    const FreehandVec direction = points.back().vector;
+    const FreehandVec endStart = add(end, mul(FreehandVec{-direction.y, direction.x}, radius));
+    outline.reserve(outline.size() + variableTurns().endCap.size() + right.size() +
+                    variableTurns().startCap.size());
+    for (Turn turn : variableTurns().endCap)
+        outline.push_back(rotatedAbout(endStart, end, turn));
+    outline.insert(outline.end(), right.rbegin(), right.rend());
+    for (Turn turn : variableTurns().startCap)
+        outline.push_back(rotatedAbout(startCapFrom, first, turn));
+}
+
 } // namespace
 
 std::vector<FreehandStrokePoint> strokePoints(std::span<const FreehandInputPoint> input, double size,
@@ -143,13 +209,7 @@ void outlinePointsInto(std::span<const FreehandStrokePoint> points, double size,
     const double totalLength = points[last].runningLength;
     const double minimumDistance = (size * 0.5) * (size * 0.5);
 
-    double previousPressure = points[0].pressure;
-    for (std::size_t i = 0; i < std::min<std::size_t>(points.size(), startPressureSamples); ++i) {
-        const double pressure = simulatePressure
-                                    ? variableSimulatedPressure(previousPressure, points[i].distance, size)
-                                    : points[i].pressure;
-        previousPressure = (previousPressure + pressure) / 2;
-    }
+    double previousPressure = variableStartPressure(points, size, simulatePressure);
 
     double radius = variableStrokeRadius(size, points[last].pressure);
     std::optional<double> firstRadius;
@@ -185,27 +245,8 @@ void outlinePointsInto(std::span<const FreehandStrokePoint> points, double size,
         const double previousDot = dot(current.vector, previousVector);
 
         if ((previousDot < 0 && !previousWasSharp) || nextDot < 0) {
-            const FreehandVec offset = mul(perpendicular(previousVector), radius);
-            const VariableTurns& turns = variableTurns();
-            // Each side's fan rotates one arm about the point (rotatedAbout, its first step taken once),
-            // written straight into room made for the whole fan.
-            const FreehandVec leftArm = sub(sub(current.point, offset), current.point);
-            const FreehandVec rightArm = sub(add(current.point, offset), current.point);
-            const std::size_t fan = turns.cornerLeft.size();
-            const std::size_t leftAt = left.size();
-            const std::size_t rightAt = right.size();
-            left.resize(leftAt + fan);
-            right.resize(rightAt + fan);
-            FreehandVec* leftFan = left.data() + leftAt;
-            FreehandVec* rightFan = right.data() + rightAt;
-            for (std::size_t k = 0; k < fan; ++k) {
-                leftFan[k] = add(rotated(leftArm, turns.cornerLeft[k]), current.point);
-                rightFan[k] = add(rotated(rightArm, turns.cornerRight[k]), current.point);
-            }
-            if (fan > 0) {
-                lastLeft = leftFan[fan - 1];
-                lastRight = rightFan[fan - 1];
-            }
+            appendCornerFans(current.point, mul(perpendicular(previousVector), radius), left, right, lastLeft,
+                             lastRight);
             if (nextDot < 0)
                 previousWasSharp = true;
             continue;
@@ -234,34 +275,15 @@ void outlinePointsInto(std::span<const FreehandStrokePoint> points, double size,
         previousVector = current.vector;
     }
 
-    const FreehandVec first = points[0].point;
     if (points.size() == 1) {
-        const double dotRadius = firstRadius && *firstRadius != 0 ? *firstRadius : radius;
-        const FreehandVec start =
-            add(first, mul(normalized(perpendicular(sub(first, add(first, {1, 1})))), -dotRadius));
-        outline.clear();
-        for (Turn turn : variableTurns().dot)
-            outline.push_back(rotatedAbout(start, first, turn));
+        writeDot(points[0].point, firstRadius && *firstRadius != 0 ? *firstRadius : radius, outline);
         return;
     }
     if (right.empty()) {
         outline.clear();
         return;
     }
-
-    // The outline is the left side, the end cap, the right side backwards and the start cap, written
-    // straight after the left side.
-    const FreehandVec startCapFrom = right[0];
-    const FreehandVec end = points[last].point;
-    const FreehandVec direction = points[last].vector;
-    const FreehandVec endStart = add(end, mul(FreehandVec{-direction.y, direction.x}, radius));
-    outline.reserve(outline.size() + variableTurns().endCap.size() + right.size() +
-                    variableTurns().startCap.size());
-    for (Turn turn : variableTurns().endCap)
-        outline.push_back(rotatedAbout(endStart, end, turn));
-    outline.insert(outline.end(), right.rbegin(), right.rend());
-    for (Turn turn : variableTurns().startCap)
-        outline.push_back(rotatedAbout(startCapFrom, first, turn));
+    appendCapsAndRightSide(points, radius, right, outline);
 }
 
 } // namespace FreehandStrokeGeometry

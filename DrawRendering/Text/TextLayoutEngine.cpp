@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <expected>
 #include <string_view>
 
 namespace vantiro {
@@ -160,6 +161,71 @@ std::vector<TextLayoutDiagnostic> diagnosticsOf(const TextLayoutRequest& request
     return diagnostics;
 }
 
+// The wrapped lines' texts joined by line feeds, in UTF-8.
+std::string wrappedDisplayText(const std::vector<DisplayLine>& lines) {
+    std::u16string joined;
+    for (const DisplayLine& line : lines) {
+        if (&line != &lines.front())
+            joined.push_back(u'\n');
+        joined += line.text;
+    }
+    return Unicode::fromUtf16(joined);
+}
+
+// Each display line shaped: a wrapped piece from its own text, an unwrapped line from its stretch of the
+// normalized text.
+std::vector<PlacedLine> shapeLines(std::vector<DisplayLine>& displayLines, bool isWrapped,
+                                   std::u16string_view normalizedUnits, const TextFontResolution& font) {
+    std::vector<PlacedLine> placed;
+    placed.reserve(displayLines.size());
+    for (DisplayLine& line : displayLines) {
+        const std::u16string_view units =
+            isWrapped ? std::u16string_view(line.text) : logicalLineView(normalizedUnits, line.normalized);
+        placed.push_back(shapeLine(line, units, font));
+    }
+    return placed;
+}
+
+TextEditMap editMapOf(const TextLayoutRequest& request, const std::string& displayText,
+                      const TextSourceMap& sourceMap, const std::vector<DisplayLine>& displayLines) {
+    std::vector<TextDisplayLineExtent> extents;
+    extents.reserve(displayLines.size());
+    for (const DisplayLine& line : displayLines)
+        extents.push_back(
+            TextDisplayLineExtent{line.range, line.normalized, line.dropped, line.endsLogicalLine});
+    return TextEditMap::build(request.source, displayText, sourceMap, TextEditMap::displaySegments(extents));
+}
+
+// Sets each line's origin (aligned in the frame's width, baselines one advance apart from the first line's
+// shifted baseline) and ink bounds; answers the union of the ink bounds, or a failure when a derived value
+// is not finite.
+std::expected<std::optional<Rect>, TextLayoutFailure> placeLines(std::vector<PlacedLine>& placed,
+                                                                 ResolvedTextAlignment horizontal,
+                                                                 double frameWidth, double firstLineY,
+                                                                 double lineAdvance) {
+    std::optional<Rect> inkBounds;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        TextLine& line = placed[i].line;
+        const double x = horizontal == ResolvedTextAlignment::center  ? (frameWidth - line.advanceWidth) * 0.5
+                         : horizontal == ResolvedTextAlignment::right ? frameWidth - line.advanceWidth
+                                                                      : 0.0;
+        const double y = firstLineY + lineAdvance * static_cast<double>(i);
+        const std::optional<Point> origin = Point::make(x, y);
+        if (!origin)
+            return std::unexpected(TextLayoutFailure::nonFiniteDerivedLayout);
+        line.origin = *origin;
+        if (line.shapedLine && placed[i].inkWidth > 0) {
+            line.inkBounds = Rect::make(x + placed[i].inkMinX, y - placed[i].inkAbove, placed[i].inkWidth,
+                                        placed[i].inkAbove + placed[i].inkBelow);
+            if (!line.inkBounds)
+                return std::unexpected(TextLayoutFailure::nonFiniteDerivedLayout);
+            inkBounds =
+                inkBounds ? inkBounds->unionWith(*line.inkBounds).value_or(*line.inkBounds) : line.inkBounds;
+        }
+    }
+    return inkBounds;
+}
+
 // The layout of the request; `keepRequest` stores the request in the finished layout, last, so that a
 // request handed over can be moved there.
 template <class KeepRequest>
@@ -186,34 +252,9 @@ TextLayout layOut(const TextFontCatalog& catalog, const TextLayoutRequest& reque
             ? wrappedLines(normalizedUnits, normalized.logicalLines, font.font->font, constrained->width)
             : unwrappedLines(normalized.display, normalized.logicalLines);
 
-    std::string displayText;
-    if (constrained) {
-        std::u16string joined;
-        for (const DisplayLine& line : displayLines) {
-            if (&line != &displayLines.front())
-                joined.push_back(u'\n');
-            joined += line.text;
-        }
-        displayText = Unicode::fromUtf16(joined);
-    } else {
-        displayText = std::move(normalized.display);
-    }
-
-    std::vector<PlacedLine> placed;
-    placed.reserve(displayLines.size());
-    for (DisplayLine& line : displayLines) {
-        const std::u16string_view units =
-            constrained ? std::u16string_view(line.text) : logicalLineView(normalizedUnits, line.normalized);
-        placed.push_back(shapeLine(line, units, font));
-    }
-
-    std::vector<TextDisplayLineExtent> extents;
-    extents.reserve(displayLines.size());
-    for (const DisplayLine& line : displayLines)
-        extents.push_back(
-            TextDisplayLineExtent{line.range, line.normalized, line.dropped, line.endsLogicalLine});
-    TextEditMap editMap = TextEditMap::build(request.source, displayText, normalized.map,
-                                             TextEditMap::displaySegments(extents));
+    std::string displayText = constrained ? wrappedDisplayText(displayLines) : std::move(normalized.display);
+    std::vector<PlacedLine> placed = shapeLines(displayLines, constrained != nullptr, normalizedUnits, font);
+    TextEditMap editMap = editMapOf(request, displayText, normalized.map, displayLines);
 
     TextLayout layout;
     layout.diagnostics = diagnosticsOf(request, font, placed);
@@ -248,27 +289,10 @@ TextLayout layOut(const TextFontCatalog& catalog, const TextLayoutRequest& reque
     if (!std::isfinite(verticalShift))
         return failedWithFont(TextLayoutFailure::nonFiniteDerivedLayout);
 
-    std::optional<Rect> inkBounds;
-    const double frameWidth = frame->width().value();
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        TextLine& line = placed[i].line;
-        const double x = horizontal == ResolvedTextAlignment::center  ? (frameWidth - line.advanceWidth) * 0.5
-                         : horizontal == ResolvedTextAlignment::right ? frameWidth - line.advanceWidth
-                                                                      : 0.0;
-        const double y = firstBaseline + verticalShift + lineAdvance * static_cast<double>(i);
-        const std::optional<Point> origin = Point::make(x, y);
-        if (!origin)
-            return failedWithFont(TextLayoutFailure::nonFiniteDerivedLayout);
-        line.origin = *origin;
-        if (line.shapedLine && placed[i].inkWidth > 0) {
-            line.inkBounds = Rect::make(x + placed[i].inkMinX, y - placed[i].inkAbove, placed[i].inkWidth,
-                                        placed[i].inkAbove + placed[i].inkBelow);
-            if (!line.inkBounds)
-                return failedWithFont(TextLayoutFailure::nonFiniteDerivedLayout);
-            inkBounds =
-                inkBounds ? inkBounds->unionWith(*line.inkBounds).value_or(*line.inkBounds) : line.inkBounds;
-        }
-    }
+    const std::expected<std::optional<Rect>, TextLayoutFailure> inkBounds =
+        placeLines(placed, horizontal, frame->width().value(), firstBaseline + verticalShift, lineAdvance);
+    if (!inkBounds)
+        return failedWithFont(inkBounds.error());
 
     layout.frame = *frame;
     layout.displayText = std::move(displayText);
@@ -287,7 +311,7 @@ TextLayout layOut(const TextFontCatalog& catalog, const TextLayoutRequest& reque
     layout.horizontalAlignment = horizontal;
     layout.verticalAlignment = vertical;
     layout.anchor = TextAutosizeAnchor::from(request.horizontalAlignment, request.verticalAlignment);
-    layout.inkBounds = inkBounds;
+    layout.inkBounds = *inkBounds;
     layout.status = TextLayoutStatus::laidOut();
     keepRequest(layout);
     return layout;

@@ -42,13 +42,15 @@ TEST(CanvasViewportStatePublishing, PublishesOnlyRealChangesToObserversRegistere
     ViewportStateRecorder recorder(viewport(0, 0, 1));
     CanvasViewportState& state = *recorder.state;
     std::vector<std::string> calls;
-    std::optional<CanvasViewportState::ObserverID> lateID;
-    const CanvasViewportState::ObserverID first = state.addObserver([&](const Viewport& v) {
-        calls.push_back("first " + std::to_string(v.zoom().value()));
-        // Registered during a delivery: first called at the next change.
-        if (!lateID)
-            lateID = state.addObserver([&](const Viewport&) { calls.push_back("late"); });
-    });
+    std::optional<QMetaObject::Connection> late;
+    const QMetaObject::Connection first =
+        QObject::connect(&state, &CanvasViewportState::viewportSet, [&](const Viewport& v) {
+            calls.push_back("first " + std::to_string(v.zoom().value()));
+            // Connected during a delivery: first called at the next change.
+            if (!late)
+                late = QObject::connect(&state, &CanvasViewportState::viewportSet,
+                                        [&](const Viewport&) { calls.push_back("late"); });
+        });
 
     state.setViewport(viewport(0, 0, 1));
     EXPECT_TRUE(recorder.heard.empty());
@@ -57,20 +59,28 @@ TEST(CanvasViewportStatePublishing, PublishesOnlyRealChangesToObserversRegistere
     state.setViewport(viewport(0, 0, 2));
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"will", "viewport 2.000000"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"first 2.000000"}));
-    ASSERT_TRUE(lateID);
-    EXPECT_EQ(first.rawValue, 1u);
-    EXPECT_EQ(lateID->rawValue, 2u);
+    ASSERT_TRUE(late);
 
     calls.clear();
     state.setViewport(viewport(1, 0, 2));
     EXPECT_EQ(calls.size(), 2u);
 
-    // Removing twice is harmless; identifiers are never handed out again.
-    state.removeObserver(first);
-    state.removeObserver(first);
-    EXPECT_EQ(state.addObserver([](const Viewport&) {}).rawValue, 3u);
+    // Disconnecting twice is harmless.
+    EXPECT_TRUE(QObject::disconnect(first));
+    EXPECT_FALSE(QObject::disconnect(first));
     calls.clear();
     state.setViewport(viewport(2, 0, 2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+
+    // viewportSet comes last, and a binding's plain write does not send it.
+    recorder.heard.clear();
+    calls.clear();
+    QObject::connect(&state, &CanvasViewportState::viewportSet,
+                     [&](const Viewport&) { recorder.heard.push_back("set"); });
+    state.setViewport(viewport(3, 0, 2));
+    state.assignViewport(viewport(4, 0, 2));
+    EXPECT_EQ(recorder.heard,
+              (std::vector<std::string>{"will", "viewport 2.000000", "set", "will", "viewport 2.000000"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
 }
 

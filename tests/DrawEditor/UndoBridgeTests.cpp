@@ -35,11 +35,13 @@ HistoryTransactionID undoAdd(EditorStore& store, const std::string& identifier,
 
 struct Bridge {
     std::shared_ptr<EditorStore> store;
+    EditorStoreNotifier notifier;
     std::shared_ptr<UndoManager> undoManager = std::make_shared<UndoManager>();
     std::shared_ptr<EditorUndoManagerAdapter> adapter;
 
-    explicit Bridge(HistoryLimits limits = HistoryLimits::defaults()) : store(undoStore(limits)) {
-        adapter = *EditorUndoManagerAdapter::attach(store, undoManager);
+    explicit Bridge(HistoryLimits limits = HistoryLimits::defaults())
+        : store(undoStore(limits)), notifier(store) {
+        adapter = *EditorUndoManagerAdapter::attach(notifier, undoManager);
     }
 };
 } // namespace
@@ -173,13 +175,14 @@ TEST(EditorUndoManagerAdapter, RefusalsAreRecordedAndTheSettingsComeBackOnDetach
     undoAdd(*busy, "r");
     const auto undoManager = std::make_shared<UndoManager>();
     undoManager->setLevelsOfUndo(7);
-    EXPECT_EQ(EditorUndoManagerAdapter::attach(busy, undoManager).error(),
+    EXPECT_EQ(EditorUndoManagerAdapter::attach(EditorStoreNotifier(busy), undoManager).error(),
               EditorUndoManagerAdapterError::nonemptyModelHistory);
     EXPECT_TRUE(undoManager->groupsByEvent());
     EXPECT_EQ(undoManager->levelsOfUndo(), 7);
 
     const std::shared_ptr<EditorStore> store = undoStore();
-    const auto adapter = *EditorUndoManagerAdapter::attach(store, undoManager);
+    const EditorStoreNotifier notifier(store);
+    const auto adapter = *EditorUndoManagerAdapter::attach(notifier, undoManager);
     undoAdd(*store, "a");
     ASSERT_TRUE(store->beginGesture(GestureID{5}, "Move", {GestureTarget::existing(id("a"))}));
     ASSERT_TRUE(undoManager->undo());
