@@ -4,7 +4,7 @@
 #include "DrawEditor/Actions/SelectionEditPlanner.hpp"
 #include "DrawModel/Element/Payloads/TextElement.hpp"
 #include "DrawModel/Ordering/ZOrderMoves.hpp"
-#include "tests/DrawEditor/CommandTestSupport.hpp"
+#include "tests/DrawEditor/Commands/CommandTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

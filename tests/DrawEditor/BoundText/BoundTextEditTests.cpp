@@ -1,9 +1,9 @@
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/LinearEditTestSupport.hpp"
-#include "tests/DrawEditor/TextLayoutTestSupport.hpp"
+#include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/DrawEditor/TextLayoutTestSupport.hpp"
+#include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 

@@ -1,7 +1,7 @@
 #include "DrawEditor/Canvas/AdaptiveGrid.hpp"
 #include "DrawEditor/Canvas/CanvasBackground.hpp"
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
-#include "tests/DrawEditor/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
-#include "tests/DrawEditor/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/HandleTestSupport.hpp"
-#include "tests/DrawEditor/LinearEditTestSupport.hpp"
+#include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

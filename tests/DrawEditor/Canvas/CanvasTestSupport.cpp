@@ -1,4 +1,4 @@
-#include "tests/DrawEditor/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 
 #include <cmath>
 

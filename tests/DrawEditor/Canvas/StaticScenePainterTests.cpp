@@ -1,6 +1,6 @@
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
-#include "tests/DrawEditor/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
 #include <gtest/gtest.h>

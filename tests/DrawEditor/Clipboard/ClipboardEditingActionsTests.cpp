@@ -2,7 +2,7 @@
 #include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
 #include "DrawEditor/Paste/PasteCascade.hpp"
 #include "DrawModel/Element/Payloads/TextElement.hpp"
-#include "tests/DrawEditor/CommandTestSupport.hpp"
+#include "tests/DrawEditor/Commands/CommandTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

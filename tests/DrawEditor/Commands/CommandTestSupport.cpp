@@ -1,4 +1,4 @@
-#include "tests/DrawEditor/CommandTestSupport.hpp"
+#include "tests/DrawEditor/Commands/CommandTestSupport.hpp"
 
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 

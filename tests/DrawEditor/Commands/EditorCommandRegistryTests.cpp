@@ -3,7 +3,7 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/TestSink.hpp"
-#include "tests/DrawEditor/CommandTestSupport.hpp"
+#include "tests/DrawEditor/Commands/CommandTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "DrawEditor/Gestures/ArrowBindingOverlays.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/GestureTestSupport.hpp"
+#include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "DrawEditor/Drafts/LinearEndpointDraftProvider.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
+#include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/GestureTestSupport.hpp"
-#include "tests/DrawEditor/LinearEditTestSupport.hpp"
-#include "tests/DrawEditor/TextLayoutTestSupport.hpp"
+#include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
+#include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DrawEditor/Drafts/MultiSelectionResizeDraftProvider.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
+#include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/GestureTestSupport.hpp"
-#include "tests/DrawEditor/TextLayoutTestSupport.hpp"
+#include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/GestureTestSupport.hpp"
+#include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "DrawEditor/Gestures/EditorGestureSession.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/GestureTestSupport.hpp"
+#include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

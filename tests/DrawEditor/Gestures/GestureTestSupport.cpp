@@ -1,4 +1,4 @@
-#include "tests/DrawEditor/GestureTestSupport.hpp"
+#include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
 
 #include "DrawEditor/Drafts/DrawingProviderFactory.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"

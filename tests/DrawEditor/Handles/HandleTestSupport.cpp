@@ -1,4 +1,4 @@
-#include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
 
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"

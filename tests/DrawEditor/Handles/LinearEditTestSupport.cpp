@@ -1,4 +1,4 @@
-#include "tests/DrawEditor/LinearEditTestSupport.hpp"
+#include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"

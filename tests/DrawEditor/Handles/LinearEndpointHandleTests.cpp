@@ -3,7 +3,7 @@
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/LinearEditTestSupport.hpp"
+#include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "DrawEditor/Handles/SemanticResizeDirection.hpp"
 #include "DrawEditor/Selection/SelectionOutlines.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

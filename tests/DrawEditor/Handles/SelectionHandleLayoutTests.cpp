@@ -2,7 +2,7 @@
 #include "DrawEditor/Selection/SelectionPolicy.hpp"
 #include "DrawGeometry/ElementTransform.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "DrawRendering/Queries/RenderElementHitTester.hpp"
 #include "DrawRendering/Queries/RenderElementRegionTester.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/TestSink.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DrawEditor/Ink/FreehandGestureSession.hpp"
 #include "DrawModel/Element/Ink/FreeDrawElement.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/GestureTestSupport.hpp"
+#include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

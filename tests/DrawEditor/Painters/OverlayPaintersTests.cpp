@@ -3,7 +3,7 @@
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Painters/MarqueeOverlayPainter.hpp"
 #include "DrawEditor/Painters/SelectionAccentColor.hpp"
-#include "tests/DrawEditor/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "DrawEditor/Handles/SelectionHandleLayout.hpp"
 #include "DrawEditor/Painters/SelectionHandlePainter.hpp"
 #include "DrawEditor/Painters/SelectionOverlayPainter.hpp"
-#include "tests/DrawEditor/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

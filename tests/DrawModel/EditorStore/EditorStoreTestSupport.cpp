@@ -1,4 +1,4 @@
-#include "tests/DrawModel/EditorStoreTestSupport.hpp"
+#include "tests/DrawModel/EditorStore/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"

@@ -1,4 +1,4 @@
-#include "tests/DrawModel/EditorStoreTestSupport.hpp"
+#include "tests/DrawModel/EditorStore/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"

@@ -1,7 +1,7 @@
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
-#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
+#include "tests/DrawModel/EditorStore/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
+#include "tests/DrawModel/EditorStore/SceneDeltaTestSupport.hpp"
 
 namespace vantiro {
 

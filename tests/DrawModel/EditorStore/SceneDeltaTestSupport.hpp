@@ -7,7 +7,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
-#include "tests/DrawModel/ElementTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DrawModel/EditorStore/History/SceneHistory.hpp"
-#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
+#include "tests/DrawModel/EditorStore/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

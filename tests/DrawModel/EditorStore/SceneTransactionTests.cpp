@@ -1,7 +1,7 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "Platform/Expected.hpp"
-#include "tests/DrawModel/SceneDeltaTestSupport.hpp"
+#include "tests/DrawModel/EditorStore/SceneDeltaTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Bounds/ElementBounds.hpp"
 
-#include "tests/DrawModel/ElementTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

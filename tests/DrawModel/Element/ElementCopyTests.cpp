@@ -1,7 +1,7 @@
 #include "DrawModel/Element/Copy/ElementCopyTemplate.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 
-#include "tests/DrawModel/ElementTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

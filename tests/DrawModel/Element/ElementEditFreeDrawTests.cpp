@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Edits/FreeDrawEdits.hpp"
-#include "tests/DrawModel/ElementEditTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

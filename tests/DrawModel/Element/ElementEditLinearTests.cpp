@@ -1,6 +1,6 @@
 #include "DrawGeometry/ElementTransform.hpp"
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
-#include "tests/DrawModel/ElementEditTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
-#include "tests/DrawModel/CommonRecordTestSupport.hpp"
-#include "tests/DrawModel/RecordingProvidersTestSupport.hpp"
+#include "tests/DrawModel/Element/CommonRecordTestSupport.hpp"
+#include "tests/DrawModel/Values/RecordingProvidersTestSupport.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "DrawModel/Element/Factory/InkPathMaps.hpp"
 #include "DrawModel/Element/Factory/NormalizedFreeDrawGeometry.hpp"
 #include "Platform/Expected.hpp"
-#include "tests/DrawModel/ElementEditTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
-#include "tests/DrawModel/ElementEditTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "DrawModel/Element/Records/LinearEndpoint.hpp"
 #include "DrawModel/Scene/ElementState.hpp"
 
-#include "tests/DrawModel/ElementTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Element/ElementKind.hpp"
 
-#include "tests/DrawModel/ElementTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DrawModel/Element/Resize/ElementResize.hpp"
 
 #include "DrawGeometry/ElementTransform.hpp"
-#include "tests/DrawModel/GroupTransferTestSupport.hpp"
+#include "tests/DrawModel/Relationships/GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Element/Restore/ElementRestore.hpp"
-#include "tests/DrawModel/ElementEditTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

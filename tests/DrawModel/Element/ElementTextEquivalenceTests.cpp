@@ -2,7 +2,7 @@
 // are one value and hash alike; different characters stay different.
 #include "DrawModel/Element/Element.hpp"
 
-#include "tests/DrawModel/ElementTestSupport.hpp"
+#include "tests/DrawModel/Element/ElementTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 
-#include "tests/DrawModel/FractionalIndexTestSupport.hpp"
+#include "tests/DrawModel/FractionalIndex/FractionalIndexTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

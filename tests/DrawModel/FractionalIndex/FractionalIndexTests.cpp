@@ -1,7 +1,7 @@
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
-#include "tests/DrawModel/FractionalIndexTestSupport.hpp"
+#include "tests/DrawModel/FractionalIndex/FractionalIndexTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

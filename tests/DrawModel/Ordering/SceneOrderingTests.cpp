@@ -1,6 +1,6 @@
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 
-#include "tests/DrawModel/SceneTestSupport.hpp"
+#include "tests/DrawModel/Scene/SceneTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "DrawModel/Ordering/ZOrderMoves.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 
-#include "tests/DrawModel/SceneTestSupport.hpp"
+#include "tests/DrawModel/Scene/SceneTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

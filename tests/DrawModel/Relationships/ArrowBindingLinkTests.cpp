@@ -1,5 +1,5 @@
 #include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
-#include "tests/DrawModel/ArrowBindingLinkageTestSupport.hpp"
+#include "tests/DrawModel/Relationships/ArrowBindingLinkageTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 #include "DrawModel/Scene/ElementState.hpp"
-#include "tests/DrawModel/ArrowBindingTestSupport.hpp"
+#include "tests/DrawModel/Relationships/ArrowBindingTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

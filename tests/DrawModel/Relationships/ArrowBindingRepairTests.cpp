@@ -1,6 +1,6 @@
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
-#include "tests/DrawModel/ArrowBindingLinkageTestSupport.hpp"
+#include "tests/DrawModel/Relationships/ArrowBindingLinkageTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DrawModel/Relationships/Arrows/BindableOutline.hpp"
-#include "tests/DrawModel/ArrowBindingTestSupport.hpp"
+#include "tests/DrawModel/Relationships/ArrowBindingTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

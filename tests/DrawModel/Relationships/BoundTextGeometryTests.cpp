@@ -1,6 +1,6 @@
 #include "DrawModel/Relationships/BoundText/BoundTextGeometry.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextResizeAnchor.hpp"
-#include "tests/DrawModel/ArrowBindingTestSupport.hpp"
+#include "tests/DrawModel/Relationships/ArrowBindingTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

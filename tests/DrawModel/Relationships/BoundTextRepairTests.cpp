@@ -1,5 +1,5 @@
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
-#include "tests/DrawModel/ArrowBindingLinkageTestSupport.hpp"
+#include "tests/DrawModel/Relationships/ArrowBindingLinkageTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

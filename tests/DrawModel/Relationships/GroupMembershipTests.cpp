@@ -1,6 +1,6 @@
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
 
-#include "tests/DrawModel/GroupTransferTestSupport.hpp"
+#include "tests/DrawModel/Relationships/GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

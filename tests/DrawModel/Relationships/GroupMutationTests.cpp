@@ -2,7 +2,7 @@
 
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
-#include "tests/DrawModel/GroupTransferTestSupport.hpp"
+#include "tests/DrawModel/Relationships/GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

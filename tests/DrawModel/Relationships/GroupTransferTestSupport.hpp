@@ -9,8 +9,8 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
-#include "tests/DrawModel/CommonRecordTestSupport.hpp"
-#include "tests/DrawModel/RecordingProvidersTestSupport.hpp"
+#include "tests/DrawModel/Element/CommonRecordTestSupport.hpp"
+#include "tests/DrawModel/Values/RecordingProvidersTestSupport.hpp"
 
 #include <cstdint>
 #include <initializer_list>

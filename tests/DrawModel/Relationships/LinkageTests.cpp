@@ -1,7 +1,7 @@
 #include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 
-#include "tests/DrawModel/SceneTestSupport.hpp"
+#include "tests/DrawModel/Scene/SceneTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

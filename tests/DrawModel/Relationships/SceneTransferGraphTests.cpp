@@ -1,7 +1,7 @@
 #include "DrawModel/Relationships/Transfer/SceneTransferFragment.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferGraph.hpp"
 
-#include "tests/DrawModel/GroupTransferTestSupport.hpp"
+#include "tests/DrawModel/Relationships/GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DrawModel/Relationships/Transfer/SceneTransferPlanner.hpp"
 
-#include "tests/DrawModel/GroupTransferTestSupport.hpp"
+#include "tests/DrawModel/Relationships/GroupTransferTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

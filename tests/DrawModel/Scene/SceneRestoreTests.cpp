@@ -1,4 +1,4 @@
-#include "tests/DrawModel/EditorStoreTestSupport.hpp"
+#include "tests/DrawModel/EditorStore/EditorStoreTestSupport.hpp"
 
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"

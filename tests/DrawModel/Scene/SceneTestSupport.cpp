@@ -1,4 +1,4 @@
-#include "tests/DrawModel/SceneTestSupport.hpp"
+#include "tests/DrawModel/Scene/SceneTestSupport.hpp"
 
 namespace vantiro {
 

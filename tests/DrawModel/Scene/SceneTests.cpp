@@ -1,7 +1,7 @@
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 
-#include "tests/DrawModel/SceneTestSupport.hpp"
+#include "tests/DrawModel/Scene/SceneTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
