@@ -57,8 +57,11 @@ TEST(AdaptiveGridLayout, KeepsDotsSixteenToThirtyTwoPointsApartAndRefusesHugeGri
         double zoom;
         double interval;
     };
-    for (const Case& c : {Case{20.0, 2.0, 10.0}, Case{20.0, 0.5, 40.0}, Case{std::nullopt, 1.0, 20.0},
-                          Case{0.0, 1.0, 20.0}, Case{-5.0, 1.0, 20.0}}) {
+    for (const Case& c : {Case{.gridSize = 20.0, .zoom = 2.0, .interval = 10.0},
+                          Case{.gridSize = 20.0, .zoom = 0.5, .interval = 40.0},
+                          Case{.gridSize = std::nullopt, .zoom = 1.0, .interval = 20.0},
+                          Case{.gridSize = 0.0, .zoom = 1.0, .interval = 20.0},
+                          Case{.gridSize = -5.0, .zoom = 1.0, .interval = 20.0}}) {
         const std::optional<Scalar> size = c.gridSize ? Scalar::make(*c.gridSize) : std::nullopt;
         const std::optional<AdaptiveGrid::GridLayout> layout =
             AdaptiveGrid::layout(size, gridFrame(0, 0, c.zoom));
@@ -104,8 +107,11 @@ TEST(AdaptiveGridDrawing, StaticLayerChoosesDotColoursByBackgroundLuminance) {
         int backgroundAlpha;
     };
     // Over an opaque background the dot's alpha shows as a grey step towards the dot colour.
-    for (const Case& c : {Case{"#000000", 0, 56, 255}, Case{"#ffffff", 255, 199, 255},
-                          Case{"not a colour", 255, 199, 255}, Case{"transparent", 0, 255, 56}}) {
+    for (const Case& c :
+         {Case{.background = "#000000", .backgroundGrey = 0, .dotGrey = 56, .backgroundAlpha = 255},
+          Case{.background = "#ffffff", .backgroundGrey = 255, .dotGrey = 199, .backgroundAlpha = 255},
+          Case{.background = "not a colour", .backgroundGrey = 255, .dotGrey = 199, .backgroundAlpha = 255},
+          Case{.background = "transparent", .backgroundGrey = 0, .dotGrey = 255, .backgroundAlpha = 56}}) {
         SceneSnapshot snapshot = snapshotOf({});
         snapshot.settings.viewBackgroundColor = ColorString{c.background};
         snapshot.settings.gridSize = Scalar::make(20.0);

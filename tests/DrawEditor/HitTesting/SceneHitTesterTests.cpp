@@ -91,11 +91,15 @@ TEST(SceneHitTester, ToleranceIsSevenViewPointsAtEveryZoom) {
         std::int64_t rejects;
     };
     const Case cases[] = {
-        {"zoom 2: within 3.5", 2, -4.4, true, 0},
-        {"zoom 2: the grown bounds' edge passes the broad phase", 2, -4.5, true, 0},
-        {"zoom 2: beyond", 2, -4.6, false, 1},
-        {"zoom 0.5: within 14", 0.5, -14.9, true, 0},
-        {"zoom 0.5: beyond", 0.5, -15.1, false, 1},
+        {.label = "zoom 2: within 3.5", .zoom = 2, .sceneY = -4.4, .hit = true, .rejects = 0},
+        {.label = "zoom 2: the grown bounds' edge passes the broad phase",
+         .zoom = 2,
+         .sceneY = -4.5,
+         .hit = true,
+         .rejects = 0},
+        {.label = "zoom 2: beyond", .zoom = 2, .sceneY = -4.6, .hit = false, .rejects = 1},
+        {.label = "zoom 0.5: within 14", .zoom = 0.5, .sceneY = -14.9, .hit = true, .rejects = 0},
+        {.label = "zoom 0.5: beyond", .zoom = 0.5, .sceneY = -15.1, .hit = false, .rejects = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -86,93 +86,102 @@ TEST(EditorStore, OperationsSendTheTabulatedEventsAndMoveTheTabulatedRevisions) 
         std::int64_t undoCount, redoCount;
     };
     const Case cases[] = {
-        {"perform, empty delta, keeps the redo stack",
-         [](EditorStore& s) {
-             move(s);
-             ASSERT_TRUE(s.undo().has_value());
-         },
-         [](EditorStore& s) {
-             EXPECT_EQ(*s.perform("Nothing", TransactionCapture::immediate, nothing()), std::nullopt);
-         },
-         {},
-         2,
-         2,
-         0,
-         0,
-         1},
-        {"perform, never, empties the history and leaves the durable revision",
-         [](EditorStore& s) { move(s); },
-         [](EditorStore& s) {
-             EXPECT_EQ(*s.perform("Fix", TransactionCapture::never, moving("B", 1)), std::nullopt);
-         },
-         {"committed 2", "reset"},
-         2,
-         1,
-         0,
-         0,
-         0},
-        {"perform, immediate",
-         [](EditorStore&) {},
-         [](EditorStore& s) {
-             EXPECT_EQ(*s.perform("Move", TransactionCapture::immediate, moving("A", 10)),
-                       HistoryTransactionID{1});
-         },
-         {"committed 1", "durable 1 Move", "history committed 1 Move undo 1 redo - affected 1 pruned 0"},
-         1,
-         1,
-         0,
-         1,
-         0},
-        {"undo",
-         [](EditorStore& s) { move(s); },
-         [](EditorStore& s) { EXPECT_TRUE(s.undo(HistoryTransactionID{1}).has_value()); },
-         {"committed 2", "durable 2 Move", "history undone 1 Move undo - redo 1 affected 1 pruned 0"},
-         2,
-         2,
-         0,
-         0,
-         1},
-        {"redo",
-         [](EditorStore& s) {
-             move(s);
-             ASSERT_TRUE(s.undo().has_value());
-         },
-         [](EditorStore& s) { EXPECT_TRUE(s.redo().has_value()); },
-         {"committed 3", "durable 3 Move", "history redone 1 Move undo 1 redo - affected 1 pruned 0"},
-         3,
-         3,
-         0,
-         1,
-         0},
-        {"replaceScene",
-         [](EditorStore& s) { move(s); },
-         [](EditorStore& s) {
-             EXPECT_TRUE(s.replaceScene(sceneOf({rectangle("C", 0, 0, 1, 1)})).has_value());
-         },
-         {"committed 2", "reset"},
-         2,
-         1,
-         0,
-         0,
-         0},
-        {"replaceScene during a gesture with a preview",
-         [](EditorStore& s) { previewMovingA(s); },
-         [](EditorStore& s) { EXPECT_TRUE(s.replaceScene(sceneOf({})).has_value()); },
-         {"preview 2", "committed 1", "reset"},
-         1,
-         0,
-         2,
-         0,
-         0},
-        {"replaceScene during a gesture without a preview",
-         [](EditorStore& s) { beginMovingA(s); },
-         [](EditorStore& s) { EXPECT_TRUE(s.replaceScene(sceneOf({})).has_value()); },
-         {"committed 1", "reset"},
-         1,
-         0,
-         0,
-         0,
-         0},
+        {.label = "perform, empty delta, keeps the redo stack",
+         .setup =
+             [](EditorStore& s) {
+                 move(s);
+                 ASSERT_TRUE(s.undo().has_value());
+             },
+         .act =
+             [](EditorStore& s) {
+                 EXPECT_EQ(*s.perform("Nothing", TransactionCapture::immediate, nothing()), std::nullopt);
+             },
+         .events = {},
+         .committed = 2,
+         .durable = 2,
+         .preview = 0,
+         .undoCount = 0,
+         .redoCount = 1},
+        {.label = "perform, never, empties the history and leaves the durable revision",
+         .setup = [](EditorStore& s) { move(s); },
+         .act =
+             [](EditorStore& s) {
+                 EXPECT_EQ(*s.perform("Fix", TransactionCapture::never, moving("B", 1)), std::nullopt);
+             },
+         .events = {"committed 2", "reset"},
+         .committed = 2,
+         .durable = 1,
+         .preview = 0,
+         .undoCount = 0,
+         .redoCount = 0},
+        {.label = "perform, immediate",
+         .setup = [](EditorStore&) {},
+         .act =
+             [](EditorStore& s) {
+                 EXPECT_EQ(*s.perform("Move", TransactionCapture::immediate, moving("A", 10)),
+                           HistoryTransactionID{1});
+             },
+         .events = {"committed 1", "durable 1 Move",
+                    "history committed 1 Move undo 1 redo - affected 1 pruned 0"},
+         .committed = 1,
+         .durable = 1,
+         .preview = 0,
+         .undoCount = 1,
+         .redoCount = 0},
+        {.label = "undo",
+         .setup = [](EditorStore& s) { move(s); },
+         .act = [](EditorStore& s) { EXPECT_TRUE(s.undo(HistoryTransactionID{1}).has_value()); },
+         .events = {"committed 2", "durable 2 Move",
+                    "history undone 1 Move undo - redo 1 affected 1 pruned 0"},
+         .committed = 2,
+         .durable = 2,
+         .preview = 0,
+         .undoCount = 0,
+         .redoCount = 1},
+        {.label = "redo",
+         .setup =
+             [](EditorStore& s) {
+                 move(s);
+                 ASSERT_TRUE(s.undo().has_value());
+             },
+         .act = [](EditorStore& s) { EXPECT_TRUE(s.redo().has_value()); },
+         .events = {"committed 3", "durable 3 Move",
+                    "history redone 1 Move undo 1 redo - affected 1 pruned 0"},
+         .committed = 3,
+         .durable = 3,
+         .preview = 0,
+         .undoCount = 1,
+         .redoCount = 0},
+        {.label = "replaceScene",
+         .setup = [](EditorStore& s) { move(s); },
+         .act =
+             [](EditorStore& s) {
+                 EXPECT_TRUE(s.replaceScene(sceneOf({rectangle("C", 0, 0, 1, 1)})).has_value());
+             },
+         .events = {"committed 2", "reset"},
+         .committed = 2,
+         .durable = 1,
+         .preview = 0,
+         .undoCount = 0,
+         .redoCount = 0},
+        {.label = "replaceScene during a gesture with a preview",
+         .setup = [](EditorStore& s) { previewMovingA(s); },
+         .act = [](EditorStore& s) { EXPECT_TRUE(s.replaceScene(sceneOf({})).has_value()); },
+         .events = {"preview 2", "committed 1", "reset"},
+         .committed = 1,
+         .durable = 0,
+         .preview = 2,
+         .undoCount = 0,
+         .redoCount = 0},
+        {.label = "replaceScene during a gesture without a preview",
+         .setup = [](EditorStore& s) { beginMovingA(s); },
+         .act = [](EditorStore& s) { EXPECT_TRUE(s.replaceScene(sceneOf({})).has_value()); },
+         .events = {"committed 1", "reset"},
+         .committed = 1,
+         .durable = 0,
+         .preview = 0,
+         .undoCount = 0,
+         .redoCount = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -327,18 +336,18 @@ TEST(EditorStore, AReplayStoppedByAVersionCeilingKeepsTheHistoryAnyOtherFailureE
         std::int64_t undoCountAfter;
     };
     const Case cases[] = {
-        {"metadata overflow",
-         largest,
-         false,
-         HistoryError::applicationFailed(SceneDeltaError::metadataOverflow(id("A"))),
-         {},
-         1},
-        {"a scene that no longer matches",
-         1,
-         true,
-         HistoryError::diverged(SceneDeltaError::currentValueMismatch(id("A"))),
-         {"reset"},
-         0},
+        {.label = "metadata overflow",
+         .versionInScene = largest,
+         .staleEntry = false,
+         .error = HistoryError::applicationFailed(SceneDeltaError::metadataOverflow(id("A"))),
+         .events = {},
+         .undoCountAfter = 1},
+        {.label = "a scene that no longer matches",
+         .versionInScene = 1,
+         .staleEntry = true,
+         .error = HistoryError::diverged(SceneDeltaError::currentValueMismatch(id("A"))),
+         .events = {"reset"},
+         .undoCountAfter = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

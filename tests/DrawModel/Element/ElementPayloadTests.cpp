@@ -126,10 +126,25 @@ TEST(TextElement, FontSizeAndLineHeightMustBePositive) {
         bool accepted;
     };
     const Case cases[] = {
-        {"tiny metrics", "a", 0.0001, 0.0001, true},   {"empty text", "", 20, 1.25, true},
-        {"font size zero", "a", 0, 1.25, false},       {"font size minus zero", "a", -0.0, 1.25, false},
-        {"negative font size", "a", -3, 1.25, false},  {"line height zero", "a", 20, 0, false},
-        {"line height minus one", "a", 20, -1, false},
+        {.label = "tiny metrics", .content = "a", .fontSize = 0.0001, .lineHeight = 0.0001, .accepted = true},
+        {.label = "empty text", .content = "", .fontSize = 20, .lineHeight = 1.25, .accepted = true},
+        {.label = "font size zero", .content = "a", .fontSize = 0, .lineHeight = 1.25, .accepted = false},
+        {.label = "font size minus zero",
+         .content = "a",
+         .fontSize = -0.0,
+         .lineHeight = 1.25,
+         .accepted = false},
+        {.label = "negative font size",
+         .content = "a",
+         .fontSize = -3,
+         .lineHeight = 1.25,
+         .accepted = false},
+        {.label = "line height zero", .content = "a", .fontSize = 20, .lineHeight = 0, .accepted = false},
+        {.label = "line height minus one",
+         .content = "a",
+         .fontSize = 20,
+         .lineHeight = -1,
+         .accepted = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

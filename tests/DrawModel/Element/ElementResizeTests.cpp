@@ -151,14 +151,27 @@ TEST(ElementResize, ShapesScaleUniformlyOrStretchInTheirOwnAxes) {
         Rect expectedFrame;
     };
     const Case cases[] = {
-        {"uniform about the anchor keeps a rotated ellipse's angle",
-         shape(ElementKind::ellipse(), rect(0, 0, 100, 50), 0.5), unturnedSelection, 2, 2, point(100, 50),
-         rect(-100, -50, 200, 100)},
-        {"a stretch along unturned axes", shape(ElementKind::rectangle(), rect(10, 10, 20, 10)),
-         unturnedSelection, 2, 3, point(0, 0), rect(20, 30, 40, 30)},
-        {"a quarter turn between them still stretches the shape's own width",
-         shape(ElementKind::diamond(), rect(0, 0, 20, 10), M_PI / 2), unturnedSelection, 2, 1, point(10, 5),
-         rect(-10, 0, 40, 10)},
+        {.label = "uniform about the anchor keeps a rotated ellipse's angle",
+         .element = shape(ElementKind::ellipse(), rect(0, 0, 100, 50), 0.5),
+         .selection = unturnedSelection,
+         .sx = 2,
+         .sy = 2,
+         .anchor = point(100, 50),
+         .expectedFrame = rect(-100, -50, 200, 100)},
+        {.label = "a stretch along unturned axes",
+         .element = shape(ElementKind::rectangle(), rect(10, 10, 20, 10)),
+         .selection = unturnedSelection,
+         .sx = 2,
+         .sy = 3,
+         .anchor = point(0, 0),
+         .expectedFrame = rect(20, 30, 40, 30)},
+        {.label = "a quarter turn between them still stretches the shape's own width",
+         .element = shape(ElementKind::diamond(), rect(0, 0, 20, 10), M_PI / 2),
+         .selection = unturnedSelection,
+         .sx = 2,
+         .sy = 1,
+         .anchor = point(10, 5),
+         .expectedFrame = rect(-10, 0, 40, 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -219,14 +232,25 @@ TEST(ElementResize, RotatedLinearAndInkKeepTheirAngleAndShowTheStretchedPoints) 
         Point anchor;
     };
     const Case cases[] = {
-        {"a rotated arrow along turned axes",
-         linear(LinearElementType::arrow, rect(20, 30, 60, 40), {point(0, 0), point(60, 10), point(30, 40)},
-                0.7),
-         0.3, 2.5, 0.5, point(-10, 15)},
-        {"a rotated arrow along unturned axes",
-         linear(LinearElementType::arrow, rect(0, 0, 50, 20), {point(0, 20), point(50, 0)}, -1.1), 0.0, 1.5,
-         3, point(5, 5)},
-        {"rotated ink along turned axes", ink(0.4), -0.6, 0.75, 2, point(30, 30)},
+        {.label = "a rotated arrow along turned axes",
+         .element = linear(LinearElementType::arrow, rect(20, 30, 60, 40),
+                           {point(0, 0), point(60, 10), point(30, 40)}, 0.7),
+         .selectionAngle = 0.3,
+         .sx = 2.5,
+         .sy = 0.5,
+         .anchor = point(-10, 15)},
+        {.label = "a rotated arrow along unturned axes",
+         .element = linear(LinearElementType::arrow, rect(0, 0, 50, 20), {point(0, 20), point(50, 0)}, -1.1),
+         .selectionAngle = 0.0,
+         .sx = 1.5,
+         .sy = 3,
+         .anchor = point(5, 5)},
+        {.label = "rotated ink along turned axes",
+         .element = ink(0.4),
+         .selectionAngle = -0.6,
+         .sx = 0.75,
+         .sy = 2,
+         .anchor = point(30, 30)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -240,10 +240,10 @@ TEST(SceneReplace, PositionHintsAreCheckedAgainstTheList) {
         std::optional<std::size_t> expected;
     };
     const Case cases[] = {
-        {"right", "B", 1, 1},
-        {"stale", "B", 2, 1},
-        {"past the end", "C", 7, 2},
-        {"unknown identifier at a used position", "X", 0, std::nullopt},
+        {.label = "right", .id = "B", .hint = 1, .expected = 1},
+        {.label = "stale", .id = "B", .hint = 2, .expected = 1},
+        {.label = "past the end", .id = "C", .hint = 7, .expected = 2},
+        {.label = "unknown identifier at a used position", .id = "X", .hint = 0, .expected = std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
