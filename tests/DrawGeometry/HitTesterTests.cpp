@@ -52,10 +52,26 @@ TEST(FillTest, NestedSquaresDependOnTheRule) {
         bool evenOdd;
     };
     const Case cases[] = {
-        {"same winding, inner square", sameWay, p(5, 5), true, false},
-        {"same winding, between squares", sameWay, p(1, 5), true, true},
-        {"opposite winding, inner square", opposite, p(5, 5), false, false},
-        {"opposite winding, between squares", opposite, p(1, 5), true, true},
+        {.label = "same winding, inner square",
+         .shape = sameWay,
+         .point = p(5, 5),
+         .nonZero = true,
+         .evenOdd = false},
+        {.label = "same winding, between squares",
+         .shape = sameWay,
+         .point = p(1, 5),
+         .nonZero = true,
+         .evenOdd = true},
+        {.label = "opposite winding, inner square",
+         .shape = opposite,
+         .point = p(5, 5),
+         .nonZero = false,
+         .evenOdd = false},
+        {.label = "opposite winding, between squares",
+         .shape = opposite,
+         .point = p(1, 5),
+         .nonZero = true,
+         .evenOdd = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -44,10 +44,13 @@ TEST(ExcalidrawRestoreLimits, RefusesCountsBelowOneAndMagnitudesThatAreNotPositi
     };
     const double infinity = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {"count 1 and magnitude 0.5", 1, 0.5, 1.0, true}, {"count 0", 0, 1.0, 1.0, false},
-        {"negative count", -3, 1.0, 1.0, false},          {"magnitude 0", 1, 0.0, 1.0, false},
-        {"negative extent", 1, 1.0, -1.0, false},         {"infinite magnitude", 1, infinity, 1.0, false},
-        {"NaN extent", 1, 1.0, std::nan(""), false},
+        {.label = "count 1 and magnitude 0.5", .count = 1, .magnitude = 0.5, .extent = 1.0, .accepted = true},
+        {.label = "count 0", .count = 0, .magnitude = 1.0, .extent = 1.0, .accepted = false},
+        {.label = "negative count", .count = -3, .magnitude = 1.0, .extent = 1.0, .accepted = false},
+        {.label = "magnitude 0", .count = 1, .magnitude = 0.0, .extent = 1.0, .accepted = false},
+        {.label = "negative extent", .count = 1, .magnitude = 1.0, .extent = -1.0, .accepted = false},
+        {.label = "infinite magnitude", .count = 1, .magnitude = infinity, .extent = 1.0, .accepted = false},
+        {.label = "NaN extent", .count = 1, .magnitude = 1.0, .extent = std::nan(""), .accepted = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -14,22 +14,22 @@ TEST(ElementKeys, EachKeyBelongsExactlyToItsSets) {
         bool common, linear, freeDraw, text;
     };
     const Case cases[] = {
-        {"id", true, false, false, false},
-        {"x", true, false, false, false},
-        {"backgroundColor", true, false, false, false},
-        {"isDeleted", true, false, false, false},
-        {"points", false, true, true, false},
-        {"elbowed", false, true, false, false},
-        {"polygon", false, true, false, false},
-        {"simulatePressure", false, false, true, false},
-        {"strokeOptions", false, false, true, false},
-        {"baseline", false, false, false, true},
-        {"containerId", false, false, false, true},
-        {"Points", false, false, false, false},
-        {"ids", false, false, false, false},
-        {"", false, false, false, false},
-        {"strokeSharpness", false, false, false, false},
-        {"lastCommittedPoint", false, false, false, false},
+        {.key = "id", .common = true, .linear = false, .freeDraw = false, .text = false},
+        {.key = "x", .common = true, .linear = false, .freeDraw = false, .text = false},
+        {.key = "backgroundColor", .common = true, .linear = false, .freeDraw = false, .text = false},
+        {.key = "isDeleted", .common = true, .linear = false, .freeDraw = false, .text = false},
+        {.key = "points", .common = false, .linear = true, .freeDraw = true, .text = false},
+        {.key = "elbowed", .common = false, .linear = true, .freeDraw = false, .text = false},
+        {.key = "polygon", .common = false, .linear = true, .freeDraw = false, .text = false},
+        {.key = "simulatePressure", .common = false, .linear = false, .freeDraw = true, .text = false},
+        {.key = "strokeOptions", .common = false, .linear = false, .freeDraw = true, .text = false},
+        {.key = "baseline", .common = false, .linear = false, .freeDraw = false, .text = true},
+        {.key = "containerId", .common = false, .linear = false, .freeDraw = false, .text = true},
+        {.key = "Points", .common = false, .linear = false, .freeDraw = false, .text = false},
+        {.key = "ids", .common = false, .linear = false, .freeDraw = false, .text = false},
+        {.key = "", .common = false, .linear = false, .freeDraw = false, .text = false},
+        {.key = "strokeSharpness", .common = false, .linear = false, .freeDraw = false, .text = false},
+        {.key = "lastCommittedPoint", .common = false, .linear = false, .freeDraw = false, .text = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -91,11 +91,23 @@ TEST(TextEditMap, OffsetsSnapToCharacters) {
         std::int64_t displayOffset;
     };
     const Case cases[] = {
-        {"inside e and a combining acute", "e\u0301x", 1, 0},
-        {"between the halves of an emoji", "\U0001F600x", 1, 0},
-        {"inside a flag (two regional indicators)", "\U0001F1EB\U0001F1F7x", 2, 0},
-        {"inside a family joined by ZWJ", "\U0001F468\u200D\U0001F469x", 3, 0},
-        {"after a whole cluster", "e\u0301x", 2, 2},
+        {.label = "inside e and a combining acute",
+         .source = "e\u0301x",
+         .sourceOffset = 1,
+         .displayOffset = 0},
+        {.label = "between the halves of an emoji",
+         .source = "\U0001F600x",
+         .sourceOffset = 1,
+         .displayOffset = 0},
+        {.label = "inside a flag (two regional indicators)",
+         .source = "\U0001F1EB\U0001F1F7x",
+         .sourceOffset = 2,
+         .displayOffset = 0},
+        {.label = "inside a family joined by ZWJ",
+         .source = "\U0001F468\u200D\U0001F469x",
+         .sourceOffset = 3,
+         .displayOffset = 0},
+        {.label = "after a whole cluster", .source = "e\u0301x", .sourceOffset = 2, .displayOffset = 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

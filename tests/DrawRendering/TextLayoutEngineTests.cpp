@@ -125,11 +125,11 @@ TEST(TextLayoutEngine, StoredBaselineAndVerticalAlignmentPlaceTheLines) {
         double shift;
     };
     const Case cases[] = {
-        {"bottom", "bottom", 100, 40},
-        {"middle", "middle", 100, 20},
-        {"top", "top", 100, 0},
-        {"a text taller than its frame", "bottom", 30, -30},
-        {"another text aligns to the top", "baseline", 100, 0},
+        {.label = "bottom", .vertical = "bottom", .frameHeight = 100, .shift = 40},
+        {.label = "middle", .vertical = "middle", .frameHeight = 100, .shift = 20},
+        {.label = "top", .vertical = "top", .frameHeight = 100, .shift = 0},
+        {.label = "a text taller than its frame", .vertical = "bottom", .frameHeight = 30, .shift = -30},
+        {.label = "another text aligns to the top", .vertical = "baseline", .frameHeight = 100, .shift = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

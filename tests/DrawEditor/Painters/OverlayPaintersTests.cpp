@@ -1,0 +1,123 @@
+#include "DrawEditor/Painters/ArrowBindingHintPainter.hpp"
+#include "DrawEditor/Painters/ArrowBindingStubPainter.hpp"
+#include "DrawEditor/Painters/DraftScenePainter.hpp"
+#include "DrawEditor/Painters/MarqueeOverlayPainter.hpp"
+#include "DrawEditor/Painters/SelectionAccentColor.hpp"
+#include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
+#include "tests/DrawEditor/EditorTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vantiro {
+
+namespace {
+
+using namespace EditorTest;
+
+// The accent blue, unpremultiplied: (0, 0.478, 1) is (0, 122, 255).
+void expectOverlayAccent(const Graphics::Pixel& pixel, int alpha, const char* where) {
+    EXPECT_NEAR(pixel.alpha, alpha, 2) << where;
+    EXPECT_NEAR(pixel.red, 0, 2) << where;
+    EXPECT_NEAR(pixel.green, 122, 2) << where;
+    EXPECT_NEAR(pixel.blue, 255, 2) << where;
+}
+
+ViewportTransform overlayFrame(double zoom = 1.0) {
+    return ViewportTransform(viewport(0, 0, zoom), metrics(0, 0, 100, 100, 2.0));
+}
+
+GeometryPath overlaySquare(double x, double y, double side) {
+    return GeometryPath{{PathCommand::move(point(x, y)), PathCommand::line(point(x + side, y)),
+                         PathCommand::line(point(x + side, y + side)), PathCommand::line(point(x, y + side)),
+                         PathCommand::close()}};
+}
+
+} // namespace
+
+TEST(SelectionAccentColour, FallsBackToTheSystemBlueWithoutAnApplication) {
+    EXPECT_EQ(SelectionAccentColor::color(0.4), (RenderColor{0.0, 0.478, 1.0, 0.4}));
+}
+
+TEST(MarqueeOverlayPainter, FillsFaintlyAndOutlinesInTheAccent) {
+    CanvasImage image(100, 100, 2.0);
+    // Scene (5, 5)–(25, 20) at zoom 2: view (10, 10)–(50, 40).
+    EXPECT_TRUE(MarqueeOverlayPainter::paint(MarqueeSelection::make(point(25, 20), point(5, 5)),
+                                             overlayFrame(2.0), image.context()));
+    expectOverlayAccent(image.at(30, 25), 51, "inside");  // alpha 0.2
+    expectOverlayAccent(image.at(9.75, 25), 255, "left"); // the outline's outer half
+    expectOverlayAccent(image.at(30, 40.25), 255, "bottom");
+    EXPECT_EQ(image.at(8, 25).alpha, 0);
+    EXPECT_EQ(image.at(60, 25).alpha, 0);
+
+    CanvasImage untouched(100, 100, 2.0);
+    EXPECT_FALSE(
+        MarqueeOverlayPainter::paint(std::optional<MarqueeSelection>(), overlayFrame(), untouched.context()));
+    const Rect huge = *Rect::make(0, 0, 1e308, 10);
+    EXPECT_FALSE(MarqueeOverlayPainter::viewRect(huge, overlayFrame(10.0)));
+    EXPECT_FALSE(
+        MarqueeOverlayPainter::paint(std::optional<Rect>(huge), overlayFrame(10.0), untouched.context()));
+    EXPECT_EQ(untouched.at(5, 5).alpha, 0);
+}
+
+TEST(ArrowBindingHintPainter, StrokesTheTargetAndMarksTheAnchorWithARingOrADot) {
+    CanvasImage ring(100, 100, 2.0);
+    EXPECT_EQ(ArrowBindingHintPainter::paint(
+                  ArrowBindingHint{{overlaySquare(10, 10, 20)}, point(60, 60), false}, ring.context()),
+              2);
+    expectOverlayAccent(ring.at(10.2, 20), 255, "target outline");
+    expectOverlayAccent(ring.at(65, 60), 255, "ring at radius 5");
+    EXPECT_EQ(ring.at(60, 60).alpha, 0);
+    EXPECT_EQ(ring.at(20, 20).alpha, 0);
+
+    CanvasImage dot(100, 100, 2.0);
+    EXPECT_EQ(ArrowBindingHintPainter::paint(ArrowBindingHint{{}, point(60, 60), true}, dot.context()), 1);
+    expectOverlayAccent(dot.at(60, 60), 255, "dot centre");
+    expectOverlayAccent(dot.at(62.5, 60), 255, "dot edge");
+    EXPECT_EQ(dot.at(64.5, 60).alpha, 0);
+    EXPECT_EQ(ArrowBindingHintPainter::paint(std::nullopt, dot.context()), 0);
+}
+
+TEST(ArrowBindingStubPainter, DrawsDashedConnectorsStoppingShortOfTheAnchor) {
+    CanvasImage image(100, 100, 2.0);
+    const ArrowBindingStub stub{{
+        {point(10, 20), point(60, 20), false, true},    // drawn, inset 4
+        {point(10, 50), point(15.4, 50), false, false}, // 5.4 ≤ 5.5: nothing
+        {point(10, 80), point(14.6, 80), false, true},  // 4.6 > 4.5: drawn
+    }};
+    EXPECT_EQ(ArrowBindingStubPainter::paint(stub, image.context()), 2);
+    // Dashes of 3 points on, 3 off, from the terminal; black at alpha 0.16.
+    EXPECT_NEAR(image.at(11.5, 20).alpha, 41, 2);
+    EXPECT_EQ(image.at(11.5, 20).red, 0);
+    EXPECT_EQ(image.at(14.5, 20).alpha, 0);
+    EXPECT_NEAR(image.at(17.5, 20).alpha, 41, 2);
+    EXPECT_EQ(image.at(57.5, 20).alpha, 0); // stops 4 points short of the anchor
+    EXPECT_EQ(image.at(12, 50).alpha, 0);
+    EXPECT_NEAR(image.at(10.25, 80).alpha, 41, 2);
+    EXPECT_EQ(ArrowBindingStubPainter::paint(std::nullopt, image.context()), 0);
+}
+
+TEST(DraftScenePainter, DrawsLivePreviewStatesInDocumentOrder) {
+    const SceneSnapshot snapshot = snapshotOf({rectangle("a", 0, 0, 10, 10)});
+    GesturePreview preview{GestureID{1},
+                           "Move",
+                           {{rectangle("c", 0, 0, 10, 10), 3},
+                            {rectangle("a", 5, 5, 10, 10), 1},
+                            {rectangle("gone", 0, 0, 10, 10, deletedShape()), 0},
+                            {rectangle("b", 0, 0, 10, 10), 2}}};
+    const RenderScene scene = DraftScenePainter::scene(preview, snapshot);
+    std::vector<std::string> order;
+    for (const RenderElement& element : scene.elements)
+        order.push_back(element.id.rawValue());
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+
+    CanvasImage image(100, 100, 2.0);
+    const RenderReport report = DraftScenePainter::paint(preview, snapshot, overlayFrame(), image.context());
+    EXPECT_EQ(report.drawnElements, 3);
+    EXPECT_GT(image.at(15, 10).alpha, 0); // a's moved right side
+    EXPECT_EQ(DraftScenePainter::paint(std::nullopt, snapshot, overlayFrame(), image.context()),
+              RenderReport{});
+}
+
+} // namespace vantiro
