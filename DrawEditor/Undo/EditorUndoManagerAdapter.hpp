@@ -6,7 +6,7 @@
 // pointing at the wrong transactions.
 #pragma once
 
-#include "DrawEditor/Session/EditorStoreNotifier.hpp"
+#include "DrawEditor/Store/EditorStoreNotifier.hpp"
 #include "DrawEditor/Undo/UndoManager.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 

@@ -1,5 +1,5 @@
 #include "DrawEditor/Session/EditorSession.hpp"
-#include "DrawEditor/Session/EditorStoreNotifier.hpp"
+#include "DrawEditor/Store/EditorStoreNotifier.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
 #include <gtest/gtest.h>

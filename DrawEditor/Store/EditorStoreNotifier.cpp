@@ -1,4 +1,4 @@
-#include "DrawEditor/Session/EditorStoreNotifier.hpp"
+#include "DrawEditor/Store/EditorStoreNotifier.hpp"
 
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 
