@@ -1,5 +1,7 @@
 #include "DrawGeometry/AffineTransform2D.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <cmath>
 
 namespace vantiro {
@@ -28,7 +30,7 @@ private:
 };
 
 Scalar scalar(double finite) {
-    return *Scalar::make(finite);
+    return VANTIRO_MUST(Scalar::make(finite));
 }
 } // namespace
 

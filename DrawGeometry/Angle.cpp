@@ -1,5 +1,7 @@
 #include "DrawGeometry/Angle.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <cmath>
 
 namespace vantiro {
@@ -35,7 +37,7 @@ std::optional<Angle> Angle::subtracting(Angle other) const {
 }
 
 Angle Angle::negated() const {
-    return Angle(*Scalar::make(-radians_.value()));
+    return Angle(VANTIRO_MUST(Scalar::make(-radians_.value())));
 }
 
 std::optional<Angle> Angle::normalized() const {

@@ -1,5 +1,7 @@
 #include "DrawGeometry/ElementTransform.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <initializer_list>
 
 namespace vantiro {
@@ -32,7 +34,7 @@ std::optional<ElementTransform> ElementTransform::make(Rect frame, Angle angle) 
     const auto turnBack = AffineTransform2D::rotation(angle.negated());
     if (!turnBack)
         return std::nullopt;
-    const auto negate = [](Scalar value) { return *Scalar::make(-value.value()); };
+    const auto negate = [](Scalar value) { return VANTIRO_MUST(Scalar::make(-value.value())); };
 
     // The reverse map is built from the reverse steps rather than by inversion, so it exists whenever the
     // forward map does.

@@ -1,5 +1,7 @@
 #include "DrawGeometry/SegmentIntersection.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -55,7 +57,7 @@ std::vector<Point> polygonIntersections(Point from, Point to, std::span<const Po
         if (!isFinite(t) || !isFinite(u))
             return {};
         if (0.0 <= t && t <= 1.0 && 0.0 <= u && u < 1.0)
-            result.push_back(Point{*Scalar::make(t), Scalar::zero()});
+            result.push_back(Point{VANTIRO_MUST(Scalar::make(t)), Scalar::zero()});
     }
     std::sort(result.begin(), result.end(), [](Point a, Point b) { return a.x < b.x; });
     for (Point& point : result) {

@@ -78,9 +78,8 @@ SelectionEditActions::Result SelectionEditActions::duplicate() {
     const std::vector<ElementState> targets = targetsWithLabels();
     if (targets.empty())
         return false;
-    // Two finite constants: the vector always forms.
-    const Vector offset =
-        *Vector::make(SelectionEditMetrics::duplicateOffset, SelectionEditMetrics::duplicateOffset);
+    const Vector offset{Scalar::constant(SelectionEditMetrics::duplicateOffset),
+                        Scalar::constant(SelectionEditMetrics::duplicateOffset)};
     const std::vector<PlannedGraphCopy> plan = VANTIRO_TRY(
         SelectionEditPlanner::planGraphCopies(targets, store_.snapshot(), store_.providers(), offset));
     const auto recorded =

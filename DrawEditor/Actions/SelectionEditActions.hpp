@@ -27,7 +27,7 @@ inline constexpr double duplicateOffset = 10.0;
 class SelectionEditActions {
 public:
     // Whether the store recorded a transaction.
-    using Result = std::expected<bool, SelectionEditFailure>;
+    using Result = std::expected<bool, SelectionEditError>;
 
     SelectionEditActions(EditorSession& session, EditorStore& store) : session_(session), store_(store) {}
 

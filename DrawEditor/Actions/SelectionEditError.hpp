@@ -7,39 +7,29 @@
 #include "DrawModel/FractionalIndex/FractionalIndexError.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferError.hpp"
 #include "DrawModel/Values/ElementID.hpp"
+#include "Platform/ErrorUnion.hpp"
 
 #include <cstdint>
 #include <optional>
-#include <variant>
 
 namespace vantiro {
 
-struct SelectionEditError {
-    enum class Kind : std::uint8_t { staleTarget, invalidTranslation };
+struct SelectionEditErrorKind {
+    enum class Case : std::uint8_t { staleTarget, invalidTranslation };
 
-    Kind kind = Kind::staleTarget;
+    Case kind = Case::staleTarget;
     // The source that is no longer at its recorded position; staleTarget only.
     std::optional<ElementID> element;
 
-    static SelectionEditError staleTarget(ElementID id) { return {Kind::staleTarget, std::move(id)}; }
-    static SelectionEditError invalidTranslation() { return {Kind::invalidTranslation, std::nullopt}; }
+    static SelectionEditErrorKind staleTarget(ElementID id) { return {Case::staleTarget, std::move(id)}; }
+    static SelectionEditErrorKind invalidTranslation() { return {Case::invalidTranslation, std::nullopt}; }
 
-    bool operator==(const SelectionEditError&) const = default;
+    bool operator==(const SelectionEditErrorKind&) const = default;
 };
 
-struct SelectionEditFailure {
-    using Case = std::variant<SelectionEditError, PerformError, SceneTransferError, FractionalIndexError,
-                              ElementCopyError>;
-
-    SelectionEditFailure(SelectionEditError error) : value(std::move(error)) {}
-    SelectionEditFailure(PerformError error) : value(std::move(error)) {}
-    SelectionEditFailure(SceneTransferError error) : value(std::move(error)) {}
-    SelectionEditFailure(FractionalIndexError error) : value(std::move(error)) {}
-    SelectionEditFailure(ElementCopyError error) : value(std::move(error)) {}
-
-    Case value;
-
-    bool operator==(const SelectionEditFailure&) const = default;
+struct SelectionEditError : ErrorUnion<SelectionEditErrorKind, PerformError, SceneTransferError,
+                                       FractionalIndexError, ElementCopyError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 } // namespace vantiro

@@ -13,12 +13,12 @@ namespace vantiro {
 namespace SelectionEditPlanner {
 
 namespace {
-std::expected<void, SelectionEditFailure> checkNotStale(const ElementState& source,
-                                                        const SceneSnapshot& snapshot) {
+std::expected<void, SelectionEditError> checkNotStale(const ElementState& source,
+                                                      const SceneSnapshot& snapshot) {
     const std::int64_t position = source.position;
     if (position < 0 || static_cast<std::size_t>(position) >= snapshot.elements.size() ||
         !(snapshot.elements[static_cast<std::size_t>(position)].id() == source.element.id()))
-        return std::unexpected(SelectionEditError::staleTarget(source.element.id()));
+        return std::unexpected(SelectionEditErrorKind::staleTarget(source.element.id()));
     return {};
 }
 
@@ -69,7 +69,7 @@ private:
 };
 } // namespace
 
-std::expected<std::vector<PlannedGraphCopy>, SelectionEditFailure>
+std::expected<std::vector<PlannedGraphCopy>, SelectionEditError>
 planGraphCopies(const std::vector<ElementState>& sources, const SceneSnapshot& snapshot,
                 const ElementProviders& providers, Vector offset) {
     const std::vector<Element> elements = sourceElements(sources);
@@ -97,7 +97,7 @@ planGraphCopies(const std::vector<ElementState>& sources, const SceneSnapshot& s
     return plan;
 }
 
-std::expected<std::vector<PlannedElementCopy>, SelectionEditFailure>
+std::expected<std::vector<PlannedElementCopy>, SelectionEditError>
 planElementCopies(const std::vector<ElementState>& sources, const SceneSnapshot& snapshot,
                   const ElementProviders& providers) {
     const std::vector<Element> elements = sourceElements(sources);

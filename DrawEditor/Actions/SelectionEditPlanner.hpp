@@ -39,12 +39,12 @@ namespace SelectionEditPlanner {
 // The sources in ascending position order, as elementsWithIDs gives them; the plans in the same order.
 // A container whose label is copied with it and lies directly above it gets its copy above that label,
 // so a container C with label L becomes C, L, C', L'.
-std::expected<std::vector<PlannedGraphCopy>, SelectionEditFailure>
+std::expected<std::vector<PlannedGraphCopy>, SelectionEditError>
 planGraphCopies(const std::vector<ElementState>& sources, const SceneSnapshot& snapshot,
                 const ElementProviders& providers, Vector offset);
 
 // Each copy directly above its own source, labels not considered.
-std::expected<std::vector<PlannedElementCopy>, SelectionEditFailure>
+std::expected<std::vector<PlannedElementCopy>, SelectionEditError>
 planElementCopies(const std::vector<ElementState>& sources, const SceneSnapshot& snapshot,
                   const ElementProviders& providers);
 

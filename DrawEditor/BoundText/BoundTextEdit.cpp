@@ -75,32 +75,32 @@ std::optional<double> usableWidth(const Element& container, const Element& label
     return extent->width.value();
 }
 
-std::expected<TextEditDerivation, BoundTextEditFailure>
+std::expected<TextEditDerivation, BoundTextEditError>
 layout(const Element& label, const Element& container, const std::string& text, BoundTextResizeAnchor anchor,
        bool keepsStamps, const TextLayoutProducing& engine, const ElementProviders& providers) {
     const TextElement* payload = label.kind().asText();
     if (payload == nullptr || !holdsLabel(container))
-        return std::unexpected(BoundTextEditError::notABoundPair);
+        return std::unexpected(BoundTextEditErrorKind::notABoundPair);
     const std::optional<double> width = usableWidth(container, label);
     if (!width)
-        return std::unexpected(BoundTextEditError::noUsableWidth);
+        return std::unexpected(BoundTextEditErrorKind::noUsableWidth);
 
     TextLayout measuring = engine.layout(TextLayoutRequest::constrained(
         *width, text, payload->fontFamily(), payload->fontSize().value(), payload->lineHeight().value(),
         payload->textAlign(), payload->verticalAlign()));
     const std::optional<Scalar> baseline = Scalar::make(measuring.finalBaseline);
     if (!measuring.isLaidOut() || !baseline || !(baseline->value() > 0.0))
-        return std::unexpected(BoundTextEditError::layoutFailed);
+        return std::unexpected(BoundTextEditErrorKind::layoutFailed);
 
     const std::optional<TextElement> laidOut =
         TextElement::make(measuring.displayText, text, payload->fontSize(), payload->fontFamily(),
                           payload->textAlign(), payload->verticalAlign(), payload->lineHeight(),
                           payload->containerID(), *baseline, true, payload->extraProperties());
     if (!laidOut)
-        return std::unexpected(BoundTextEditError::invalidPayload);
+        return std::unexpected(BoundTextEditErrorKind::invalidPayload);
     const std::optional<Size> size = Size::make(measuring.measuredWidth, measuring.frame.height().value());
     if (!size)
-        return std::unexpected(BoundTextEditError::invalidGeometry);
+        return std::unexpected(BoundTextEditErrorKind::invalidGeometry);
     const BoundTextLabel placed{*size, payload->fontSize(), payload->textAlign(), payload->verticalAlign()};
 
     std::optional<Element> grown;
@@ -112,13 +112,13 @@ layout(const Element& label, const Element& container, const std::string& text, 
 
     const std::optional<BoundTextContainer> description = BoundTextContainer::from(holder);
     if (!description)
-        return std::unexpected(BoundTextEditError::invalidGeometry);
+        return std::unexpected(BoundTextEditErrorKind::invalidGeometry);
     const std::optional<BoundTextPlacement> placement = BoundTextGeometry::placement(*description, placed);
     if (!placement)
-        return std::unexpected(BoundTextEditError::invalidGeometry);
+        return std::unexpected(BoundTextEditErrorKind::invalidGeometry);
     const std::optional<Rect> frame = Rect::make(placement->origin, *size);
     if (!frame)
-        return std::unexpected(BoundTextEditError::invalidGeometry);
+        return std::unexpected(BoundTextEditErrorKind::invalidGeometry);
 
     Element element = VANTIRO_TRY(
         ElementEdits::applyingTextMetrics(label, *laidOut, ElementGeometry{*frame, placement->angle},
@@ -128,7 +128,7 @@ layout(const Element& label, const Element& container, const std::string& text, 
         laidOut->lineHeight().value(), laidOut->baseline().value(), laidOut->textAlign(),
         laidOut->verticalAlign()));
     if (!presentation.isLaidOut())
-        return std::unexpected(BoundTextEditError::layoutFailed);
+        return std::unexpected(BoundTextEditErrorKind::layoutFailed);
     return TextEditDerivation{std::move(element), std::move(measuring), std::move(presentation),
                               std::move(grown)};
 }
@@ -144,12 +144,12 @@ ElementStyle labelStyle(const Element& container, const DrawingDefaults& default
     return style.value_or(start);
 }
 
-std::expected<Element, BoundTextEditFailure>
+std::expected<Element, BoundTextEditError>
 makeBoundText(const Element& container, const DrawingDefaults& defaults, const ElementProviders& providers) {
     const std::optional<Rect> zero = Rect::make(0, 0, 0, 0);
     const std::optional<Scalar> fontSize = Scalar::make(DrawingOptions::fontSize(defaults.textSize));
     if (!zero || !fontSize)
-        return std::unexpected(BoundTextEditError::invalidGeometry);
+        return std::unexpected(BoundTextEditErrorKind::invalidGeometry);
     ElementFactory::TextContent content{
         .frame = *zero,
         .text = "",

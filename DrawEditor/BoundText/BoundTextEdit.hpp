@@ -33,7 +33,7 @@ std::optional<double> usableWidth(const Element& container, const Element& label
 
 // The label with the text laid out in the container. keepsStamps gives the label and a grown container
 // their stamp-keeping providers instead of the given ones.
-std::expected<TextEditDerivation, BoundTextEditFailure>
+std::expected<TextEditDerivation, BoundTextEditError>
 layout(const Element& label, const Element& container, const std::string& text, BoundTextResizeAnchor anchor,
        bool keepsStamps, const TextLayoutProducing& engine, const ElementProviders& providers);
 
@@ -43,7 +43,7 @@ ElementStyle labelStyle(const Element& container, const DrawingDefaults& default
 
 // A new empty label for the container: the defaults' text size and font, centred both ways, zero frame at
 // the origin, sized by its first layout.
-std::expected<Element, BoundTextEditFailure>
+std::expected<Element, BoundTextEditError>
 makeBoundText(const Element& container, const DrawingDefaults& defaults, const ElementProviders& providers);
 
 // The container listing the label once as a "text" bound element; unchanged when it already does.

@@ -4,13 +4,13 @@
 
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 #include "DrawModel/Element/Factory/ElementFactoryError.hpp"
+#include "Platform/ErrorUnion.hpp"
 
 #include <cstdint>
-#include <variant>
 
 namespace vantiro {
 
-enum class BoundTextEditError : std::uint8_t {
+enum class BoundTextEditErrorKind : std::uint8_t {
     // The label is not a text, or the container is deleted or cannot hold a label.
     notABoundPair,
     noUsableWidth,
@@ -20,16 +20,8 @@ enum class BoundTextEditError : std::uint8_t {
     invalidPayload,
 };
 
-struct BoundTextEditFailure {
-    using Case = std::variant<BoundTextEditError, ElementMutationError, ElementFactoryError>;
-
-    BoundTextEditFailure(BoundTextEditError error) : value(error) {}
-    BoundTextEditFailure(ElementMutationError error) : value(error) {}
-    BoundTextEditFailure(ElementFactoryError error) : value(error) {}
-
-    Case value;
-
-    bool operator==(const BoundTextEditFailure&) const = default;
+struct BoundTextEditError : ErrorUnion<BoundTextEditErrorKind, ElementMutationError, ElementFactoryError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 } // namespace vantiro

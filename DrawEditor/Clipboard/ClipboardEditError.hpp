@@ -4,16 +4,16 @@
 
 #include "DrawModel/EditorStore/Store/EditorStoreOperationErrors.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferError.hpp"
+#include "Platform/ErrorUnion.hpp"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <variant>
 
 namespace vantiro {
 
-enum class ClipboardEditError : std::uint8_t {
+enum class ClipboardEditErrorKind : std::uint8_t {
     emptySelection,
     activeGesture,
     indeterminatePlacement,
@@ -23,16 +23,8 @@ enum class ClipboardEditError : std::uint8_t {
     textTooLarge,
 };
 
-struct ClipboardEditFailure {
-    using Case = std::variant<ClipboardEditError, SceneTransferError, PerformError>;
-
-    ClipboardEditFailure(ClipboardEditError error) : value(error) {}
-    ClipboardEditFailure(SceneTransferError error) : value(std::move(error)) {}
-    ClipboardEditFailure(PerformError error) : value(std::move(error)) {}
-
-    Case value;
-
-    bool operator==(const ClipboardEditFailure&) const = default;
+struct ClipboardEditError : ErrorUnion<ClipboardEditErrorKind, SceneTransferError, PerformError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 // The clipboard operations that change the drawing; their titles are the undo names.

@@ -32,7 +32,7 @@ ElementProviders clipboardOwnStamps(const Element& element) {
 // The pasted text as one element sized to its layout, its anchor kept at the origin.
 std::optional<Element> clipboardTextElement(const std::string& display, const DrawingDefaults& defaults,
                                             const ElementProviders& providers) {
-    const Scalar fontSize = *Scalar::make(DrawingOptions::fontSize(defaults.textSize));
+    const Scalar fontSize = VANTIRO_MUST(Scalar::make(DrawingOptions::fontSize(defaults.textSize)));
     const OpenInteger family{DrawingOptions::fontFamily(defaults.textFont)};
     const TextAlign align = DrawingOptions::textAlign(defaults.textAlign);
     ElementFactory::TextContent content{
@@ -109,9 +109,9 @@ std::optional<ClipboardSelectionCapture> ClipboardEditingActions::captureSelecti
 
 ClipboardEditingActions::Result ClipboardEditingActions::cut(const std::vector<ElementID>& ids) {
     if (ids.empty())
-        return std::unexpected(ClipboardEditError::emptySelection);
+        return std::unexpected(ClipboardEditErrorKind::emptySelection);
     if (store_.hasActiveGesture())
-        return std::unexpected(ClipboardEditError::activeGesture);
+        return std::unexpected(ClipboardEditErrorKind::activeGesture);
     const auto recorded =
         VANTIRO_TRY(store_.perform("Cut", TransactionCapture::immediate,
                                    [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
@@ -149,15 +149,15 @@ std::optional<Point> ClipboardEditingActions::visibleCenter() const {
 ClipboardEditingActions::Result ClipboardEditingActions::pasteElements(const SceneTransferFragment& fragment,
                                                                        Point at) {
     if (store_.hasActiveGesture())
-        return std::unexpected(ClipboardEditError::activeGesture);
+        return std::unexpected(ClipboardEditErrorKind::activeGesture);
     const std::optional<Rect> bounds = SceneTransferPlanner::bounds(fragment);
     const std::optional<Point> center = bounds ? bounds->center() : std::nullopt;
     if (!center)
-        return std::unexpected(ClipboardEditError::indeterminatePlacement);
+        return std::unexpected(ClipboardEditErrorKind::indeterminatePlacement);
     const std::optional<Vector> translation =
         Vector::make(at.x.value() - center->x.value(), at.y.value() - center->y.value());
     if (!translation)
-        return std::unexpected(ClipboardEditError::invalidTranslation);
+        return std::unexpected(ClipboardEditErrorKind::invalidTranslation);
     const SceneTransferPlan plan = VANTIRO_TRY(
         SceneTransferPlanner::plan(fragment, store_.snapshot(), *translation, store_.providers()));
     const auto recorded = VANTIRO_TRY(
@@ -185,15 +185,15 @@ ClipboardEditingActions::Result ClipboardEditingActions::pasteElements(const Sce
 ClipboardEditingActions::Result
 ClipboardEditingActions::pasteText(std::string_view text, const DrawingDefaults& defaults, Point at) {
     if (store_.hasActiveGesture())
-        return std::unexpected(ClipboardEditError::activeGesture);
+        return std::unexpected(ClipboardEditErrorKind::activeGesture);
     if (static_cast<std::uint64_t>(text.size()) > static_cast<std::uint64_t>(maximumTextBytes))
-        return std::unexpected(ClipboardEditError::textTooLarge);
+        return std::unexpected(ClipboardEditErrorKind::textTooLarge);
     const std::string display = TextNormalization::normalize(text).display;
     if (display.empty())
         return false;
     const std::optional<Element> element = clipboardTextElement(display, defaults, store_.providers());
     if (!element)
-        return std::unexpected(ClipboardEditError::textLayoutFailed);
+        return std::unexpected(ClipboardEditErrorKind::textLayoutFailed);
     const SceneTransferFragment fragment = VANTIRO_TRY(SceneTransferFragment::make({*element}, JSONObject()));
     return pasteElements(fragment, at);
 }

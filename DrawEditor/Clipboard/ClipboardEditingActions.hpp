@@ -41,7 +41,7 @@ struct PasteInvocationContext {
 class ClipboardEditingActions {
 public:
     // Whether the drawing changed.
-    using Result = std::expected<bool, ClipboardEditFailure>;
+    using Result = std::expected<bool, ClipboardEditError>;
 
     // The clipboard's string limit: longer plain text is refused before anything reads it.
     static constexpr std::int64_t maximumTextBytes = 8'388'608;

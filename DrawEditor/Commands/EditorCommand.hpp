@@ -8,13 +8,13 @@
 #include "DrawEditor/Commands/EditorCommandContext.hpp"
 #include "DrawEditor/Commands/EditorCommandID.hpp"
 #include "DrawEditor/Viewport/CanvasZoomActions.hpp"
+#include "Platform/ErrorUnion.hpp"
 
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace vantiro {
@@ -23,17 +23,8 @@ namespace vantiro {
 enum class NudgeStepError : std::uint8_t { unavailableLattice };
 
 // What a command's perform can fail with, passed on unchanged.
-struct EditorCommandError {
-    using Case = std::variant<SelectionEditFailure, CanvasZoomError, NudgeStepError>;
-
-    EditorCommandError(SelectionEditFailure error) : value(std::move(error)) {}
-    EditorCommandError(SelectionEditError error) : value(SelectionEditFailure(std::move(error))) {}
-    EditorCommandError(CanvasZoomError error) : value(error) {}
-    EditorCommandError(NudgeStepError error) : value(error) {}
-
-    Case value;
-
-    bool operator==(const EditorCommandError&) const = default;
+struct EditorCommandError : ErrorUnion<SelectionEditError, CanvasZoomError, NudgeStepError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 struct EditorCommand {

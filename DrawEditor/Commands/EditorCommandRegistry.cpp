@@ -362,7 +362,7 @@ EditorCommandRegistry::performNudge(NudgeDirection direction, bool accelerated,
     const double step = VANTIRO_TRY(nudgeStep(context, accelerated, gridInterval));
     const std::optional<Vector> offset = NudgeDirections::offset(direction, step);
     if (!offset)
-        return std::unexpected(SelectionEditError::invalidTranslation());
+        return std::unexpected(SelectionEditErrorKind::invalidTranslation());
     VANTIRO_TRY(context.selectionEditActions().nudge(*offset));
     return {};
 }

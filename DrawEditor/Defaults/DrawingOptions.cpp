@@ -1,5 +1,7 @@
 #include "DrawEditor/Defaults/DrawingOptions.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <cstddef>
 
 namespace vantiro {
@@ -98,7 +100,7 @@ std::optional<FillStyleOption> fillStyleOption(const FillStyle& stored) {
 }
 
 Scalar strokeWidth(StrokeWidthOption option, StrokeWidthScale scale) {
-    return *Scalar::make(widthTable(scale)[caseNumber(option)]);
+    return VANTIRO_MUST(Scalar::make(widthTable(scale)[caseNumber(option)]));
 }
 std::optional<StrokeWidthOption> strokeWidthOption(double stored, StrokeWidthScale scale) {
     const std::array<double, 3>& table = widthTable(scale);

@@ -204,7 +204,7 @@ bool EditorGestureSession::cancel() {
     if (hasBegunStoreGesture_ && activeGestureID_) {
         const auto cancelled = sink_->cancel(*activeGestureID_);
         if (!cancelled) {
-            const auto* gestureError = std::get_if<GestureError>(&cancelled.error().value);
+            const auto* gestureError = cancelled.error().getIf<GestureError>();
             const bool nothingToCancel =
                 gestureError != nullptr &&
                 (std::holds_alternative<GestureError::NoActiveGesture>(gestureError->value) ||

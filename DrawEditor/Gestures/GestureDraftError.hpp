@@ -5,9 +5,9 @@
 #pragma once
 
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
+#include "Platform/ErrorUnion.hpp"
 
 #include <cstdint>
-#include <variant>
 
 namespace vantiro {
 
@@ -32,28 +32,16 @@ enum class MultiSelectionRotationError : std::uint8_t {
     unsafeArithmetic,
 };
 
-struct GestureDraftError {
-    using Case = std::variant<GridSnapError, GenericShapeGeometryError, LinearDrawingGeometryError,
-                              ElementMutationError, LinearEndpointEditingError, MultiSelectionResizeError,
-                              MultiSelectionRotationError>;
-
-    GestureDraftError(GridSnapError error) : value(error) {}
-    GestureDraftError(GenericShapeGeometryError error) : value(error) {}
-    GestureDraftError(LinearDrawingGeometryError error) : value(error) {}
-    GestureDraftError(ElementMutationError error) : value(error) {}
-    GestureDraftError(LinearEndpointEditingError error) : value(error) {}
-    GestureDraftError(MultiSelectionResizeError error) : value(error) {}
-    GestureDraftError(MultiSelectionRotationError error) : value(error) {}
+struct GestureDraftError
+    : ErrorUnion<GridSnapError, GenericShapeGeometryError, LinearDrawingGeometryError, ElementMutationError,
+                 LinearEndpointEditingError, MultiSelectionResizeError, MultiSelectionRotationError> {
+    using ErrorUnion::ErrorUnion;
 
     // The draft would be a line of length zero: a passing state of the drag, not a failure of it.
     bool keepsLastPreview() const {
-        const auto* linear = std::get_if<LinearDrawingGeometryError>(&value);
+        const auto* linear = getIf<LinearDrawingGeometryError>();
         return linear != nullptr && *linear == LinearDrawingGeometryError::zeroLength;
     }
-
-    Case value;
-
-    bool operator==(const GestureDraftError&) const = default;
 };
 
 } // namespace vantiro

@@ -91,7 +91,7 @@ SelectionBoxHandleLayout::handlesAndSides(const ElementGeometry& geometry,
         const std::optional<Rect> box = Rect::boundingPoints(ends);
         if (!box)
             return std::nullopt;
-        const std::optional<Rect> band = box->expanded(*Scalar::make(sideBandHalfWidth));
+        const std::optional<Rect> band = box->expanded(Scalar::constant(sideBandHalfWidth));
         if (!band)
             return std::nullopt;
         result.sides.push_back(SelectionBoxSide{kind, ends[0], ends[1], *band});

@@ -2,6 +2,7 @@
 
 #include "DrawGeometry/Finite.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
+#include "Platform/Expected.hpp"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,7 @@ std::vector<std::size_t> marqueeSelect(const SceneSnapshot& snapshot, const Marq
     std::vector<std::size_t> chosen;
     if (!(tolerance > 0) || !Finite::isFinite(tolerance))
         return chosen;
-    const Scalar regionTolerance = *Scalar::make(tolerance);
+    const Scalar regionTolerance = VANTIRO_MUST(Scalar::make(tolerance));
     // The label question is asked only of elements the rectangle may select: it is the one condition that
     // needs lookups in the scene, and the order of the conditions does not change the answer.
     BoundLabels labels(snapshot);

@@ -4,6 +4,7 @@
 
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 #include "DrawModel/Values/ElementID.hpp"
+#include "Platform/ErrorUnion.hpp"
 
 #include <cstdint>
 #include <string>
@@ -75,6 +76,8 @@ struct SceneMutationError {
 
 // A deletion or undeletion fails in the scene, or in the element edit it makes, whose error is passed on
 // unchanged.
-using SceneDeletionError = std::variant<SceneMutationError, ElementMutationError>;
+struct SceneDeletionError : ErrorUnion<SceneMutationError, ElementMutationError> {
+    using ErrorUnion::ErrorUnion;
+};
 
 } // namespace vantiro

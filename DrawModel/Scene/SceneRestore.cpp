@@ -3,6 +3,7 @@
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
 #include "DrawModel/Scene/ElementList.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
+#include "Platform/Expected.hpp"
 
 #include <cstddef>
 #include <string>
@@ -31,7 +32,7 @@ ElementID uniqueID(std::int64_t position, const ScenePositionIndex& used, const 
     std::string text = candidate.rawValue();
     do {
         text += suffix;
-        candidate = *ElementID::fromRawValue(text);
+        candidate = VANTIRO_MUST(ElementID::fromRawValue(text));
     } while (isUsed(candidate));
     return candidate;
 }

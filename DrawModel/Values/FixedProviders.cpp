@@ -1,5 +1,7 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -11,7 +13,7 @@ namespace FixedProviders {
 ElementIDProvider countingIDs(std::string prefix) {
     auto next = std::make_shared<std::atomic<std::uint64_t>>(1);
     return ElementIDProvider([next, prefix = std::move(prefix)] {
-        return *ElementID::fromRawValue(prefix + std::to_string(next->fetch_add(1)));
+        return VANTIRO_MUST(ElementID::fromRawValue(prefix + std::to_string(next->fetch_add(1))));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "DrawModel/Values/LiveProviders.hpp"
 
+#include "Platform/Expected.hpp"
 #include "Platform/Random/SecureRandomBlock.hpp"
 #include "Platform/Random/SystemClock.hpp"
 
@@ -12,7 +13,7 @@ namespace LiveProviders {
 ElementIDProvider ids() {
     // UUID text is never empty, so the identifier always exists.
     auto source = std::make_shared<SecureRandomBlock>();
-    return ElementIDProvider([source] { return *ElementID::fromRawValue(source->uuidText()); });
+    return ElementIDProvider([source] { return VANTIRO_MUST(ElementID::fromRawValue(source->uuidText())); });
 }
 
 ClockProvider clock() {

@@ -97,7 +97,7 @@ ExcalidrawClipboardCodec::parse(std::string_view bytes) const {
     // The limits keep the depth at least 1; beyond int it could never be reached anyway.
     const std::int64_t depth = std::min<std::int64_t>(limits.maximumNestingDepth(), 1 << 30);
     std::expected<JSONValue, JSONValueError> parsed =
-        JSONValue::decode(bytes, *JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth)));
+        JSONValue::decode(bytes, VANTIRO_MUST(JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth))));
     if (!parsed) {
         if (parsed.error().kind == JSONValueError::Kind::nestingLimitExceeded)
             return std::unexpected(

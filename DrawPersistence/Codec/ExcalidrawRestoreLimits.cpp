@@ -1,5 +1,7 @@
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <cmath>
 
 namespace vantiro {
@@ -33,7 +35,8 @@ ExcalidrawRestoreLimits::make(std::int64_t maximumDocumentBytes, std::int64_t ma
 }
 
 ExcalidrawRestoreLimits ExcalidrawRestoreLimits::defaults() {
-    return *make(16'777'216, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608, 64, 1'000'000.0, 75'000.0);
+    return VANTIRO_MUST(
+        make(16'777'216, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608, 64, 1'000'000.0, 75'000.0));
 }
 
 } // namespace vantiro

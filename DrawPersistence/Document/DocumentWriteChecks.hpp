@@ -8,6 +8,7 @@
 #include "DrawPersistence/Document/ReadBackGeometry.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Expected.hpp"
 #include "Platform/Json/JsonWriter.hpp"
 
 #include <algorithm>
@@ -186,7 +187,8 @@ private:
 // Writes one value at `depth` in the document (the root's members at 2), or, once writing has stopped,
 // only checks its depth.
 inline void writeValue(const JSONValue& value, int depth, Json::Writer& writer, Failures& failures) {
-    const JSONValue::Limits limits = *JSONValue::Limits::fromMaximumDepth(documentDepth - depth + 1);
+    const JSONValue::Limits limits =
+        VANTIRO_MUST(JSONValue::Limits::fromMaximumDepth(documentDepth - depth + 1));
     if (!failures.writing()) {
         if (!JSONValue::validateDepth(value, limits))
             failures.tooDeep = true;

@@ -46,7 +46,8 @@ parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
               std::function<void(std::size_t)> passed = nullptr) {
     // The limits keep the depth at least 1; beyond int it could never be reached anyway.
     const std::int64_t depth = std::min<std::int64_t>(limits.maximumNestingDepth(), 1 << 30);
-    const JSONValue::Limits jsonLimits = *JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth));
+    const JSONValue::Limits jsonLimits =
+        VANTIRO_MUST(JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth)));
     DocumentTreeBuilder builder;
     if (passed)
         builder.whenTextPassed(std::move(passed));

@@ -123,8 +123,9 @@ std::expected<JSONObject, ExcalidrawCodecError> makeRoot(const SceneSnapshot& sn
 
     const JSONObject appState = settings.extraProperties.merging(JSONObject{
         {"viewBackgroundColor", JSONValue::string(settings.viewBackgroundColor.rawValue)},
-        {"gridSize", settings.gridSize ? JSONValue::number(*JSONNumber::from(settings.gridSize->value()))
-                                       : JSONValue::null()},
+        {"gridSize", settings.gridSize
+                         ? JSONValue::number(VANTIRO_MUST(JSONNumber::from(settings.gridSize->value())))
+                         : JSONValue::null()},
     });
 
     return snapshot.envelopeExtraProperties.merging(JSONObject{

@@ -196,7 +196,7 @@ private:
 
     void decodeBatch(const EntryBatch& batch, std::vector<JSONValue>& trees, BatchOutcome& outcome) const {
         unsigned draws = 0;
-        static const ElementID standInID = *ElementID::fromRawValue("-");
+        static const ElementID standInID = VANTIRO_MUST(ElementID::fromRawValue("-"));
         const ElementProviders standIns{
             ElementIDProvider([&draws] {
                 draws |= drewID;

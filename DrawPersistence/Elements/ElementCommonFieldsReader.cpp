@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/ElementCommonFieldsReader.hpp"
 
+#include "Platform/Expected.hpp"
+
 namespace vantiro {
 
 namespace {
@@ -56,8 +58,9 @@ ReadGeometry geometry(const ExcalidrawFieldReader& element, const ExcalidrawRest
     }
     // Only limits far beyond the defaults let the far corner overflow from there; the points still keep
     // their origin, the size then being of no use to them.
-    const Point origin = *Point::make(x, y);
-    const Rect atOrigin = Rect::make(origin, frame->size()).value_or(*Rect::make(origin, Size::zero()));
+    const Point origin = VANTIRO_MUST(Point::make(x, y));
+    const Rect atOrigin =
+        Rect::make(origin, frame->size()).value_or(VANTIRO_MUST(Rect::make(origin, Size::zero())));
     return ReadGeometry{ElementGeometry{*frame, angle}, ElementGeometry{atOrigin, angle}};
 }
 
@@ -107,10 +110,11 @@ ElementStyle style(const ExcalidrawFieldReader& element) {
     std::optional<ElementRoundness> rounding = roundness(element);
     const double opacity = element.opacityNumber("opacity").value_or(defaults.opacity().value().value());
     // Every value is within the constructors' ranges by now.
-    return *ElementStyle::make(std::move(strokeColor), std::move(backgroundColor), fillStyle,
-                               *Scalar::make(strokeWidth), strokeStyle,
-                               roughness ? OpenInteger{*roughness} : defaults.roughness(),
-                               std::move(rounding), *Opacity::make(*Scalar::make(opacity)));
+    return VANTIRO_MUST(ElementStyle::make(std::move(strokeColor), std::move(backgroundColor), fillStyle,
+                                           VANTIRO_MUST(Scalar::make(strokeWidth)), strokeStyle,
+                                           roughness ? OpenInteger{*roughness} : defaults.roughness(),
+                                           std::move(rounding),
+                                           VANTIRO_MUST(Opacity::make(VANTIRO_MUST(Scalar::make(opacity))))));
 }
 
 std::vector<GroupID> groupIDs(const ExcalidrawFieldReader& element) {
@@ -176,8 +180,8 @@ std::optional<BoundElement> boundElement(const JSONValue& entry, const Excalidra
         return std::nullopt;
     }
     static const ElementKeySet known{"id", "type"};
-    return BoundElement{*ElementID::fromRawValue(std::string(*id)), OpenString{std::string(*type)},
-                        extraProperties(*object, {&known})};
+    return BoundElement{VANTIRO_MUST(ElementID::fromRawValue(std::string(*id))),
+                        OpenString{std::string(*type)}, extraProperties(*object, {&known})};
 }
 
 std::optional<std::vector<BoundElement>> boundElements(const ExcalidrawFieldReader& element) {

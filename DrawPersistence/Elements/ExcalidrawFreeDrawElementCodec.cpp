@@ -1,6 +1,7 @@
 #include "DrawPersistence/Elements/ExcalidrawFreeDrawElementCodec.hpp"
 
 #include "DrawPersistence/Elements/LinearFieldsReader.hpp"
+#include "Platform/Expected.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ std::vector<Scalar> pressures(const ExcalidrawFieldReader& element, const Stored
             element.report(Code::missingFieldDefaulted, "pressures", k);
             result.push_back(middle);
         } else if (const std::optional<JSONNumber> number = (*entries)[k].asNumber()) {
-            result.push_back(*Scalar::make(std::clamp(number->value(), 0.0, 1.0)));
+            result.push_back(VANTIRO_MUST(Scalar::make(std::clamp(number->value(), 0.0, 1.0))));
         } else {
             element.report(Code::invalidFieldRepaired, "pressures", k);
             result.push_back(middle);
@@ -84,7 +85,7 @@ FreeDrawStrokeOptions strokeOptions(const ExcalidrawFieldReader& element) {
         variability ? FreeDrawVariability::fromRawValue(*variability) : FreeDrawVariability::variable();
     JSONObject extras = extraProperties(options, {&ElementKeySet::strokeOptions()});
     if (std::optional<FreeDrawStrokeOptions> made =
-            FreeDrawStrokeOptions::make(kind, *Scalar::make(streamline), extras))
+            FreeDrawStrokeOptions::make(kind, VANTIRO_MUST(Scalar::make(streamline)), extras))
         return std::move(*made);
     if (std::optional<FreeDrawStrokeOptions> made =
             FreeDrawStrokeOptions::make(kind, Scalar::constant(0.5), std::move(extras)))
@@ -143,9 +144,9 @@ ExcalidrawFreeDrawElementCodec::read(const ExcalidrawFieldReader& element) const
         const std::optional<Scalar> pressure =
             simulatePressure ? std::nullopt : std::optional(pressureValues[s]);
         // Pressures lie in [0, 1] by now.
-        samples.push_back(*InkSample::make(stored.survivors[s].point, pressure));
+        samples.push_back(VANTIRO_MUST(InkSample::make(stored.survivors[s].point, pressure)));
     }
-    InkPath path{{*InkSegment::make(InkSegmentKind::free, std::move(samples))}};
+    InkPath path{{VANTIRO_MUST(InkSegment::make(InkSegmentKind::free, std::move(samples)))}};
     return FreeDrawElement::make(
         std::move(path), simulatePressure, std::move(options),
         element.extraProperties({&ElementKeySet::common(), &ElementKeySet::freeDraw()}));

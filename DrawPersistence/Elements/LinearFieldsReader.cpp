@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/LinearFieldsReader.hpp"
 
+#include "Platform/Expected.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,19 +161,21 @@ RestoredLinearElement read(LinearElementType type, const ExcalidrawFieldReader& 
 
     if (LinearFieldsReader::exceedsExtent(kept, limits.maximumLinearExtent())) {
         element.reportHere(Code::unsafeGeometryRepaired);
-        const Point corner = *Point::make(100.0, 100.0);
+        const Point corner{Scalar::constant(100.0), Scalar::constant(100.0)};
         return RestoredLinearElement{
-            .payload = *LinearElement::make(type, {Point::zero(), corner}, std::nullopt, std::nullopt,
-                                            std::nullopt, std::nullopt, std::nullopt, std::move(extras)),
-            .geometryOverride = ElementGeometry{*Rect::make(0.0, 0.0, 100.0, 100.0), Angle::zero()},
+            .payload = VANTIRO_MUST(LinearElement::make(type, {Point::zero(), corner}, std::nullopt,
+                                                        std::nullopt, std::nullopt, std::nullopt,
+                                                        std::nullopt, std::move(extras))),
+            .geometryOverride =
+                ElementGeometry{VANTIRO_MUST(Rect::make(0.0, 0.0, 100.0, 100.0)), Angle::zero()},
             .forceDeleted = true,
         };
     }
     // At least two points always remain.
     return RestoredLinearElement{
-        .payload = *LinearElement::make(type, std::move(kept), std::move(start), std::move(end),
-                                        std::move(startBinding), std::move(endBinding), std::nullopt,
-                                        std::move(extras)),
+        .payload = VANTIRO_MUST(LinearElement::make(type, std::move(kept), std::move(start), std::move(end),
+                                                    std::move(startBinding), std::move(endBinding),
+                                                    std::nullopt, std::move(extras))),
         .geometryOverride = std::nullopt,
         .forceDeleted = false,
     };

@@ -5,6 +5,7 @@
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Scalar.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "Platform/Expected.hpp"
 
 #include <array>
 #include <cstddef>
@@ -69,7 +70,7 @@ private:
 
 // The model's numbers are finite by construction.
 inline JSONValue number(double value) {
-    return JSONValue::number(*JSONNumber::from(value));
+    return JSONValue::number(VANTIRO_MUST(JSONNumber::from(value)));
 }
 inline JSONValue number(Scalar value) {
     return number(value.value());

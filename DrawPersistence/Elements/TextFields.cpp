@@ -1,5 +1,7 @@
 #include "DrawPersistence/Elements/TextFields.hpp"
 
+#include "Platform/Expected.hpp"
+
 namespace vantiro {
 
 namespace {
@@ -46,13 +48,15 @@ TextElement read(const ExcalidrawFieldReader& element, const ExcalidrawRestoreLi
     const bool autoResize = element.boolean("autoResize").value_or(true);
     const double storedBaseline = baseline(element, limits.maximumCoordinateMagnitude());
     // Both metrics are above 0 by now.
-    return *TextElement::make(
-        std::move(text), std::move(originalText), *Scalar::make(fontSize), OpenInteger{fontFamily},
-        textAlign ? TextAlign::fromRawString(*textAlign) : TextAlign(TextAlign::Kind::left),
-        verticalAlign ? VerticalAlign::fromRawString(*verticalAlign)
-                      : VerticalAlign(VerticalAlign::Kind::top),
-        *Scalar::make(lineHeight), std::move(container), *Scalar::make(storedBaseline), autoResize,
-        element.extraProperties({&ElementKeySet::common(), &ElementKeySet::text()}));
+    return VANTIRO_MUST(
+        TextElement::make(std::move(text), std::move(originalText), VANTIRO_MUST(Scalar::make(fontSize)),
+                          OpenInteger{fontFamily},
+                          textAlign ? TextAlign::fromRawString(*textAlign) : TextAlign(TextAlign::Kind::left),
+                          verticalAlign ? VerticalAlign::fromRawString(*verticalAlign)
+                                        : VerticalAlign(VerticalAlign::Kind::top),
+                          VANTIRO_MUST(Scalar::make(lineHeight)), std::move(container),
+                          VANTIRO_MUST(Scalar::make(storedBaseline)), autoResize,
+                          element.extraProperties({&ElementKeySet::common(), &ElementKeySet::text()})));
 }
 
 void appendTextKeys(StoredJSON::Members& members, const TextElement& text) {

@@ -1,5 +1,6 @@
 #include "DrawGeometry/Finite.hpp"
 #include "DrawRendering/Freehand/FreehandOutlineSteps.hpp"
+#include "Platform/Expected.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -20,7 +21,7 @@ std::optional<Point> freehandPoint(double x, double y) {
 
 // The same for coordinates already checked finite: no optional to carry through the hot loops.
 Point freehandCheckedPoint(double x, double y) {
-    return Point{*Scalar::make(x), *Scalar::make(y)};
+    return Point{VANTIRO_MUST(Scalar::make(x)), VANTIRO_MUST(Scalar::make(y))};
 }
 
 // A coordinate already known to be finite, or one of a path about to be dropped because a check gathered
@@ -125,7 +126,8 @@ std::optional<GeometryPath> smoothPathOfFinite(std::span<const FreehandVec> poin
     if (!closed) {
         path.commands.push_back(PathCommand::line(last));
     } else {
-        path.commands.push_back(PathCommand::quadraticCurve(last, *freehandMidpoint(last, first)));
+        path.commands.push_back(
+            PathCommand::quadraticCurve(last, VANTIRO_MUST(freehandMidpoint(last, first))));
         path.commands.push_back(PathCommand::line(first));
         path.commands.push_back(PathCommand::close());
     }

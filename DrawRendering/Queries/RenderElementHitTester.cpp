@@ -2,6 +2,7 @@
 
 #include "DrawGeometry/GeometryPathHitTester.hpp"
 #include "DrawRendering/Queries/RenderVisibility.hpp"
+#include "Platform/Expected.hpp"
 
 namespace vantiro {
 
@@ -36,8 +37,8 @@ bool hitTest(const RenderElement& element, Point point, Scalar tolerance) {
     if (!local)
         return false;
     const double quarter = tolerance.value() / 4;
-    const Scalar flattening =
-        *Scalar::make(quarter > smallestFlatteningTolerance ? quarter : smallestFlatteningTolerance);
+    const Scalar flattening = VANTIRO_MUST(
+        Scalar::make(quarter > smallestFlatteningTolerance ? quarter : smallestFlatteningTolerance));
     for (const RenderPrimitive& primitive : element.primitives) {
         if (const RenderTextPrimitive* text = primitive.asText()) {
             if (RenderVisibility::isVisible(*text) && text->frame.contains(*local))

@@ -31,9 +31,16 @@ concept HoldsVariant = requires(const T& error) {
 }
 &&IsVariant<std::decay_t<decltype(std::declval<const T&>().value)>>::value;
 
+template <class T>
+concept AnErrorUnion = requires {
+    typename T::Union;
+};
+
 template <class T> std::string errorText(const T& error) {
     if constexpr (IsVariant<T>::value) {
         return std::visit([](const auto& alternative) { return errorText(alternative); }, error);
+    } else if constexpr (AnErrorUnion<T>) {
+        return error.visit([](const auto& alternative) { return errorText(alternative); });
     } else if constexpr (HoldsVariant<T>) {
         return errorText(error.value);
     } else if constexpr (requires { error.kind(); }) {

@@ -57,11 +57,11 @@ std::string eventsText(const std::vector<EditorStoreEvent>& events) {
 // Errors an edit may fail with for reasons of its own (an element held as raw JSON refuses edits, a file
 // key may hold another value); anything else is a fault.
 bool isExpectedFailure(const SceneTransactionError& error, const SceneSnapshot& scene) {
-    if (const auto* element = std::get_if<ElementMutationError>(&error.value))
+    if (const auto* element = error.getIf<ElementMutationError>())
         return *element == ElementMutationError::unsupportedElement ||
                *element == ElementMutationError::incompatibleKind ||
                (*element == ElementMutationError::versionOverflow && Extremes::nearLargestVersion(scene));
-    if (const auto* scene = std::get_if<SceneMutationError>(&error.value))
+    if (const auto* scene = error.getIf<SceneMutationError>())
         return std::holds_alternative<SceneMutationError::ConflictingFileValue>(scene->value);
     return false;
 }
@@ -242,7 +242,7 @@ private:
                : changed             ? "applied"
                                      : "nothing"));
         if (!result) {
-            const auto* failure = std::get_if<SceneTransactionError>(&result.error().value);
+            const auto* failure = result.error().getIf<SceneTransactionError>();
             if (failure == nullptr || !isExpectedFailure(*failure, before))
                 out.push_back({"transaction failed", label + " failed with " + errorText(result.error())});
             if (changed || !events_.empty())
@@ -647,7 +647,7 @@ private:
         }
         if (!result) {
             // A replay that would raise an element past the largest version fails and keeps the history.
-            const auto* history = std::get_if<HistoryError>(&result.error().value);
+            const auto* history = result.error().getIf<HistoryError>();
             const auto* kept =
                 history ? std::get_if<HistoryError::ApplicationFailed>(&history->value) : nullptr;
             if (kept != nullptr &&

@@ -526,7 +526,7 @@ GesturePlan planGesture(StepKind kind, Random& random, const SceneSnapshot& snap
 }
 
 bool isExpectedGestureFailure(const GestureOperationError& error, const SceneSnapshot& committed) {
-    const auto* element = std::get_if<ElementMutationError>(&error.value);
+    const auto* element = error.getIf<ElementMutationError>();
     return element != nullptr &&
            (*element == ElementMutationError::unsupportedElement ||
             (*element == ElementMutationError::versionOverflow && Extremes::nearLargestVersion(committed)));

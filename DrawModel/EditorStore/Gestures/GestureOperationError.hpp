@@ -8,22 +8,13 @@
 #include "DrawModel/EditorStore/Store/EditorStoreError.hpp"
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 
-#include <utility>
-#include <variant>
+#include "Platform/ErrorUnion.hpp"
 
 namespace vantiro {
 
-struct GestureOperationError {
-    using Case = std::variant<GestureError, EditorStoreError, ElementMutationError, SceneDeltaError>;
-
-    GestureOperationError(GestureError error) : value(std::move(error)) {}
-    GestureOperationError(EditorStoreError error) : value(error) {}
-    GestureOperationError(ElementMutationError error) : value(error) {}
-    GestureOperationError(SceneDeltaError error) : value(std::move(error)) {}
-
-    Case value;
-
-    bool operator==(const GestureOperationError&) const = default;
+struct GestureOperationError
+    : ErrorUnion<GestureError, EditorStoreError, ElementMutationError, SceneDeltaError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 } // namespace vantiro

@@ -7,35 +7,19 @@
 #include "DrawModel/EditorStore/Store/HistoryError.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneTransactionError.hpp"
 
-#include <utility>
-#include <variant>
+#include "Platform/ErrorUnion.hpp"
 
 namespace vantiro {
 
 // perform: editDuringGesture while a gesture runs, the store's refusals, or whatever the body or the
 // transaction's commit let through.
-struct PerformError {
-    using Case = std::variant<GestureError, EditorStoreError, SceneTransactionError>;
-
-    PerformError(GestureError error) : value(std::move(error)) {}
-    PerformError(EditorStoreError error) : value(error) {}
-    PerformError(SceneTransactionError error) : value(std::move(error)) {}
-
-    Case value;
-
-    bool operator==(const PerformError&) const = default;
+struct PerformError : ErrorUnion<GestureError, EditorStoreError, SceneTransactionError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 // undo and redo.
-struct UndoRedoError {
-    using Case = std::variant<HistoryError, EditorStoreError>;
-
-    UndoRedoError(HistoryError error) : value(std::move(error)) {}
-    UndoRedoError(EditorStoreError error) : value(error) {}
-
-    Case value;
-
-    bool operator==(const UndoRedoError&) const = default;
+struct UndoRedoError : ErrorUnion<HistoryError, EditorStoreError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 } // namespace vantiro

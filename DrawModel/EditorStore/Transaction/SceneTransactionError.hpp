@@ -7,27 +7,14 @@
 #include "DrawModel/Relationships/Groups/GroupMutationError.hpp"
 #include "DrawModel/Scene/SceneMutationError.hpp"
 
-#include <utility>
-#include <variant>
+#include "Platform/ErrorUnion.hpp"
 
 namespace vantiro {
 
-struct SceneTransactionError {
-    using Case = std::variant<SceneMutationError, ElementMutationError, GroupMutationError, SceneDeltaError>;
-
-    SceneTransactionError(SceneMutationError error) : value(std::move(error)) {}
-    SceneTransactionError(ElementMutationError error) : value(std::move(error)) {}
-    SceneTransactionError(GroupMutationError error) : value(std::move(error)) {}
-    SceneTransactionError(SceneDeltaError error) : value(std::move(error)) {}
-    // The alternatives of the scene's and the group mutation's own error unions.
-    template <class... Alternatives>
-    SceneTransactionError(std::variant<Alternatives...> error)
-        : value(std::visit([](auto&& alternative) -> Case { return std::move(alternative); },
-                           std::move(error))) {}
-
-    Case value;
-
-    bool operator==(const SceneTransactionError&) const = default;
+// A scene deletion's or a group mutation's error lands in the alternative it holds, not nested.
+struct SceneTransactionError
+    : ErrorUnion<SceneMutationError, ElementMutationError, GroupMutationErrorKind, SceneDeltaError> {
+    using ErrorUnion::ErrorUnion;
 };
 
 } // namespace vantiro

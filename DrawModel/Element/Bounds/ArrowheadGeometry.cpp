@@ -140,7 +140,7 @@ makeArrowheadPoints(const Arrowhead& arrowhead, Point tip, Point from, Scalar st
         // The circle touches the tip.
         const Point center = point(tipX - half * ux, tipY - half * uy);
         if (finite)
-            path = circlePath(center, *Scalar::make(half));
+            path = circlePath(center, VANTIRO_MUST(Scalar::make(half)));
         break;
     }
     case Shape::triangle: {

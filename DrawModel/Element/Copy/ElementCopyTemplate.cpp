@@ -143,7 +143,7 @@ std::expected<Element, ElementCopyError> ElementCopyTemplate::element(Vector off
     const double maxY = y + frame.height().value();
     if (!Finite::isFinite(y) || !Finite::isFinite(maxX) || !Finite::isFinite(maxY))
         return failure();
-    const std::optional<Rect> moved = Rect::make(*Point::make(x, y), frame.size());
+    const std::optional<Rect> moved = Rect::make(VANTIRO_MUST(Point::make(x, y)), frame.size());
     if (!moved)
         return failure();
     ElementCommon common = base.common();

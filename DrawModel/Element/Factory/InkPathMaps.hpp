@@ -11,6 +11,7 @@
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 #include "DrawModel/Element/Factory/ElementFactoryError.hpp"
 #include "DrawModel/Element/Ink/InkPath.hpp"
+#include "Platform/ErrorUnion.hpp"
 #include "Platform/Expected.hpp"
 
 #include <expected>
@@ -21,7 +22,9 @@ namespace vantiro {
 
 // The maps serving restore report the factory's error; those serving edits report the edits' error for a
 // point that is not finite. A sample, segment or path that cannot be rebuilt is always the factory's.
-using InkPathMapError = std::variant<ElementFactoryError, ElementMutationError>;
+struct InkPathMapError : ErrorUnion<ElementFactoryError, ElementMutationError> {
+    using ErrorUnion::ErrorUnion;
+};
 
 namespace InkPathMaps {
 

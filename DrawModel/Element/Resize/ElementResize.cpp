@@ -113,7 +113,7 @@ stretchedFreeDraw(const Element& element, const FreeDrawElement& ink, const Elem
     std::expected<InkPath, InkPathMapError> stretched =
         InkPathMaps::scaled(world, scaleX, scaleY, selection.angle, anchor);
     if (!stretched) {
-        const ElementMutationError* own = std::get_if<ElementMutationError>(&stretched.error());
+        const ElementMutationError* own = stretched.error().getIf<ElementMutationError>();
         return std::unexpected(own ? *own : invalidGeometry);
     }
     return ElementMutation::rebuildFreeDraw(element, *stretched, providers.clock, providers.random);

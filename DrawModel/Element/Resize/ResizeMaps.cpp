@@ -22,7 +22,7 @@ constexpr auto invalidGeometry = ElementMutationError::invalidDerivedGeometry;
 std::expected<InkPath, ElementMutationError> translated(std::expected<InkPath, InkPathMapError> mapped) {
     if (mapped)
         return std::move(*mapped);
-    if (const ElementMutationError* own = std::get_if<ElementMutationError>(&mapped.error()))
+    if (const ElementMutationError* own = mapped.error().getIf<ElementMutationError>())
         return std::unexpected(*own);
     return std::unexpected(invalidGeometry);
 }

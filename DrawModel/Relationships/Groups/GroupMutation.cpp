@@ -66,7 +66,7 @@ std::optional<Selection> groupableMembers(const Selection& selection, const Scen
     return members;
 }
 
-std::expected<std::optional<GroupFormation>, GroupMutationFailure>
+std::expected<std::optional<GroupFormation>, GroupMutationError>
 formation(const Selection& selection, const std::optional<GroupID>& focusedGroup,
           const SceneSnapshot& snapshot, const ElementProviders& providers) {
     std::optional<Selection> members = groupableMembers(selection, snapshot);
@@ -74,7 +74,7 @@ formation(const Selection& selection, const std::optional<GroupID>& focusedGroup
         return std::nullopt;
     std::optional<GroupID> group = GroupID::fromRawValue(providers.ids.makeID().rawValue());
     if (!group)
-        return std::unexpected(GroupMutationError::identityAllocationFailed);
+        return std::unexpected(GroupMutationErrorKind::identityAllocationFailed);
 
     const ElementList& elements = snapshot.elements;
     std::vector<bool> isMember(elements.size(), false);
@@ -110,10 +110,10 @@ formation(const Selection& selection, const std::optional<GroupID>& focusedGroup
     return GroupFormation{std::move(*group), std::move(rearranged), std::move(*members)};
 }
 
-std::expected<std::optional<GroupID>, GroupMutationFailure> group(const Selection& selection,
-                                                                  const std::optional<GroupID>& focusedGroup,
-                                                                  Scene& scene,
-                                                                  const ElementProviders& providers) {
+std::expected<std::optional<GroupID>, GroupMutationError> group(const Selection& selection,
+                                                                const std::optional<GroupID>& focusedGroup,
+                                                                Scene& scene,
+                                                                const ElementProviders& providers) {
     std::optional<GroupFormation> formed =
         VANTIRO_TRY(formation(selection, focusedGroup, scene.snapshot(), providers));
     if (!formed)
@@ -169,9 +169,10 @@ dissolution(const Selection& selection, const std::optional<GroupID>& focusedGro
     return dissolution(selection, focusedGroup, snapshot, providers.clock, providers.random);
 }
 
-std::expected<std::optional<GroupID>, GroupMutationFailure>
-ungroup(const Selection& selection, const std::optional<GroupID>& focusedGroup, Scene& scene,
-        const ElementProviders& providers) {
+std::expected<std::optional<GroupID>, GroupMutationError> ungroup(const Selection& selection,
+                                                                  const std::optional<GroupID>& focusedGroup,
+                                                                  Scene& scene,
+                                                                  const ElementProviders& providers) {
     std::optional<GroupDissolution> dissolved =
         VANTIRO_TRY(dissolution(selection, focusedGroup, scene.snapshot(), providers));
     if (!dissolved)

@@ -34,16 +34,16 @@ std::optional<Selection> groupableMembers(const Selection& selection, const Scen
 // member's groups directly inside the focused group where the member lists it and outermost otherwise;
 // the members close up, in their order, directly below the place of the topmost one. None, drawing
 // nothing, when nothing is groupable.
-std::expected<std::optional<GroupFormation>, GroupMutationFailure>
+std::expected<std::optional<GroupFormation>, GroupMutationError>
 formation(const Selection& selection, const std::optional<GroupID>& focusedGroup,
           const SceneSnapshot& snapshot, const ElementProviders& providers);
 
 // The formation installed in the scene with the members' keys repaired to fit their new places. The new
 // group, or none when nothing was grouped; the scene is unchanged on failure.
-std::expected<std::optional<GroupID>, GroupMutationFailure> group(const Selection& selection,
-                                                                  const std::optional<GroupID>& focusedGroup,
-                                                                  Scene& scene,
-                                                                  const ElementProviders& providers);
+std::expected<std::optional<GroupID>, GroupMutationError> group(const Selection& selection,
+                                                                const std::optional<GroupID>& focusedGroup,
+                                                                Scene& scene,
+                                                                const ElementProviders& providers);
 
 // The outermost shared group nested inside the focused group, or without a focused group among the shared
 // groups the outermost shared group. None when the innermost shared group is the focused group itself.
@@ -64,9 +64,10 @@ dissolution(const Selection& selection, const std::optional<GroupID>& focusedGro
 
 // The dissolution's carriers replaced in the scene one by one, positions kept; a failing replacement
 // leaves the earlier ones in place. The dissolved group, or none when there was nothing to ungroup.
-std::expected<std::optional<GroupID>, GroupMutationFailure>
-ungroup(const Selection& selection, const std::optional<GroupID>& focusedGroup, Scene& scene,
-        const ElementProviders& providers);
+std::expected<std::optional<GroupID>, GroupMutationError> ungroup(const Selection& selection,
+                                                                  const std::optional<GroupID>& focusedGroup,
+                                                                  Scene& scene,
+                                                                  const ElementProviders& providers);
 
 } // namespace GroupMutation
 

@@ -5,13 +5,14 @@
 
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
 #include "DrawModel/Scene/SceneMutationError.hpp"
-
-#include <variant>
+#include "Platform/ErrorUnion.hpp"
 
 namespace vantiro {
 
-enum class GroupMutationError { identityAllocationFailed };
+enum class GroupMutationErrorKind { identityAllocationFailed };
 
-using GroupMutationFailure = std::variant<GroupMutationError, ElementMutationError, SceneMutationError>;
+struct GroupMutationError : ErrorUnion<GroupMutationErrorKind, ElementMutationError, SceneMutationError> {
+    using ErrorUnion::ErrorUnion;
+};
 
 } // namespace vantiro

@@ -88,10 +88,10 @@ TEST(SelectionEditActions, PlannersRefuseAStaleSource) {
     const auto graph = SelectionEditPlanner::planGraphCopies(moved, snapshot, window.store->providers(),
                                                              *Vector::make(10, 10));
     ASSERT_FALSE(graph);
-    EXPECT_EQ(graph.error(), SelectionEditFailure(SelectionEditError::staleTarget(id("X"))));
+    EXPECT_EQ(graph.error(), SelectionEditError(SelectionEditErrorKind::staleTarget(id("X"))));
     const auto element = SelectionEditPlanner::planElementCopies(moved, snapshot, window.store->providers());
     ASSERT_FALSE(element);
-    EXPECT_EQ(element.error(), SelectionEditFailure(SelectionEditError::staleTarget(id("X"))));
+    EXPECT_EQ(element.error(), SelectionEditError(SelectionEditErrorKind::staleTarget(id("X"))));
 
     // Element copies go directly above their own sources, labels not considered.
     const auto plan = SelectionEditPlanner::planElementCopies(elementsWithIDs(snapshot, ids({"C", "X"})),

@@ -97,27 +97,28 @@ TEST(BoundTextEdit, ErrorsComeInTheirOrder) {
         Element container;
         std::string text;
         const FixedAdvanceTextLayout* engine;
-        BoundTextEditError error;
+        BoundTextEditErrorKind error;
     };
     const Case cases[] = {
         {"label not a text", rectangle("t", 0, 0, 10, 10), box, "x", &plain,
-         BoundTextEditError::notABoundPair},
+         BoundTextEditErrorKind::notABoundPair},
         {"deleted container", label("t", "box"), box.withCommon(deletedCommon), "x", &plain,
-         BoundTextEditError::notABoundPair},
+         BoundTextEditErrorKind::notABoundPair},
         {"a text cannot hold a label", label("t", "box"), text("box", 0, 0), "x", &plain,
-         BoundTextEditError::notABoundPair},
+         BoundTextEditErrorKind::notABoundPair},
         // Deleted and too narrow: the pair check comes first.
         {"pair before width", label("t", "box"), rectangle("box", 0, 0, 10, 40, deletedShape()), "x", &plain,
-         BoundTextEditError::notABoundPair},
+         BoundTextEditErrorKind::notABoundPair},
         {"no width left", label("t", "box"), rectangle("box", 0, 0, 10, 40), "x", &plain,
-         BoundTextEditError::noUsableWidth},
+         BoundTextEditErrorKind::noUsableWidth},
         {"width before layout", label("t", "box"), rectangle("box", 0, 0, 10, 40), "x", &failsMeasuring,
-         BoundTextEditError::noUsableWidth},
-        {"measuring fails", label("t", "box"), box, "x", &failsMeasuring, BoundTextEditError::layoutFailed},
+         BoundTextEditErrorKind::noUsableWidth},
+        {"measuring fails", label("t", "box"), box, "x", &failsMeasuring,
+         BoundTextEditErrorKind::layoutFailed},
         {"negative measured width", label("t", "box"), box, "x", &negative,
-         BoundTextEditError::invalidGeometry},
+         BoundTextEditErrorKind::invalidGeometry},
         {"presentation fails", label("t", "box"), box, "x", &failsPresentation,
-         BoundTextEditError::layoutFailed},
+         BoundTextEditErrorKind::layoutFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -125,7 +126,7 @@ TEST(BoundTextEdit, ErrorsComeInTheirOrder) {
             BoundTextEdit::layout(c.labelElement, c.container, c.text, BoundTextResizeAnchor::top, false,
                                   *c.engine, boundTextProviders());
         ASSERT_FALSE(derived);
-        EXPECT_EQ(derived.error(), BoundTextEditFailure(c.error));
+        EXPECT_EQ(derived.error(), BoundTextEditError(c.error));
     }
 }
 

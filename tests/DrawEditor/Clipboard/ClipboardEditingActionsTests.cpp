@@ -122,14 +122,14 @@ TEST(ClipboardEditingActions, CopyCapturesLabelsAndCutIsOneUndoableStep) {
     for (const char* raw : {"C", "L", "X"})
         EXPECT_FALSE(w.window.element(raw).common().isDeleted) << raw;
 
-    EXPECT_EQ(w.actions.cut({}), std::unexpected(ClipboardEditFailure(ClipboardEditError::emptySelection)));
+    EXPECT_EQ(w.actions.cut({}), std::unexpected(ClipboardEditError(ClipboardEditErrorKind::emptySelection)));
     ASSERT_TRUE(w.window.store->beginGesture(GestureID{3}, "Move", {GestureTarget::existing(id("X"))}));
     EXPECT_FALSE(w.clipboard.canCut());
     EXPECT_FALSE(w.clipboard.canPaste());
     EXPECT_EQ(w.actions.cut({id("X")}),
-              std::unexpected(ClipboardEditFailure(ClipboardEditError::activeGesture)));
+              std::unexpected(ClipboardEditError(ClipboardEditErrorKind::activeGesture)));
     EXPECT_EQ(w.actions.pasteText("x", w.window.defaults.drawingDefaults(), point(0, 0)),
-              std::unexpected(ClipboardEditFailure(ClipboardEditError::activeGesture)));
+              std::unexpected(ClipboardEditError(ClipboardEditErrorKind::activeGesture)));
 }
 
 TEST(ClipboardEditingActions, PasteCentresTheFragmentSelectsItAndCascades) {
@@ -204,7 +204,7 @@ TEST(ClipboardEditingActions, APastedTextIsOneTextWithTheDefaults) {
     const Case cases[] = {
         {"empty: nothing", "", false},
         {"beyond the string limit", std::string(ClipboardEditingActions::maximumTextBytes + 1, 'a'),
-         std::unexpected(ClipboardEditFailure(ClipboardEditError::textTooLarge))},
+         std::unexpected(ClipboardEditError(ClipboardEditErrorKind::textTooLarge))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

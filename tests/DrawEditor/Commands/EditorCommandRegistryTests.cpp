@@ -287,7 +287,7 @@ TEST(EditorCommand, RunPerformsOnlyWhenEnabledAndAFailureIsLoggedOnce) {
         .isOn = std::nullopt,
         .perform = [&](const EditorCommandContext&) -> std::expected<void, EditorCommandError> {
             ++performed;
-            return std::unexpected(SelectionEditError::staleTarget(id("a")));
+            return std::unexpected(SelectionEditErrorKind::staleTarget(id("a")));
         },
     };
     EditorWindow window(registryScene());
@@ -299,7 +299,7 @@ TEST(EditorCommand, RunPerformsOnlyWhenEnabledAndAFailureIsLoggedOnce) {
     const Log::ScopedSink guard(sink);
     const auto outcome = command.run(window.context());
     ASSERT_FALSE(outcome);
-    EXPECT_EQ(outcome.error(), EditorCommandError(SelectionEditError::staleTarget(id("a"))));
+    EXPECT_EQ(outcome.error(), EditorCommandError(SelectionEditErrorKind::staleTarget(id("a"))));
     EXPECT_EQ(performed, 1);
     EditorCommandTelemetry::recordFailure(command.id);
     const std::vector<Log::Record> records = sink->records("com.vantiro.mac.editor", "commands");

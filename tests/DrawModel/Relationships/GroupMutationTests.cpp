@@ -154,7 +154,7 @@ TEST(GroupMutation, VersionOverflowOfAMemberLeavesTheSceneUnchanged) {
     RecordingProviders recording;
     const auto grouped = GroupMutation::group(ids({"A", "B"}), std::nullopt, scene, recording.providers);
     ASSERT_FALSE(grouped.has_value());
-    EXPECT_EQ(grouped.error(), GroupMutationFailure(ElementMutationError::versionOverflow));
+    EXPECT_EQ(grouped.error(), GroupMutationError(ElementMutationError::versionOverflow));
     EXPECT_EQ(scene.revision().rawValue, 0u);
 }
 
