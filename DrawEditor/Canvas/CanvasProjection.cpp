@@ -184,8 +184,9 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     Overlays overlays;
     // The live selected elements once for both, found through the committed index and the preview.
     const std::vector<Element> selectedStates = liveSelectedStates(selected);
-    overlays.selectionPresentation = SelectionPresentation::make(
-        selected, selectedStates, preview_, frame, activeLabelOverrides_, committedBoundText(), &traceCache_);
+    overlays.selectionPresentation =
+        SelectionPresentation::make(selected, selectedStates, preview_, frame, activeLabelOverrides_,
+                                    committedBoundLabel(), &traceCache_);
     overlays.handleLayout =
         SelectionHandleLayout::make(effective, selectedStates, snapshot_, preview_, frame);
     overlays.focusedGroupFrame =
@@ -254,7 +255,7 @@ const SceneLinkage& CanvasProjection::committedLinkage() const {
     return store_->committedLinkage();
 }
 
-CommittedBoundText CanvasProjection::committedBoundText() const {
+CommittedBoundLabel CanvasProjection::committedBoundLabel() const {
     return
         [this](const Element& container) { return BoundTextLink::boundText(container, committedLinkage()); };
 }

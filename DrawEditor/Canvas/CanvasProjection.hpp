@@ -7,7 +7,7 @@
 // each layer whether its counter moved. The projection never draws. Main thread only.
 #pragma once
 
-#include "DrawEditor/Canvas/CommittedBoundText.hpp"
+#include "DrawEditor/Canvas/CommittedBoundLabel.hpp"
 #include "DrawEditor/Canvas/SelectionPresentation.hpp"
 #include "DrawEditor/Gestures/ArrowBindingOverlays.hpp"
 #include "DrawEditor/Gestures/ArrowTargetState.hpp"
@@ -76,7 +76,7 @@ public:
     ViewportTransform transform() const { return ViewportTransform(viewport_, metrics_); }
     // Containers' committed labels, from an index of the committed scene built on the first question after
     // each committed change. Valid while the projection lives; main thread only.
-    CommittedBoundText committedBoundText() const;
+    CommittedBoundLabel committedBoundLabel() const;
 
     std::uint64_t staticGeneration() const { return staticGeneration_; }
     std::uint64_t draftGeneration() const { return draftGeneration_; }

@@ -23,13 +23,13 @@ SelectionPresentation SelectionPresentation::make(const SceneSnapshot& snapshot,
     if (selection.empty())
         return {};
     return make(selection, SelectedElementStates::of(snapshot, selection, preview), preview, transform,
-                labelOverrides, CommittedBoundTextLookup::overSnapshot(snapshot), traces);
+                labelOverrides, CommittedBoundLabelLookup::overSnapshot(snapshot), traces);
 }
 
 SelectionPresentation SelectionPresentation::make(
     const std::unordered_set<ElementID>& selection, const std::vector<Element>& selectedStates,
     const std::optional<GesturePreview>& preview, const ViewportTransform& transform,
-    const BoundLabelMap& labelOverrides, const CommittedBoundText& boundText, SelectionTraceCache* traces) {
+    const BoundLabelMap& labelOverrides, const CommittedBoundLabel& boundText, SelectionTraceCache* traces) {
     if (selection.empty())
         return {};
     // Two or more selected elements are traced; a single one when its endpoints can be edited.
@@ -49,7 +49,7 @@ SelectionPresentation SelectionPresentation::make(
             std::optional<Rect> labelFrame;
             if (const auto override = labelOverrides.find(element.id()); override != labelOverrides.end()) {
                 labelFrame = override->second.frame;
-            } else if (CommittedBoundTextLookup::mayHaveBoundText(element)) {
+            } else if (CommittedBoundLabelLookup::mayHaveBoundLabel(element)) {
                 if (std::optional<Element> label = boundText(element)) {
                     if (previewed.empty() && preview)
                         for (const ElementState& state : preview->states)

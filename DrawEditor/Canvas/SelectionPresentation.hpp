@@ -4,7 +4,7 @@
 // whose endpoints can be edited. The canvas projection caches it; the interaction layer paints it.
 #pragma once
 
-#include "DrawEditor/Canvas/CommittedBoundText.hpp"
+#include "DrawEditor/Canvas/CommittedBoundLabel.hpp"
 #include "DrawEditor/Canvas/SelectionTrace.hpp"
 #include "DrawEditor/Canvas/SelectionTraceCache.hpp"
 #include "DrawEditor/Selection/SelectionOutlines.hpp"
@@ -38,7 +38,7 @@ struct SelectionPresentation {
                                       const std::vector<Element>& selectedStates,
                                       const std::optional<GesturePreview>& preview,
                                       const ViewportTransform& transform, const BoundLabelMap& labelOverrides,
-                                      const CommittedBoundText& boundText, SelectionTraceCache* traces);
+                                      const CommittedBoundLabel& boundText, SelectionTraceCache* traces);
 
     bool operator==(const SelectionPresentation&) const = default;
 };

@@ -64,7 +64,7 @@ void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransfor
     if (!preview || preview->states.empty())
         return;
     const SceneBands::Options options = onCanvasThreads(banding, executor());
-    DraftScenePainter::paint(preview, projection.snapshot(), projection.committedBoundText(), transform,
+    DraftScenePainter::paint(preview, projection.snapshot(), projection.committedBoundLabel(), transform,
                              context, &options);
 }
 

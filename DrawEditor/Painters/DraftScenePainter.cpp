@@ -10,10 +10,10 @@
 namespace vantiro {
 
 RenderScene DraftScenePainter::scene(const GesturePreview& preview, const SceneSnapshot& snapshot) {
-    return scene(preview, CommittedBoundTextLookup::overSnapshot(snapshot));
+    return scene(preview, CommittedBoundLabelLookup::overSnapshot(snapshot));
 }
 
-RenderScene DraftScenePainter::scene(const GesturePreview& preview, const CommittedBoundText& boundText) {
+RenderScene DraftScenePainter::scene(const GesturePreview& preview, const CommittedBoundLabel& boundText) {
     std::vector<const ElementState*> ordered;
     ordered.reserve(preview.states.size());
     std::unordered_map<ElementID, const Element*> previewed;
@@ -33,7 +33,7 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const Commit
             continue;
         std::optional<Rect> labelFrame;
         std::optional<Element> label;
-        if (CommittedBoundTextLookup::mayHaveBoundText(element))
+        if (CommittedBoundLabelLookup::mayHaveBoundLabel(element))
             label = boundText(element);
         if (label) {
             const auto live = previewed.find(label->id());
@@ -55,11 +55,11 @@ RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& previ
                                       cairo_t* context) {
     if (!preview || preview->states.empty())
         return {};
-    return paint(preview, snapshot, CommittedBoundTextLookup::overSnapshot(snapshot), transform, context);
+    return paint(preview, snapshot, CommittedBoundLabelLookup::overSnapshot(snapshot), transform, context);
 }
 
 RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& preview,
-                                      const SceneSnapshot& snapshot, const CommittedBoundText& boundText,
+                                      const SceneSnapshot& snapshot, const CommittedBoundLabel& boundText,
                                       const ViewportTransform& transform, cairo_t* context,
                                       const SceneBands::Options* banding) {
     if (!preview || preview->states.empty())

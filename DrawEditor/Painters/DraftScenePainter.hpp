@@ -3,7 +3,7 @@
 // previewed elements meanwhile.
 #pragma once
 
-#include "DrawEditor/Canvas/CommittedBoundText.hpp"
+#include "DrawEditor/Canvas/CommittedBoundLabel.hpp"
 #include "DrawEditor/Canvas/SceneBands.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawModel/EditorStore/Gestures/GesturePreview.hpp"
@@ -24,14 +24,14 @@ namespace DraftScenePainter {
 RenderScene scene(const GesturePreview& preview, const SceneSnapshot& snapshot);
 // The same with the containers' committed labels from a lookup the caller keeps, so that the cost follows
 // the preview's size and not the scene's.
-RenderScene scene(const GesturePreview& preview, const CommittedBoundText& boundText);
+RenderScene scene(const GesturePreview& preview, const CommittedBoundLabel& boundText);
 // Nothing is drawn (an empty report) without a preview or states.
 RenderReport paint(const std::optional<GesturePreview>& preview, const SceneSnapshot& snapshot,
                    const ViewportTransform& transform, cairo_t* context);
 // `banding`, when given, spreads a large preview over threads in bands of the frame as the static layer
 // draws the committed elements (SceneBands).
 RenderReport paint(const std::optional<GesturePreview>& preview, const SceneSnapshot& snapshot,
-                   const CommittedBoundText& boundText, const ViewportTransform& transform, cairo_t* context,
+                   const CommittedBoundLabel& boundText, const ViewportTransform& transform, cairo_t* context,
                    const SceneBands::Options* banding = nullptr);
 
 } // namespace DraftScenePainter

@@ -9,9 +9,9 @@
 #include "DrawEditor/Selection/EditorSelection.hpp"
 #include "DrawEditor/Selection/MultiSelectionFrameBasis.hpp"
 #include "DrawEditor/Session/EditorFocus.hpp"
-#include "DrawEditor/Store/EditorStoreNotifier.hpp"
 #include "DrawEditor/Session/TextEditingSessionBase.hpp"
 #include "DrawEditor/Session/ToolID.hpp"
+#include "DrawEditor/Store/EditorStoreNotifier.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 
 #include <QObject>

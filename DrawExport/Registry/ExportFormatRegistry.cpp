@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_set>
+#include <utility>
 
 namespace vantiro {
 
@@ -35,10 +36,15 @@ ExportFormatRegistry::ExportFormatRegistry(std::vector<AnyExportFormatBackend> b
 }
 
 const ExportFormatRegistry& ExportFormatRegistry::standard() {
-    static const ExportFormatRegistry registry(
-        {AnyExportFormatBackend(SVGExportBackend{TextFontAssetCatalog::shared()}),
-         AnyExportFormatBackend(PNGExportBackend{PNGImageEncoder::live()})});
+    static const ExportFormatRegistry registry = standard(nullptr);
     return registry;
+}
+
+ExportFormatRegistry ExportFormatRegistry::standard(Executor* executor) {
+    PNGImageEncoder encoder = PNGImageEncoder::live();
+    encoder.executor = executor;
+    return ExportFormatRegistry({AnyExportFormatBackend(SVGExportBackend{TextFontAssetCatalog::shared()}),
+                                 AnyExportFormatBackend(PNGExportBackend{std::move(encoder)})});
 }
 
 std::vector<ExportRegistryDefect>

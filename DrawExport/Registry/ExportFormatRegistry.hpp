@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DrawExport/Backend/ExportFormatBackend.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 
 #include <optional>
 #include <string>
@@ -37,8 +38,11 @@ public:
     // Keeps the first backend for each identifier and for each extension.
     explicit ExportFormatRegistry(std::vector<AnyExportFormatBackend> backends);
 
-    // SVG with the process's font files, then PNG with the live encoder; built once.
+    // SVG with the process's font files, then PNG with the live encoder; built once. Its PNG bands are
+    // drawn one after the other on the exporting thread.
     static const ExportFormatRegistry& standard();
+    // The same formats, the PNG bands drawn on `executor`, which must outlive the registry.
+    static ExportFormatRegistry standard(Executor* executor);
 
     static std::vector<ExportRegistryDefect> defects(const std::vector<AnyExportFormatBackend>& backends);
 

@@ -66,10 +66,10 @@ bool JSONTreeBuilder::string(std::string_view text) {
 
 std::expected<JSONValue, JSONValueError> JSONTreeBuilder::read(std::string_view bytes,
                                                                const JSONValue::Limits& limits) {
-    const Json::ReadOptions options{static_cast<std::size_t>(limits.maximumDepth()), textPassed_};
-    const std::expected<void, Json::ReadError> read = Json::read(bytes, options, *this);
+    const JSON::ReadOptions options{static_cast<std::size_t>(limits.maximumDepth()), textPassed_};
+    const std::expected<void, JSON::ReadError> read = JSON::read(bytes, options, *this);
     if (!read) {
-        if (read.error() == Json::ReadError::tooDeep)
+        if (read.error() == JSON::ReadError::tooDeep)
             return std::unexpected(JSONValueError::nestingLimitExceeded(limits.maximumDepth()));
         return std::unexpected(JSONValueError::invalidData());
     }

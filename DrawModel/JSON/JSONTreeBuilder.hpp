@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DrawModel/JSON/JSONValue.hpp"
-#include "Platform/Json/JsonReader.hpp"
+#include "Platform/JSON/JSONReader.hpp"
 
 #include <array>
 #include <cstddef>
@@ -18,7 +18,7 @@
 
 namespace vantiro {
 
-class JSONTreeBuilder : public Json::ReadHandler {
+class JSONTreeBuilder : public JSON::ReadHandler {
 public:
     bool beginArray() override { return true; }
     bool endArray(std::size_t count) override;
@@ -57,7 +57,7 @@ public:
     JSONValue takeLast() { return std::exchange(values_.back(), JSONValue()); }
 
     // Set before the read: the text is then read piece by piece, and this hears after each piece how many
-    // bytes from its start lie behind for good (Json::ReadOptions::passed).
+    // bytes from its start lie behind for good (JSON::ReadOptions::passed).
     void whenTextPassed(std::function<void(std::size_t)> passed) { textPassed_ = std::move(passed); }
 
 protected:

@@ -32,7 +32,7 @@
 
 namespace vantiro {
 
-namespace Json {
+namespace JSON {
 class Writer;
 }
 
@@ -174,7 +174,7 @@ public:
     // array it has open), so that a large document can be written part by part. The limit counts this
     // value as depth 1 and is checked first: a value too deep writes nothing. A string that is not
     // well-formed UTF-8 gives invalidData and leaves the writer's text incomplete.
-    std::expected<void, JSONValueError> encode(Json::Writer& writer, const Limits& limits) const;
+    std::expected<void, JSONValueError> encode(JSON::Writer& writer, const Limits& limits) const;
 
     // Fails with nestingLimitExceeded(limit) when any value lies deeper than the limit. Iterative, so an
     // arbitrarily deep tree is checked without deep recursion.

@@ -5,9 +5,9 @@
 #include "DrawModel/JSON/JSONTreeBuilder.hpp"
 
 #include "Platform/Expected.hpp"
-#include "Platform/Json/JsonLimits.hpp"
-#include "Platform/Json/JsonReader.hpp"
-#include "Platform/Json/JsonWriter.hpp"
+#include "Platform/JSON/JSONLimits.hpp"
+#include "Platform/JSON/JSONReader.hpp"
+#include "Platform/JSON/JSONWriter.hpp"
 
 #include <cmath>
 #include <iterator>
@@ -47,7 +47,7 @@ bool containersWithin(const JSONValue& value, std::size_t ceiling) {
 }
 
 // Recursion is bounded by the nesting ceiling, which encode checks first.
-bool write(const JSONValue& value, Json::Writer& writer) {
+bool write(const JSONValue& value, JSON::Writer& writer) {
     switch (value.kind()) {
     case JSONValue::Kind::boolean:
         writer.boolean(*value.asBoolean());
@@ -95,20 +95,20 @@ std::expected<std::string, JSONValueError> JSONValue::encode(bool sortedKeys, Fo
     (void)sortedKeys;
     VANTIRO_TRY(validateDepth(*this, limits));
     // A limit above the writer's own ceiling lets through trees it will not descend into.
-    if (static_cast<std::size_t>(limits.maximumDepth()) > Json::nestingCeiling &&
-        !containersWithin(*this, Json::nestingCeiling))
+    if (static_cast<std::size_t>(limits.maximumDepth()) > JSON::nestingCeiling &&
+        !containersWithin(*this, JSON::nestingCeiling))
         return std::unexpected(JSONValueError::invalidData());
-    Json::Writer writer(formatting == Formatting::prettyPrinted ? Json::Layout::pretty
-                                                                : Json::Layout::compact);
+    JSON::Writer writer(formatting == Formatting::prettyPrinted ? JSON::Layout::pretty
+                                                                : JSON::Layout::compact);
     if (!write(*this, writer))
         return std::unexpected(JSONValueError::invalidData());
     return writer.take();
 }
 
-std::expected<void, JSONValueError> JSONValue::encode(Json::Writer& writer, const Limits& limits) const {
+std::expected<void, JSONValueError> JSONValue::encode(JSON::Writer& writer, const Limits& limits) const {
     VANTIRO_TRY(validateDepth(*this, limits));
-    if (static_cast<std::size_t>(limits.maximumDepth()) > Json::nestingCeiling &&
-        !containersWithin(*this, Json::nestingCeiling))
+    if (static_cast<std::size_t>(limits.maximumDepth()) > JSON::nestingCeiling &&
+        !containersWithin(*this, JSON::nestingCeiling))
         return std::unexpected(JSONValueError::invalidData());
     if (!write(*this, writer))
         return std::unexpected(JSONValueError::invalidData());

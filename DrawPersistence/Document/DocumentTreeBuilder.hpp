@@ -13,7 +13,7 @@ namespace vantiro {
 class DocumentTreeBuilder final : public JSONTreeBuilder {
 public:
     // What the builder reads: whole documents, or entries of a document's "elements" array one at a
-    // time, each as a text of its own (Json::read at enclosing depth 2); every entry read then adds its
+    // time, each as a text of its own (JSON::read at enclosing depth 2); every entry read then adds its
     // value and its ElementEntryCounts.
     enum class Reads : unsigned char { documents, elementEntries };
     explicit DocumentTreeBuilder(Reads reads = Reads::documents);

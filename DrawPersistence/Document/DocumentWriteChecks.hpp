@@ -9,7 +9,7 @@
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Expected.hpp"
-#include "Platform/Json/JsonWriter.hpp"
+#include "Platform/JSON/JSONWriter.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -186,7 +186,7 @@ private:
 
 // Writes one value at `depth` in the document (the root's members at 2), or, once writing has stopped,
 // only checks its depth.
-inline void writeValue(const JSONValue& value, int depth, Json::Writer& writer, Failures& failures) {
+inline void writeValue(const JSONValue& value, int depth, JSON::Writer& writer, Failures& failures) {
     const JSONValue::Limits limits =
         VANTIRO_MUST(JSONValue::Limits::fromMaximumDepth(documentDepth - depth + 1));
     if (!failures.writing()) {
@@ -204,7 +204,7 @@ inline void writeValue(const JSONValue& value, int depth, Json::Writer& writer, 
 // error, with nothing written.
 inline std::expected<ElementEntryCounts, ExcalidrawCodecError>
 writeElement(const ExcalidrawElementCodec& codec, const Element& element, std::size_t index,
-             const DocumentLocation& location, ReaderLimits& firsts, Json::Writer& writer,
+             const DocumentLocation& location, ReaderLimits& firsts, JSON::Writer& writer,
              Failures& failures) {
     std::expected<JSONObject, ExcalidrawCodecError> written = codec.encodeElement(element, index);
     if (!written)

@@ -5,7 +5,7 @@
 #include "DrawPersistence/Document/ParallelElementsWrite.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Expected.hpp"
-#include "Platform/Json/JsonWriter.hpp"
+#include "Platform/JSON/JSONWriter.hpp"
 
 #include <optional>
 #include <utility>
@@ -28,7 +28,7 @@ constexpr std::size_t expectedBytesPerElement = 2048;
 
 // The elements, each built, checked, written and let go in turn, so that the document's tree never exists
 // whole.
-void writeElements(const SceneSnapshot& snapshot, Json::Writer& writer, Failures& failures,
+void writeElements(const SceneSnapshot& snapshot, JSON::Writer& writer, Failures& failures,
                    ReaderLimits& readerLimits) {
     const ExcalidrawElementCodec elementCodec{ExcalidrawRestoreLimits::defaults()};
     readerLimits.checkElementCount(snapshot.elements.size());
@@ -55,7 +55,7 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
     const JSONObject root = VANTIRO_TRY(ExcalidrawEnvelope::makeRoot(snapshot, source, JSONValue::Array()));
     const bool parallel = snapshot.elements.size() >= options.parallelFromElements;
     const ParallelElementsWrite::Options parallelOptions{options.executor, options.elementsPerBatch};
-    Json::Writer writer(Json::Layout::pretty,
+    JSON::Writer writer(JSON::Layout::pretty,
                         4096 + (parallel ? 0 : snapshot.elements.size() * expectedBytesPerElement));
     Failures failures;
     ReaderLimits readerLimits;

@@ -9,7 +9,7 @@
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 #include "Platform/Expected.hpp"
-#include "Platform/Json/JsonReader.hpp"
+#include "Platform/JSON/JSONReader.hpp"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +60,7 @@ struct EntryBatch {
 };
 
 struct ParseFailure {
-    Json::ReadError error = Json::ReadError::invalid;
+    JSON::ReadError error = JSON::ReadError::invalid;
 };
 
 struct BatchOutcome {
@@ -88,8 +88,8 @@ std::vector<EntryBatch> batchesOf(const ElementsArrayLayout& layout) {
     return batches;
 }
 
-ExcalidrawCodecError parseError(Json::ReadError error, int maximumDepth) {
-    if (error == Json::ReadError::tooDeep)
+ExcalidrawCodecError parseError(JSON::ReadError error, int maximumDepth) {
+    if (error == JSON::ReadError::tooDeep)
         return ExcalidrawCodecError::restoreLimitExceeded(
             {ExcalidrawRestoreLimitKind::nestingDepth, maximumDepth,
              static_cast<std::int64_t>(maximumDepth) + 1, std::nullopt});
@@ -145,13 +145,13 @@ private:
         DocumentTreeFacts facts;
         {
             std::unique_ptr<DocumentTreeBuilder> builder = takeBuilder();
-            Json::ReadOptions readOptions;
+            JSON::ReadOptions readOptions;
             readOptions.maximumDepth = maximumDepth_;
             readOptions.enclosingDepth = entryDepth;
             for (std::size_t entry = batch.first; entry < batch.last; ++entry) {
                 const ElementsArrayLayout::Entry& range = layout_.entries[entry];
-                const std::expected<void, Json::ReadError> read =
-                    Json::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
+                const std::expected<void, JSON::ReadError> read =
+                    JSON::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
                 if (!read) {
                     // The builder is left halfway through a value: it goes with the batch.
                     outcome.parseFailure = ParseFailure{read.error()};
@@ -311,9 +311,9 @@ std::optional<DocumentFrame> readFrame(std::string_view bytes, const ElementsArr
     const std::array<std::string_view, 2> pieces{bytes.substr(0, layout.open + 1),
                                                  bytes.substr(layout.close)};
     DocumentTreeBuilder builder;
-    Json::ReadOptions readOptions;
+    JSON::ReadOptions readOptions;
     readOptions.maximumDepth = maximumDepth;
-    if (!Json::readPieces(pieces, readOptions, builder) || builder.sawNonFiniteNumber())
+    if (!JSON::readPieces(pieces, readOptions, builder) || builder.sawNonFiniteNumber())
         return std::nullopt;
     JSONValue root = builder.last();
     DocumentTreeFacts facts = std::move(builder).facts();
@@ -493,7 +493,7 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
     if (depth <= static_cast<std::int64_t>(entryDepth) + 1 || limits.maximumStringBytes() < 16)
         return std::nullopt;
     const auto maximumDepth = static_cast<std::size_t>(depth);
-    if (maximumDepth > Json::nestingCeiling)
+    if (maximumDepth > JSON::nestingCeiling)
         return std::nullopt;
 
     // Threads for about every batch of the text at most, the caller's included.

@@ -37,7 +37,7 @@ void writeBatch(const ElementList& elements, ElementsBatch& batch,
                 const std::atomic<std::size_t>& refusedFrom) {
     const ExcalidrawElementCodec elementCodec{ExcalidrawRestoreLimits::defaults()};
     const DocumentLocation location{DocumentLocation::Component::field("elements")};
-    Json::Writer writer(Json::Layout::pretty, (batch.last - batch.first) * batchBytesPerElement);
+    JSON::Writer writer(JSON::Layout::pretty, (batch.last - batch.first) * batchBytesPerElement);
     writer.continueInside(entryWriterDepth, batch.first > 0);
     batch.counts.reserve(batch.last - batch.first);
     for (std::size_t index = batch.first; index < batch.last; ++index) {

@@ -2,7 +2,7 @@
 // both ends, walking it from the top: the worst samples are those over the bottom-most shape or over empty
 // canvas, which visit every element (each rejected by a bounding-circle test before any outline is built).
 // A shape's draft touches only its own element, so its cost does not depend on the scene's size.
-#include "DrawEditor/Drafts/DrawingProviderFactory.hpp"
+#include "DrawEditor/DraftProviders/DrawingProviderFactory.hpp"
 #include "DrawEditor/Gestures/ArrowTargetResolver.hpp"
 #include "DrawEditor/Viewport/CanvasMetrics.hpp"
 #include "DrawEditor/Viewport/Viewport.hpp"

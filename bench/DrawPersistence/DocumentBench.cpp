@@ -136,10 +136,10 @@ const bool memoryProbe = [] {
     std::_Exit(0);
 }();
 
-void BoostJsonParse(benchmark::State& state) {
+void BoostJSONParse(benchmark::State& state) {
     BenchReference::boostParse(state, documentBytes());
 }
-BENCHMARK(BoostJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostJSONParse)->Unit(benchmark::kMillisecond);
 
 void DocumentLoad(benchmark::State& state) {
     const std::string& bytes = documentBytes();

@@ -12,8 +12,6 @@
 #include "DrawRendering/Queries/RenderBounds.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 #include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
-#include "DrawRendering/Graphics/GraphicsContext.hpp"
-#include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 

@@ -113,7 +113,7 @@ int run(int argc, char** argv, Executor& executor) {
     const std::optional<ExportArguments> arguments = exportArguments(argc, argv);
     if (!arguments)
         return 2;
-    const ExportFormatRegistry& registry = ExportFormatRegistry::standard();
+    const ExportFormatRegistry registry = ExportFormatRegistry::standard(&executor);
     const std::string extension = std::filesystem::path(arguments->out).extension().string();
     const std::optional<ExportFormatID> formatID =
         registry.formatID(extension.empty() ? std::string_view() : std::string_view(extension).substr(1));

@@ -1,7 +1,7 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 
 #include "DrawModel/EditorStore/Repairs/RepairSteps.hpp"
-#include "DrawModel/EditorStore/Transaction/SceneElementLinkage.hpp"
+#include "DrawModel/EditorStore/Transaction/IndexedSnapshotLinkage.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
@@ -345,7 +345,7 @@ SceneTransaction::Outcome SceneTransaction::repairArrowBindings(const Positions&
         return {};
     WorkingForm form(*this, &forLabels);
     return RepairSteps::repairArrowBindings([&](const auto& visit) { visitWorking(changed, visit); },
-                                            SceneElementLinkage(working_), form, providers_);
+                                            IndexedSnapshotLinkage(working_), form, providers_);
 }
 
 SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed) {
@@ -355,7 +355,7 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed)
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     WorkingForm form(*this, nullptr);
     return RepairSteps::placeBoundLabels([&](const auto& visit) { visitWorking(changed, visit); },
-                                         SceneElementLinkage(working_), form, providers_);
+                                         IndexedSnapshotLinkage(working_), form, providers_);
 }
 
 std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() const {

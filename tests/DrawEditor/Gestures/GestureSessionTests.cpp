@@ -1,4 +1,4 @@
-#include "DrawEditor/Drafts/GenericShapeDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/GenericShapeDraftProvider.hpp"
 #include "DrawEditor/Gestures/EditorGestureSession.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"

@@ -1,6 +1,6 @@
 #include "tests/DrawEditor/Gestures/GestureTestSupport.hpp"
 
-#include "DrawEditor/Drafts/DrawingProviderFactory.hpp"
+#include "DrawEditor/DraftProviders/DrawingProviderFactory.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 

@@ -10,7 +10,7 @@
 
 namespace vantiro {
 
-namespace Json {
+namespace JSON {
 
 enum class Layout {
     compact, // no whitespace at all
@@ -56,6 +56,6 @@ private:
     bool afterKey_ = false; // a key was written and its value comes next
 };
 
-} // namespace Json
+} // namespace JSON
 
 } // namespace vantiro

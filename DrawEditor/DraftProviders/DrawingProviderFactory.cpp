@@ -1,7 +1,7 @@
-#include "DrawEditor/Drafts/DrawingProviderFactory.hpp"
+#include "DrawEditor/DraftProviders/DrawingProviderFactory.hpp"
 
-#include "DrawEditor/Drafts/GenericShapeDraftProvider.hpp"
-#include "DrawEditor/Drafts/LinearDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/GenericShapeDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/LinearDraftProvider.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 
 namespace vantiro {

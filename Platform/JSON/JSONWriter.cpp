@@ -1,4 +1,4 @@
-#include "Platform/Json/JsonWriter.hpp"
+#include "Platform/JSON/JSONWriter.hpp"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 namespace vantiro {
 
-namespace Json {
+namespace JSON {
 namespace {
 
 // Strict UTF-8 check of one multi-byte sequence starting at text[i]; returns its length or 0.
@@ -287,6 +287,6 @@ void Writer::continueInside(std::size_t depth, bool hasEntries) {
     afterKey_ = false;
 }
 
-} // namespace Json
+} // namespace JSON
 
 } // namespace vantiro

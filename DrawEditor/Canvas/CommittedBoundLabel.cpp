@@ -1,4 +1,4 @@
-#include "DrawEditor/Canvas/CommittedBoundText.hpp"
+#include "DrawEditor/Canvas/CommittedBoundLabel.hpp"
 
 #include "DrawModel/Relationships/BoundTextLink.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
@@ -8,20 +8,20 @@
 
 namespace vantiro {
 
-namespace CommittedBoundTextLookup {
+namespace CommittedBoundLabelLookup {
 
-bool mayHaveBoundText(const Element& container) {
+bool mayHaveBoundLabel(const Element& container) {
     if (!BoundTextLink::canContain(container))
         return false;
     const auto& bound = container.common().relationships.boundElements;
     return bound && std::any_of(bound->begin(), bound->end(), BoundTextLink::isTextEntry);
 }
 
-CommittedBoundText overSnapshot(const SceneSnapshot& snapshot) {
+CommittedBoundLabel overSnapshot(const SceneSnapshot& snapshot) {
     auto labels = std::make_shared<BoundLabels>(snapshot);
     return [labels](const Element& container) { return labels->boundText(container); };
 }
 
-} // namespace CommittedBoundTextLookup
+} // namespace CommittedBoundLabelLookup
 
 } // namespace vantiro

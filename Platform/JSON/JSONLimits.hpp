@@ -7,8 +7,8 @@
 
 namespace vantiro {
 
-namespace Json {
+namespace JSON {
 inline constexpr std::size_t nestingCeiling = 512;
-} // namespace Json
+} // namespace JSON
 
 } // namespace vantiro

@@ -1,4 +1,4 @@
-#include "DrawEditor/Drafts/MultiSelectionResizeDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/MultiSelectionResizeDraftProvider.hpp"
 
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawGeometry/ElementTransform.hpp"

@@ -1,4 +1,4 @@
-#include "Platform/Json/JsonWriter.hpp"
+#include "Platform/JSON/JSONWriter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@ namespace vantiro {
 namespace {
 
 std::string numberText(double value) {
-    Json::Writer writer(Json::Layout::compact);
+    JSON::Writer writer(JSON::Layout::compact);
     EXPECT_TRUE(writer.number(value));
     return writer.take();
 }
 
-TEST(JsonWriter, WritesNumbersShortestAndIntegralWithoutFraction) {
+TEST(JSONWriter, WritesNumbersShortestAndIntegralWithoutFraction) {
     struct Case {
         const char* label;
         double value;
@@ -45,13 +45,13 @@ TEST(JsonWriter, WritesNumbersShortestAndIntegralWithoutFraction) {
         std::from_chars(text.data(), text.data() + text.size(), back);
         EXPECT_EQ(back, c.value);
     }
-    Json::Writer writer(Json::Layout::compact);
+    JSON::Writer writer(JSON::Layout::compact);
     EXPECT_FALSE(writer.number(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(writer.number(std::nan("")));
     EXPECT_EQ(writer.take(), "");
 }
 
-TEST(JsonWriter, WritesEveryFractionAsTheGeneralShortestFormDoes) {
+TEST(JSONWriter, WritesEveryFractionAsTheGeneralShortestFormDoes) {
     // Values with a few decimals take a quicker road than other fractions; the text must be the same.
     std::mt19937_64 generator(5);
     const auto general = [](double value) {
@@ -76,8 +76,8 @@ TEST(JsonWriter, WritesEveryFractionAsTheGeneralShortestFormDoes) {
     }
 }
 
-TEST(JsonWriter, EscapesStringsAndRefusesIllFormedUtf8) {
-    Json::Writer writer(Json::Layout::compact);
+TEST(JSONWriter, EscapesStringsAndRefusesIllFormedUtf8) {
+    JSON::Writer writer(JSON::Layout::compact);
     writer.beginArray();
     EXPECT_TRUE(writer.string("q\"b\\s/\n\t\x01\u00e9"));
     EXPECT_FALSE(writer.string("bad\xff"));
@@ -87,8 +87,8 @@ TEST(JsonWriter, EscapesStringsAndRefusesIllFormedUtf8) {
     EXPECT_EQ(writer.take(), "[\"q\\\"b\\\\s/\\n\\t\\u0001\u00e9\",\"next\"]");
 }
 
-TEST(JsonWriter, LaysOutCompactOrPretty) {
-    const auto document = [](Json::Writer& writer) {
+TEST(JSONWriter, LaysOutCompactOrPretty) {
+    const auto document = [](JSON::Writer& writer) {
         writer.beginObject();
         writer.key("a");
         writer.beginArray();
@@ -102,23 +102,23 @@ TEST(JsonWriter, LaysOutCompactOrPretty) {
         writer.null();
         writer.endObject();
     };
-    Json::Writer compact(Json::Layout::compact);
+    JSON::Writer compact(JSON::Layout::compact);
     document(compact);
     EXPECT_EQ(compact.take(), R"({"a":[1,true],"b":{},"c":null})");
-    Json::Writer pretty(Json::Layout::pretty);
+    JSON::Writer pretty(JSON::Layout::pretty);
     document(pretty);
     EXPECT_EQ(pretty.take(), "{\n  \"a\": [\n    1,\n    true\n  ],\n  \"b\": {},\n  \"c\": null\n}");
 }
 
-TEST(JsonWriter, TextWrittenInPiecesJoinsToTheWholeText) {
-    for (const Json::Layout layout : {Json::Layout::compact, Json::Layout::pretty}) {
-        const auto entry = [](Json::Writer& writer, int n) {
+TEST(JSONWriter, TextWrittenInPiecesJoinsToTheWholeText) {
+    for (const JSON::Layout layout : {JSON::Layout::compact, JSON::Layout::pretty}) {
+        const auto entry = [](JSON::Writer& writer, int n) {
             writer.beginObject();
             writer.key("n");
             writer.number(n);
             writer.endObject();
         };
-        Json::Writer whole(layout);
+        JSON::Writer whole(layout);
         whole.beginObject();
         whole.key("a");
         whole.beginArray();
@@ -129,18 +129,18 @@ TEST(JsonWriter, TextWrittenInPiecesJoinsToTheWholeText) {
         whole.null();
         whole.endObject();
 
-        Json::Writer head(layout);
+        JSON::Writer head(layout);
         head.beginObject();
         head.key("a");
         head.beginArray();
         std::string joined = head.take();
         for (int n = 0; n < 3; ++n) {
-            Json::Writer piece(layout);
+            JSON::Writer piece(layout);
             piece.continueInside(2, n > 0);
             entry(piece, n);
             joined += piece.take();
         }
-        Json::Writer tail(layout);
+        JSON::Writer tail(layout);
         tail.continueInside(2, true);
         tail.endArray();
         tail.key("b");
@@ -149,11 +149,11 @@ TEST(JsonWriter, TextWrittenInPiecesJoinsToTheWholeText) {
         joined += tail.take();
         EXPECT_EQ(joined, whole.take());
 
-        Json::Writer emptyTail(layout);
+        JSON::Writer emptyTail(layout);
         emptyTail.continueInside(2, false);
         emptyTail.endArray();
         emptyTail.endObject();
-        EXPECT_EQ(emptyTail.take(), layout == Json::Layout::pretty ? "]\n}" : "]}");
+        EXPECT_EQ(emptyTail.take(), layout == JSON::Layout::pretty ? "]\n}" : "]}");
     }
 }
 

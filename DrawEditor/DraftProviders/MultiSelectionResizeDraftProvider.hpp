@@ -6,7 +6,7 @@
 #pragma once
 
 #include "DrawEditor/BoundText/TextLayoutProducing.hpp"
-#include "DrawEditor/Drafts/MultiSelectionResizeGeometry.hpp"
+#include "DrawEditor/DraftProviders/MultiSelectionResizeGeometry.hpp"
 #include "DrawEditor/Gestures/GestureDraftProvider.hpp"
 #include "DrawEditor/Gestures/GridSnapContext.hpp"
 #include "DrawEditor/Selection/SelectionHandles.hpp"

@@ -1,4 +1,4 @@
-#include "DrawEditor/Drafts/GenericShapeDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/GenericShapeDraftProvider.hpp"
 
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "Platform/Expected.hpp"

@@ -1,4 +1,4 @@
-#include "DrawEditor/Drafts/LinearDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/LinearDraftProvider.hpp"
 
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
 #include "Platform/Expected.hpp"

@@ -1,7 +1,7 @@
-#include "DrawEditor/Drafts/LinearEndpointDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/LinearEndpointDraftProvider.hpp"
 
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
-#include "DrawEditor/Drafts/LinearDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/LinearDraftProvider.hpp"
 #include "DrawEditor/Handles/LinearEndpointHandleLayout.hpp"
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"

@@ -1,5 +1,5 @@
 #include "Platform/Expected.hpp"
-#include "Platform/Json/JsonReader.hpp"
+#include "Platform/JSON/JSONReader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace vantiro {
 namespace {
 
 // Records the events as a compact trace, e.g. "[ 1 \"a\" ]".
-class Trace final : public Json::ReadHandler {
+class Trace final : public JSON::ReadHandler {
 public:
     std::string text;
     bool stopAtNumbers = false;
@@ -43,11 +43,11 @@ private:
     }
 };
 
-std::expected<std::string, Json::ReadError> trace(std::string_view input, std::size_t depth = 64) {
+std::expected<std::string, JSON::ReadError> trace(std::string_view input, std::size_t depth = 64) {
     Trace handler;
-    Json::ReadOptions options;
+    JSON::ReadOptions options;
     options.maximumDepth = depth;
-    VANTIRO_TRY(Json::read(input, options, handler));
+    VANTIRO_TRY(JSON::read(input, options, handler));
     return handler.text;
 }
 
@@ -55,7 +55,7 @@ std::string nested(std::size_t levels, std::string_view inner) {
     return std::string(levels, '[') + std::string(inner) + std::string(levels, ']');
 }
 
-TEST(JsonReader, StreamsValuesInDocumentOrder) {
+TEST(JSONReader, StreamsValuesInDocumentOrder) {
     struct Case {
         const char* label;
         std::string input;
@@ -74,7 +74,7 @@ TEST(JsonReader, StreamsValuesInDocumentOrder) {
     }
 }
 
-TEST(JsonReader, RejectsAnythingButOneStandardJsonText) {
+TEST(JSONReader, RejectsAnythingButOneStandardJSONText) {
     struct Case {
         const char* label;
         std::string input;
@@ -99,11 +99,11 @@ TEST(JsonReader, RejectsAnythingButOneStandardJsonText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(trace(c.input), std::unexpected(Json::ReadError::invalid));
+        EXPECT_EQ(trace(c.input), std::unexpected(JSON::ReadError::invalid));
     }
 }
 
-TEST(JsonReader, LimitsDepthCountingScalars) {
+TEST(JSONReader, LimitsDepthCountingScalars) {
     struct Case {
         const char* label;
         std::string input;
@@ -128,27 +128,27 @@ TEST(JsonReader, LimitsDepthCountingScalars) {
         if (c.accepted)
             EXPECT_TRUE(result.has_value());
         else
-            EXPECT_EQ(result, std::unexpected(Json::ReadError::tooDeep));
+            EXPECT_EQ(result, std::unexpected(JSON::ReadError::tooDeep));
     }
 }
 
 // Read in pieces, reporting how far the read has passed, and with the reports checked: they only grow
 // and never pass the end.
-std::expected<std::string, Json::ReadError> traceInPieces(std::string_view input, std::size_t depth,
+std::expected<std::string, JSON::ReadError> traceInPieces(std::string_view input, std::size_t depth,
                                                           std::vector<std::size_t>& passed) {
     Trace handler;
-    Json::ReadOptions options;
+    JSON::ReadOptions options;
     options.maximumDepth = depth;
     options.passed = [&passed, &input](std::size_t at) {
         EXPECT_TRUE(passed.empty() || passed.back() < at);
         EXPECT_LE(at, input.size());
         passed.push_back(at);
     };
-    VANTIRO_TRY(Json::read(input, options, handler));
+    VANTIRO_TRY(JSON::read(input, options, handler));
     return handler.text;
 }
 
-TEST(JsonReader, ReadingInPiecesChangesNeitherEventsNorOutcome) {
+TEST(JSONReader, ReadingInPiecesChangesNeitherEventsNorOutcome) {
     struct Case {
         const char* label;
         std::string payload;
@@ -179,7 +179,7 @@ TEST(JsonReader, ReadingInPiecesChangesNeitherEventsNorOutcome) {
     }
 }
 
-TEST(JsonReader, PiecesReadAsTheirJoinedText) {
+TEST(JSONReader, PiecesReadAsTheirJoinedText) {
     const std::string cases[] = {
         R"({"key":[1,-0,2.5e3,"x\u00e9y\n\"]"],"other":true,"n":null}  )",
         R"({"a":"b"}  x)",
@@ -196,28 +196,28 @@ TEST(JsonReader, PiecesReadAsTheirJoinedText) {
                 const std::string_view pieces[] = {whole.substr(0, first),
                                                    whole.substr(first, second - first), whole.substr(second)};
                 Trace handler;
-                Json::ReadOptions options;
+                JSON::ReadOptions options;
                 options.maximumDepth = 6;
-                const std::expected<void, Json::ReadError> read = Json::readPieces(pieces, options, handler);
-                const std::expected<std::string, Json::ReadError> joined =
-                    read ? std::expected<std::string, Json::ReadError>(handler.text)
-                         : std::expected<std::string, Json::ReadError>(std::unexpected(read.error()));
+                const std::expected<void, JSON::ReadError> read = JSON::readPieces(pieces, options, handler);
+                const std::expected<std::string, JSON::ReadError> joined =
+                    read ? std::expected<std::string, JSON::ReadError>(handler.text)
+                         : std::expected<std::string, JSON::ReadError>(std::unexpected(read.error()));
                 EXPECT_EQ(joined, trace(text, 6));
             }
         }
     }
 }
 
-TEST(JsonReader, EnclosedValueKeepsTheDepthsOfTheWholeText) {
+TEST(JSONReader, EnclosedValueKeepsTheDepthsOfTheWholeText) {
     // [[ value ]] read whole at limit 5 against the value read alone, enclosed two deep.
     for (const std::string& value : {std::string("1"), nested(1, "1"), nested(2, "1"), nested(3, ""),
                                      nested(3, "1"), std::string(R"({"a":[{"b":2}]})")}) {
         SCOPED_TRACE(value);
         Trace handler;
-        Json::ReadOptions options;
+        JSON::ReadOptions options;
         options.maximumDepth = 5;
         options.enclosingDepth = 2;
-        const auto alone = Json::read(value, options, handler);
+        const auto alone = JSON::read(value, options, handler);
         const auto whole = trace(nested(2, value), 5);
         EXPECT_EQ(alone.has_value(), whole.has_value());
         if (!alone) {
@@ -226,34 +226,34 @@ TEST(JsonReader, EnclosedValueKeepsTheDepthsOfTheWholeText) {
     }
 }
 
-TEST(JsonReader, NeverNestsBeyondItsCeiling) {
-    const std::size_t ceiling = Json::nestingCeiling;
+TEST(JSONReader, NeverNestsBeyondItsCeiling) {
+    const std::size_t ceiling = JSON::nestingCeiling;
     EXPECT_TRUE(trace(nested(ceiling, ""), 1'000'000).has_value());
-    EXPECT_EQ(trace(nested(ceiling + 1, ""), 1'000'000), std::unexpected(Json::ReadError::invalid));
-    EXPECT_EQ(trace(nested(1'000'000, ""), 1'000'000), std::unexpected(Json::ReadError::invalid));
+    EXPECT_EQ(trace(nested(ceiling + 1, ""), 1'000'000), std::unexpected(JSON::ReadError::invalid));
+    EXPECT_EQ(trace(nested(1'000'000, ""), 1'000'000), std::unexpected(JSON::ReadError::invalid));
 }
 
-TEST(JsonReader, HandlerCanStopTheRead) {
+TEST(JSONReader, HandlerCanStopTheRead) {
     Trace handler;
     handler.stopAtNumbers = true;
-    EXPECT_EQ(Json::read("[1,2]", Json::ReadOptions{}, handler),
-              std::unexpected(Json::ReadError::stoppedByHandler));
+    EXPECT_EQ(JSON::read("[1,2]", JSON::ReadOptions{}, handler),
+              std::unexpected(JSON::ReadError::stoppedByHandler));
     EXPECT_EQ(handler.text, "[ n:1");
 }
 
-TEST(JsonReader, OverflowingLiteralIsInfiniteOrRejected) {
+TEST(JSONReader, OverflowingLiteralIsInfiniteOrRejected) {
     // Either answer ends a decode; the model turns infinity into its own error.
     const auto result = trace("1e400");
     if (result)
         EXPECT_EQ(*result, "n:inf");
     else
-        EXPECT_EQ(result.error(), Json::ReadError::invalid);
+        EXPECT_EQ(result.error(), JSON::ReadError::invalid);
 }
 
 } // namespace
 
 namespace {
-class NumberCollector final : public Json::ReadHandler {
+class NumberCollector final : public JSON::ReadHandler {
 public:
     std::vector<double> numbers;
     bool beginArray() override { return true; }
@@ -271,7 +271,7 @@ public:
 };
 } // namespace
 
-TEST(JsonReader, ReadsEveryShortestDoubleBackExactly) {
+TEST(JSONReader, ReadsEveryShortestDoubleBackExactly) {
     // Written numbers use the shortest text that round-trips; reading must give back the same bits.
     std::mt19937_64 generator(7);
     std::uniform_real_distribution<double> distribution(-1000.0, 1000.0);
@@ -286,13 +286,13 @@ TEST(JsonReader, ReadsEveryShortestDoubleBackExactly) {
     }
     text += ']';
     NumberCollector collector;
-    ASSERT_TRUE(Json::read(text, Json::ReadOptions{}, collector));
+    ASSERT_TRUE(JSON::read(text, JSON::ReadOptions{}, collector));
     ASSERT_EQ(collector.numbers.size(), written.size());
     for (std::size_t i = 0; i < written.size(); ++i)
         ASSERT_EQ(collector.numbers[i], written[i]) << "number " << i;
 }
 
-TEST(JsonReader, ReadsShortDecimalsAsCorrectlyRoundedDoubles) {
+TEST(JSONReader, ReadsShortDecimalsAsCorrectlyRoundedDoubles) {
     // Up to 15 digits with the point anywhere, as coordinates and pressures are stored: each must read as
     // the double nearest its decimal value, which from_chars gives.
     std::mt19937_64 generator(11);
@@ -315,7 +315,7 @@ TEST(JsonReader, ReadsShortDecimalsAsCorrectlyRoundedDoubles) {
     }
     text += ']';
     NumberCollector collector;
-    ASSERT_TRUE(Json::read(text, Json::ReadOptions{}, collector));
+    ASSERT_TRUE(JSON::read(text, JSON::ReadOptions{}, collector));
     ASSERT_EQ(collector.numbers.size(), numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         double expected = 0;

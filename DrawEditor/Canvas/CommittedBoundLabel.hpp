@@ -13,16 +13,16 @@
 
 namespace vantiro {
 
-using CommittedBoundText = std::function<std::optional<Element>(const Element& container)>;
+using CommittedBoundLabel = std::function<std::optional<Element>(const Element& container)>;
 
-namespace CommittedBoundTextLookup {
+namespace CommittedBoundLabelLookup {
 
 // The container can hold a label and one of its back-references is a text entry.
-bool mayHaveBoundText(const Element& container);
+bool mayHaveBoundLabel(const Element& container);
 // Lookups over the snapshot alone (scans, then an index once they become many); the snapshot must
 // outlive the lookup.
-CommittedBoundText overSnapshot(const SceneSnapshot& snapshot);
+CommittedBoundLabel overSnapshot(const SceneSnapshot& snapshot);
 
-} // namespace CommittedBoundTextLookup
+} // namespace CommittedBoundLabelLookup
 
 } // namespace vantiro

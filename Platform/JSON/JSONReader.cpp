@@ -1,4 +1,4 @@
-#include "Platform/Json/JsonReader.hpp"
+#include "Platform/JSON/JSONReader.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
 
@@ -9,7 +9,7 @@
 
 namespace vantiro {
 
-namespace Json {
+namespace JSON {
 namespace {
 
 namespace bj = boost::json;
@@ -233,6 +233,6 @@ std::expected<void, ReadError> readPieces(std::span<const std::string_view> piec
     return outcome(parser, options, ec, wholeTextTaken);
 }
 
-} // namespace Json
+} // namespace JSON
 
 } // namespace vantiro

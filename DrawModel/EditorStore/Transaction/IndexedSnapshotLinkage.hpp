@@ -16,9 +16,9 @@
 
 namespace vantiro {
 
-class SceneElementLinkage {
+class IndexedSnapshotLinkage {
 public:
-    explicit SceneElementLinkage(const Scene& scene) : scene_(scene) {}
+    explicit IndexedSnapshotLinkage(const Scene& scene) : scene_(scene) {}
 
     std::optional<Element> element(const ElementID& id) const { return scene_.element(id); }
     const Element* find(const ElementID& id) const {
@@ -57,6 +57,6 @@ private:
     const Scene& scene_;
 };
 
-static_assert(LinkageScene<SceneElementLinkage>);
+static_assert(LinkageScene<IndexedSnapshotLinkage>);
 
 } // namespace vantiro

@@ -1,4 +1,4 @@
-#include "DrawEditor/Drafts/MultiSelectionResizeGeometry.hpp"
+#include "DrawEditor/DraftProviders/MultiSelectionResizeGeometry.hpp"
 
 #include "DrawGeometry/ElementTransform.hpp"
 #include "DrawGeometry/Finite.hpp"

@@ -1,4 +1,4 @@
-#include "DrawModel/EditorStore/Transaction/SceneElementLinkage.hpp"
+#include "DrawModel/EditorStore/Transaction/IndexedSnapshotLinkage.hpp"
 
 #include "DrawModel/Relationships/ArrowNamers.hpp"
 
@@ -7,7 +7,7 @@
 
 namespace vantiro {
 
-std::vector<std::size_t> SceneElementLinkage::positions(const std::unordered_set<ElementID>& ids) const {
+std::vector<std::size_t> IndexedSnapshotLinkage::positions(const std::unordered_set<ElementID>& ids) const {
     std::vector<std::size_t> found;
     found.reserve(ids.size());
     for (const ElementID& id : ids)
@@ -17,13 +17,13 @@ std::vector<std::size_t> SceneElementLinkage::positions(const std::unordered_set
     return found;
 }
 
-std::vector<Element> SceneElementLinkage::elements(const std::unordered_set<ElementID>& ids) const {
+std::vector<Element> IndexedSnapshotLinkage::elements(const std::unordered_set<ElementID>& ids) const {
     std::vector<Element> found;
     forEachElement(ids, [&found](const Element& element) { found.push_back(element); });
     return found;
 }
 
-std::vector<Element> SceneElementLinkage::namers(const ElementID& arrow) const {
+std::vector<Element> IndexedSnapshotLinkage::namers(const ElementID& arrow) const {
     std::vector<Element> found;
     for (const Element& element : scene_.snapshot().elements)
         if (ArrowNamers::names(element, arrow))

@@ -1,4 +1,4 @@
-#include "DrawEditor/Drafts/MultiSelectionRotationDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/MultiSelectionRotationDraftProvider.hpp"
 
 #include "DrawGeometry/AffineTransform2D.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"

@@ -1,4 +1,4 @@
-#include "DrawEditor/Drafts/LinearEndpointDraftProvider.hpp"
+#include "DrawEditor/DraftProviders/LinearEndpointDraftProvider.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"

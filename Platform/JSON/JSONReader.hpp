@@ -3,7 +3,7 @@
 // intermediate document tree. Nesting is limited while reading, so deep input cannot exhaust the stack.
 #pragma once
 
-#include "Platform/Json/JsonLimits.hpp"
+#include "Platform/JSON/JSONLimits.hpp"
 
 #include <cstddef>
 #include <expected>
@@ -13,7 +13,7 @@
 
 namespace vantiro {
 
-namespace Json {
+namespace JSON {
 
 // Receives the values of one JSON text in document order. Strings and keys arrive whole and unescaped;
 // every number arrives as a double (integers beyond 64 bits too), which may be infinite when a literal
@@ -60,6 +60,6 @@ std::expected<void, ReadError> read(std::string_view text, const ReadOptions& op
 std::expected<void, ReadError> readPieces(std::span<const std::string_view> pieces,
                                           const ReadOptions& options, ReadHandler& handler);
 
-} // namespace Json
+} // namespace JSON
 
 } // namespace vantiro
