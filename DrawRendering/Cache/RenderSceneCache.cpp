@@ -60,6 +60,9 @@ const BoundLabelMap& RenderSceneCache::labelIndex(const ElementList& elements) {
 RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
                                                  const std::optional<Rect>& visibleRect,
                                                  const BoundLabelMap& labelOverrides) {
+    // An override replaces its container's entry in the index. Built first: a new index advances the
+    // generation the frame checks labels under.
+    const BoundLabelMap& labels = labelIndex(snapshot.elements);
     // Without overrides, a label checked under this index generation still holds; 0: check every label.
     // A frame with many elements that have no entry yet puts its builds off and runs them together on
     // several threads; every other frame builds its few misses in place.
@@ -70,8 +73,6 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
                              parallelism_.appliesTo(snapshot.elements.size())};
     walk.preparation.scene.elements.reserve(snapshot.elements.size());
 
-    // An override replaces its container's entry in the index.
-    const BoundLabelMap& labels = labelIndex(snapshot.elements);
     const auto labelOf = [&](const ElementID& id) -> std::optional<BoundLabelReference> {
         if (!labelOverrides.empty())
             if (const auto overridden = labelOverrides.find(id); overridden != labelOverrides.end())
