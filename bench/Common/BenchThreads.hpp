@@ -3,7 +3,7 @@
 // saves large documents on it.
 #pragma once
 
-#include "DrawPersistence/Codec/ExcalidrawCodec.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 
 namespace vantiro::BenchThreads {
