@@ -57,7 +57,7 @@ std::expected<PreparedExportDocument, SVGExportError>
 SVGExporter::prepareDocument(const SVGExportRequest& request) const {
     ExportTelemetry::Interval interval = ExportTelemetry::begin(ExportPhase::preparation);
     const PreparedExportSource source =
-        ExportPreparation::prepareSource(ExportPreparationRequest{request.snapshot, request.selectedIDs});
+        ExportPreparation::prepareSource(ExportPreparationRequest{request.snapshot, request.selectedIDs, request.executor});
     std::expected<PreparedExportDocument, ExportFailure> document =
         ExportPreparation::prepareDocument(request.options.common, source);
     if (!document) {

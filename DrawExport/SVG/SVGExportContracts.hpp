@@ -3,6 +3,8 @@
 // that every format shares.
 #pragma once
 
+#include "Platform/Concurrency/Executor.hpp"
+
 #include "DrawExport/Contracts/ExportFailure.hpp"
 #include "DrawExport/Contracts/ExportOptions.hpp"
 #include "DrawExport/Contracts/ExportReport.hpp"
@@ -31,8 +33,13 @@ struct SVGExportRequest {
     SceneSnapshot snapshot;
     std::unordered_set<ElementID> selectedIDs; // read for the selection scope
     SVGExportOptions options;
+    // The threads a large drawing's render scene is built on; absent: the calling thread alone. Not part
+    // of what the request asks for, so equality ignores it.
+    Executor* executor = nullptr;
 
-    bool operator==(const SVGExportRequest&) const = default;
+    bool operator==(const SVGExportRequest& other) const {
+        return snapshot == other.snapshot && selectedIDs == other.selectedIDs && options == other.options;
+    }
 };
 
 struct SVGExportWarning {
