@@ -11,7 +11,7 @@
 #include "Platform/Log/StandardErrorSink.hpp"
 
 #include "bench/Common/BoostParseReference.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>

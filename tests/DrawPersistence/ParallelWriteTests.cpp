@@ -2,7 +2,7 @@
 // every kind, both give the same bytes, and over scenes that fail in different batches, the same error.
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 #include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
