@@ -1,13 +1,18 @@
 # Helpers that turn a folder into a library, a test program or a benchmark program.
-# Sources are found by glob so that adding a file never means editing a list.
+# Sources are found by glob so that adding a file never means editing a list: libraries compile file by
+# file, so a glob costs them nothing; the programs' unity batches below impose one naming rule instead.
 
-# vantiro_module(NAME [DIRECTORY dir] [DEPENDS targets...] [LIBRARIES libs...] [LAYERS folders...])
+# vantiro_module(NAME [DIRECTORY dir] [DEPENDS targets...] [LIBRARIES libs...] [PRIVATE targets or libs...]
+#                [LAYERS folders...])
 # A static library from every .cpp under the directory (recursively); headers sit beside their sources
-# and are included by their path from the repository root, e.g. "DrawGeometry/Rect.hpp".
+# and are included by their path from the repository root, e.g. "DrawGeometry/Rect.hpp". DEPENDS and
+# LIBRARIES are what the module's headers include, passed on to whoever links the module; PRIVATE is what
+# only its sources use (a static library still hands those on at link time, never their compile flags).
+# Headers under a detail/ folder are the module's own: no other module includes them.
 # LAYERS stacks the module's folders, lowest first ("A B" for folders of one rank); the build ignores it,
 # scripts/check-layering reads it from the module's CMakeLists.txt and holds every include to it.
 function(vantiro_module name)
-    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES;LAYERS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES;PRIVATE;LAYERS" ${ARGN})
     if(NOT ARG_DIRECTORY)
         set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -16,7 +21,7 @@ function(vantiro_module name)
     if(sources)
         add_library(${name} STATIC ${sources} ${headers})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBRARIES})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBRARIES} PRIVATE ${ARG_PRIVATE})
     else()
         add_library(${name} INTERFACE ${headers})
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -35,7 +40,10 @@ endfunction()
 # of the files before. Files are therefore batched, four at a time, only with files that open the same
 # helper namespace ("using namespace StoreTest;") or, like them, none: the helpers' names are shared by
 # design within such a family, and a file's own helpers need names the rest of its family does not use.
-# Families named in SEPARATE compile file by file. An OPTIMISED program keeps the build type's optimisation
+# Families named in SEPARATE compile file by file. The rule is kept rather than listing every batch by
+# hand: a name used twice in a batch fails to compile (a redefinition), it cannot pass unnoticed, and the
+# batches halve the programs' compile time under the sanitizers (DrawGeometryTests: 35 s of CPU batched,
+# 71 s file by file). An OPTIMISED program keeps the build type's optimisation
 # even then: its runs are long enough for it to matter.
 function(vantiro_program_build name)
     cmake_parse_arguments(ARG "BENCHMARK;OPTIMISED" "" "SEPARATE" ${ARGN})
@@ -65,6 +73,14 @@ function(vantiro_program_build name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
+# g++ 12 reports maybe-uninitialized falsely through std::variant and std::optional moves at -O2 in some
+# targets' code; those targets, and only those, turn the warning off.
+function(vantiro_quiet_false_uninitialized)
+    foreach(target ${ARGN})
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+    endforeach()
+endfunction()
+
 # vantiro_test_program(NAME DIRECTORY dir DEPENDS targets... [SEPARATE helper namespaces...] [OPTIMISED])
 # One GoogleTest executable per folder of tests, registered with CTest as one test.
 function(vantiro_test_program name)
@@ -77,6 +93,13 @@ function(vantiro_test_program name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE VANTIRO_TEST_FIXTURES="${ARG_DIRECTORY}/fixtures")
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ARG_DIRECTORY})
+    # GoogleTest and GoogleMock are the largest headers every test file parses; each program can precompile
+    # them once (its flags and definitions differ from the other programs', so it cannot borrow theirs). Off
+    # by default: with the unity batches a program has only a few translation units, and under the
+    # sanitizers building and loading the 130 MB header image cost more than the parsing it spares.
+    if(VANTIRO_PRECOMPILED_HEADERS)
+        target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
     if(ARG_OPTIMISED)
         vantiro_program_build(${name} SEPARATE ${ARG_SEPARATE} OPTIMISED)
     else()

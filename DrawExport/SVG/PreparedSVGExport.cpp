@@ -13,8 +13,8 @@ PreparedSVGExport PreparedSVGExport::from(PreparedExportDocument document, bool 
 }
 
 std::expected<PreparedSVGExport, SVGExportError> SVGExportPreparer::prepare(const SVGExportRequest& request) {
-    const PreparedExportSource source =
-        ExportPreparation::prepareSource(ExportPreparationRequest{request.snapshot, request.selectedIDs, request.executor});
+    const PreparedExportSource source = ExportPreparation::prepareSource(
+        ExportPreparationRequest{request.snapshot, request.selectedIDs, request.executor});
     std::expected<PreparedExportDocument, ExportFailure> document =
         ExportPreparation::prepareDocument(request.options.common, source);
     if (!document)

@@ -56,8 +56,8 @@ ExportJob SVGExportBackend::makeJob(const Plan& plan, const PreparedExportDocume
 std::expected<PreparedExportDocument, SVGExportError>
 SVGExporter::prepareDocument(const SVGExportRequest& request) const {
     ExportTelemetry::Interval interval = ExportTelemetry::begin(ExportPhase::preparation);
-    const PreparedExportSource source =
-        ExportPreparation::prepareSource(ExportPreparationRequest{request.snapshot, request.selectedIDs, request.executor});
+    const PreparedExportSource source = ExportPreparation::prepareSource(
+        ExportPreparationRequest{request.snapshot, request.selectedIDs, request.executor});
     std::expected<PreparedExportDocument, ExportFailure> document =
         ExportPreparation::prepareDocument(request.options.common, source);
     if (!document) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DrawModel/Element/Element.hpp"
-#include "DrawModel/Scene/Storage/ChunkedList.hpp"
+#include "DrawModel/Scene/detail/ChunkedList.hpp"
 
 namespace vantiro {
 

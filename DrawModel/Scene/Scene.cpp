@@ -3,7 +3,7 @@
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Ordering/OrderKeyRepair.hpp"
-#include "DrawModel/Scene/Storage/SharedStorage.hpp"
+#include "DrawModel/Scene/detail/SharedStorage.hpp"
 #include "Platform/Expected.hpp"
 
 #include <algorithm>

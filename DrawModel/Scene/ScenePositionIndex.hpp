@@ -3,7 +3,7 @@
 // and adding one element copies only a small shard.
 #pragma once
 
-#include "DrawModel/Scene/Storage/ShardedMap.hpp"
+#include "DrawModel/Scene/detail/ShardedMap.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
 #include <cstddef>

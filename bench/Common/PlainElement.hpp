@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DrawModel/Element/ElementCommon.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <cstdint>
 #include <string>
@@ -9,19 +10,8 @@
 namespace vantiro::BenchElements {
 
 inline ElementCommon plainCommon(const std::string& id, ElementGeometry geometry, std::int64_t updated = 0) {
-    return ElementCommon{.id = *ElementID::fromRawValue(id),
-                         .index = std::nullopt,
-                         .geometry = geometry,
-                         .style = ElementStyle::defaults(),
-                         .seed = 1,
-                         .version = 1,
-                         .versionNonce = 1,
-                         .updated = updated,
-                         .relationships = ElementRelationships::empty(),
-                         .customData = std::nullopt,
-                         .link = std::nullopt,
-                         .locked = false,
-                         .isDeleted = false};
+    return TestElements::common(
+        id, {.geometry = geometry, .seed = 1, .version = 1, .versionNonce = 1, .updated = updated});
 }
 
 // Shape `i` of a 100-wide lattice of 20-unit cells, slightly turned.

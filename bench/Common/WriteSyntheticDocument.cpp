@@ -1,7 +1,7 @@
 // synthetic-document STYLE MINIMUM_BYTES OUT: writes a synthetic document of the style (quarters, linked,
 // shapesAndText, realistic) and at least the given size to OUT, for timing whole programs over it
 // (scenetool load --quiet).
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -24,7 +24,7 @@
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 

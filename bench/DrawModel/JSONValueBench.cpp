@@ -3,7 +3,7 @@
 #include "DrawModel/JSON/JSONValue.hpp"
 
 #include "bench/Common/BoostParseReference.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>

@@ -9,7 +9,7 @@
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
-#include "bench/Common/RealisticDocument.hpp"
+#include "tests/Common/RealisticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 

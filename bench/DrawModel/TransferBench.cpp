@@ -5,6 +5,7 @@
 #include "DrawModel/Relationships/Transfer/SceneTransferGraph.hpp"
 #include "DrawModel/Relationships/Transfer/SceneTransferPlanner.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -22,21 +23,13 @@ ElementID id(const std::string& raw) {
 }
 
 ElementCommon common(const std::string& identifier, double x, double y, std::vector<GroupID> groups) {
-    return ElementCommon{
-        .id = id(identifier),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{*Rect::make(x, y, 80, 40), Angle::zero()},
-        .style = ElementStyle::defaults(),
-        .seed = 1,
-        .version = 3,
-        .versionNonce = 2,
-        .updated = 1000,
-        .relationships = {std::move(groups), std::nullopt, std::nullopt},
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return TestElements::common(id(identifier),
+                                {.geometry = ElementGeometry{*Rect::make(x, y, 80, 40), Angle::zero()},
+                                 .seed = 1,
+                                 .version = 3,
+                                 .versionNonce = 2,
+                                 .updated = 1000,
+                                 .relationships = {std::move(groups), std::nullopt, std::nullopt}});
 }
 
 // Runs of four elements as a drawing holds them: a labelled rectangle, its label, an arrow bound from it

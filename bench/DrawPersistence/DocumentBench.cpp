@@ -12,7 +12,7 @@
 
 #include "bench/Common/BenchThreads.hpp"
 #include "bench/Common/BoostParseReference.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>

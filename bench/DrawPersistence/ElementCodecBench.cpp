@@ -6,7 +6,7 @@
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 
 #include "bench/Common/BoostParseReference.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>

@@ -10,7 +10,7 @@
 #include "Platform/Log/StandardErrorSink.hpp"
 
 #include "bench/Common/BenchThreads.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
 
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <stdexcept>
 
@@ -19,21 +20,15 @@ ElementCommon supportCommon(const std::string& identifier, Rect frame, const Sha
         groups.push_back(group(raw));
     ElementRelationships relationships = ElementRelationships::empty();
     relationships.groupIDs = std::move(groups);
-    return ElementCommon{
-        .id = id(identifier),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{frame, *Angle::make(options.angle)},
-        .style = ElementStyle::defaults(),
-        .seed = 7,
-        .version = 1,
-        .versionNonce = 0,
-        .updated = 0,
-        .relationships = std::move(relationships),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = options.locked,
-        .isDeleted = options.deleted,
-    };
+    return TestElements::common(id(identifier),
+                                {.geometry = ElementGeometry{frame, *Angle::make(options.angle)},
+                                 .seed = 7,
+                                 .version = 1,
+                                 .versionNonce = 0,
+                                 .updated = 0,
+                                 .relationships = std::move(relationships),
+                                 .locked = options.locked,
+                                 .isDeleted = options.deleted});
 }
 
 ElementProviders supportProviders() {

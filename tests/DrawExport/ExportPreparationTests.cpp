@@ -1,8 +1,8 @@
 #include "DrawExport/Contracts/ExportFormatDescriptor.hpp"
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawModel/Element/Element.hpp"
+#include "tests/Common/Rendering/RenderBuildTestSupport.hpp"
 #include "tests/DrawExport/ExportTestSupport.hpp"
-#include "tests/DrawRendering/RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

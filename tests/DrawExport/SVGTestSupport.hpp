@@ -5,8 +5,8 @@
 
 #include "DrawExport/SVG/SVGExportBackend.hpp"
 #include "DrawModel/Element/Element.hpp"
+#include "tests/Common/Rendering/RenderBuildTestSupport.hpp"
 #include "tests/DrawExport/ExportTestSupport.hpp"
-#include "tests/DrawRendering/RenderBuildTestSupport.hpp"
 
 #include <filesystem>
 #include <optional>

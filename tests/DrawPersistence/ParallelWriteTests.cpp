@@ -3,7 +3,7 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawPersistence/Document/ExcalidrawDocumentWriter.hpp"
 #include "Platform/Concurrency/Executor.hpp"
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 #include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
 #include "Platform/Concurrency/Executor.hpp"
-#include "RenderBuildTestSupport.hpp"
+#include "tests/Common/Rendering/RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

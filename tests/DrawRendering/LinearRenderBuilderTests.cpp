@@ -1,6 +1,6 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
-#include "RenderBuildTestSupport.hpp"
+#include "tests/Common/Rendering/RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
 #include "Platform/Concurrency/Executor.hpp"
-#include "RenderBuildTestSupport.hpp"
+#include "tests/Common/ElementRecords.hpp"
+#include "tests/Common/Rendering/RenderBuildTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,12 @@ namespace vantiro {
 namespace {
 
 ElementCommon cacheCommon(const std::string& id, double x, double y, double width = 40, double height = 30) {
-    return ElementCommon{
-        .id = *ElementID::fromRawValue(id),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{*Rect::make(x, y, width, height), Angle::zero()},
-        .style = ElementStyle::defaults(),
-        .seed = 1,
-        .version = 1,
-        .versionNonce = 100,
-        .updated = 0,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return TestElements::common(id,
+                                {.geometry = ElementGeometry{*Rect::make(x, y, width, height), Angle::zero()},
+                                 .seed = 1,
+                                 .version = 1,
+                                 .versionNonce = 100,
+                                 .updated = 0});
 }
 
 Element cacheRectangle(const std::string& id, double x, double y, std::optional<std::string> label = {}) {

@@ -1,7 +1,7 @@
 // The live-gesture operations of the editor store.
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
-#include "DrawModel/EditorStore/Gestures/GestureRepairs.hpp"
+#include "DrawModel/EditorStore/Gestures/detail/GestureRepairs.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "Platform/Expected.hpp"
 

@@ -1,7 +1,7 @@
 #include "DrawModel/EditorStore/Transaction/SceneTransaction.hpp"
 
-#include "DrawModel/EditorStore/Repairs/RepairSteps.hpp"
 #include "DrawModel/EditorStore/Transaction/IndexedSnapshotLinkage.hpp"
+#include "DrawModel/EditorStore/detail/RepairSteps.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
@@ -80,7 +80,7 @@ SceneTransaction::SceneTransaction(Scene scene, ElementProviders providers)
     : baseline_(scene), providers_(std::move(providers)), working_(std::move(scene)) {}
 
 void SceneTransaction::captureBefore(const ElementID& id, std::optional<std::size_t> hint) {
-    const auto [draft, inserted] = drafts_.try_emplace(id);
+    const auto [draft, inserted] = record_.drafts.try_emplace(id);
     if (!inserted)
         return;
     // The map's entries keep their place when it grows; only its iterators do not.
@@ -88,10 +88,11 @@ void SceneTransaction::captureBefore(const ElementID& id, std::optional<std::siz
     // A transaction that drafts a good part of the scene likely drafts most of it: the map takes room for
     // every element at once, rather than doubling (and walking all its entries) again and again.
     const std::size_t committedCount = baseline_.snapshot().elements.size();
-    if (drafts_.size() * largeShare >= committedCount && drafts_.bucket_count() < committedCount)
-        drafts_.reserve(committedCount);
+    if (record_.drafts.size() * largeShare >= committedCount &&
+        record_.drafts.bucket_count() < committedCount)
+        record_.drafts.reserve(committedCount);
     entry.second.before = stateIn(baseline_, id, hint);
-    draftOrder_.push_back(&entry);
+    record_.draftOrder.push_back(&entry);
 }
 
 std::optional<ElementState> SceneTransaction::stateIn(const Scene& scene, const ElementID& id,
@@ -106,14 +107,14 @@ void SceneTransaction::recordRekeyed(const Scene& before, const IDSet& named) {
     const ElementList& elements = working_.snapshot().elements;
     const ElementList& previous = before.snapshot().elements;
     for (const Element& element : elements) {
-        if (named.contains(element.id()) || drafts_.contains(element.id()))
+        if (named.contains(element.id()) || record_.drafts.contains(element.id()))
             continue;
         const std::optional<std::size_t> position = before.position(element.id());
         if (!position)
             continue;
         const Element& old = previous[*position];
         if (!old.sharesStorage(element) && !(old == element))
-            rekeyed_.insert(element.id());
+            record_.rekeyed.insert(element.id());
     }
 }
 
@@ -191,17 +192,18 @@ SceneTransaction::Outcome SceneTransaction::insertFile(JSONValue value, const st
             return {};
         return std::unexpected(SceneMutationError::conflictingFileValue(id));
     }
-    if (!fileDrafts_.contains(id)) {
+    if (!record_.fileDrafts.contains(id)) {
         const JSONValue* committed = baseline_.snapshot().files[id];
-        fileDrafts_.emplace(id, FileDraft{committed ? std::optional<JSONValue>(*committed) : std::nullopt});
+        record_.fileDrafts.emplace(
+            id, FileDraft{committed ? std::optional<JSONValue>(*committed) : std::nullopt});
     }
     VANTIRO_TRY(working_.setFile(std::move(value), id));
     return {};
 }
 
 SceneTransaction::Outcome SceneTransaction::updateSettings(DocumentSettings settings) {
-    if (!settingsBefore_)
-        settingsBefore_ = baseline_.snapshot().settings;
+    if (!record_.settingsBefore)
+        record_.settingsBefore = baseline_.snapshot().settings;
     VANTIRO_TRY(working_.updateSettings(std::move(settings)));
     return {};
 }
@@ -252,7 +254,7 @@ void SceneTransaction::captureChangedElements() {
     std::size_t index = 0;
     for (const Element& element : elements) {
         const std::size_t here = index++;
-        if (drafts_.contains(element.id()))
+        if (record_.drafts.contains(element.id()))
             continue;
         const std::optional<std::size_t> position = baseline_.position(element.id());
         if (!position)
@@ -360,13 +362,13 @@ SceneTransaction::Outcome SceneTransaction::repairBoundLabels(Positions changed)
 
 std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() const {
     std::vector<DraftEntry*> ordered;
-    ordered.reserve(draftOrder_.size());
+    ordered.reserve(record_.draftOrder.size());
     const std::size_t committedCount = baseline_.snapshot().elements.size();
-    if (draftOrder_.size() * largeShare >= committedCount) {
+    if (record_.draftOrder.size() * largeShare >= committedCount) {
         // Committed positions are distinct and below the committed count: each draft goes straight to
         // its place, in time linear in the drafts and the scene.
         std::vector<DraftEntry*> byPosition(committedCount, nullptr);
-        for (DraftEntry* entry : draftOrder_) {
+        for (DraftEntry* entry : record_.draftOrder) {
             if (const std::optional<std::size_t> hint = positionHint(entry->second))
                 byPosition[*hint] = entry;
             else
@@ -379,8 +381,8 @@ std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() con
     }
     // The committed positions are read once, before sorting, so the sort compares plain numbers.
     std::vector<std::pair<std::size_t, DraftEntry*>> keyed;
-    keyed.reserve(draftOrder_.size());
-    for (DraftEntry* entry : draftOrder_) {
+    keyed.reserve(record_.draftOrder.size());
+    for (DraftEntry* entry : record_.draftOrder) {
         const std::optional<std::size_t> hint = positionHint(entry->second);
         keyed.emplace_back(hint ? *hint + 1 : 0, entry);
     }
@@ -394,7 +396,7 @@ std::vector<SceneTransaction::DraftEntry*> SceneTransaction::orderedDrafts() con
 SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<DraftEntry*>& ordered,
                                                               GroupRepair::GroupSet& touchedGroups) {
     BuiltChanges built;
-    built.changes.reserve(ordered.size() + rekeyed_.size());
+    built.changes.reserve(ordered.size() + record_.rekeyed.size());
     // One per snapshot for the whole pass: a label question that needs a scan is asked of each snapshot
     // a few times at most, however many labels the transaction moved.
     BoundLabels beforeLabels(baseline_.snapshot());
@@ -462,7 +464,7 @@ void SceneTransaction::amendChanges(BuiltChanges& built) {
             amended.push_back(std::move(now));
     }
     // The drafts that made no change, and those the pass added, still hold their committed states.
-    for (const auto& [id, draft] : drafts_) {
+    for (const auto& [id, draft] : record_.drafts) {
         if (changed.contains(id))
             continue;
         std::optional<ElementState> after = stateIn(working_, id, positionHint(draft));
@@ -490,7 +492,7 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     collectRepairCandidates(ordered, forArrows, forLabels);
     VANTIRO_TRY(repairArrowBindings(forArrows, forLabels));
     VANTIRO_TRY(repairBoundLabels(std::move(forLabels)));
-    if (ordered.size() != drafts_.size())
+    if (ordered.size() != record_.drafts.size())
         ordered = orderedDrafts();
 
     // The commit consumes the transaction: the recorded states move into the delta, taken in committed
@@ -505,8 +507,8 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     if (built.unplaced)
         return std::unexpected(SceneDeltaError::emptyElementChange(*built.unplaced));
     std::vector<ElementChange>& elementChanges = built.changes;
-    for (const ElementID& id : rekeyed_) {
-        if (drafts_.contains(id))
+    for (const ElementID& id : record_.rekeyed) {
+        if (record_.drafts.contains(id))
             continue;
         ElementChange change =
             VANTIRO_TRY(ElementChange::make(id, stateIn(baseline_, id), stateIn(working_, id)));
@@ -518,7 +520,7 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     }
 
     std::vector<SceneFileChange> fileChanges;
-    for (const auto& [key, draft] : fileDrafts_) {
+    for (const auto& [key, draft] : record_.fileDrafts) {
         const JSONValue* present = working_.snapshot().files[key];
         std::optional<JSONValue> after = present ? std::optional<JSONValue>(*present) : std::nullopt;
         if (draft.before == after)
@@ -527,8 +529,8 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     }
 
     std::optional<SettingsChange> settingsChange;
-    if (settingsBefore_)
-        settingsChange = SettingsChange{*settingsBefore_, working_.snapshot().settings};
+    if (record_.settingsBefore)
+        settingsChange = SettingsChange{*record_.settingsBefore, working_.snapshot().settings};
 
     // Drafts and rekeyed elements are keyed by identifier, and a rekeyed element with a draft is skipped
     // above: no identifier repeats.

@@ -13,6 +13,7 @@
 
 #include "DrawModel/EditorStore/Delta/SceneDelta.hpp"
 #include "DrawModel/EditorStore/Transaction/SceneTransactionError.hpp"
+#include "DrawModel/EditorStore/Transaction/detail/TransactionRecord.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
@@ -44,17 +45,8 @@ struct SceneTransactionResult {
 
 class SceneTransaction {
 public:
-    // The committed state of a touched element with its position; absent for an element the transaction
-    // created.
-    struct Draft {
-        std::optional<ElementState> before;
-        bool operator==(const Draft&) const = default;
-    };
-    // The committed value under a written file key; absent when there was none.
-    struct FileDraft {
-        std::optional<JSONValue> before;
-        bool operator==(const FileDraft&) const = default;
-    };
+    using Draft = detail::TransactionDraft;
+    using FileDraft = detail::TransactionFileDraft;
 
     using Outcome = std::expected<void, SceneTransactionError>;
     using IDSet = std::unordered_set<ElementID>;
@@ -69,9 +61,9 @@ public:
     const Scene& baseline() const { return baseline_; }
     const ElementProviders& providers() const { return providers_; }
     const Scene& working() const { return working_; }
-    const std::unordered_map<ElementID, Draft>& drafts() const { return drafts_; }
-    const std::unordered_map<std::string, FileDraft>& fileDrafts() const { return fileDrafts_; }
-    const std::optional<DocumentSettings>& settingsBefore() const { return settingsBefore_; }
+    const std::unordered_map<ElementID, Draft>& drafts() const { return record_.drafts; }
+    const std::unordered_map<std::string, FileDraft>& fileDrafts() const { return record_.fileDrafts; }
+    const std::optional<DocumentSettings>& settingsBefore() const { return record_.settingsBefore; }
 
     // At the position, or on top when none is given: duplicateID, invalidPosition.
     Outcome insert(Element element, std::optional<std::int64_t> position = std::nullopt);
@@ -168,14 +160,7 @@ private:
     Scene baseline_;
     ElementProviders providers_;
     Scene working_;
-    std::unordered_map<ElementID, Draft> drafts_;
-    // The drafts in the order they were recorded; the map's entries never move.
-    std::vector<std::pair<const ElementID, Draft>*> draftOrder_;
-    std::unordered_map<std::string, FileDraft> fileDrafts_;
-    std::optional<DocumentSettings> settingsBefore_;
-    // Elements that no operation named but whose key the scene's repair changed; they reach the delta
-    // but, having no draft, take no part in the repair passes.
-    IDSet rekeyed_;
+    detail::TransactionRecord record_;
 };
 
 template <class Transform>

@@ -7,6 +7,7 @@
 #include "DrawModel/Element/Records/ElementBinding.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <stdexcept>
 #include <variant>
@@ -18,21 +19,8 @@ namespace StoreTest {
 namespace {
 
 ElementCommon common(const std::string& identifier, ElementGeometry geometry) {
-    return ElementCommon{
-        .id = id(identifier),
-        .index = std::nullopt,
-        .geometry = geometry,
-        .style = ElementStyle::defaults(),
-        .seed = 7,
-        .version = 1,
-        .versionNonce = 0,
-        .updated = 0,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return TestElements::common(
+        id(identifier), {.geometry = geometry, .seed = 7, .version = 1, .versionNonce = 0, .updated = 0});
 }
 
 std::optional<ElementBinding> centreBinding(const std::optional<std::string>& target) {

@@ -5,6 +5,7 @@
 #include "DrawGeometry/Angle.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/ElementCommon.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <optional>
 #include <utility>
@@ -14,21 +15,11 @@ namespace vantiro {
 namespace TestRecords {
 
 inline ElementCommon common(ElementID id, Rect frame, Angle angle) {
-    return ElementCommon{
-        .id = std::move(id),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{frame, angle},
-        .style = ElementStyle::defaults(),
-        .seed = 42,
-        .version = 7,
-        .versionNonce = 9,
-        .updated = 1000,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return TestElements::common(std::move(id), {.geometry = ElementGeometry{frame, angle},
+                                                .seed = 42,
+                                                .version = 7,
+                                                .versionNonce = 9,
+                                                .updated = 1000});
 }
 
 } // namespace TestRecords

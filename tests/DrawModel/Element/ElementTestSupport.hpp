@@ -4,6 +4,7 @@
 
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <optional>
 #include <string>
@@ -46,21 +47,12 @@ inline ElementStyle style(double strokeWidth) {
 
 // Every optional field absent, every number distinct, so that a test can change one field at a time.
 inline ElementCommon common(std::string id = "element-1") {
-    return ElementCommon{
-        .id = elementID(std::move(id)),
-        .index = std::nullopt,
-        .geometry = ElementGeometry{rect(10, 20, 30, 40), Angle::zero()},
-        .style = ElementStyle::defaults(),
-        .seed = 11,
-        .version = 3,
-        .versionNonce = 17,
-        .updated = 1'700'000'000'000,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = false,
-    };
+    return TestElements::common(elementID(std::move(id)),
+                                {.geometry = ElementGeometry{rect(10, 20, 30, 40), Angle::zero()},
+                                 .seed = 11,
+                                 .version = 3,
+                                 .versionNonce = 17,
+                                 .updated = 1'700'000'000'000});
 }
 
 inline Element rectangle(std::string id = "element-1") {

@@ -8,6 +8,7 @@
 #include "DrawGeometry/Rect.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -61,19 +62,11 @@ inline ElementStyle styleWithStroke(double strokeWidth) {
 }
 
 inline ElementCommon common(const std::string& id, Rect frame, double angle = 0) {
-    return ElementCommon{.id = eid(id),
-                         .index = std::nullopt,
-                         .geometry = ElementGeometry{frame, radians(angle)},
-                         .style = ElementStyle::defaults(),
-                         .seed = 7,
-                         .version = 1,
-                         .versionNonce = 11,
-                         .updated = 1000,
-                         .relationships = ElementRelationships::empty(),
-                         .customData = std::nullopt,
-                         .link = std::nullopt,
-                         .locked = false,
-                         .isDeleted = false};
+    return TestElements::common(eid(id), {.geometry = ElementGeometry{frame, radians(angle)},
+                                          .seed = 7,
+                                          .version = 1,
+                                          .versionNonce = 11,
+                                          .updated = 1000});
 }
 
 inline Element shape(ElementKind kind, const std::string& id, Rect frame, double angle = 0,

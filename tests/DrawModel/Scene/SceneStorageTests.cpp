@@ -1,5 +1,5 @@
-#include "DrawModel/Scene/Storage/ChunkedList.hpp"
-#include "DrawModel/Scene/Storage/ShardedMap.hpp"
+#include "DrawModel/Scene/detail/ChunkedList.hpp"
+#include "DrawModel/Scene/detail/ShardedMap.hpp"
 
 #include <gtest/gtest.h>
 

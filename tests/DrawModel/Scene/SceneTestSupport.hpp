@@ -7,6 +7,7 @@
 #include "DrawModel/Element/Payloads/UnsupportedElement.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "tests/Common/ElementRecords.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -38,21 +39,13 @@ inline std::optional<FractionalIndex> key(const std::string& raw) {
 
 inline ElementCommon common(const std::string& identifier, const std::string& orderKey = "-",
                             bool deleted = false) {
-    return ElementCommon{
-        .id = id(identifier),
-        .index = key(orderKey),
-        .geometry = ElementGeometry{},
-        .style = ElementStyle::defaults(),
-        .seed = 7,
-        .version = 1,
-        .versionNonce = 0,
-        .updated = 0,
-        .relationships = ElementRelationships::empty(),
-        .customData = std::nullopt,
-        .link = std::nullopt,
-        .locked = false,
-        .isDeleted = deleted,
-    };
+    return TestElements::common(id(identifier), {.geometry = ElementGeometry{},
+                                                 .seed = 7,
+                                                 .version = 1,
+                                                 .versionNonce = 0,
+                                                 .updated = 0,
+                                                 .index = key(orderKey),
+                                                 .isDeleted = deleted});
 }
 
 // Built out of line (SceneTestSupport.cpp): inlined into a test body, the move of the kind variant draws

@@ -3,7 +3,7 @@
 // whole list, so the store can copy its committed scene for every transaction and edit it cheaply.
 #pragma once
 
-#include "DrawModel/Scene/Storage/SharedStorage.hpp"
+#include "DrawModel/Scene/detail/SharedStorage.hpp"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
-#include "DrawModel/EditorStore/Gestures/GestureRepairs.hpp"
+#include "DrawModel/EditorStore/Gestures/detail/GestureRepairs.hpp"
 
-#include "DrawModel/EditorStore/Repairs/RepairSteps.hpp"
+#include "DrawModel/EditorStore/detail/RepairSteps.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingAcquisition.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"

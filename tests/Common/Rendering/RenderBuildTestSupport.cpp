@@ -1,4 +1,4 @@
-#include "RenderBuildTestSupport.hpp"
+#include "tests/Common/Rendering/RenderBuildTestSupport.hpp"
 
 #include "DrawModel/Element/Payloads/LinearElement.hpp"
 

@@ -2,7 +2,7 @@
 // generator.
 #pragma once
 
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <string>
 

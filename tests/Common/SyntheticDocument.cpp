@@ -1,7 +1,7 @@
-#include "bench/Common/SyntheticDocument.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
-#include "bench/Common/FixedDraws.hpp"
-#include "bench/Common/RealisticDocument.hpp"
+#include "tests/Common/FixedDraws.hpp"
+#include "tests/Common/RealisticDocument.hpp"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // the table of shards, never the whole map.
 #pragma once
 
-#include "DrawModel/Scene/Storage/SharedStorage.hpp"
+#include "DrawModel/Scene/detail/SharedStorage.hpp"
 
 #include <algorithm>
 #include <bit>

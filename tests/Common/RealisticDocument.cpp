@@ -1,6 +1,6 @@
-#include "bench/Common/RealisticDocument.hpp"
+#include "tests/Common/RealisticDocument.hpp"
 
-#include "bench/Common/FixedDraws.hpp"
+#include "tests/Common/FixedDraws.hpp"
 
 #include <algorithm>
 #include <array>
