@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 namespace vantiro {
 
@@ -55,22 +58,68 @@ std::expected<RenderReport, std::size_t> BandedRenderer::render(const Policy& po
     const std::size_t window = policy.window == 0 ? std::max<std::size_t>(1, count) : policy.window;
     RenderReport whole;
     std::vector<RenderReport::Issue> issues;
-    for (std::size_t first = 0; first < count; first += window) {
-        const std::size_t size = std::min(window, count - first);
-        std::vector<char> drawn(size, 0);
-        Executor::run(policy.executor, size,
-                      [&](std::size_t offset) { drawn[offset] = policy.drawBand(first + offset) ? 1 : 0; });
-        for (std::size_t offset = 0; offset < size; ++offset) {
-            const std::size_t band = first + offset;
-            if (!drawn[offset] || (policy.takeBand && !policy.takeBand(band)))
-                return std::unexpected(band);
-            RenderReport& report = reports_[band];
-            whole.drawnElements += report.drawnElements;
-            whole.skippedElements += report.skippedElements;
-            issues.insert(issues.end(), report.issues.begin(), report.issues.end());
-            report = RenderReport();
+    // Bands are drawn in order, at most a window ahead of the first band not yet taken; whichever thread
+    // finishes a band takes the bands that are ready, in order and one thread at a time, so that taking
+    // (encoding, for an export) overlaps the drawing of the bands after it.
+    std::mutex mutex;
+    std::condition_variable progressed;
+    std::vector<char> drawn(count, 0), finished(count, 0);
+    std::size_t next = 0; // the first band not yet taken
+    bool taking = false, stop = false;
+    std::optional<std::size_t> stopped;
+    const auto takeReady = [&](std::unique_lock<std::mutex>& lock) {
+        while (!taking && !stop && next < count && finished[next]) {
+            const std::size_t band = next;
+            taking = true;
+            lock.unlock();
+            bool taken = false;
+            try {
+                taken = drawn[band] && (!policy.takeBand || policy.takeBand(band));
+            } catch (...) {
+                lock.lock();
+                taking = false;
+                stop = true;
+                progressed.notify_all();
+                throw;
+            }
+            lock.lock();
+            taking = false;
+            if (!taken) {
+                stop = true;
+                stopped = band;
+            } else {
+                RenderReport& report = reports_[band];
+                whole.drawnElements += report.drawnElements;
+                whole.skippedElements += report.skippedElements;
+                issues.insert(issues.end(), report.issues.begin(), report.issues.end());
+                report = RenderReport();
+                ++next;
+            }
+            progressed.notify_all();
         }
-    }
+    };
+    Executor::run(policy.executor, count, [&](std::size_t band) {
+        std::unique_lock lock(mutex);
+        progressed.wait(lock, [&] { return stop || band < next + window; });
+        if (!stop) {
+            lock.unlock();
+            bool ok = false;
+            try {
+                ok = policy.drawBand(band);
+            } catch (...) {
+                lock.lock();
+                stop = true;
+                progressed.notify_all();
+                throw;
+            }
+            lock.lock();
+            drawn[band] = ok ? 1 : 0;
+        }
+        finished[band] = 1;
+        takeReady(lock);
+    });
+    if (stopped)
+        return std::unexpected(*stopped);
     orderIssuesAsDrawn(issues, scene_);
     whole.issues = std::move(issues);
     return whole;

@@ -45,12 +45,13 @@ public:
     struct Policy {
         // Where the bands are drawn; without one, one after the other on the caller.
         Executor* executor = nullptr;
-        // Bands drawn in one round of the executor; 0 for all of them in one round.
+        // How many bands may be drawn ahead of the first band not yet taken; 0 for all of them.
         std::size_t window = 0;
         // Draws one band on an executor thread, each of its tiles through drawTile; false when it failed.
         std::function<bool(std::size_t band)> drawBand;
-        // After each round, on the calling thread in band order: takes a drawn band's pixels. False stops
-        // the drawing there; bands not yet taken are dropped.
+        // Takes a drawn band's pixels, in band order and one band at a time, on whichever thread drew the
+        // band that made it ready, while later bands draw. False stops the drawing there; bands not yet
+        // taken are dropped.
         std::function<bool(std::size_t band)> takeBand;
     };
 
@@ -67,8 +68,9 @@ public:
     void drawTile(std::size_t band, std::size_t column, cairo_t* context,
                   const AffineTransform2D& sceneToUser);
 
-    // Draws every band a window at a time. The bands' reports added up with the issues in drawing order,
-    // or the first band, in order, whose drawing or taking failed.
+    // Draws every band, at most a window ahead of the bands taken, taking them in order while later ones
+    // draw. The bands' reports added up with the issues in drawing order, or the first band, in order,
+    // whose drawing or taking failed.
     std::expected<RenderReport, std::size_t> render(const Policy& policy);
 
 private:

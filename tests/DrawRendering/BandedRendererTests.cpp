@@ -45,8 +45,9 @@ TEST(BandedRenderer, CountsEachElementInTheTileHoldingTheTopLeftOfItsBounds) {
     }
 }
 
-// A window of bands is drawn in one round and taken in order before the next round starts, so that no
-// more than a window of drawn bands is ever held; the first failure in band order stops the drawing.
+// Bands are drawn at most a window ahead of the first band not yet taken and taken in order while later
+// bands draw, so that no more than a window of drawn bands is ever held; the first failure in band order
+// stops the drawing.
 TEST(BandedRenderer, TakesEachWindowInOrderAndStopsAtTheFirstFailure) {
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     struct Case {
@@ -83,6 +84,7 @@ TEST(BandedRenderer, TakesEachWindowInOrderAndStopsAtTheFirstFailure) {
                 },
             .takeBand =
                 [&](std::size_t band) {
+                    const std::lock_guard lock(mutex);
                     --held;
                     taken.push_back(band);
                     return band != c.failedTake;
