@@ -126,10 +126,11 @@ void staticPanFrame(benchmark::State& state, bool culled, bool withText = true) 
                        *Scalar::make(centreY - canvasViewHeight / 2 / zoom)};
     CanvasTarget target;
     RenderSceneCache cache;
-    // The layer's kept executor, as the static layer has it.
+    // The canvas's executor, shared by the bands and the render cache as the static layer shares it.
     Executor executor(threads);
     SceneBands::Options banding;
     banding.executor = threads == 1 ? nullptr : &executor;
+    cache.setExecutor(banding.executor);
     const std::unordered_set<ElementID> none;
     const Rect bounds = *Rect::make(0, 0, canvasViewWidth, canvasViewHeight);
     StaticScenePaint last = StaticScenePainter::paint(
