@@ -67,10 +67,6 @@ public:
     std::optional<std::string> finish() override { return std::nullopt; }
 };
 
-int threadsOf(const Executor* executor) {
-    return executor != nullptr ? executor->threadBudget() : 1;
-}
-
 // A band's image, or why it has none.
 struct BandOutcome {
     std::optional<ExportFailure> failure;
@@ -186,7 +182,7 @@ PNGImageEncoder PNGImageEncoder::failingData() {
 }
 
 std::vector<PNGBand> PNGImageEncoder::bands(const PNGPixelPlan& plan) const {
-    const std::int64_t threads = threadsOf(executor);
+    const std::int64_t threads = Executor::threadsFor(executor);
     std::int64_t rows = bandRows;
     if (rows <= 0) {
         const std::int64_t bySize =
@@ -233,7 +229,7 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
                             [&](double x, double y) { return std::pair(s * x + tx, s * y + ty); });
     const BandedRenderer::Policy policy{
         .executor = executor,
-        .window = static_cast<std::size_t>(threadsOf(executor)),
+        .window = static_cast<std::size_t>(Executor::threadsFor(executor)),
         .drawBand = [&](std::size_t band) { return drawing.drawBand(renderer, band); },
         .takeBand =
             [&](std::size_t band) {

@@ -63,18 +63,20 @@ std::expected<RenderReport, std::size_t> BandedRenderer::render(const Policy& po
     // (encoding, for an export) overlaps the drawing of the bands after it.
     std::mutex mutex;
     std::condition_variable progressed;
-    std::vector<char> drawn(count, 0), finished(count, 0);
+    // Per band: not finished yet, finished without a picture (failed or skipped), or drawn.
+    enum class BandState : char { pending, failed, drawn };
+    std::vector<BandState> states(count, BandState::pending);
     std::size_t next = 0; // the first band not yet taken
     bool taking = false, stop = false;
     std::optional<std::size_t> stopped;
     const auto takeReady = [&](std::unique_lock<std::mutex>& lock) {
-        while (!taking && !stop && next < count && finished[next]) {
+        while (!taking && !stop && next < count && states[next] != BandState::pending) {
             const std::size_t band = next;
             taking = true;
             lock.unlock();
             bool taken = false;
             try {
-                taken = drawn[band] && (!policy.takeBand || policy.takeBand(band));
+                taken = states[band] == BandState::drawn && (!policy.takeBand || policy.takeBand(band));
             } catch (...) {
                 lock.lock();
                 taking = false;
@@ -101,9 +103,9 @@ std::expected<RenderReport, std::size_t> BandedRenderer::render(const Policy& po
     Executor::run(policy.executor, count, [&](std::size_t band) {
         std::unique_lock lock(mutex);
         progressed.wait(lock, [&] { return stop || band < next + window; });
+        bool ok = false;
         if (!stop) {
             lock.unlock();
-            bool ok = false;
             try {
                 ok = policy.drawBand(band);
             } catch (...) {
@@ -113,9 +115,8 @@ std::expected<RenderReport, std::size_t> BandedRenderer::render(const Policy& po
                 throw;
             }
             lock.lock();
-            drawn[band] = ok ? 1 : 0;
         }
-        finished[band] = 1;
+        states[band] = ok ? BandState::drawn : BandState::failed;
         takeReady(lock);
     });
     if (stopped)

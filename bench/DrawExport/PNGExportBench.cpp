@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <thread>
 
 using namespace vantiro;
 
@@ -105,8 +104,7 @@ void BM_PNGExport(benchmark::State& state) {
     // Every thread's time: what drawing in bands costs over drawing once.
     state.counters["process_cpu_s"] =
         (pngBenchProcessSeconds() - cpuBefore) / static_cast<double>(state.iterations());
-    state.counters["threads"] =
-        threads > 0 ? threads : static_cast<double>(std::thread::hardware_concurrency());
+    state.counters["threads"] = threads > 0 ? threads : static_cast<double>(Executor::availableCores());
     state.counters["peak_growth_MiB"] = static_cast<double>(pngBenchPeakKiB() - before) / 1024;
     state.counters["elements"] = static_cast<double>(pngBenchPrepared().scene.elements.size());
 }

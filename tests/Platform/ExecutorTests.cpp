@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -195,21 +196,23 @@ TEST(Executor, RunsRoundsFromSeveralThreadsOneAfterTheOther) {
     std::vector<std::vector<std::atomic<int>>> runs(callers);
     for (auto& perCaller : runs)
         perCaller = std::vector<std::atomic<int>>(rounds * count);
-    {
-        std::vector<std::jthread> threads;
-        for (int caller = 0; caller < callers; ++caller)
-            threads.emplace_back([&, caller] {
-                for (std::size_t round = 0; round < rounds; ++round)
-                    executor.run(count, [&](std::size_t index) {
-                        ++running[caller];
-                        for (int otherCaller = 0; otherCaller < callers; ++otherCaller)
-                            if (otherCaller != caller && running[otherCaller].load() != 0)
-                                ++overlaps;
-                        ++runs[caller][round * count + index];
-                        --running[caller];
-                    });
+    // The callers are the threads of a second executor, each held until all have started so that no
+    // thread of it runs two callers one after the other.
+    Executor callerThreads(callers);
+    std::latch started(callers);
+    callerThreads.run(callers, [&](std::size_t callerIndex) {
+        const int caller = static_cast<int>(callerIndex);
+        started.arrive_and_wait();
+        for (std::size_t round = 0; round < rounds; ++round)
+            executor.run(count, [&](std::size_t index) {
+                ++running[caller];
+                for (int otherCaller = 0; otherCaller < callers; ++otherCaller)
+                    if (otherCaller != caller && running[otherCaller].load() != 0)
+                        ++overlaps;
+                ++runs[caller][round * count + index];
+                --running[caller];
             });
-    }
+    });
     EXPECT_EQ(overlaps.load(), 0);
     for (int caller = 0; caller < callers; ++caller)
         for (std::size_t index = 0; index < rounds * count; ++index)
