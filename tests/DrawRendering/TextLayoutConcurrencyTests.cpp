@@ -4,6 +4,8 @@
 
 #include "RenderingTestSupport.hpp"
 
+#include "tests/Common/TogetherOnThreads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -26,23 +28,20 @@ TEST(TextLayoutConcurrency, ThreadsSharingACatalogAgreeWithALoneLayout) {
 
     constexpr int threadCount = 6;
     std::vector<std::vector<TextLayout>> results(threadCount);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t)
-        threads.emplace_back([&, t] {
-            const Graphics::SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 200));
-            const Graphics::ContextHandle context(cairo_create(surface.get()));
-            for (int round = 0; round < 3; ++round)
-                for (std::size_t i = 0; i < requests.size(); ++i) {
-                    const TextLayoutRequest& request =
-                        requests[(i + static_cast<std::size_t>(t)) % requests.size()];
-                    TextLayout layout = engine.layout(request);
-                    TextLayoutDrawing::draw(layout, context.get(), RenderColor::make(0, 0, 0, 1));
-                    if (round == 0)
-                        results[static_cast<std::size_t>(t)].push_back(std::move(layout));
-                }
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+    TestThreads::runTogether(threadCount, [&](std::size_t index) {
+        const int t = static_cast<int>(index);
+        const Graphics::SurfaceHandle surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 200));
+        const Graphics::ContextHandle context(cairo_create(surface.get()));
+        for (int round = 0; round < 3; ++round)
+            for (std::size_t i = 0; i < requests.size(); ++i) {
+                const TextLayoutRequest& request =
+                    requests[(i + static_cast<std::size_t>(t)) % requests.size()];
+                TextLayout layout = engine.layout(request);
+                TextLayoutDrawing::draw(layout, context.get(), RenderColor::make(0, 0, 0, 1));
+                if (round == 0)
+                    results[static_cast<std::size_t>(t)].push_back(std::move(layout));
+            }
+    });
 
     for (int t = 0; t < threadCount; ++t)
         for (std::size_t i = 0; i < requests.size(); ++i) {

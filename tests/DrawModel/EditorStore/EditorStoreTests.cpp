@@ -6,6 +6,8 @@
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 
+#include "tests/Common/TogetherOnThreads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -418,9 +420,12 @@ TEST(EditorStoreObservers, AnObserverThatCallsBackSeesTheInstalledState) {
 TEST(EditorStore, BelongsToTheThreadThatMadeIt) {
     std::unique_ptr<EditorStore> store = makeStore();
     const auto fromAnotherThread = [&store] {
-        std::thread other(
-            [&store] { (void)store->perform("Move", TransactionCapture::immediate, moving("A", 1)); });
-        other.join();
+        const std::thread::id maker = std::this_thread::get_id();
+        // Two threads at once: one of them is not the maker.
+        TestThreads::runTogether(2, [&](std::size_t) {
+            if (std::this_thread::get_id() != maker)
+                (void)store->perform("Move", TransactionCapture::immediate, moving("A", 1));
+        });
     };
 #ifdef NDEBUG
     // Unchecked in a release build.

@@ -1,6 +1,8 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawModel/Values/LiveProviders.hpp"
 
+#include "tests/Common/TogetherOnThreads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -88,14 +90,11 @@ TEST(LiveProviders, GiveUuidsMillisecondsAndValuesInRange) {
 TEST(LiveProviders, CopiesDrawnFromSeveralThreadsGiveDistinctIdentifiers) {
     const ElementIDProvider ids = LiveProviders::ids();
     std::vector<std::vector<std::string>> drawn(4);
-    std::vector<std::thread> threads;
-    for (std::vector<std::string>& mine : drawn)
-        threads.emplace_back([copy = ids, &mine] {
-            for (int i = 0; i < 500; ++i)
-                mine.push_back(copy.makeID().rawValue());
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+    TestThreads::runTogether(static_cast<int>(drawn.size()), [&](std::size_t index) {
+        const ElementIDProvider copy = ids;
+        for (int i = 0; i < 500; ++i)
+            drawn[index].push_back(copy.makeID().rawValue());
+    });
     std::set<std::string> all;
     for (const std::vector<std::string>& mine : drawn)
         all.insert(mine.begin(), mine.end());
