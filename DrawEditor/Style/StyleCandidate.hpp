@@ -4,8 +4,8 @@
 // takes the store's.
 #pragma once
 
-#include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Edits/ElementMutationError.hpp"
+#include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Ink/FreeDrawStrokeOptions.hpp"
 #include "DrawModel/Element/Payloads/TextElement.hpp"
 #include "DrawModel/Element/Records/ElementGeometry.hpp"

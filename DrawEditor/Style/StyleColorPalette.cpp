@@ -99,8 +99,8 @@ const std::array<std::array<StyleColorFamily, 5>, 3>& familyRows() {
 }
 
 const std::array<StyleColor, 6>& quickPicks(StyleColorRole role) {
-    static constexpr std::array<StyleColor, 6> fill{StyleColor::transparent(), hex(0xffc9c9), hex(0xa5d8ff),
-                                                    hex(0xb2f2bb),             hex(0xffec99), hex(0xd0bfff)};
+    static constexpr std::array<StyleColor, 6> fill{
+        StyleColor::transparent(), hex(0xffc9c9), hex(0xa5d8ff), hex(0xb2f2bb), hex(0xffec99), hex(0xd0bfff)};
     // The last is in no family.
     static constexpr std::array<StyleColor, 6> stroke{paletteBlack,  hex(0xe03131), hex(0x1971c2),
                                                       hex(0x2f9e44), hex(0xf08c00), hex(0x7048e8)};

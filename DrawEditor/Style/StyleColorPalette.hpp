@@ -76,6 +76,7 @@ std::optional<StyleColorMatch> match(const StyleColor& color);
 
 template <> struct std::hash<vantiro::StyleColorMatch> {
     std::size_t operator()(const vantiro::StyleColorMatch& match) const {
-        return static_cast<std::size_t>(match.family) * 8 + static_cast<std::size_t>(match.shadeNumber.value_or(0));
+        return static_cast<std::size_t>(match.family) * 8 +
+               static_cast<std::size_t>(match.shadeNumber.value_or(0));
     }
 };

@@ -71,13 +71,14 @@ public:
     };
 
     // In the order of the fields, the arrowhead change last.
-    using Value = std::variant<StrokeColor, BackgroundColor, FillStyle, StrokeWidth, StrokeStyle, Opacity,
-                               FreeDrawVariability, TextColor, TextSize, TextFont, TextAlign, VerticalAlign,
-                               Arrowhead>;
+    using Value =
+        std::variant<StrokeColor, BackgroundColor, FillStyle, StrokeWidth, StrokeStyle, Opacity,
+                     FreeDrawVariability, TextColor, TextSize, TextFont, TextAlign, VerticalAlign, Arrowhead>;
 
     // From one of the cases.
     template <class Case>
-    requires std::is_constructible_v<Value, Case> StyleCommandInvocation(Case value) : value_(std::move(value)) {}
+    requires std::is_constructible_v<Value, Case> StyleCommandInvocation(Case value)
+        : value_(std::move(value)) {}
 
     static StyleCommandInvocation strokeColor(StyleColor color) { return StrokeColor{color}; }
     static StyleCommandInvocation backgroundColor(StyleColor color) { return BackgroundColor{color}; }

@@ -38,12 +38,20 @@ struct StyleCommandID {
 
 namespace StyleFields {
 
-inline constexpr std::array<StyleField, 14> allCases{
-    StyleField::strokeColor,    StyleField::backgroundColor, StyleField::fillStyle,
-    StyleField::strokeWidth,    StyleField::strokeStyle,     StyleField::opacity,
-    StyleField::freeDrawVariability, StyleField::textColor,  StyleField::textSize,
-    StyleField::textFont,       StyleField::textAlign,       StyleField::verticalAlign,
-    StyleField::startArrowhead, StyleField::endArrowhead};
+inline constexpr std::array<StyleField, 14> allCases{StyleField::strokeColor,
+                                                     StyleField::backgroundColor,
+                                                     StyleField::fillStyle,
+                                                     StyleField::strokeWidth,
+                                                     StyleField::strokeStyle,
+                                                     StyleField::opacity,
+                                                     StyleField::freeDrawVariability,
+                                                     StyleField::textColor,
+                                                     StyleField::textSize,
+                                                     StyleField::textFont,
+                                                     StyleField::textAlign,
+                                                     StyleField::verticalAlign,
+                                                     StyleField::startArrowhead,
+                                                     StyleField::endArrowhead};
 
 StyleCommandID commandID(StyleField field);
 std::string_view title(StyleField field);
@@ -56,5 +64,7 @@ bool applies(StyleField field, ToolID tool);
 } // namespace vantiro
 
 template <> struct std::hash<vantiro::StyleCommandID> {
-    std::size_t operator()(const vantiro::StyleCommandID& id) const { return std::hash<std::string>{}(id.rawValue); }
+    std::size_t operator()(const vantiro::StyleCommandID& id) const {
+        return std::hash<std::string>{}(id.rawValue);
+    }
 };

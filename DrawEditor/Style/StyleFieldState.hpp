@@ -26,7 +26,9 @@ public:
         bool operator==(const Mixed&) const = default;
     };
 
-    static StyleFieldState uniform(Value value, bool isFallback) { return StyleFieldState(Uniform{value, isFallback}); }
+    static StyleFieldState uniform(Value value, bool isFallback) {
+        return StyleFieldState(Uniform{value, isFallback});
+    }
     static StyleFieldState notApplicable() { return StyleFieldState(NotApplicable{}); }
     static StyleFieldState unavailable() { return StyleFieldState(Unavailable{}); }
     static StyleFieldState mixed() { return StyleFieldState(Mixed{}); }

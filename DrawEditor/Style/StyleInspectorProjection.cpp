@@ -37,10 +37,11 @@ struct StoredStrokeWidthKey {
 };
 
 StoredStrokeWidthKey strokeWidthKey(const Element& element) {
-    const StrokeWidthScale scale = element.kind().asFreeDraw() != nullptr ? StrokeWidthScale::freeDraw
-                                                                           : StrokeWidthScale::ordinary;
+    const StrokeWidthScale scale =
+        element.kind().asFreeDraw() != nullptr ? StrokeWidthScale::freeDraw : StrokeWidthScale::ordinary;
     const Scalar width = element.common().style.strokeWidth();
-    if (const std::optional<StrokeWidthOption> option = DrawingOptions::strokeWidthOption(width.value(), scale))
+    if (const std::optional<StrokeWidthOption> option =
+            DrawingOptions::strokeWidthOption(width.value(), scale))
         return {option, std::nullopt};
     return {std::nullopt, width};
 }
@@ -65,7 +66,8 @@ StyleFieldState<Value> foldField(const std::vector<StyleTarget>& targets, StyleF
                                  OptionOf&& optionOf, const Value& fallback) {
     KeyFold<Key> fold;
     for (const StyleTarget& target : targets) {
-        target.forEachWriteTarget(field, [&](const Element& written, const Element*) { fold.add(keyOf(written)); });
+        target.forEachWriteTarget(field,
+                                  [&](const Element& written, const Element*) { fold.add(keyOf(written)); });
         if (fold.mixed)
             return StyleFieldState<Value>::mixed();
     }
@@ -138,8 +140,8 @@ StyleInspectorProjection StyleInspectorProjection::ofTargets(const std::vector<S
         targets, StyleField::freeDrawVariability,
         [](const Element& e) { return e.kind().asFreeDraw()->strokeOptions().variability(); },
         DrawingOptions::freeDrawVariabilityOption, defaults.freeDrawVariability);
-    projection.textColor = foldField<StyleColor, StoredColorKey>(targets, StyleField::textColor, strokeColorOf,
-                                                                 colorOption, defaults.textColor);
+    projection.textColor = foldField<StyleColor, StoredColorKey>(
+        targets, StyleField::textColor, strokeColorOf, colorOption, defaults.textColor);
     projection.textSize = foldField<TextSizeOption, Scalar>(
         targets, StyleField::textSize, [](const Element& e) { return textOf(e).fontSize(); },
         [](const Scalar& size) { return DrawingOptions::textSizeOption(size.value()); }, defaults.textSize);
@@ -198,17 +200,20 @@ StyleInspectorProjection StyleInspectorProjection::ofDefaults(const DrawingDefau
     projection.strokeColor = uniformWhen(true, text ? defaults.textColor : defaults.strokeColor);
     projection.backgroundColor = uniformWhen(fills, defaults.backgroundColor);
     projection.fillStyle = uniformWhen(fills, defaults.fillStyle);
-    projection.strokeWidth = uniformWhen(StyleFields::applies(StyleField::strokeWidth, tool), defaults.strokeWidth);
-    projection.strokeStyle = uniformWhen(StyleFields::applies(StyleField::strokeStyle, tool), defaults.strokeStyle);
+    projection.strokeWidth =
+        uniformWhen(StyleFields::applies(StyleField::strokeWidth, tool), defaults.strokeWidth);
+    projection.strokeStyle =
+        uniformWhen(StyleFields::applies(StyleField::strokeStyle, tool), defaults.strokeStyle);
     projection.opacity = uniformWhen(true, defaults.opacity);
     projection.opacitySeed = defaults.opacity;
-    projection.freeDrawVariability =
-        uniformWhen(StyleFields::applies(StyleField::freeDrawVariability, tool), defaults.freeDrawVariability);
+    projection.freeDrawVariability = uniformWhen(StyleFields::applies(StyleField::freeDrawVariability, tool),
+                                                 defaults.freeDrawVariability);
     projection.textSize = uniformWhen(text, defaults.textSize);
     projection.textFont = uniformWhen(text, defaults.textFont);
     projection.textAlign = uniformWhen(text, defaults.textAlign);
     if (tool == ToolID::arrow || tool == ToolID::line) {
-        const ArrowheadPair& pair = tool == ToolID::arrow ? defaults.arrowArrowheads : defaults.lineArrowheads;
+        const ArrowheadPair& pair =
+            tool == ToolID::arrow ? defaults.arrowArrowheads : defaults.lineArrowheads;
         projection.startArrowhead = uniformWhen(true, pair.start);
         projection.endArrowhead = uniformWhen(true, pair.end);
     }
@@ -299,7 +304,8 @@ bool StyleInspectorProjection::hasAppearanceFields() const {
 }
 
 bool StyleInspectorProjection::hasStrokeFields() const {
-    return anyEditable(*this, {StyleField::strokeWidth, StyleField::strokeStyle, StyleField::freeDrawVariability});
+    return anyEditable(*this,
+                       {StyleField::strokeWidth, StyleField::strokeStyle, StyleField::freeDrawVariability});
 }
 
 bool StyleInspectorProjection::hasTextFields() const {

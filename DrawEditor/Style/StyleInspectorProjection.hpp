@@ -34,7 +34,9 @@ public:
         bool operator==(const NoSelection&) const = default;
     };
 
-    static StyleInspectorSource selection(int editableTargetCount) { return {Selection{editableTargetCount}}; }
+    static StyleInspectorSource selection(int editableTargetCount) {
+        return {Selection{editableTargetCount}};
+    }
     static StyleInspectorSource defaults(ToolID tool) { return {Defaults{tool}}; }
     static StyleInspectorSource noSelection() { return {NoSelection{}}; }
 
@@ -66,7 +68,8 @@ struct StyleInspectorProjection {
     StyleFieldState<TextSizeOption> textSize = StyleFieldState<TextSizeOption>::notApplicable();
     StyleFieldState<TextFontOption> textFont = StyleFieldState<TextFontOption>::notApplicable();
     StyleFieldState<TextAlignOption> textAlign = StyleFieldState<TextAlignOption>::notApplicable();
-    StyleFieldState<VerticalAlignOption> verticalAlign = StyleFieldState<VerticalAlignOption>::notApplicable();
+    StyleFieldState<VerticalAlignOption> verticalAlign =
+        StyleFieldState<VerticalAlignOption>::notApplicable();
     StyleFieldState<ArrowheadOption> startArrowhead = StyleFieldState<ArrowheadOption>::notApplicable();
     StyleFieldState<ArrowheadOption> endArrowhead = StyleFieldState<ArrowheadOption>::notApplicable();
     // The stroke colour row stands for the colour of text (only standalone texts, or the text tool).

@@ -21,7 +21,8 @@ enum class StyleMutationError : std::uint8_t {
     invalidTextPayload,
 };
 
-struct StylePlanError : ErrorUnion<StyleMutationError, TextAutosizeError, BoundTextEditError, ElementMutationError> {
+struct StylePlanError
+    : ErrorUnion<StyleMutationError, TextAutosizeError, BoundTextEditError, ElementMutationError> {
     using ErrorUnion::ErrorUnion;
 };
 

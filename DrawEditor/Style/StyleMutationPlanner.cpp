@@ -14,17 +14,18 @@ plan(const StyleCommandInvocation& invocation, const SceneSnapshot& snapshot,
     StyleMutationEffect effect;
     if (!selectedIDs.empty())
         // A selection never falls back to the defaults, not even when nothing in it is editable.
-        effect = VANTIRO_TRY(selectionEffect(invocation, StyleTarget::collect(snapshot, selectedIDs), defaults,
-                                             providers, engine));
+        effect = VANTIRO_TRY(selectionEffect(invocation, StyleTarget::collect(snapshot, selectedIDs),
+                                             defaults, providers, engine));
     else
         effect = defaultsEffect(invocation, activeTool, defaults);
     return StyleMutationPlan{invocation, invocation.label(), std::move(effect)};
 }
 
-std::expected<StyleMutationEffect, StylePlanError>
-selectionEffect(const StyleCommandInvocation& invocation, const std::vector<StyleTarget>& targets,
-                const DrawingDefaults& defaults, const ElementProviders& providers,
-                const TextLayoutProducing& engine) {
+std::expected<StyleMutationEffect, StylePlanError> selectionEffect(const StyleCommandInvocation& invocation,
+                                                                   const std::vector<StyleTarget>& targets,
+                                                                   const DrawingDefaults& defaults,
+                                                                   const ElementProviders& providers,
+                                                                   const TextLayoutProducing& engine) {
     const StyleField field = invocation.field();
     std::vector<StyleWriteTarget> writeTargets;
     for (const StyleTarget& target : targets)

@@ -34,10 +34,11 @@ plan(const StyleCommandInvocation& invocation, const SceneSnapshot& snapshot,
 
 // The replacements of the targets' write targets, in order, and the defaults with the same change when
 // at least one element is written (even when every element already shows the value).
-std::expected<StyleMutationEffect, StylePlanError>
-selectionEffect(const StyleCommandInvocation& invocation, const std::vector<StyleTarget>& targets,
-                const DrawingDefaults& defaults, const ElementProviders& providers,
-                const TextLayoutProducing& engine);
+std::expected<StyleMutationEffect, StylePlanError> selectionEffect(const StyleCommandInvocation& invocation,
+                                                                   const std::vector<StyleTarget>& targets,
+                                                                   const DrawingDefaults& defaults,
+                                                                   const ElementProviders& providers,
+                                                                   const TextLayoutProducing& engine);
 
 // Nothing selected: the active tool's defaults, when the field applies to the tool.
 StyleMutationEffect defaultsEffect(const StyleCommandInvocation& invocation, ToolID activeTool,

@@ -34,8 +34,8 @@ struct StyleRecord {
           roughness(style.roughness()), roundness(style.roundness()), opacity(style.opacity()) {}
 
     std::expected<ElementStyle, StylePlanError> made() const {
-        std::optional<ElementStyle> style = ElementStyle::make(strokeColor, backgroundColor, fillStyle, strokeWidth,
-                                                               strokeStyle, roughness, roundness, opacity);
+        std::optional<ElementStyle> style = ElementStyle::make(
+            strokeColor, backgroundColor, fillStyle, strokeWidth, strokeStyle, roughness, roundness, opacity);
         if (!style)
             return std::unexpected(StyleMutationError::invalidStyle);
         return *style;
@@ -79,8 +79,8 @@ std::expected<Candidates, StylePlanError> variabilityCandidates(const Element& e
         FreeDrawStrokeOptions::make(variability, current.streamline(), current.extraProperties());
     if (!options)
         return std::unexpected(StyleMutationError::invalidStyle);
-    return Candidates{
-        StyleCandidate{element, StyleReplacement{StyleReplacement::FreeDrawStrokeOptions{std::move(*options)}}}};
+    return Candidates{StyleCandidate{
+        element, StyleReplacement{StyleReplacement::FreeDrawStrokeOptions{std::move(*options)}}}};
 }
 
 std::expected<Candidates, StylePlanError> arrowheadCandidates(const Element& element, ArrowheadEnd end,
@@ -112,9 +112,10 @@ struct TextRecord {
 
     explicit TextRecord(const TextElement& payload)
         : text(payload.text()), originalText(payload.originalText()), fontSize(payload.fontSize()),
-          fontFamily(payload.fontFamily()), textAlign(payload.textAlign()), verticalAlign(payload.verticalAlign()),
-          lineHeight(payload.lineHeight()), containerID(payload.containerID()), baseline(payload.baseline()),
-          autoResize(payload.autoResize()), extraProperties(payload.extraProperties()) {}
+          fontFamily(payload.fontFamily()), textAlign(payload.textAlign()),
+          verticalAlign(payload.verticalAlign()), lineHeight(payload.lineHeight()),
+          containerID(payload.containerID()), baseline(payload.baseline()), autoResize(payload.autoResize()),
+          extraProperties(payload.extraProperties()) {}
 
     std::expected<TextElement, StylePlanError> made() const {
         std::optional<TextElement> payload =
@@ -126,11 +127,13 @@ struct TextRecord {
     }
 };
 
-std::expected<StyleCandidate, StylePlanError> laidOutCandidate(const Element& baseline, const Element& derived) {
+std::expected<StyleCandidate, StylePlanError> laidOutCandidate(const Element& baseline,
+                                                               const Element& derived) {
     const TextElement* payload = derived.kind().asText();
     if (payload == nullptr)
         return std::unexpected(StyleMutationError::invalidTextPayload);
-    return StyleCandidate{baseline, StyleReplacement{StyleReplacement::Text{*payload, derived.common().geometry}}};
+    return StyleCandidate{baseline,
+                          StyleReplacement{StyleReplacement::Text{*payload, derived.common().geometry}}};
 }
 
 // The text rule: one or two payload fields changed; a standalone text laid out again when its typography
@@ -149,14 +152,17 @@ std::expected<Candidates, StylePlanError> textCandidates(const StyleWriteTarget&
     if (payload == *current)
         return Candidates{};
     if (!target.container && !relayoutStandalone)
-        return Candidates{StyleCandidate{element, StyleReplacement{StyleReplacement::Text{payload, std::nullopt}}}};
+        return Candidates{
+            StyleCandidate{element, StyleReplacement{StyleReplacement::Text{payload, std::nullopt}}}};
 
     const ElementProviders stable = BoundTextEdit::stampKeepingProviders(element);
-    const Element restyled = VANTIRO_TRY(ElementEdits::applyingTextMetrics(element, payload, std::nullopt, stable));
+    const Element restyled =
+        VANTIRO_TRY(ElementEdits::applyingTextMetrics(element, payload, std::nullopt, stable));
     if (!target.container) {
-        const TextEditMode mode = payload.autoResize()
-                                      ? TextEditMode::intrinsic()
-                                      : TextEditMode::constrained(restyled.common().geometry.frame.width().value());
+        const TextEditMode mode =
+            payload.autoResize()
+                ? TextEditMode::intrinsic()
+                : TextEditMode::constrained(restyled.common().geometry.frame.width().value());
         const TextEditDerivation derived = VANTIRO_TRY(TextAutosizePolicy::derive(
             restyled, payload.originalText(), mode, TextMutationMetadata::transient, engine, stable));
         const StyleCandidate candidate = VANTIRO_TRY(laidOutCandidate(element, derived.element));
@@ -167,8 +173,8 @@ std::expected<Candidates, StylePlanError> textCandidates(const StyleWriteTarget&
                                           BoundTextResizeAnchor::fixedOrigin, true, engine, stable));
     Candidates result{VANTIRO_TRY(laidOutCandidate(element, derived.element))};
     if (derived.container)
-        result.push_back(StyleCandidate{*target.container,
-                                        StyleReplacement{StyleReplacement::Geometry{derived.container->common().geometry}}});
+        result.push_back(StyleCandidate{*target.container, StyleReplacement{StyleReplacement::Geometry{
+                                                               derived.container->common().geometry}}});
     return result;
 }
 
@@ -186,16 +192,18 @@ candidates(const StyleCommandInvocation& invocation, const StyleWriteTarget& wri
             else if constexpr (std::is_same_v<Change, I::BackgroundColor>)
                 return colorCandidates(element, change.color, true);
             else if constexpr (std::is_same_v<Change, I::FillStyle>)
-                return styleCandidates(element, [&](StyleRecord& r) { r.fillStyle = DrawingOptions::fillStyle(change.option); });
+                return styleCandidates(
+                    element, [&](StyleRecord& r) { r.fillStyle = DrawingOptions::fillStyle(change.option); });
             else if constexpr (std::is_same_v<Change, I::StrokeWidth>)
                 return styleCandidates(element, [&](StyleRecord& r) {
-                    r.strokeWidth = DrawingOptions::strokeWidth(change.option, element.kind().asFreeDraw() != nullptr
-                                                                                   ? StrokeWidthScale::freeDraw
-                                                                                   : StrokeWidthScale::ordinary);
+                    r.strokeWidth = DrawingOptions::strokeWidth(
+                        change.option, element.kind().asFreeDraw() != nullptr ? StrokeWidthScale::freeDraw
+                                                                              : StrokeWidthScale::ordinary);
                 });
             else if constexpr (std::is_same_v<Change, I::StrokeStyle>)
-                return styleCandidates(element,
-                                       [&](StyleRecord& r) { r.strokeStyle = DrawingOptions::strokeStyle(change.option); });
+                return styleCandidates(element, [&](StyleRecord& r) {
+                    r.strokeStyle = DrawingOptions::strokeStyle(change.option);
+                });
             else if constexpr (std::is_same_v<Change, I::Opacity>)
                 return styleCandidates(element, [&](StyleRecord& r) { r.opacity = change.value; });
             else if constexpr (std::is_same_v<Change, I::FreeDrawVariability>)
@@ -209,8 +217,9 @@ candidates(const StyleCommandInvocation& invocation, const StyleWriteTarget& wri
                     r.fontFamily = OpenInteger{DrawingOptions::fontFamily(change.option)};
                 });
             else if constexpr (std::is_same_v<Change, I::TextAlign>)
-                return textCandidates(writeTarget, engine, false,
-                                      [&](TextRecord& r) { r.textAlign = DrawingOptions::textAlign(change.option); });
+                return textCandidates(writeTarget, engine, false, [&](TextRecord& r) {
+                    r.textAlign = DrawingOptions::textAlign(change.option);
+                });
             else if constexpr (std::is_same_v<Change, I::VerticalAlign>)
                 return textCandidates(writeTarget, engine, true, [&](TextRecord& r) {
                     r.verticalAlign = DrawingOptions::verticalAlign(change.option);

@@ -92,7 +92,8 @@ StyleTarget::Writes StyleTarget::writes(StyleField field) const {
 std::vector<StyleWriteTarget> StyleTarget::writeTargets(StyleField field) const {
     std::vector<StyleWriteTarget> list;
     forEachWriteTarget(field, [&list](const Element& written, const Element* container) {
-        list.push_back(StyleWriteTarget{written, container ? std::optional<Element>(*container) : std::nullopt});
+        list.push_back(
+            StyleWriteTarget{written, container ? std::optional<Element>(*container) : std::nullopt});
     });
     return list;
 }
