@@ -8,6 +8,7 @@
 #include "DrawEditor/Style/StyleField.hpp"
 #include "DrawModel/Element/Records/Opacity.hpp"
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -113,3 +114,23 @@ private:
 };
 
 } // namespace vantiro
+
+// By case and payload, consistent with equality.
+template <> struct std::hash<vantiro::StyleCommandInvocation> {
+    std::size_t operator()(const vantiro::StyleCommandInvocation& invocation) const {
+        const std::size_t payload = std::visit(
+            [](const auto& change) -> std::size_t {
+                if constexpr (requires { change.color; })
+                    return std::hash<vantiro::StyleColor>{}(change.color);
+                else if constexpr (requires { change.value; })
+                    return std::hash<vantiro::Opacity>{}(change.value);
+                else if constexpr (requires { change.end; })
+                    return static_cast<std::size_t>(change.end) * 16 +
+                           static_cast<std::size_t>(change.option);
+                else
+                    return static_cast<std::size_t>(change.option);
+            },
+            invocation.value());
+        return payload * 31 + invocation.value().index();
+    }
+};

@@ -2,6 +2,8 @@
 
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 
+#include <algorithm>
+
 namespace vantiro {
 
 namespace {
@@ -28,6 +30,7 @@ std::vector<StyleTarget> StyleTarget::collect(const SceneSnapshot& snapshot,
     std::vector<StyleTarget> targets;
     if (selectedIDs.empty())
         return targets;
+    targets.reserve(std::min(selectedIDs.size(), snapshot.elements.size()));
     BoundLabels labels(snapshot);
     for (const Element& element : snapshot.elements) {
         const ElementCommon& common = element.common();

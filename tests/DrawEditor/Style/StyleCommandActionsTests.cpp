@@ -4,6 +4,7 @@
 #include "DrawModel/Element/Payloads/TextElement.hpp"
 #include "Platform/Log/TestSink.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
+#include "tests/DrawEditor/Commands/CommandTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
 #include "tests/DrawEditor/Style/StyleTestSupport.hpp"
@@ -233,6 +234,17 @@ TEST(StyleCommandActions, AFailedCommandWritesNothingAndLogsItsCategory) {
     EXPECT_EQ(StyleCommandFailureCategories::fromRawValue("derivation"),
               StyleCommandFailureCategory::derivation);
     EXPECT_FALSE(StyleCommandFailureCategories::fromRawValue("Derivation"));
+}
+
+TEST(StyleCommandActions, TheCommandContextHandsThemOut) {
+    EditorWindow window({rectangle("a", 0, 0, 10, 10)});
+    window.session->select(ids({"a"}));
+    const auto outcome = window.context().styleCommandActions().perform(
+        StyleCommandInvocation::strokeStyle(StrokeStyleOption::dashed));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, StyleCommandOutcome::performed(1));
+    EXPECT_EQ(window.undoLabel(), "Stroke Style");
+    EXPECT_EQ(window.defaults.drawingDefaults().strokeStyle, StrokeStyleOption::dashed);
 }
 
 } // namespace

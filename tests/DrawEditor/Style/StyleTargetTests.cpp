@@ -59,6 +59,9 @@ TEST(StyleCommandInvocation, NamesItsFieldIdentifierAndUndoName) {
               StyleCommandInvocation::strokeColor(StyleColor::transparent()));
     EXPECT_NE(StyleCommandInvocation::strokeColor(StyleColor::transparent()),
               StyleCommandInvocation::textColor(StyleColor::transparent()));
+    const std::hash<StyleCommandInvocation> hash;
+    EXPECT_EQ(hash(StyleCommandInvocation::opacity(Opacity::defaults())),
+              hash(StyleCommandInvocation::opacity(Opacity::defaults())));
 }
 
 // Which elements a field writes for each kind of target: "E" the element itself, "L" its label (written
