@@ -7,6 +7,7 @@
 #include "DrawEditor/Defaults/DrawingDefaultsAccess.hpp"
 #include "DrawEditor/Export/CanvasExportActions.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
+#include "DrawEditor/Style/StyleCommandActions.hpp"
 #include "DrawEditor/Viewport/CanvasViewportState.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 
@@ -25,6 +26,10 @@ struct EditorCommandContext {
     // Stops at the first element that is not marked deleted.
     bool hasVisibleElements() const;
     SelectionEditActions selectionEditActions() const { return SelectionEditActions(session, store); }
+    // Over the process-wide text layout engine, which lives as long as the program.
+    StyleCommandActions styleCommandActions() const {
+        return StyleCommandActions{session, store, defaults, *TextLayoutEngineProducer::shared()};
+    }
 };
 
 } // namespace vantiro

@@ -32,6 +32,32 @@ std::optional<StyleColor> StyleColor::fromStoredString(std::string_view stored) 
     return rgb(components[0], components[1], components[2]);
 }
 
+std::optional<StyleColor> StyleColor::fromUserInput(std::string_view input) {
+    constexpr std::string_view whitespace = " \t\n\r\f\v";
+    const std::size_t first = input.find_first_not_of(whitespace);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    std::string text(input.substr(first, input.find_last_not_of(whitespace) - first + 1));
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (text == "transparent")
+        return transparent();
+    std::string_view digits = text;
+    if (digits.starts_with('#'))
+        digits.remove_prefix(1);
+    std::string expanded = "#";
+    if (digits.size() == 3) {
+        for (const char c : digits)
+            expanded.append(2, c);
+    } else if (digits.size() == 6) {
+        expanded.append(digits);
+    } else {
+        return std::nullopt;
+    }
+    return fromStoredString(expanded);
+}
+
 std::string StyleColor::hexString() const {
     return rgbHexString().value_or("transparent");
 }

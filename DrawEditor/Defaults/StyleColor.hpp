@@ -1,6 +1,6 @@
 // A colour as style editing handles it: an opaque 8-bit RGB colour or transparent, with the strict text
 // form stored in documents and in the drawing defaults ("transparent" or "#" and six lower-case hex
-// digits).
+// digits) and the lenient form a user types into the colour picker's hex field.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,11 @@ public:
 
     // Exactly "transparent", or "#" and six hex digits of either case; anything else is none.
     static std::optional<StyleColor> fromStoredString(std::string_view stored);
+    // The same strict reading, as the persisted drawing defaults read their colours.
+    static std::optional<StyleColor> stored(std::string_view text) { return fromStoredString(text); }
+    // Typed text: trimmed and case-folded, "transparent", or six or three hex digits with or without one
+    // leading "#" (three digits doubled: "fa0" is "ffaa00").
+    static std::optional<StyleColor> fromUserInput(std::string_view input);
 
     bool isTransparent() const { return transparent_; }
     std::uint8_t red() const { return red_; }
