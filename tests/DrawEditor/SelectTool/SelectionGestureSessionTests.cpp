@@ -252,3 +252,23 @@ TEST(SelectionGestureSession, APressWhileAGestureRunsCancelsIt) {
     EXPECT_EQ(originOf(tool.committed("r")), point(0, 0));
     EXPECT_TRUE(tool.selected().empty()) << "the earlier press's selection came back, then the empty press";
 }
+
+TEST(SelectionGestureSession, ASelectionHoldingAStandaloneTextOffersNoSideHandleToDrag) {
+    // The group frame runs from (0, 0) to (240, 100); its right side's middle is empty canvas.
+    SelectToolHarness tool({rectangle("r", 0, 0, 100, 100), text("t", 200, 0)});
+    tool.select({"r", "t"});
+    tool.press(240, 50);
+    EXPECT_FALSE(tool.gesture.pressedSelectionHandle());
+    tool.drag(300, 60);
+    EXPECT_FALSE(tool.gesture.isResizing());
+    tool.release(300, 60);
+    EXPECT_EQ(tool.undoCount(), 0);
+
+    tool.select({"r", "t"});
+    tool.press(240, 100);
+    ASSERT_TRUE(tool.gesture.pressedSelectionHandle()) << "the corners stay";
+    tool.drag(280, 120);
+    EXPECT_TRUE(tool.gesture.isResizing());
+    tool.release(280, 120);
+    EXPECT_EQ(tool.undoLabel(), "Resize");
+}
