@@ -15,6 +15,7 @@
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Expected.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,15 @@ JSONObject object(std::string_view text) {
 Element read(const JSONObject& stored) {
     const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
     std::vector<DocumentDiagnostic> diagnostics;
-    auto element = codec.decodeElement(stored, 0, FixedProviders::deterministic(), diagnostics);
-    EXPECT_TRUE(element.has_value());
-    return *element;
+    // There is no element to go on with when the read fails: the program stops, saying where.
+    return VANTIRO_MUST(codec.decodeElement(stored, 0, FixedProviders::deterministic(), diagnostics));
 }
 
 JSONObject written(const Element& element) {
     const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
     auto stored = codec.encodeElement(element, 0);
     EXPECT_TRUE(stored.has_value());
-    return *stored;
+    return stored ? *stored : JSONObject();
 }
 
 // Reading a line, arrow or stroke made every stored point absolute by adding the frame origin and relative
