@@ -20,7 +20,6 @@
 
 #include <array>
 #include <cairo.h>
-
 #include <charconv>
 #include <cmath>
 #include <csignal>
