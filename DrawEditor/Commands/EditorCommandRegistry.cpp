@@ -2,6 +2,7 @@
 
 #include "DrawEditor/Actions/ArrangeAvailability.hpp"
 #include "DrawEditor/Actions/SelectedElements.hpp"
+#include "DrawEditor/Gestures/GridLattice.hpp"
 #include "DrawEditor/Viewport/CanvasZoomActions.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "Platform/Expected.hpp"
@@ -266,6 +267,17 @@ const char* nudgeSymbol(NudgeDirection direction) {
 }
 } // namespace
 
+std::optional<double> latticeGridInterval(std::optional<double> gridSize, double zoom) {
+    const std::optional<Scalar> zoomScalar = Scalar::make(zoom);
+    if (!zoomScalar)
+        return std::nullopt;
+    const std::optional<GridLattice> lattice =
+        GridLattice::make(gridSize ? Scalar::make(*gridSize) : std::nullopt, *zoomScalar);
+    if (!lattice)
+        return std::nullopt;
+    return lattice->sceneInterval().value();
+}
+
 EditorCommandRegistry::EditorCommandRegistry(GridIntervalSource gridInterval)
     : commands_(makeDefaultCommands(gridInterval)) {}
 
@@ -346,10 +358,10 @@ EditorCommandRegistry::nudgeStep(const EditorCommandContext& context, bool accel
     if (!context.session.isGridSnappingEnabled())
         return accelerated ? SelectionEditMetrics::acceleratedNudgeStep : SelectionEditMetrics::nudgeStep;
     const std::optional<Scalar>& gridSize = context.store.snapshot().settings.gridSize;
+    const GridIntervalSource& source = gridInterval ? gridInterval : GridIntervalSource(latticeGridInterval);
     const std::optional<double> interval =
-        gridInterval ? gridInterval(gridSize ? std::optional<double>(gridSize->value()) : std::nullopt,
-                                    context.viewportState.viewport().zoom().value())
-                     : std::nullopt;
+        source(gridSize ? std::optional<double>(gridSize->value()) : std::nullopt,
+               context.viewportState.viewport().zoom().value());
     if (!interval)
         return std::unexpected(NudgeStepError::unavailableLattice);
     return accelerated ? SelectionEditMetrics::nudgeStep : *interval;

@@ -18,13 +18,17 @@
 namespace vantiro {
 
 // The scene interval of the snapping lattice for the document's grid size (possibly absent) and the zoom,
-// or none when no lattice can be built. The application hands in the grid lattice's own rule; the nudge
-// commands use it when snapping is on.
+// or none when no lattice can be built. The nudge commands use it when snapping is on; without one given
+// they use the grid lattice's own rule (latticeGridInterval).
 using GridIntervalSource = std::function<std::optional<double>(std::optional<double> gridSize, double zoom)>;
+
+// GridLattice's interval: the grid size scaled to lie 16 to 32 view points apart at the zoom.
+std::optional<double> latticeGridInterval(std::optional<double> gridSize, double zoom);
 
 class EditorCommandRegistry {
 public:
-    // The default list.
+    // The default list, nudging by the grid lattice's interval.
+    EditorCommandRegistry() : EditorCommandRegistry(GridIntervalSource(latticeGridInterval)) {}
     explicit EditorCommandRegistry(GridIntervalSource gridInterval);
     explicit EditorCommandRegistry(std::vector<EditorCommand> commands) : commands_(std::move(commands)) {}
 
@@ -51,8 +55,8 @@ public:
     static std::vector<EditorCommand> makeSelectionCommands(const GridIntervalSource& gridInterval);
     static std::vector<EditorCommand> makeArrangeCommands();
 
-    // Snapping off: 1, or 10 accelerated. On: the lattice's interval, or 1 accelerated; unavailableLattice
-    // when no lattice can be built.
+    // Snapping off: 1, or 10 accelerated. On: the lattice's interval (the source's, or the lattice's own
+    // when none is given), or 1 accelerated; unavailableLattice when no lattice can be built.
     static std::expected<double, NudgeStepError>
     nudgeStep(const EditorCommandContext& context, bool accelerated, const GridIntervalSource& gridInterval);
     static std::expected<void, EditorCommandError> performNudge(NudgeDirection direction, bool accelerated,

@@ -75,4 +75,13 @@ GenericShapeDraftProvider::isDegenerate(GestureModifiers modifiers, Point origin
     return o == c;
 }
 
+bool GenericShapeDraftProvider::isEmptyAtRelease(const std::vector<ElementState>& states) const {
+    for (const ElementState& state : states) {
+        const Rect& frame = state.element.common().geometry.frame;
+        if (frame.width().value() == 0.0 || frame.height().value() == 0.0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace vantiro

@@ -44,6 +44,8 @@ public:
     draft(Point origin, Point current, GestureModifiers modifiers, double timestamp) override;
     std::expected<bool, GestureDraftError> isDegenerate(GestureModifiers modifiers, Point origin,
                                                         Point current) const override;
+    // Dragged out and back onto the press point (or onto its row or column), the shape has no area.
+    bool isEmptyAtRelease(const std::vector<ElementState>& states) const override;
 
     std::expected<std::pair<Point, Point>, GridSnapError> snappedCorners(GestureModifiers modifiers,
                                                                          Point origin, Point current) const;

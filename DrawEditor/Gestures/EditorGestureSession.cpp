@@ -173,6 +173,10 @@ void EditorGestureSession::commit(Point scenePoint) {
         reset(GesturePhase::cancelled);
         return;
     }
+    if (provider_->isEmptyAtRelease(states)) {
+        reset(GesturePhase::finalized);
+        return;
+    }
     if (!beginStoreGesture())
         return;
     const auto committed = sink_->commit(*activeGestureID_, states);

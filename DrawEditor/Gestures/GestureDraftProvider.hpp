@@ -32,6 +32,9 @@ public:
     // Asked only while no store gesture has begun; providers whose gesture is never empty answer false.
     virtual std::expected<bool, GestureDraftError> isDegenerate(GestureModifiers modifiers, Point origin,
                                                                 Point current) const = 0;
+    // Whether the states drafted at release would store something nobody can see or grab (a shape with
+    // no width or no height); the release then stores nothing, as a click does.
+    virtual bool isEmptyAtRelease(const std::vector<ElementState>&) const { return false; }
 };
 
 // A provider that resolves where a dragged arrow end would bind.

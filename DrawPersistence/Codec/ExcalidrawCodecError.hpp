@@ -48,6 +48,16 @@ public:
         made.jsonError_ = error;
         return made;
     }
+    // Text that is not UTF-8 (a byte, or an escaped lone surrogate) at `byteOffset`, inside the string or
+    // key at `location` when the text could be followed that far.
+    static ExcalidrawCodecError malformedText(std::size_t byteOffset,
+                                              std::optional<DocumentLocation> location) {
+        ExcalidrawCodecError made(Kind::malformedJSON);
+        made.jsonError_ = JSONValueError::invalidData();
+        made.byteOffset_ = byteOffset;
+        made.location_ = std::move(location);
+        return made;
+    }
     static ExcalidrawCodecError restoreLimitExceeded(ExcalidrawRestoreLimitViolation violation) {
         ExcalidrawCodecError made(Kind::restoreLimitExceeded);
         made.violation_ = std::move(violation);
@@ -90,6 +100,8 @@ public:
     const std::optional<ExcalidrawRestoreLimitViolation>& violation() const { return violation_; }
     std::optional<std::size_t> index() const { return index_; }
     const std::optional<DocumentLocation>& location() const { return location_; }
+    // Where in the bytes a malformed text breaks its encoding, when that is why it is malformed.
+    std::optional<std::size_t> byteOffset() const { return byteOffset_; }
 
     bool operator==(const ExcalidrawCodecError&) const = default;
 
@@ -111,6 +123,7 @@ private:
     std::optional<ExcalidrawRestoreLimitViolation> violation_;
     std::optional<std::size_t> index_;
     std::optional<DocumentLocation> location_;
+    std::optional<std::size_t> byteOffset_;
 };
 
 } // namespace vantiro

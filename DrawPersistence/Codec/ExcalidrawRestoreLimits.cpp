@@ -36,7 +36,7 @@ ExcalidrawRestoreLimits::make(std::int64_t maximumDocumentBytes, std::int64_t ma
 
 ExcalidrawRestoreLimits ExcalidrawRestoreLimits::defaults() {
     return VANTIRO_MUST(
-        make(16'777'216, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608, 64, 1'000'000.0, 75'000.0));
+        make(67'108'864, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608, 64, 1'000'000.0, 75'000.0));
 }
 
 } // namespace vantiro

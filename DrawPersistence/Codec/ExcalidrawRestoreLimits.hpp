@@ -18,8 +18,11 @@ public:
          std::int64_t maximumStringBytes, std::int64_t maximumNestingDepth, double maximumCoordinateMagnitude,
          double maximumLinearExtent);
 
-    // 16 MiB, 10,000 elements, 10,000 and 100,000 points, 10,000 and 100,000 pressures, 8 MiB strings,
-    // depth 64, coordinates up to 1,000,000 and lines up to 75,000 across.
+    // 64 MiB, 10,000 elements, 10,000 and 100,000 points, 10,000 and 100,000 pressures, 8 MiB strings,
+    // depth 64, coordinates up to 1,000,000 and lines up to 75,000 across. The size is four times what a
+    // hostile file needs to be kept to, because it also bounds what we read back of our own saves: a
+    // document's save spells out every defaulted field and the original text beside each text, so a file
+    // of older texts comes back up to twice its size and more.
     static ExcalidrawRestoreLimits defaults();
 
     std::int64_t maximumDocumentBytes() const { return maximumDocumentBytes_; }

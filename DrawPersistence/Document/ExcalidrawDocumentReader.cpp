@@ -6,6 +6,7 @@
 #include "DrawPersistence/Document/ParallelDocumentRead.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
+#include "DrawPersistence/Document/TextEncodingFault.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "Platform/Expected.hpp"
 
@@ -40,6 +41,21 @@ struct MeasuredDocumentRoot {
     DocumentTreeFacts facts;
 };
 
+// A text refused as malformed says where it stops being UTF-8, when that is why. With the text before
+// `given` given back to the system, the fault lies after it, but the path to it is no longer known.
+ExcalidrawCodecError locatedMalformed(ExcalidrawCodecError error, std::string_view bytes,
+                                      std::size_t given = 0) {
+    if (error.kind() != ExcalidrawCodecError::Kind::malformedJSON ||
+        error.jsonError() != JSONValueError::invalidData())
+        return error;
+    std::optional<TextEncodingFault> fault = TextEncodingFault::find(bytes.substr(given));
+    if (!fault)
+        return error;
+    if (given > 0)
+        return ExcalidrawCodecError::malformedText(fault->byteOffset + given, std::nullopt);
+    return ExcalidrawCodecError::malformedText(fault->byteOffset, std::move(fault->location));
+}
+
 // With `passed`, the text is read piece by piece and `passed` hears how much of it lies behind.
 std::expected<MeasuredDocumentRoot, ExcalidrawCodecError>
 parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
@@ -49,8 +65,12 @@ parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
     const JSONValue::Limits jsonLimits =
         VANTIRO_MUST(JSONValue::Limits::fromMaximumDepth(static_cast<int>(depth)));
     DocumentTreeBuilder builder;
+    std::size_t given = 0;
     if (passed)
-        builder.whenTextPassed(std::move(passed));
+        builder.whenTextPassed([&given, passed = std::move(passed)](std::size_t at) {
+            given = at;
+            passed(at);
+        });
     std::expected<JSONValue, JSONValueError> parsed = JSONValue::decode(bytes, jsonLimits, builder);
     if (!parsed) {
         const JSONValueError error = parsed.error();
@@ -58,7 +78,7 @@ parseMeasured(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
             return std::unexpected(ExcalidrawCodecError::restoreLimitExceeded(
                 {ExcalidrawRestoreLimitKind::nestingDepth, error.maximumDepth,
                  static_cast<std::int64_t>(error.maximumDepth) + 1, std::nullopt}));
-        return std::unexpected(ExcalidrawCodecError::malformedJSON(error));
+        return std::unexpected(locatedMalformed(ExcalidrawCodecError::malformedJSON(error), bytes, given));
     }
     const JSONObject* object = parsed->asObject();
     if (object == nullptr)

@@ -48,15 +48,13 @@ void writeElements(const SceneSnapshot& snapshot, JSON::Writer& writer, Failures
     writer.endArray();
 }
 
-} // namespace
-
-std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot, std::string_view source,
-                                                       const WriteOptions& options) {
-    const JSONObject root = VANTIRO_TRY(ExcalidrawEnvelope::makeRoot(snapshot, source, JSONValue::Array()));
+std::expected<std::string, ExcalidrawCodecError> writeLaidOut(const SceneSnapshot& snapshot,
+                                                              const JSONObject& root,
+                                                              const WriteOptions& options,
+                                                              JSON::Layout layout) {
     const bool parallel = snapshot.elements.size() >= options.parallelFromElements;
-    const ParallelElementsWrite::Options parallelOptions{options.executor, options.elementsPerBatch};
-    JSON::Writer writer(JSON::Layout::pretty,
-                        4096 + (parallel ? 0 : snapshot.elements.size() * expectedBytesPerElement));
+    const ParallelElementsWrite::Options parallelOptions{options.executor, options.elementsPerBatch, layout};
+    JSON::Writer writer(layout, 4096 + (parallel ? 0 : snapshot.elements.size() * expectedBytesPerElement));
     Failures failures;
     ReaderLimits readerLimits;
     // Written on several threads, the text comes in pieces: what precedes the elements, their batches,
@@ -103,6 +101,21 @@ std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snap
     if (std::optional<ExcalidrawRestoreLimitViolation> violation = readerLimits.first(bytes.size()))
         return std::unexpected(ExcalidrawCodecError::outputLimitExceeded(std::move(*violation)));
     return bytes;
+}
+
+} // namespace
+
+// The pretty form, unless it alone would keep the document from being read again: indentation is a
+// convenience for people reading the file, never a reason to refuse a save.
+std::expected<std::string, ExcalidrawCodecError> write(const SceneSnapshot& snapshot, std::string_view source,
+                                                       const WriteOptions& options) {
+    const JSONObject root = VANTIRO_TRY(ExcalidrawEnvelope::makeRoot(snapshot, source, JSONValue::Array()));
+    std::expected<std::string, ExcalidrawCodecError> pretty =
+        writeLaidOut(snapshot, root, options, JSON::Layout::pretty);
+    if (pretty || pretty.error().kind() != ExcalidrawCodecError::Kind::outputLimitExceeded ||
+        pretty.error().violation()->kind != ExcalidrawRestoreLimitKind::documentBytes)
+        return pretty;
+    return writeLaidOut(snapshot, root, options, JSON::Layout::compact);
 }
 
 } // namespace ExcalidrawDocumentWriter

@@ -1,5 +1,6 @@
 // The write path of the Excalidraw document codec: a snapshot to document bytes, keys sorted at every
-// level, pretty-printed, ending in exactly one line feed, with every unknown key that a load kept.
+// level, pretty-printed (compact when only that keeps it within the reader's size limit), ending in exactly
+// one line feed, with every unknown key that a load kept.
 #pragma once
 
 #include "DrawModel/Scene/SceneSnapshot.hpp"

@@ -6,6 +6,7 @@
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
 #include "DrawPersistence/Document/SceneRestoreDiagnostics.hpp"
+#include "DrawPersistence/Document/TextEncodingFault.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
 #include "DrawPersistence/Elements/ExcalidrawFieldReader.hpp"
 #include "Platform/Expected.hpp"
@@ -61,6 +62,7 @@ struct EntryBatch {
 
 struct ParseFailure {
     JSON::ReadError error = JSON::ReadError::invalid;
+    std::optional<TextEncodingFault> encoding; // looked for before the text can be given back
 };
 
 struct BatchOutcome {
@@ -88,7 +90,10 @@ std::vector<EntryBatch> batchesOf(const ElementsArrayLayout& layout) {
     return batches;
 }
 
-ExcalidrawCodecError parseError(JSON::ReadError error, int maximumDepth) {
+ExcalidrawCodecError parseError(const ParseFailure& failure, int maximumDepth) {
+    const JSON::ReadError error = failure.error;
+    if (error == JSON::ReadError::invalid && failure.encoding)
+        return ExcalidrawCodecError::malformedText(failure.encoding->byteOffset, failure.encoding->location);
     if (error == JSON::ReadError::tooDeep)
         return ExcalidrawCodecError::restoreLimitExceeded(
             {ExcalidrawRestoreLimitKind::nestingDepth, maximumDepth,
@@ -154,7 +159,7 @@ private:
                     JSON::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
                 if (!read) {
                     // The builder is left halfway through a value: it goes with the batch.
-                    outcome.parseFailure = ParseFailure{read.error()};
+                    outcome.parseFailure = ParseFailure{read.error(), encodingFault(range, entry)};
                     noteMalformed(index);
                     builder.reset();
                     break;
@@ -263,6 +268,26 @@ private:
         builders_.push_back(std::move(builder));
     }
 
+    // The entry's fault as a fault of the document: its offset from the document's start, its path under
+    // the entry's.
+    std::optional<TextEncodingFault> encodingFault(const ElementsArrayLayout::Entry& range,
+                                                   std::size_t entry) const {
+        std::optional<TextEncodingFault> fault =
+            TextEncodingFault::find(bytes_.substr(range.begin, range.end - range.begin));
+        if (!fault)
+            return std::nullopt;
+        fault->byteOffset += range.begin;
+        if (fault->location) {
+            DocumentLocation location{DocumentLocation::Component::field("elements"),
+                                      DocumentLocation::Component::index(entry)};
+            for (const DocumentLocation::Component& component : fault->location->components())
+                location = component.isField() ? location.appendingField(*component.fieldKey())
+                                               : location.appendingIndex(*component.indexPosition());
+            fault->location = std::move(location);
+        }
+        return fault;
+    }
+
     void noteMalformed(std::size_t index) {
         std::size_t known = firstMalformedBatch_.load(std::memory_order_relaxed);
         while (index < known && !firstMalformedBatch_.compare_exchange_weak(known, index))
@@ -333,7 +358,7 @@ std::expected<void, ExcalidrawCodecError> parsedWhole(const std::vector<BatchOut
                                                       int maximumDepth) {
     for (const BatchOutcome& batch : batches)
         if (batch.parseFailure)
-            return std::unexpected(parseError(batch.parseFailure->error, maximumDepth));
+            return std::unexpected(parseError(*batch.parseFailure, maximumDepth));
     for (const BatchOutcome& batch : batches)
         if (batch.nonFiniteNumber)
             return std::unexpected(ExcalidrawCodecError::malformedJSON(JSONValueError::nonFiniteNumber()));

@@ -34,10 +34,10 @@ struct ElementsBatch {
 };
 
 void writeBatch(const ElementList& elements, ElementsBatch& batch,
-                const std::atomic<std::size_t>& refusedFrom) {
+                const std::atomic<std::size_t>& refusedFrom, JSON::Layout layout) {
     const ExcalidrawElementCodec elementCodec{ExcalidrawRestoreLimits::defaults()};
     const DocumentLocation location{DocumentLocation::Component::field("elements")};
-    JSON::Writer writer(JSON::Layout::pretty, (batch.last - batch.first) * batchBytesPerElement);
+    JSON::Writer writer(layout, (batch.last - batch.first) * batchBytesPerElement);
     writer.continueInside(entryWriterDepth, batch.first > 0);
     batch.counts.reserve(batch.last - batch.first);
     for (std::size_t index = batch.first; index < batch.last; ++index) {
@@ -80,7 +80,7 @@ void write(const ElementList& elements, Failures& failures, ReaderLimits& reader
     Executor::run(
         options.executor, batchCount,
         [&](std::size_t b) {
-            writeBatch(elements, batches[b], refusedFrom);
+            writeBatch(elements, batches[b], refusedFrom, options.layout);
             if (batches[b].refused) {
                 std::size_t known = refusedFrom.load(std::memory_order_relaxed);
                 while (batches[b].first < known && !refusedFrom.compare_exchange_weak(

@@ -22,6 +22,7 @@ struct Options {
     // Threads to write on; absent: the batches are written one after the other on the calling thread.
     Executor* executor = nullptr;
     std::size_t elementsPerBatch = 128;
+    JSON::Layout layout = JSON::Layout::pretty;
 };
 
 // The most threads worth using for writing `elementCount` elements, the caller's included: the width of

@@ -95,7 +95,23 @@ std::optional<ElementRoundness> roundness(const ExcalidrawFieldReader& element) 
     return ElementRoundness{OpenInteger{*typeNumber}, value, extraProperties(*object, {&known})};
 }
 
-ElementStyle style(const ExcalidrawFieldReader& element) {
+// Files from before roundness was stored say "strokeSharpness": "round" instead (the key itself stays among
+// the element's unknown keys, so it is written back as it was read). Rounded edges are then the ones a new
+// element of that kind gets: a fixed radius for a rectangle, one proportional to the size for the others.
+std::optional<ElementRoundness> legacyRoundness(const ExcalidrawFieldReader& element, std::string_view type) {
+    const JSONValue* sharpness = element.find("strokeSharpness");
+    if (element.find("roundness") != nullptr || sharpness == nullptr || sharpness->asString() != "round")
+        return std::nullopt;
+    constexpr std::int64_t proportionalRadius = 2;
+    constexpr std::int64_t adaptiveRadius = 3;
+    if (type == "rectangle")
+        return ElementRoundness{OpenInteger{adaptiveRadius}, std::nullopt, JSONObject()};
+    if (type == "diamond" || type == "line" || type == "arrow")
+        return ElementRoundness{OpenInteger{proportionalRadius}, std::nullopt, JSONObject()};
+    return std::nullopt;
+}
+
+ElementStyle style(const ExcalidrawFieldReader& element, std::string_view type) {
     const ElementStyle defaults = ElementStyle::defaults();
     ColorString strokeColor{element.string("strokeColor").value_or(defaults.strokeColor().rawValue)};
     ColorString backgroundColor{
@@ -108,6 +124,8 @@ ElementStyle style(const ExcalidrawFieldReader& element) {
     const StrokeStyle strokeStyle = stroke ? StrokeStyle::fromRawString(*stroke) : defaults.strokeStyle();
     const std::optional<std::int64_t> roughness = element.integer("roughness");
     std::optional<ElementRoundness> rounding = roundness(element);
+    if (!rounding)
+        rounding = legacyRoundness(element, type);
     const double opacity = element.opacityNumber("opacity").value_or(defaults.opacity().value().value());
     // Every value is within the constructors' ranges by now.
     return VANTIRO_MUST(ElementStyle::make(std::move(strokeColor), std::move(backgroundColor), fillStyle,
@@ -236,9 +254,9 @@ StoredCommonFields read(const ExcalidrawFieldReader& element, const ExcalidrawRe
                 .id = std::move(id),
                 .index = std::move(index),
                 .geometry = read.frame,
-                .style = style(element),
+                .style = style(element, type),
                 .seed = integerOrMade(element, "seed", [&] { return providers.random.nextInt(); }),
-                .version = element.positiveInteger("version").value_or(1),
+                .version = element.positiveInteger("version", largestStoredVersion).value_or(1),
                 .versionNonce =
                     integerOrMade(element, "versionNonce", [&] { return providers.random.nextInt(); }),
                 .updated = integerOrMade(element, "updated", [&] { return providers.clock.now(); }),

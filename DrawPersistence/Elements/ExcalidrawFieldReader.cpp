@@ -10,14 +10,10 @@ std::optional<std::int64_t> exactInteger(const JSONValue& value) {
     if (!number)
         return std::nullopt;
     const double stored = number->value();
-    // -2^63 is exact as a double and fits; 2^63 is the first double above the range.
-    constexpr double lowest = -9223372036854775808.0;
-    if (std::trunc(stored) != stored || stored < lowest || stored >= -lowest)
+    constexpr double largest = 9007199254740991.0; // 2^53 - 1
+    if (std::trunc(stored) != stored || stored < -largest || stored > largest)
         return std::nullopt;
-    const auto integer = static_cast<std::int64_t>(stored);
-    if (static_cast<double>(integer) != stored)
-        return std::nullopt;
-    return integer;
+    return static_cast<std::int64_t>(stored);
 }
 
 JSONObject extraProperties(const JSONObject& object, std::initializer_list<const ElementKeySet*> excluding) {
@@ -97,10 +93,11 @@ std::optional<std::int64_t> ExcalidrawFieldReader::integer(std::string_view key)
     return read(key, [](const JSONValue& value) { return exactInteger(value); });
 }
 
-std::optional<std::int64_t> ExcalidrawFieldReader::positiveInteger(std::string_view key) const {
-    return read(key, [](const JSONValue& value) -> std::optional<std::int64_t> {
+std::optional<std::int64_t> ExcalidrawFieldReader::positiveInteger(std::string_view key,
+                                                                   std::int64_t maximum) const {
+    return read(key, [maximum](const JSONValue& value) -> std::optional<std::int64_t> {
         const std::optional<std::int64_t> integer = exactInteger(value);
-        if (!integer || *integer < 1)
+        if (!integer || *integer < 1 || *integer > maximum)
             return std::nullopt;
         return integer;
     });

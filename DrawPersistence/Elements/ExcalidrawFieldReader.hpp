@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,14 @@
 
 namespace vantiro {
 
-// A JSON number that is integral, lies in [-2^63, 2^63) and converts to a signed 64-bit integer and back
-// unchanged (-0 is 0; 1.5, 1e20 and 2^63 are not).
+// A JSON number that is integral and lies within ±(2^53 - 1) (-0 is 0; 1.5, 1e20 and 2^53 are not).
+// Numbers are read as doubles, so beyond that range the stored integer may already have been rounded to
+// its neighbour: it is refused rather than taken for what the file said.
 std::optional<std::int64_t> exactInteger(const JSONValue& value);
+
+// The largest element version a load keeps. Every edit raises a version by one and a save writes it as an
+// exact double, so a loaded version must leave room for as many edits as anyone could make.
+constexpr std::int64_t largestStoredVersion = std::int64_t{1} << 52;
 
 // The object without the keys of the sets; the kept members keep their values unchanged.
 JSONObject extraProperties(const JSONObject& object, std::initializer_list<const ElementKeySet*> excluding);
@@ -76,7 +82,9 @@ public:
     std::optional<std::string> string(std::string_view key) const;
     std::optional<std::string> nonEmptyString(std::string_view key) const;
     std::optional<std::int64_t> integer(std::string_view key) const;
-    std::optional<std::int64_t> positiveInteger(std::string_view key) const;
+    std::optional<std::int64_t>
+    positiveInteger(std::string_view key,
+                    std::int64_t maximum = std::numeric_limits<std::int64_t>::max()) const;
     std::optional<bool> boolean(std::string_view key) const;
     // Numbers accepted when at least `minimum` and at most `maximum`.
     std::optional<double> number(std::string_view key, double minimum, double maximum) const;

@@ -189,7 +189,11 @@ void compareElement(const JSONObject& stored, const Element& element, bool damag
     // Stamps, flags and links.
     r.expect(static_cast<double>(c.seed) == r.number("seed"), "seed");
     if (!rekeyed) {
-        r.expect(static_cast<double>(c.version) == r.number("version"), "version");
+        // A version with less room to rise than anyone's edits could use is read as 1 (and reported).
+        const double storedVersion = r.number("version");
+        r.expect(static_cast<double>(c.version) ==
+                     (storedVersion <= 4503599627370496.0 ? storedVersion : 1.0),
+                 "version");
         r.expect(static_cast<double>(c.versionNonce) == r.number("versionNonce"), "version nonce");
         r.expect(static_cast<double>(c.updated) == r.number("updated"), "update time");
     }

@@ -15,6 +15,7 @@
 #include "DrawPersistence/Clipboard/ExcalidrawClipboardCodec.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Elements/ExcalidrawElementCodec.hpp"
+#include "Platform/Expected.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,15 @@ JSONObject object(std::string_view text) {
 Element read(const JSONObject& stored) {
     const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
     std::vector<DocumentDiagnostic> diagnostics;
-    auto element = codec.decodeElement(stored, 0, FixedProviders::deterministic(), diagnostics);
-    EXPECT_TRUE(element.has_value());
-    return *element;
+    // There is no element to go on with when the read fails: the program stops, saying where.
+    return VANTIRO_MUST(codec.decodeElement(stored, 0, FixedProviders::deterministic(), diagnostics));
 }
 
 JSONObject written(const Element& element) {
     const ExcalidrawElementCodec codec{ExcalidrawRestoreLimits::defaults()};
     auto stored = codec.encodeElement(element, 0);
     EXPECT_TRUE(stored.has_value());
-    return *stored;
+    return stored ? *stored : JSONObject();
 }
 
 // Reading a line, arrow or stroke made every stored point absolute by adding the frame origin and relative
@@ -333,6 +333,40 @@ TEST(GroupRepairs, ATextThatBecomesALabelLeavesItsGroups) {
                 {StepKind::sendToBack, 0x73d9279a8d76be03ull},
                 {StepKind::group, 0x7f562b130321fb24ull},
                 {StepKind::undeleteElements, 0xcde39eeba7c69064ull},
+            },
+    };
+    const RunOutcome outcome = runOnStore(program);
+    EXPECT_FALSE(outcome.failure.has_value()) << report(program, *outcome.failure);
+    EXPECT_EQ(outcome.cleanSteps, program.steps.size());
+}
+
+// Not a fault of the system but of the runs' own judgement, kept so that it stays settled: an arrow's start
+// bound without a mode to the top edge of a rotated text near (991176, -991911), its fixed point on the
+// outline. The system takes that point as the outline's last crossing and stands the end off by the gap
+// (7 units for a stroke of 4); the check, its local coordinates a rounding (5e-11) outside the outline,
+// found no crossing and wanted the end on the point, without counting it doubtful as it does a point on an
+// outline elsewhere. Found by the long store runs (seed 1799543753).
+TEST(ArrowRepairs, AFixedPointOnTheOutlineIsLeftToTheSystemsRounding) {
+    const Program program{
+        .documentSeed = 0x3ae575d7ea86e250ull,
+        .elements = {0x37341ec96f4967b8ull, 0xdbbd28acceeeaefaull, 0x55d7a37565995a78ull,
+                     0x89656aacbbfec998ull, 0x3eaea2cb1ab96d7eull, 0xc2a4cb23a0839135ull,
+                     0xaa1f7b7e6eaf7762ull, 0x6c0690fe95ab7ab2ull, 0x8a0aafde3bfba77bull,
+                     0x2477d08f731c95afull, 0x80e198c72f12ebb0ull, 0x613694b3df45e7bfull,
+                     0xf4e32bc1dcc4cefcull},
+        .links = {},
+        .steps =
+            {
+                {StepKind::group, 0xa6cad929282d6f6bull},
+                {StepKind::group, 0x02abae5755dda1adull},
+                {StepKind::gestureDrawArrow, 0xbaaeaf23b863911full},
+                {StepKind::gestureDrawArrow, 0xb9e505b0d8bd8e97ull},
+                {StepKind::sendToBack, 0xf7b9c4089a98cfbdull},
+                {StepKind::resize, 0x9ca1f0f8c6fdca14ull},
+                {StepKind::replayAudit, 0x0254a1d803142e0cull},
+                {StepKind::gestureMove, 0x5de3eebe30e174dfull},
+                {StepKind::gestureMove, 0x14aec9b6b059b3aeull},
+                {StepKind::gestureRebindArrow, 0x410229d71229f0c6ull},
             },
     };
     const RunOutcome outcome = runOnStore(program);

@@ -254,6 +254,9 @@ EndAnswer boundEnd(const Element& arrow, bool start, const Terminal& t, const st
     const Crossing crossing = lastCrossing(outline, P, Q);
     answer.doubtful |= crossing.doubtful;
     if (!crossing.last) {
+        // A fixed point on the outline, within rounding, may or may not be a crossing of its own: the end
+        // then lies on it or a gap beyond it.
+        answer.doubtful |= contains(outline, P).doubtful;
         answer.at = P;
         return answer;
     }

@@ -25,6 +25,8 @@ ExportSettingDraft pngScale(std::optional<double> scale) {
 DecodedPNG exportPNG(const PreparedExportDocument& document, double scale, PNGExportBackend backend = {}) {
     const auto plan = backend.makePlan(pngScale(scale), document);
     EXPECT_TRUE(plan.has_value());
+    if (!plan)
+        return {};
     const auto artifact = backend.makeArtifact(document, *plan);
     EXPECT_TRUE(artifact.has_value());
     if (!artifact)

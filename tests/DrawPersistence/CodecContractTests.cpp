@@ -27,7 +27,7 @@ TEST(PersistenceModule, NamesItselfAndTheModulesItBuildsOn) {
 
 TEST(ExcalidrawRestoreLimits, DefaultsAreTheDocumentedNumbers) {
     const std::optional<ExcalidrawRestoreLimits> built = ExcalidrawRestoreLimits::make(
-        16777216, 10000, 10000, 100000, 10000, 100000, 8388608, 64, 1000000.0, 75000.0);
+        67108864, 10000, 10000, 100000, 10000, 100000, 8388608, 64, 1000000.0, 75000.0);
     ASSERT_TRUE(built.has_value());
     EXPECT_EQ(*built, ExcalidrawRestoreLimits::defaults());
     EXPECT_EQ(ExcalidrawCodec{}.limits, ExcalidrawRestoreLimits::defaults());

@@ -56,7 +56,7 @@ inline std::string save(const SceneSnapshot& snapshot) {
 }
 
 struct Counts {
-    std::int64_t documentBytes = 16777216;
+    std::int64_t documentBytes = 67108864;
     std::int64_t elements = 10000;
     std::int64_t pointsPerElement = 10000;
     std::int64_t totalPoints = 100000;
@@ -90,6 +90,8 @@ inline std::string describe(const ExcalidrawCodecError& error) {
     }
     if (error.index())
         out += " " + std::to_string(*error.index());
+    if (error.byteOffset())
+        out += " byte " + std::to_string(*error.byteOffset());
     if (error.location())
         out += " at " + CodecTest::describe(*error.location());
     return out;

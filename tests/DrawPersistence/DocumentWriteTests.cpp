@@ -326,16 +326,41 @@ TEST(DocumentWrite, ADocumentTheReaderWouldRefuseIsNotWritten) {
         }
     }
 
-    // Pretty-printing makes the text longer than what was read: 3 texts of 3 MiB each, written twice
-    // (text and original text), are 18 MiB, past the 16 MiB a document may have, though no string is.
+    // Texts without an original text are written with one: 3 texts of 3 MiB each become 18 MiB, which a
+    // save writes and a load reads again.
     const std::string third(3 << 20, 'y');
-    const std::expected<std::string, ExcalidrawCodecError> large = ExcalidrawCodec().encode(
+    const std::expected<std::string, ExcalidrawCodecError> doubled = ExcalidrawCodec().encode(
         snapshot({text(third, std::nullopt), text(third, std::nullopt), text(third, std::nullopt), box}));
+    ASSERT_TRUE(doubled.has_value());
+    EXPECT_GT(doubled->size(), std::size_t{6} * (3 << 20));
+    EXPECT_EQ(loaded(load(*doubled)).scene.snapshot().elements.size(), 4u);
+
+    // Where only the indentation carries a document past the size the reader admits, the same JSON is
+    // written compact. Ten lines of 10,000 points bring the indentation; ten texts, each written twice,
+    // fill the rest up to halfway into it.
+    std::vector<Element> wide(10, line(10000));
+    std::string lines = save(snapshot(wide));
+    const std::size_t prettyLines = lines.size();
+    std::erase_if(lines, [](char c) { return c == ' ' || c == '\n'; });
+    const std::size_t indentation = prettyLines - lines.size();
+    constexpr std::size_t readable = 67108864;
+    const std::size_t textBytes = (readable - lines.size() - indentation / 2) / 20;
+    for (int k = 0; k < 10; ++k)
+        wide.push_back(text(std::string(textBytes, 'y'), std::nullopt));
+    const std::expected<std::string, ExcalidrawCodecError> compact = ExcalidrawCodec().encode(snapshot(wide));
+    ASSERT_TRUE(compact.has_value()) << DocumentTest::describe(compact.error());
+    EXPECT_LE(compact->size(), readable);
+    EXPECT_EQ(compact->find('\n'), compact->size() - 1);
+    EXPECT_EQ(loaded(load(*compact)).scene.snapshot().elements.size(), 20u);
+
+    // Past the size even compact, the save is refused.
+    wide.push_back(text(std::string(textBytes, 'y'), std::nullopt));
+    const std::expected<std::string, ExcalidrawCodecError> large = ExcalidrawCodec().encode(snapshot(wide));
     ASSERT_FALSE(large.has_value());
     ASSERT_EQ(large.error().kind(), ExcalidrawCodecError::Kind::outputLimitExceeded);
     EXPECT_EQ(large.error().violation()->kind, Kind::documentBytes);
-    EXPECT_EQ(large.error().violation()->maximum, 16777216);
-    EXPECT_GT(large.error().violation()->observed, 6 * (3 << 20));
+    EXPECT_EQ(large.error().violation()->maximum, 67108864);
+    EXPECT_GT(large.error().violation()->observed, 67108864);
     EXPECT_EQ(large.error().violation()->location, std::nullopt);
 }
 

@@ -119,10 +119,11 @@ TEST(ElementCommonFields, EachFieldTakesItsDefaultOrRepairWithOneLocatedDiagnost
          R"({"seed":9223372036854775808})",
          {"invalid elements.0.seed"},
          [](const Element& e) { EXPECT_EQ(e.common().seed, 1); }},
-        {"a seed of -2^63 is kept",
+        // Read as a double, -2^63 may have been any integer near it.
+        {"a seed of -2^63 is drawn anew",
          R"({"seed":-9223372036854775808})",
-         {},
-         [](const Element& e) { EXPECT_EQ(e.common().seed, std::numeric_limits<std::int64_t>::min()); }},
+         {"invalid elements.0.seed"},
+         [](const Element& e) { EXPECT_EQ(e.common().seed, 1); }},
         {"a null index is a repair",
          R"({"index":null})",
          {"invalid elements.0.index"},
@@ -299,6 +300,85 @@ TEST(ElementCommonFields, ProvidersAreAskedOnlyForRepairs) {
     ASSERT_TRUE(codec().decodeElement(wellFormed("diamond"), 0, counting, diagnostics).has_value());
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(diagnostics.empty());
+}
+
+} // namespace vantiro
+
+namespace vantiro {
+
+using namespace CodecTest;
+
+TEST(ElementCommonFields, OlderRoundStrokeSharpnessGivesTheRoundnessOfANewRoundedElement) {
+    struct Case {
+        const char* label;
+        std::string_view type;
+        std::string_view more;
+        std::optional<std::int64_t> roundnessType;
+    };
+    const Case cases[] = {
+        {"a round rectangle gets the fixed radius", "rectangle", R"("strokeSharpness":"round")", 3},
+        {"a round diamond gets the proportional radius", "diamond", R"("strokeSharpness":"round")", 2},
+        {"a round arrow is curved", "arrow", R"("strokeSharpness":"round")", 2},
+        {"a round line is curved", "line", R"("strokeSharpness":"round")", 2},
+        {"an ellipse has no corners to round", "ellipse", R"("strokeSharpness":"round")", std::nullopt},
+        {"a sharp rectangle stays sharp", "rectangle", R"("strokeSharpness":"sharp")", std::nullopt},
+        {"a stored null roundness wins", "rectangle", R"("strokeSharpness":"round","roundness":null)",
+         std::nullopt},
+        {"a stored roundness wins", "arrow", R"("strokeSharpness":"round","roundness":{"type":1})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string stored = R"({"id":"e1","type":")" + std::string(c.type) +
+                                   R"(","points":[[0,0],[10,10],[20,0]],)" + std::string(c.more) + "}";
+        const Element element = read(stored).ok();
+        const std::optional<ElementRoundness>& roundness = element.common().style.roundness();
+        ASSERT_EQ(roundness.has_value(), c.roundnessType.has_value());
+        if (roundness) {
+            EXPECT_EQ(roundness->type.rawValue, *c.roundnessType);
+        }
+        // The older key travels through as the unknown key it is.
+        const JSONObject out = written(element);
+        ASSERT_NE(out["strokeSharpness"], nullptr);
+        EXPECT_EQ(*out["strokeSharpness"], *object(stored)["strokeSharpness"]);
+    }
+}
+
+TEST(ElementCommonFields, IntegersTheReaderMayHaveRoundedAreRepairedAndEveryLoadedVersionCanRise) {
+    struct Case {
+        const char* label;
+        std::string_view more;
+        std::vector<std::string> repairs;
+        std::int64_t version;
+    };
+    const Case cases[] = {
+        {"the largest exact integer is kept",
+         R"({"seed":9007199254740991,"versionNonce":-9007199254740991})",
+         {},
+         3},
+        // 2^53 + 1 reads as 2^53: nothing tells the two apart, so neither is taken.
+        {"a seed past 2^53", R"({"seed":9007199254740993})", {"invalid elements.0.seed"}, 3},
+        {"a nonce past -2^53",
+         R"({"versionNonce":-9007199254740993})",
+         {"invalid elements.0.versionNonce"},
+         3},
+        {"a version at 2^53", R"({"version":9007199254740992})", {"invalid elements.0.version"}, 1},
+        {"a version with too little room to rise",
+         R"({"version":4503599627370497})",
+         {"invalid elements.0.version"},
+         1},
+        {"a version with room to rise", R"({"version":4503599627370496})", {}, 4503599627370496},
+        {"a roughness past 2^53", R"({"roughness":1e17})", {"invalid elements.0.roughness"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Read result = read(wellFormed("rectangle", c.more));
+        EXPECT_EQ(result.repairs(), c.repairs);
+        const Element element = result.ok();
+        EXPECT_EQ(element.common().version, c.version);
+        ElementCommon raised = element.common();
+        raised.version += 1;
+        EXPECT_FALSE(written(element.withCommon(raised)).empty());
+    }
 }
 
 } // namespace vantiro

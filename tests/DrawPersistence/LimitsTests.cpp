@@ -101,8 +101,8 @@ TEST(RestoreLimits, DefaultDepthAndSizeAreRefusedAsThemselves) {
     // 65 levels under the default limit of 64, whatever else is wrong with the text.
     const std::string deep = std::string(65, '[') + std::string(65, ']');
     EXPECT_EQ(DocumentTest::load(deep).error(), exceeded(Kind::nestingDepth, 64, 65));
-    const std::string huge(16 * 1024 * 1024 + 1, ' ');
-    EXPECT_EQ(DocumentTest::load(huge).error(), exceeded(Kind::documentBytes, 16777216, 16777217));
+    const std::string huge(64 * 1024 * 1024 + 1, ' ');
+    EXPECT_EQ(DocumentTest::load(huge).error(), exceeded(Kind::documentBytes, 67108864, 67108865));
 }
 
 TEST(RestoreLimitScans, StringScanReportsTheFirstViolationInKeyOrder) {

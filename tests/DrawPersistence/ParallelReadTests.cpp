@@ -283,4 +283,37 @@ TEST(ParallelRead, LayoutScannedInStretchesIsTheWholeScans) {
 
 } // namespace
 
+TEST(DocumentRead, TextThatIsNotUTF8IsRefusedWithWhereItBreaks) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::size_t offset;
+        std::optional<DocumentLocation> location;
+    };
+    const std::string head = R"({"type":"excalidraw","elements":[{"id":"a","type":"rectangle"},)";
+    const Case cases[] = {
+        {"a stray byte in an element's text", head + "{\"id\":\"b\",\"text\":\"ok \xff\"}]}",
+         head.size() + 21, CodecTest::at({"elements", 1, "text"})},
+        {"a cut sequence in a key", "{\"appState\":{\"th\xc3(\":1}}", 16, CodecTest::at({"appState"})},
+        {"an encoded surrogate", head + "{\"groupIds\":[\"g\",\"\xed\xa0\x80\"]}]}", head.size() + 18,
+         CodecTest::at({"elements", 1, "groupIds", 1})},
+        {"a lone leading surrogate", R"({"source":"x\ud800y"})", 12, CodecTest::at({"source"})},
+        {"a lone trailing surrogate after a pair", R"({"k\n":{"v":"\ud83d\ude00\udc00"}})", 25,
+         CodecTest::at({"k\n", "v"})},
+        {"a byte outside every string", "{\"k\":1}\xff", 7, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ExcalidrawCodecError expected = ExcalidrawCodecError::malformedText(c.offset, c.location);
+        const ParallelLoad serial =
+            parallelReadSerially(c.bytes, ExcalidrawRestoreLimits::defaults(), RestoreCancellation::never());
+        ASSERT_FALSE(serial.has_value());
+        EXPECT_EQ(serial.error(), expected) << DocumentTest::describe(serial.error());
+        const ParallelLoad threaded =
+            parallelReadThreaded(c.bytes, ExcalidrawRestoreLimits::defaults(), RestoreCancellation::never());
+        ASSERT_FALSE(threaded.has_value());
+        EXPECT_EQ(threaded.error(), expected) << DocumentTest::describe(threaded.error());
+    }
+}
+
 } // namespace vantiro

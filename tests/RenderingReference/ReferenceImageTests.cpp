@@ -9,6 +9,7 @@
 #include "DrawRendering/Graphics/ImageSurface.hpp"
 #include "DrawRendering/Queries/RenderBounds.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
+#include "Platform/Expected.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,11 @@ Graphics::ImageSurface referenceRender(double scale) {
            0);
     const std::string bytes =
         referenceRead(std::filesystem::path(VANTIRO_TEST_FIXTURES) / "reference-scene.json");
-    const auto loaded = ExcalidrawCodec().decode(bytes, LiveProviders::all());
-    EXPECT_TRUE(loaded);
-    const RenderScene scene = ElementRenderBuilder::buildScene(loaded->scene.snapshot().elements);
+    // Without the scene there is no image to compare: the program stops, saying where.
+    const DocumentRestoreResult loaded = VANTIRO_MUST(ExcalidrawCodec().decode(bytes, LiveProviders::all()));
+    const RenderScene scene = ElementRenderBuilder::buildScene(loaded.scene.snapshot().elements);
     EXPECT_TRUE(scene.omissions.empty());
-    const Rect bounds = *RenderBounds::contentBounds(scene);
+    const Rect bounds = VANTIRO_MUST(RenderBounds::contentBounds(scene));
     const int width = static_cast<int>(std::ceil(bounds.width().value() * scale)) + 2 * referencePadding;
     const int height = static_cast<int>(std::ceil(bounds.height().value() * scale)) + 2 * referencePadding;
     Graphics::ImageSurface surface = *Graphics::ImageSurface::make(width, height);

@@ -1,13 +1,12 @@
 #include "tools/scenetool/SceneToolExport.hpp"
 
-#include "DrawExport/Files/AtomicExportWriter.hpp"
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawExport/Registry/ExportFormatRegistry.hpp"
 #include "DrawExport/SVG/SVGExportBackend.hpp"
 #include "DrawExport/Telemetry/ExportTelemetry.hpp"
 #include "DrawModel/Values/LiveProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
-#include "DrawPersistence/Files/DocumentFileReader.hpp"
+#include "tools/scenetool/SceneToolFiles.hpp"
 #include "tools/scenetool/SceneToolText.hpp"
 
 #include <charconv>
@@ -143,10 +142,9 @@ int run(int argc, char** argv, Executor& executor) {
 
     ExcalidrawCodec codec;
     codec.executor = &executor;
-    std::expected<std::string, DocumentFileError> bytes = DocumentFileReader::read(
-        arguments->in, static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes()), &executor);
+    const std::expected<std::string, std::string> bytes = SceneToolFiles::readDocument(arguments->in, codec);
     if (!bytes) {
-        std::fprintf(stderr, "error: cannot read %s\n", arguments->in.c_str());
+        std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
     }
     const std::expected<DocumentRestoreResult, ExcalidrawCodecError> loaded =
@@ -183,12 +181,15 @@ int run(int argc, char** argv, Executor& executor) {
     ExportTelemetry::end(encoding, artifact->report);
 
     ExportTelemetry::Interval write = ExportTelemetry::begin(ExportPhase::destinationWrite);
-    const std::expected<void, ExportWriteError> written =
-        AtomicExportWriter{}.write(artifact->data, arguments->out);
+    // The export's own atomic write (ExportFileSystem::live), with the system's reason kept.
+    const std::expected<void, std::string> written =
+        SceneToolFiles::writeOutput(arguments->in, arguments->out, artifact->data);
     ExportTelemetry::end(write, 0, 0);
-    if (!written)
-        return exportFailed(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed),
-                            ExportPhase::destinationWrite, format);
+    if (!written) {
+        ExportTelemetry::logFailure(ExportPhase::destinationWrite, format.id);
+        std::fprintf(stderr, "error: %s\n", written.error().c_str());
+        return 1;
+    }
     ExportTelemetry::logCompleted(artifact->report);
     std::printf("%s\n", ExportTelemetry::completionMessage(artifact->report).c_str());
     return 0;

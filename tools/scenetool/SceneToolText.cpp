@@ -12,14 +12,35 @@ namespace {
 
 constexpr std::array<const char*, 3> jsonErrorNames{"nestingLimitExceeded", "invalidData", "nonFiniteNumber"};
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
+// Control characters escaped as JSON writes them, so that no text from a document can move the terminal's
+// cursor or start a line of its own.
+std::string escaped(const std::string& text) {
+    std::string out;
     for (const char c : text) {
-        if (c == '"' || c == '\\')
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
             out += '\\';
-        out += c;
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[byte >> 4U];
+            out += hex[byte & 0xFU];
+        } else {
+            out += c;
+        }
     }
-    return out + "\"";
+    return out;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + escaped(text) + "\"";
 }
 
 } // namespace
@@ -39,9 +60,9 @@ std::string diagnostic(const DocumentDiagnostic& diagnostic) {
     std::string out =
         std::string(CodecCaseNames::name(diagnostic.code)) + " at " + location(diagnostic.location);
     if (diagnostic.details) {
-        out += " id=" + diagnostic.details->id().rawValue();
+        out += " id=" + escaped(diagnostic.details->id().rawValue());
         if (diagnostic.details->assigned())
-            out += " assigned=" + diagnostic.details->assigned()->rawValue();
+            out += " assigned=" + escaped(diagnostic.details->assigned()->rawValue());
     }
     return out;
 }
@@ -60,6 +81,8 @@ std::string error(const ExcalidrawCodecError& error) {
         if (json->kind == JSONValueError::Kind::nestingLimitExceeded)
             out += " maximumDepth=" + std::to_string(json->maximumDepth);
     }
+    if (const auto offset = error.byteOffset())
+        out += " byteOffset=" + std::to_string(*offset);
     if (const auto index = error.index())
         out += " index=" + std::to_string(*index);
     if (const auto& at = error.location())

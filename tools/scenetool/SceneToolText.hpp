@@ -14,7 +14,7 @@ namespace SceneToolText {
 std::string location(const DocumentLocation& location);
 // "missingFieldDefaulted at ["type"]", with the identifiers of the details after it.
 std::string diagnostic(const DocumentDiagnostic& diagnostic);
-// "restoreLimitExceeded documentBytes maximum=16777216 observed=16777217", "elementNotObject index=2", ...
+// "restoreLimitExceeded documentBytes maximum=67108864 observed=67108865", "elementNotObject index=2", ...
 std::string error(const ExcalidrawCodecError& error);
 } // namespace SceneToolText
 

@@ -1,10 +1,10 @@
 // scenetool: loads a scene document and reports what the codec made of it, or loads one and writes it
 // back with the document writer. A developer's tool for looking at documents and their repairs.
+#include "DrawExport/PNG/PNGPixelPlan.hpp"
 #include "DrawModel/Values/LiveProviders.hpp"
 #include "DrawPersistence/Codec/CodecCaseNames.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawPersistence/Files/AtomicFileWriter.hpp"
-#include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "DrawPersistence/Telemetry/RestoreTelemetry.hpp"
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Graphics/GraphicsContext.hpp"
@@ -15,11 +15,14 @@
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/TestSink.hpp"
 #include "tools/scenetool/SceneToolExport.hpp"
+#include "tools/scenetool/SceneToolFiles.hpp"
 #include "tools/scenetool/SceneToolText.hpp"
 
 #include <array>
+#include <cairo.h>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -38,27 +41,6 @@ int usage() {
                "       scenetool export IN OUT.svg [--no-fonts] [--transparent] [--padding P]\n",
                stderr);
     return 2;
-}
-
-// The document, read whole only once it is known to be a regular file within the codec's size limit.
-// A file that is too large is refused here with the codec's own error.
-std::expected<std::string, std::string> readDocument(const std::string& path, const ExcalidrawCodec& codec) {
-    const auto limit = static_cast<std::uint64_t>(codec.limits.maximumDocumentBytes());
-    std::expected<std::string, DocumentFileError> bytes =
-        DocumentFileReader::read(path, limit, codec.executor);
-    if (bytes)
-        return std::move(*bytes);
-    switch (bytes.error().kind) {
-    case DocumentFileError::Kind::unreadable:
-        return std::unexpected("cannot read " + path + ": " + std::strerror(bytes.error().systemError));
-    case DocumentFileError::Kind::notRegularFile:
-        return std::unexpected("cannot read " + path + ": not a regular file");
-    case DocumentFileError::Kind::tooLarge:
-        break;
-    }
-    return std::unexpected(SceneToolText::error(ExcalidrawCodecError::restoreLimitExceeded(
-        {ExcalidrawRestoreLimitKind::documentBytes, codec.limits.maximumDocumentBytes(),
-         static_cast<std::int64_t>(bytes.error().size), std::nullopt})));
 }
 
 void printTelemetry(const Log::TestSink& sink) {
@@ -93,7 +75,7 @@ ExcalidrawCodec toolCodec(Executor& executor) {
 
 int load(const std::string& path, LoadReport report, Executor& executor) {
     const ExcalidrawCodec codec = toolCodec(executor);
-    std::expected<std::string, std::string> bytes = readDocument(path, codec);
+    std::expected<std::string, std::string> bytes = SceneToolFiles::readDocument(path, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
@@ -130,7 +112,7 @@ int load(const std::string& path, LoadReport report, Executor& executor) {
 
 int roundtrip(const std::string& in, const std::string& out, Executor& executor) {
     const ExcalidrawCodec codec = toolCodec(executor);
-    std::expected<std::string, std::string> bytes = readDocument(in, codec);
+    std::expected<std::string, std::string> bytes = SceneToolFiles::readDocument(in, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
@@ -173,7 +155,7 @@ std::optional<double> parseScale(std::string_view text) {
 // Renders the document's content, at the scale, on its canvas colour, into a PNG of the content bounds.
 int render(const std::string& in, const std::string& out, double scale, Executor& executor) {
     const ExcalidrawCodec codec = toolCodec(executor);
-    const std::expected<std::string, std::string> bytes = readDocument(in, codec);
+    const std::expected<std::string, std::string> bytes = SceneToolFiles::readDocument(in, codec);
     if (!bytes) {
         std::fprintf(stderr, "error: %s\n", bytes.error().c_str());
         return 1;
@@ -191,16 +173,23 @@ int render(const std::string& in, const std::string& out, double scale, Executor
         std::fprintf(stderr, "error: %s has nothing to render\n", in.c_str());
         return 1;
     }
-    const double width = std::ceil(bounds->width().value() * scale);
-    const double height = std::ceil(bounds->height().value() * scale);
-    std::expected<Graphics::ImageSurface, Graphics::GraphicsError> surface =
-        std::max(width, height) <= Graphics::ImageSurface::maximumSide
-            ? Graphics::ImageSurface::make(std::max(1, static_cast<int>(width)),
-                                           std::max(1, static_cast<int>(height)))
-            : std::unexpected(Graphics::GraphicsError::invalidSize);
-    if (!surface) {
+    const double width = std::max(1.0, std::ceil(bounds->width().value() * scale));
+    const double height = std::max(1.0, std::ceil(bounds->height().value() * scale));
+    if (std::max(width, height) > Graphics::ImageSurface::maximumSide) {
         std::fprintf(stderr, "error: an image of %.0f x %.0f pixels cannot be made (at most %d a side)\n",
                      width, height, Graphics::ImageSurface::maximumSide);
+        return 1;
+    }
+    // The export's bound on one bitmap, checked before the pixels are asked for.
+    if (width * height * 4 > static_cast<double>(PNGPixelPlan::maximumBitmapByteCount)) {
+        std::fprintf(stderr, "error: an image of %.0f x %.0f pixels would need more than 256 MiB\n", width,
+                     height);
+        return 1;
+    }
+    std::expected<Graphics::ImageSurface, Graphics::GraphicsError> surface =
+        Graphics::ImageSurface::make(static_cast<int>(width), static_cast<int>(height));
+    if (!surface) {
+        std::fprintf(stderr, "error: out of memory\n");
         return 1;
     }
     std::expected<Graphics::GraphicsContext, Graphics::GraphicsError> context =
@@ -219,8 +208,21 @@ int render(const std::string& in, const std::string& out, double scale, Executor
     }
     const RenderReport report = CairoRenderer::render(scene, context->raw(), *transform,
                                                       RenderCanvasBackgroundPolicy::opaque(canvas));
-    if (const std::expected<void, Graphics::GraphicsError> written = surface->writePNG(out); !written) {
-        std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
+    std::string png;
+    const cairo_status_t encoded = cairo_surface_write_to_png_stream(
+        surface->raw(),
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    if (encoded != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "error: the PNG could not be encoded\n");
+        return 1;
+    }
+    if (const std::expected<void, std::string> written = SceneToolFiles::writeOutput(in, out, png);
+        !written) {
+        std::fprintf(stderr, "error: %s\n", written.error().c_str());
         return 1;
     }
     std::printf("elements: %zu\nomissions: %zu\ndrawn: %lld\nskipped: %lld\nissues: %zu\nsize: %d x %d\n",
@@ -235,6 +237,9 @@ int render(const std::string& in, const std::string& out, double scale, Executor
 } // namespace vantiro
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with its own error, which the tool reports after removing
+    // its temporary file, instead of the process being killed halfway through.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return vantiro::usage();
     const std::string_view command = argv[1];

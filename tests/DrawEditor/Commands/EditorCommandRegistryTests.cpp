@@ -244,11 +244,13 @@ TEST(EditorCommandRegistry, NudgeStepsFollowGridSnapping) {
     const Case cases[] = {
         {"plain, snapping off", false, "selection.nudge.left", -1, 0},
         {"accelerated, snapping off", false, "selection.nudge.accelerated.left", -10, 0},
-        {"plain, snapping on: the grid interval", true, "selection.nudge.left", -20, 0},
+        // The window is at zoom 2: the grid of 20 lies 40 view points apart, so the lattice halves it.
+        {"plain, snapping on: the lattice's interval", true, "selection.nudge.left", -10, 0},
         {"accelerated, snapping on: one unit", true, "selection.nudge.accelerated.left", -1, 0},
-        {"down with snapping on", true, "selection.nudge.down", 0, 20},
+        {"down with snapping on", true, "selection.nudge.down", 0, 10},
     };
-    const EditorCommandRegistry registry(fixedGridInterval(20.0));
+    // No interval source given: the editor's own, from the grid lattice and the viewport's zoom.
+    const EditorCommandRegistry registry;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EditorWindow window({rectangle("a", 100, 100, 10, 10)}, c.snapping);
@@ -261,6 +263,20 @@ TEST(EditorCommandRegistry, NudgeStepsFollowGridSnapping) {
         EXPECT_EQ(frame.origin().y.value(), 100 + c.dy);
         EXPECT_EQ(window.undoLabel(), "Nudge");
         EXPECT_EQ(window.store->historyState().undoCount, 1);
+    }
+
+    struct Zoomed {
+        double zoom;
+        double step;
+    };
+    for (const Zoomed& z : {Zoomed{1.0, 20}, Zoomed{0.5, 40}, Zoomed{3.0, 10}, Zoomed{0.25, 80}}) {
+        SCOPED_TRACE(z.zoom);
+        EditorWindow window({rectangle("a", 100, 100, 10, 10)}, true);
+        window.viewportState->setViewport(viewport(0, 0, z.zoom));
+        window.session->select(ids({"a"}));
+        ASSERT_TRUE(
+            registry.command(EditorCommandID::nudge(NudgeDirection::right, false))->run(window.context()));
+        EXPECT_EQ(window.element("a").common().geometry.frame.origin().x.value(), 100 + z.step);
     }
 
     EditorWindow window({rectangle("a", 100, 100, 10, 10)}, true);

@@ -139,18 +139,43 @@ TEST(GestureSession, NothingReachesTheStoreBeforeTheThresholdAndTheDraftTakesSha
     EXPECT_EQ(zoomed.session.currentModifiers(), shiftKey);
     zoomed.move(100, 104);
     EXPECT_EQ(zoomed.sink->calls, (Strings{"begin 1 Add Rectangle", "update 1"}));
+    ASSERT_TRUE(zoomed.store->gesturePreview());
     const Rect preview = zoomed.store->gesturePreview()->states.at(0).element.common().geometry.frame;
     EXPECT_NEAR(preview.height().value(), 0.4, 1e-12);
     // Shift mid-drag re-drafts at once: a 0.4 square.
     zoomed.session.updateModifiers(shiftKey, 0.2);
+    ASSERT_TRUE(zoomed.store->gesturePreview());
     const Rect square = zoomed.store->gesturePreview()->states.at(0).element.common().geometry.frame;
     EXPECT_NEAR(square.width().value(), 0.4, 1e-12);
-    // Back onto the press point once the store gesture has begun: the degeneracy is no longer asked, the
-    // zero-size shape is drafted and committed.
-    zoomed.release(100, 100, {});
-    EXPECT_EQ(zoomed.sink->calls.back(), "commit 1");
-    ASSERT_EQ(zoomed.added().size(), 1u);
-    EXPECT_EQ(committedFrame(zoomed.added()[0]), *Rect::make(10, 10, 0, 0));
+}
+
+TEST(GestureSession, AShapeReleasedWithoutWidthOrHeightStoresNothing) {
+    struct Case {
+        const char* label;
+        Point releasedAt;
+        std::size_t added;
+    };
+    // Pressed at (100, 100) at zoom 10 without snapping, dragged to (100, 104) so the store gesture begins.
+    const Case cases[] = {
+        {"back onto the press point", point(100, 100), 0},
+        {"onto the press point's row", point(130, 100), 0},
+        {"onto the press point's column", point(100, 130), 0},
+        {"away from both", point(130, 130), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GestureHarness harness({}, 10.0, false);
+        harness.press(ToolID::rectangle, 100, 100);
+        harness.move(100, 104);
+        ASSERT_TRUE(harness.store->gesturePreview());
+        harness.release(c.releasedAt.x.value(), c.releasedAt.y.value(), {});
+        EXPECT_EQ(harness.session.phase(), GesturePhase::finalized);
+        EXPECT_EQ(harness.added().size(), c.added);
+        EXPECT_EQ(harness.store->historyState().undoCount, static_cast<int>(c.added));
+        EXPECT_EQ(harness.finalized.size(), c.added);
+        EXPECT_FALSE(harness.store->gesturePreview());
+        EXPECT_EQ(harness.sink->calls.back(), c.added == 0 ? "cancel 1" : "commit 1");
+    }
 }
 
 TEST(GestureSession, ProviderAndStoreErrorsEndCancelledWithTheDrawingUnchanged) {

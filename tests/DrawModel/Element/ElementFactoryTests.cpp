@@ -1,4 +1,5 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "Platform/Expected.hpp"
 #include "tests/DrawModel/Element/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,9 @@ ElementFactory::FreeDrawContent stroke(InkPath samples, bool simulatePressure) {
     return content;
 }
 
+// There is no element to go on with when the factory refuses: the program stops, saying where.
 Element made(std::expected<Element, ElementFactoryError> result) {
-    EXPECT_TRUE(result.has_value());
-    return *result;
+    return VANTIRO_MUST(std::move(result));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Element/Restore/ElementRestore.hpp"
+#include "Platform/Expected.hpp"
 #include "tests/DrawModel/Element/ElementEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,8 @@ ElementKind storedLine(std::vector<Point> points, std::optional<Point> lastCommi
 }
 
 Element restored(ElementRestoreFields fields) {
-    std::expected<Element, ElementRestoreError> result = ElementRestore::restoring(std::move(fields));
-    EXPECT_TRUE(result.has_value());
-    return *result;
+    // There is no element to go on with when the restore refuses: the program stops, saying where.
+    return VANTIRO_MUST(ElementRestore::restoring(std::move(fields)));
 }
 
 } // namespace

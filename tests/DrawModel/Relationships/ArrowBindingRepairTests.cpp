@@ -47,7 +47,7 @@ TEST(ArrowBindingRepair, MovingAShapeRepairsItsArrowsInIdentifierOrder) {
         ASSERT_EQ(repairs.size(), 2u);
         EXPECT_EQ(repairs[0].arrow.id(), eid("a1"));
         EXPECT_EQ(repairs[1].arrow.id(), eid("b2"));
-        EXPECT_TRUE(repairs[0].start);
+        ASSERT_TRUE(repairs[0].start);
         EXPECT_FALSE(repairs[0].end);
         EXPECT_EQ(repairs[0].start->target, moved);
 
