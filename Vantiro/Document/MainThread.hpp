@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace vantiro {
