@@ -1,3 +1,4 @@
+#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "tests/Vantiro/VantiroTestSupport.hpp"
 
 #include "DrawEditor/Undo/EditorUndoManagerAdapter.hpp"
@@ -46,7 +47,8 @@ TEST(VantiroDocument, OpenFailuresShowTheirFixedDescriptions) {
     writeFile(folder.file("wrong-type.excalidraw"), R"({"type":"other","elements":[]})");
     // Sparse: the size is checked before a byte is read.
     writeFile(folder.file("huge.excalidraw"), "{}");
-    std::filesystem::resize_file(folder.file("huge.excalidraw"), 16 * 1024 * 1024 + 1);
+    std::filesystem::resize_file(folder.file("huge.excalidraw"),
+                                 ExcalidrawRestoreLimits::defaults().maximumDocumentBytes() + 1);
     ASSERT_EQ(mkfifo(folder.file("pipe.excalidraw").c_str(), 0600), 0);
     std::filesystem::create_directory(folder.file("folder.excalidraw"));
 
