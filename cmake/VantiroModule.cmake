@@ -3,7 +3,7 @@
 # file, so a glob costs them nothing; the programs' unity batches below impose one naming rule instead.
 
 # vantiro_module(NAME [DIRECTORY dir] [DEPENDS targets...] [LIBRARIES libs...] [PRIVATE targets or libs...]
-#                [LAYERS folders...])
+#                [LAYERS folders...] [EXCLUDE files...])
 # A static library from every .cpp under the directory (recursively); headers sit beside their sources
 # and are included by their path from the repository root, e.g. "DrawGeometry/Rect.hpp". DEPENDS and
 # LIBRARIES are what the module's headers include, passed on to whoever links the module; PRIVATE is what
@@ -11,12 +11,17 @@
 # Headers under a detail/ folder are the module's own: no other module includes them.
 # LAYERS stacks the module's folders, lowest first ("A B" for folders of one rank); the build ignores it,
 # scripts/check-layering reads it from the module's CMakeLists.txt and holds every include to it.
+# EXCLUDE names files of the directory (relative to it) that belong to a program beside the library, such as
+# the application's main.cpp.
 function(vantiro_module name)
-    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES;PRIVATE;LAYERS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES;PRIVATE;LAYERS;EXCLUDE" ${ARGN})
     if(NOT ARG_DIRECTORY)
         set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${ARG_DIRECTORY}/${excluded})
+    endforeach()
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.hpp)
     if(sources)
         add_library(${name} STATIC ${sources} ${headers})

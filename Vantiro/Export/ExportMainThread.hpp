@@ -2,8 +2,7 @@
 // call from another thread stops the program rather than race the sheet, the controller or the store.
 #pragma once
 
-#include <QCoreApplication>
-#include <QThread>
+#include "Vantiro/Document/MainThread.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +11,8 @@ namespace vantiro {
 
 namespace ExportMainThread {
 
-// Before the application object exists (tests, start-up) the calling thread counts as the main one.
-inline bool isCurrent() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application == nullptr || QThread::currentThread() == application->thread();
-}
-
 inline void require(const char* entry) {
-    if (!isCurrent()) {
+    if (!MainThread::isCurrent()) {
         std::fprintf(stderr, "fatal: %s called off the main thread\n", entry);
         std::abort();
     }

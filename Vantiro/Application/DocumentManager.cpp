@@ -1,0 +1,271 @@
+#include "Vantiro/Application/DocumentManager.hpp"
+
+#include "Platform/Log/Logger.hpp"
+#include "Vantiro/Document/DocumentSaveError.hpp"
+#include "Vantiro/Document/DocumentType.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vantiro {
+
+namespace {
+
+const Log::Logger& documentsLogger() {
+    static const Log::Logger instance{"com.vantiro.mac.app", "documents"};
+    return instance;
+}
+
+std::string_view categoryName(DocumentErrorCategory category) {
+    switch (category) {
+    case DocumentErrorCategory::unreadable:
+        return "unreadable";
+    case DocumentErrorCategory::malformed:
+        return "malformed";
+    case DocumentErrorCategory::unsupportedStructure:
+        return "unsupportedStructure";
+    case DocumentErrorCategory::limitExceeded:
+        return "limitExceeded";
+    case DocumentErrorCategory::encodingFailed:
+        return "encodingFailed";
+    case DocumentErrorCategory::cancelled:
+        return "cancelled";
+    }
+    return "unknown";
+}
+
+// The file itself, so that two spellings of one file (a relative path, a link) name one window, and a save
+// replaces the file a link points at rather than the link.
+std::string canonicalPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal().string() : canonical.string();
+}
+
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+struct DocumentManager::Entry {
+    OpenDocumentID id;
+    std::optional<std::string> path;
+    std::string untitledName;
+    // Declared before the window, which refers to it, so that the window goes first.
+    std::unique_ptr<VantiroDocument> document;
+    std::unique_ptr<DocumentWindow> window;
+
+    std::string name() const { return path ? fileName(*path) : untitledName; }
+};
+
+DocumentManager::DocumentManager(DocumentWindowFactory& windows, DocumentPrompts& prompts,
+                                 std::function<DocumentDependencies()> dependencies,
+                                 std::function<void()> endProgram)
+    : windows_(windows), prompts_(prompts), dependencies_(std::move(dependencies)),
+      endProgram_(std::move(endProgram)) {}
+
+DocumentManager::~DocumentManager() = default;
+
+void DocumentManager::launch(std::span<const std::string> files) {
+    if (files.empty())
+        newDocument();
+    for (const std::string& file : files)
+        open(file);
+    if (entries_.empty())
+        endProgram_();
+}
+
+OpenDocumentID DocumentManager::newDocument() {
+    ++untitledCount_;
+    const OpenDocumentID id = add(VantiroDocument::makeNew(dependencies_()), std::nullopt);
+    return id;
+}
+
+void DocumentManager::openWithDialog() {
+    for (const std::string& path : prompts_.chooseFilesToOpen())
+        open(path);
+}
+
+std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
+    const std::string canonical = canonicalPath(path);
+    for (const std::unique_ptr<Entry>& entry : entries_) {
+        if (entry->path == canonical) {
+            entry->window->raise();
+            setActive(entry->id);
+            return entry->id;
+        }
+    }
+    std::expected<std::unique_ptr<VantiroDocument>, DocumentError> opened =
+        VantiroDocument::open(canonical, dependencies_());
+    if (!opened) {
+        documentsLogger().error("document open failed category={}",
+                                {Log::Word::named(categoryName(opened.error().category))});
+        prompts_.showProblem({std::string(opened.error().errorDescription()), fileName(canonical)});
+        return std::nullopt;
+    }
+    return add(std::move(*opened), canonical);
+}
+
+bool DocumentManager::save(OpenDocumentID id) {
+    Entry* entry = find(id);
+    if (entry == nullptr)
+        return false;
+    if (!entry->path)
+        return saveAs(id);
+    return writeTo(*entry, *entry->path);
+}
+
+bool DocumentManager::saveAs(OpenDocumentID id) {
+    Entry* entry = find(id);
+    if (entry == nullptr)
+        return false;
+    const std::optional<std::string> destination = prompts_.chooseSaveDestination(entry->name());
+    if (!destination)
+        return false;
+    const std::string canonical = canonicalPath(*destination);
+    for (const std::unique_ptr<Entry>& other : entries_) {
+        if (other.get() != entry && other->path == canonical) {
+            // Two windows over one file would overwrite each other's saves.
+            prompts_.showProblem(
+                {std::string(DocumentError::description(DocumentErrorCategory::encodingFailed)),
+                 fileName(canonical) + " is open in another window."});
+            return false;
+        }
+    }
+    if (!writeTo(*entry, canonical))
+        return false;
+    entry->path = canonical;
+    showTitle(*entry);
+    emit documentsChanged();
+    return true;
+}
+
+bool DocumentManager::writeTo(Entry& entry, const std::string& path) {
+    const std::expected<void, DocumentSaveError> saved = entry.document->save(path);
+    if (saved)
+        return true;
+    DocumentProblem problem{std::string(DocumentError::description(DocumentErrorCategory::encodingFailed)),
+                            fileName(path)};
+    if (const DocumentError* error = saved.error().getIf<DocumentError>()) {
+        documentsLogger().error("document save failed category={}",
+                                {Log::Word::named(categoryName(error->category))});
+    } else if (const FileWriteError* error = saved.error().getIf<FileWriteError>()) {
+        documentsLogger().error("document save failed write={} errno={}",
+                                {static_cast<int>(error->kind), error->systemError});
+        problem.detail += ": " + std::generic_category().message(error->systemError);
+    }
+    prompts_.showProblem(problem);
+    return false;
+}
+
+bool DocumentManager::close(OpenDocumentID id) {
+    Entry* entry = find(id);
+    if (entry == nullptr)
+        return false;
+    if (!entry->window->prepareForClose())
+        return false;
+    if (entry->document->isModified()) {
+        switch (prompts_.askToSaveChanges(entry->name())) {
+        case SaveChangesChoice::cancel:
+            return false;
+        case SaveChangesChoice::save:
+            if (!save(id))
+                return false;
+            break;
+        case SaveChangesChoice::discard:
+            break;
+        }
+    }
+    remove(id);
+    if (entries_.empty())
+        endProgram_();
+    return true;
+}
+
+bool DocumentManager::quit() {
+    if (entries_.empty()) {
+        endProgram_();
+        return true;
+    }
+    for (const OpenDocumentID id : documents())
+        if (!close(id))
+            return false;
+    return true;
+}
+
+void DocumentManager::setActive(OpenDocumentID id) {
+    if (find(id) == nullptr || active_ == id)
+        return;
+    active_ = id;
+    emit documentsChanged();
+}
+
+std::vector<OpenDocumentID> DocumentManager::documents() const {
+    std::vector<OpenDocumentID> ids;
+    for (const std::unique_ptr<Entry>& entry : entries_)
+        ids.push_back(entry->id);
+    return ids;
+}
+
+VantiroDocument* DocumentManager::document(OpenDocumentID id) const {
+    const Entry* entry = find(id);
+    return entry ? entry->document.get() : nullptr;
+}
+
+std::optional<std::string> DocumentManager::path(OpenDocumentID id) const {
+    const Entry* entry = find(id);
+    return entry ? entry->path : std::nullopt;
+}
+
+std::optional<DocumentTitle> DocumentManager::title(OpenDocumentID id) const {
+    const Entry* entry = find(id);
+    if (entry == nullptr)
+        return std::nullopt;
+    return DocumentTitle{entry->name(), entry->document->isModified()};
+}
+
+DocumentManager::Entry* DocumentManager::find(OpenDocumentID id) const {
+    for (const std::unique_ptr<Entry>& entry : entries_)
+        if (entry->id == id)
+            return entry.get();
+    return nullptr;
+}
+
+OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document,
+                                    std::optional<std::string> path) {
+    auto entry = std::make_unique<Entry>();
+    entry->id = OpenDocumentID{nextID_++};
+    entry->path = std::move(path);
+    entry->untitledName =
+        untitledCount_ <= 1 ? std::string(DocumentType::untitledName)
+                            : std::string(DocumentType::untitledName) + " " + std::to_string(untitledCount_);
+    entry->document = std::move(document);
+    const OpenDocumentID id = entry->id;
+    connect(entry->document.get(), &VantiroDocument::modifiedChanged, this, [this, id] {
+        if (Entry* found = find(id))
+            showTitle(*found);
+    });
+    Entry& added = *entries_.emplace_back(std::move(entry));
+    added.window = windows_.makeWindow(id, *added.document);
+    showTitle(added);
+    active_ = id;
+    emit documentsChanged();
+    return id;
+}
+
+void DocumentManager::showTitle(Entry& entry) {
+    entry.window->showTitle(DocumentTitle{entry.name(), entry.document->isModified()});
+}
+
+void DocumentManager::remove(OpenDocumentID id) {
+    std::erase_if(entries_, [id](const std::unique_ptr<Entry>& entry) { return entry->id == id; });
+    if (active_ == id)
+        active_ = entries_.empty() ? std::nullopt : std::optional<OpenDocumentID>(entries_.back()->id);
+    emit documentsChanged();
+}
+
+} // namespace vantiro

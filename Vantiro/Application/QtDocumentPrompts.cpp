@@ -1,0 +1,75 @@
+#include "Vantiro/Application/QtDocumentPrompts.hpp"
+
+#include "Vantiro/Document/DocumentType.hpp"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vantiro {
+
+namespace {
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+QStringList nameFilters() {
+    return {text(DocumentType::dialogFilter), QStringLiteral("All files (*)")};
+}
+
+} // namespace
+
+std::vector<std::string> QtDocumentPrompts::chooseFilesToOpen() {
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Open"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(nameFilters());
+    std::vector<std::string> files;
+    if (dialog.exec() == QDialog::Accepted)
+        for (const QString& file : dialog.selectedFiles())
+            files.push_back(file.toStdString());
+    return files;
+}
+
+std::optional<std::string> QtDocumentPrompts::chooseSaveDestination(const std::string& suggestedName) {
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Save As"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(nameFilters());
+    dialog.setDefaultSuffix(text(DocumentType::suffix));
+    dialog.selectFile(QString::fromStdString(suggestedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+SaveChangesChoice QtDocumentPrompts::askToSaveChanges(const std::string& documentName) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QStringLiteral("Do you want to save the changes you made to “%1”?")
+                    .arg(QString::fromStdString(documentName)));
+    box.setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
+    QPushButton* save = box.addButton(QMessageBox::Save);
+    QPushButton* discard = box.addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(save);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChangesChoice::save;
+    if (box.clickedButton() == discard)
+        return SaveChangesChoice::discard;
+    return SaveChangesChoice::cancel;
+}
+
+void QtDocumentPrompts::showProblem(const DocumentProblem& problem) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QString::fromStdString(problem.message));
+    box.setInformativeText(QString::fromStdString(problem.detail));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace vantiro
