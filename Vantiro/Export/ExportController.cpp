@@ -24,17 +24,28 @@ const Log::Logger& exportLogger() {
 std::string_view failureName(ExportFailure::Kind kind) {
     using Kind = ExportFailure::Kind;
     switch (kind) {
-    case Kind::invalidOptions: return "invalidOptions";
-    case Kind::preparationPending: return "preparationPending";
-    case Kind::invalidSetting: return "invalidSetting";
-    case Kind::noExportableContent: return "noExportableContent";
-    case Kind::invalidBounds: return "invalidBounds";
-    case Kind::dimensionLimitExceeded: return "dimensionLimitExceeded";
-    case Kind::bitmapMemoryLimitExceeded: return "bitmapMemoryLimitExceeded";
-    case Kind::allocationFailed: return "allocationFailed";
-    case Kind::renderFailed: return "renderFailed";
-    case Kind::encodingFailed: return "encodingFailed";
-    case Kind::destinationWriteFailed: return "destinationWriteFailed";
+    case Kind::invalidOptions:
+        return "invalidOptions";
+    case Kind::preparationPending:
+        return "preparationPending";
+    case Kind::invalidSetting:
+        return "invalidSetting";
+    case Kind::noExportableContent:
+        return "noExportableContent";
+    case Kind::invalidBounds:
+        return "invalidBounds";
+    case Kind::dimensionLimitExceeded:
+        return "dimensionLimitExceeded";
+    case Kind::bitmapMemoryLimitExceeded:
+        return "bitmapMemoryLimitExceeded";
+    case Kind::allocationFailed:
+        return "allocationFailed";
+    case Kind::renderFailed:
+        return "renderFailed";
+    case Kind::encodingFailed:
+        return "encodingFailed";
+    case Kind::destinationWriteFailed:
+        return "destinationWriteFailed";
     }
     return "unknown";
 }
@@ -54,19 +65,24 @@ ExportController::Outcome ExportController::Outcome::of(std::expected<ExportRepo
 }
 
 ExportController::ExportController(ExportContentSource content, SharedExportPreferencesStore& preferences,
-                                   const ExportFormatRegistry& registry, ExportDestinationPresenter& presenter,
-                                   ExportRuntime runtime, ExportMessages messages, BackgroundStart background)
+                                   const ExportFormatRegistry& registry,
+                                   ExportDestinationPresenter& presenter, ExportRuntime runtime,
+                                   ExportMessages messages, BackgroundStart background)
     : content_(std::move(content)), preferences_(&preferences), registry_(&registry), presenter_(&presenter),
       runtime_(std::move(runtime)), messages_(std::move(messages)), background_(std::move(background)) {
     if (!background_) {
         worker_ = std::make_unique<ExportBackgroundWorker>();
-        background_ = [worker = worker_.get()](std::function<void()> work) { worker->start(std::move(work)); };
+        background_ = [worker = worker_.get()](std::function<void()> work) {
+            worker->start(std::move(work));
+        };
     }
 }
 
 ExportController::~ExportController() = default;
 
-bool ExportController::isExportAvailable() const { return state_ == State::idle; }
+bool ExportController::isExportAvailable() const {
+    return state_ == State::idle;
+}
 
 bool ExportController::isSelectionAvailable(const SceneSnapshot& snapshot,
                                             const std::unordered_set<ElementID>& selectedIDs) {
@@ -93,14 +109,17 @@ void ExportController::nextInvocation() {
     ++invocation_;
 }
 
-void ExportController::inBackground(std::function<void()> work) { background_(std::move(work)); }
+void ExportController::inBackground(std::function<void()> work) {
+    background_(std::move(work));
+}
 
 void ExportController::presentExport() {
     ExportMainThread::require("ExportController::presentExport");
     if (state_ != State::idle)
         return;
     SceneSnapshot snapshot = content_.snapshot ? content_.snapshot() : SceneSnapshot{};
-    std::unordered_set<ElementID> selectedIDs = content_.selectedIDs ? content_.selectedIDs() : std::unordered_set<ElementID>{};
+    std::unordered_set<ElementID> selectedIDs =
+        content_.selectedIDs ? content_.selectedIDs() : std::unordered_set<ElementID>{};
     const ExportPreferences remembered = preferences_->exportPreferences();
     const bool selectionAvailable = isSelectionAvailable(snapshot, selectedIDs);
     auto model = std::make_shared<ExportSheetModel>(*registry_, selectionAvailable, remembered, QLocale());
@@ -109,15 +128,17 @@ void ExportController::presentExport() {
     const std::int64_t attempt = invocation_;
     setState(State::choosingDestination);
 
-    presenter_->present(model, window.data(),
-                        [weak = QPointer<ExportController>(this), model, attempt](std::optional<std::string> destination) {
-                            if (weak)
-                                weak->handleDestination(destination, model, attempt);
-                        });
+    presenter_->present(
+        model, window.data(),
+        [weak = QPointer<ExportController>(this), model, attempt](std::optional<std::string> destination) {
+            if (weak)
+                weak->handleDestination(destination, model, attempt);
+        });
 
     hasPreparationTask_ = true;
     inBackground([request = ExportPreparationRequest{std::move(snapshot), std::move(selectedIDs), nullptr},
-                  prepare = runtime_.preparation.prepare, weak = QPointer<ExportController>(this), model, attempt] {
+                  prepare = runtime_.preparation.prepare, weak = QPointer<ExportController>(this), model,
+                  attempt] {
         PreparedExportSource source = prepare(request);
         onMainThread([weak, model, attempt, source = std::move(source)]() mutable {
             if (!weak || weak->invocation_ != attempt)
@@ -130,7 +151,8 @@ void ExportController::presentExport() {
 }
 
 void ExportController::handleDestination(const std::optional<std::string>& destination,
-                                         const std::shared_ptr<ExportSheetModel>& model, std::int64_t invocation) {
+                                         const std::shared_ptr<ExportSheetModel>& model,
+                                         std::int64_t invocation) {
     ExportMainThread::require("ExportController::handleDestination");
     if (invocation != invocation_)
         return;
@@ -166,9 +188,10 @@ void ExportController::startExport(const std::string& chosen, const ExportSheetM
     setState(State::exporting);
     const std::int64_t attempt = invocation_;
     auto confirmed = std::make_shared<const ExportSheetConfirmation>(std::move(*confirmation));
-    inBackground([confirmed, destination, run = runtime_.job.run, weak = QPointer<ExportController>(this), attempt] {
-        Outcome outcome = Outcome::of(run ? run(confirmed->job, destination)
-                                          : std::unexpected(ExportJobError{std::any()}));
+    inBackground([confirmed, destination, run = runtime_.job.run, weak = QPointer<ExportController>(this),
+                  attempt] {
+        Outcome outcome =
+            Outcome::of(run ? run(confirmed->job, destination) : std::unexpected(ExportJobError{std::any()}));
         onMainThread([weak, confirmed, attempt, outcome = std::move(outcome)] {
             if (weak)
                 weak->finishExport(outcome, *confirmed, attempt);

@@ -68,7 +68,8 @@ public:
     bool isExportAvailable() const override;
     void presentExport() override;
 
-    static bool isSelectionAvailable(const SceneSnapshot& snapshot, const std::unordered_set<ElementID>& selectedIDs);
+    static bool isSelectionAvailable(const SceneSnapshot& snapshot,
+                                     const std::unordered_set<ElementID>& selectedIDs);
     // The current preferences with the confirmation's padding, background, format and that format's
     // settings; never the scope.
     ExportPreferences rememberedPreferences(const ExportSheetConfirmation& confirmation) const;
@@ -79,10 +80,11 @@ signals:
 private:
     void setState(State state);
     void nextInvocation();
-    void handleDestination(const std::optional<std::string>& destination, const std::shared_ptr<ExportSheetModel>& model,
-                           std::int64_t invocation);
+    void handleDestination(const std::optional<std::string>& destination,
+                           const std::shared_ptr<ExportSheetModel>& model, std::int64_t invocation);
     void startExport(const std::string& destination, const ExportSheetModel& model);
-    void finishExport(const Outcome& outcome, const ExportSheetConfirmation& confirmation, std::int64_t invocation);
+    void finishExport(const Outcome& outcome, const ExportSheetConfirmation& confirmation,
+                      std::int64_t invocation);
     void resetToIdle();
     void reportFailure(const ExportFailure& failure);
     void inBackground(std::function<void()> work);

@@ -18,13 +18,15 @@ struct FailureTexts {
 FailureTexts texts(Kind kind) {
     switch (kind) {
     case Kind::invalidSetting:
-        return {"The export settings are not valid.", "One of the chosen format's settings is not a value it accepts.",
+        return {"The export settings are not valid.",
+                "One of the chosen format's settings is not a value it accepts.",
                 "Enter a valid value for this format's settings."};
     case Kind::invalidOptions:
         return {"The export settings are not valid.", "Padding has to be a number of 0 or more.",
                 "Enter a padding of 0 or more."};
     case Kind::preparationPending:
-        return {"The export is not ready yet.", "The drawing is still being measured.", ExportMessages::calculatingText};
+        return {"The export is not ready yet.", "The drawing is still being measured.",
+                ExportMessages::calculatingText};
     case Kind::noExportableContent:
         return {"There is nothing to export.", "The selection or the drawing has no visible content.",
                 "Nothing in this content choice can be exported."};
@@ -38,13 +40,15 @@ FailureTexts texts(Kind kind) {
         return {"The export would be too large.", "The image would need more than 256 MiB of memory.",
                 "Too large: at most 256 MiB of memory."};
     case Kind::allocationFailed:
-        return {"The export could not be generated.", "There was not enough memory to draw an image that size.",
+        return {"The export could not be generated.",
+                "There was not enough memory to draw an image that size.",
                 "This drawing cannot be turned into an image."};
     case Kind::renderFailed:
         return {"The export could not be generated.", "The drawing could not be turned into an image.",
                 "This drawing cannot be turned into an image."};
     case Kind::encodingFailed:
-        return {"The export could not be generated.", "The drawing could not be written in the chosen format.",
+        return {"The export could not be generated.",
+                "The drawing could not be written in the chosen format.",
                 "This drawing cannot be written in the chosen format."};
     case Kind::destinationWriteFailed:
         return {"The file could not be written.", "Any file already at that destination was left unchanged.",
@@ -59,21 +63,27 @@ std::string counted(std::int64_t count, const char* singular, const char* plural
 
 } // namespace
 
-std::string ExportMessages::failureTitle(const ExportFailure& failure) { return texts(failure.kind).title; }
+std::string ExportMessages::failureTitle(const ExportFailure& failure) {
+    return texts(failure.kind).title;
+}
 
-std::string ExportMessages::failureDetailText(const ExportFailure& failure) { return texts(failure.kind).detail; }
+std::string ExportMessages::failureDetailText(const ExportFailure& failure) {
+    return texts(failure.kind).detail;
+}
 
-std::string ExportMessages::sheetStatusText(const ExportFailure& failure) { return texts(failure.kind).status; }
+std::string ExportMessages::sheetStatusText(const ExportFailure& failure) {
+    return texts(failure.kind).status;
+}
 
-std::string ExportMessages::sizeStatusText(std::int64_t pixelWidth, std::int64_t pixelHeight, std::int64_t byteCount,
-                                           const QLocale& locale) {
+std::string ExportMessages::sizeStatusText(std::int64_t pixelWidth, std::int64_t pixelHeight,
+                                           std::int64_t byteCount, const QLocale& locale) {
     QLocale grouped = locale;
     grouped.setNumberOptions(QLocale::DefaultNumberOptions);
     const double mebibytes = std::ldexp(static_cast<double>(byteCount), -20);
     const QString size = std::isfinite(mebibytes) ? grouped.toString(mebibytes, 'f', 1) : QStringLiteral("?");
     return grouped.toString(static_cast<qlonglong>(pixelWidth)).toStdString() + " × " +
-           grouped.toString(static_cast<qlonglong>(pixelHeight)).toStdString() + " px — " + size.toStdString() +
-           " MiB bitmap";
+           grouped.toString(static_cast<qlonglong>(pixelHeight)).toStdString() + " px — " +
+           size.toStdString() + " MiB bitmap";
 }
 
 std::string ExportMessages::noticeText(const ExportNotice& notice) {

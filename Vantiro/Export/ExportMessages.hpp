@@ -31,8 +31,8 @@ struct ExportMessages {
     static std::string sheetStatusText(const ExportFailure& failure);
     // "2,000 × 1,000 px — 7.6 MiB bitmap" in English (United States): the locale's grouping and decimal
     // separator.
-    static std::string sizeStatusText(std::int64_t pixelWidth, std::int64_t pixelHeight, std::int64_t byteCount,
-                                      const QLocale& locale);
+    static std::string sizeStatusText(std::int64_t pixelWidth, std::int64_t pixelHeight,
+                                      std::int64_t byteCount, const QLocale& locale);
     static std::string noticeText(const ExportNotice& notice);
     static std::vector<std::string> noticeLines(const ExportReport& report);
 

@@ -53,8 +53,8 @@ std::optional<double> parseExportNumber(std::string_view text, const QLocale& lo
     if (text.empty())
         return std::nullopt;
     bool ok = false;
-    const double value =
-        sheetLocale(locale).toDouble(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), &ok);
+    const double value = sheetLocale(locale).toDouble(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

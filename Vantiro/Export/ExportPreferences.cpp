@@ -34,7 +34,8 @@ ExportSettingValues sanitizedSettings(const ExportFormatDescriptor& descriptor, 
     std::map<std::string, StoredSettingValue> stored;
     if (record.version == 1) {
         if (descriptor.id.rawValue == versionOneFormat && record.embedFonts)
-            stored.emplace(std::string(versionOneSetting), StoredSettingValue{*record.embedFonts, std::nullopt});
+            stored.emplace(std::string(versionOneSetting),
+                           StoredSettingValue{*record.embedFonts, std::nullopt});
     } else if (record.formats) {
         const auto format = record.formats->formats.find(descriptor.id.rawValue);
         if (format != record.formats->formats.end())
@@ -80,13 +81,16 @@ ExportPreferences ExportPreferences::fromRecord(const ExportPreferencesRecord& r
 
 } // namespace vantiro
 
-std::size_t std::hash<vantiro::ExportPreferences>::operator()(const vantiro::ExportPreferences& preferences) const {
+std::size_t
+std::hash<vantiro::ExportPreferences>::operator()(const vantiro::ExportPreferences& preferences) const {
     const auto mix = [](std::size_t seed, std::size_t value) {
         return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
     };
     // Both zeros are one padding.
     std::size_t seed = std::hash<double>{}(preferences.padding == 0 ? 0.0 : preferences.padding);
-    seed = mix(seed, std::hash<std::string_view>{}(vantiro::ExportBackgroundModes::rawValue(preferences.background)));
+    seed =
+        mix(seed,
+            std::hash<std::string_view>{}(vantiro::ExportBackgroundModes::rawValue(preferences.background)));
     seed = mix(seed, std::hash<vantiro::ExportFormatID>{}(preferences.lastFormat));
     for (const auto& [format, values] : preferences.formatSettings) {
         seed = mix(seed, std::hash<vantiro::ExportFormatID>{}(format));

@@ -24,7 +24,8 @@ struct ExportPreferences {
     // settings at their defaults (an entry also for a format without settings).
     static ExportPreferences defaults(const ExportFormatRegistry& registry);
     // The record's values that pass, field by field; formats and settings the registry lacks are dropped.
-    static ExportPreferences fromRecord(const ExportPreferencesRecord& record, const ExportFormatRegistry& registry);
+    static ExportPreferences fromRecord(const ExportPreferencesRecord& record,
+                                        const ExportFormatRegistry& registry);
 
     bool operator==(const ExportPreferences&) const = default;
 };

@@ -25,9 +25,9 @@ ExportPreferencesBackend ExportPreferencesBackend::inert() {
 ExportPreferencesBackend ExportPreferencesBackend::settings(const std::optional<std::string>& suite) {
     // One settings object for the backend's life: QSettings writes its file from the event loop and when
     // it is destroyed.
-    const auto store = std::make_shared<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                   qString(organization),
-                                                   suite ? QString::fromStdString(*suite) : qString(standardDomain));
+    const auto store =
+        std::make_shared<QSettings>(QSettings::NativeFormat, QSettings::UserScope, qString(organization),
+                                    suite ? QString::fromStdString(*suite) : qString(standardDomain));
     const QString key = qString(settingsKey);
     return {
         [store, key]() -> std::optional<std::string> {
@@ -43,7 +43,8 @@ ExportPreferencesBackend ExportPreferencesBackend::settings(const std::optional<
 }
 
 bool ExportPreferencesBackend::isUsableSuiteName(std::string_view suite) {
-    return !suite.empty() && suite.find('/') == std::string_view::npos && suite.find("..") == std::string_view::npos;
+    return !suite.empty() && suite.find('/') == std::string_view::npos &&
+           suite.find("..") == std::string_view::npos;
 }
 
 ExportPreferencesBackend makeExportPreferencesBackend(std::span<const std::string> arguments) {

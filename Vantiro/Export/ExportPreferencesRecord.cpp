@@ -50,8 +50,8 @@ std::optional<StoredFormats> formatsIn(const JSONObject& object) {
         for (const JSONObject::Member& setting : settings->members()) {
             const JSONObject* fields = setting.value.asObject();
             if (fields != nullptr)
-                values.values.insert_or_assign(setting.key,
-                                               StoredSettingValue{booleanIn(*fields, "boolean"), numberIn(*fields, "number")});
+                values.values.insert_or_assign(setting.key, StoredSettingValue{booleanIn(*fields, "boolean"),
+                                                                               numberIn(*fields, "number")});
         }
         stored.formats.insert_or_assign(format.key, std::move(values));
     }
@@ -63,7 +63,8 @@ std::optional<StoredFormats> formatsIn(const JSONObject& object) {
 ExportPreferencesRecord decodeExportPreferencesRecord(const std::optional<std::string_view>& data) {
     if (!data)
         return {};
-    const std::expected<JSONValue, JSONValueError> value = JSONValue::decode(*data, JSONValue::Limits::defaults());
+    const std::expected<JSONValue, JSONValueError> value =
+        JSONValue::decode(*data, JSONValue::Limits::defaults());
     const JSONObject* object = value ? value->asObject() : nullptr;
     if (object == nullptr)
         return {};

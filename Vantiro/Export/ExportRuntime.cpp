@@ -4,8 +4,8 @@
 
 namespace vantiro {
 
-std::expected<ExportReport, ExportFailure> performExportJob(const ExportJob& job, const std::string& destination,
-                                                            const ExportFileSystem& fileSystem) {
+std::expected<ExportReport, ExportFailure>
+performExportJob(const ExportJob& job, const std::string& destination, const ExportFileSystem& fileSystem) {
     ExportTelemetry::Interval encoding = ExportTelemetry::begin(ExportPhase::encoding);
     std::expected<ExportArtifact, ExportFailure> artifact =
         job.work ? job.run() : std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
@@ -17,7 +17,8 @@ std::expected<ExportReport, ExportFailure> performExportJob(const ExportJob& job
     ExportTelemetry::end(encoding, artifact->report);
 
     ExportTelemetry::Interval write = ExportTelemetry::begin(ExportPhase::destinationWrite);
-    const std::expected<void, ExportWriteError> written = AtomicExportWriter{fileSystem}.write(artifact->data, destination);
+    const std::expected<void, ExportWriteError> written =
+        AtomicExportWriter{fileSystem}.write(artifact->data, destination);
     ExportTelemetry::end(write, 0, 0);
     if (!written) {
         ExportTelemetry::logFailure(ExportPhase::destinationWrite, job.formatID);

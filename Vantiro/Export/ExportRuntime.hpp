@@ -33,7 +33,9 @@ struct ExportPreparationRunner {
 };
 
 struct ExportJobRunner {
-    std::function<std::expected<ExportReport, ExportJobError>(const ExportJob&, const std::string& destination)> run;
+    std::function<std::expected<ExportReport, ExportJobError>(const ExportJob&,
+                                                              const std::string& destination)>
+        run;
 
     // performExportJob over the live file system.
     static ExportJobRunner live();
@@ -51,7 +53,7 @@ struct ExportRuntime {
 // Encodes under an "encoding" interval, then writes atomically under a "destination-write" interval; each
 // failure logged once with its phase. Every write failure is destinationWriteFailed, and nothing is left at
 // the destination but what was there before.
-std::expected<ExportReport, ExportFailure> performExportJob(const ExportJob& job, const std::string& destination,
-                                                            const ExportFileSystem& fileSystem);
+std::expected<ExportReport, ExportFailure>
+performExportJob(const ExportJob& job, const std::string& destination, const ExportFileSystem& fileSystem);
 
 } // namespace vantiro

@@ -9,7 +9,9 @@ namespace vantiro {
 
 namespace {
 
-ExportFailure failure(ExportFailure::Kind kind) { return ExportFailure::of(kind); }
+ExportFailure failure(ExportFailure::Kind kind) {
+    return ExportFailure::of(kind);
+}
 
 ExportSettingField initialField(const ExportSettingDescriptor& setting, const ExportSettingDraft& resolved,
                                 const QLocale& locale) {
@@ -110,8 +112,9 @@ ExportSettingDraft ExportSheetModel::settingDraft(const ExportFormatID& formatID
         if (const bool* boolean = found->second.asBoolean())
             draft.setValue(ExportSettingDraftValue::boolean(*boolean), setting.id);
         else if (const ExportSettingField::Scale* scale = found->second.asScale())
-            draft.setValue(ExportSettingDraftValue::number(scale->isCustom ? parseExportNumber(scale->customText, locale_)
-                                                                           : std::optional(scale->preset)),
+            draft.setValue(ExportSettingDraftValue::number(scale->isCustom
+                                                               ? parseExportNumber(scale->customText, locale_)
+                                                               : std::optional(scale->preset)),
                            setting.id);
     }
     return draft;
@@ -169,15 +172,16 @@ std::expected<ExportSheetConfirmation, ExportFailure> ExportSheetModel::confirm(
     return ExportSheetConfirmation{formatID_, *common, std::move(*settings), std::move(*job)};
 }
 
-ExportSheetModel::Fields ExportSheetModel::makeFields(const ExportFormatRegistry& registry,
-                                                      const std::map<ExportFormatID, ExportSettingValues>& formatSettings,
-                                                      const QLocale& locale) {
+ExportSheetModel::Fields
+ExportSheetModel::makeFields(const ExportFormatRegistry& registry,
+                             const std::map<ExportFormatID, ExportSettingValues>& formatSettings,
+                             const QLocale& locale) {
     Fields fields;
     for (const AnyExportFormatBackend& backend : registry.backends()) {
         const ExportFormatDescriptor& descriptor = backend.descriptor();
         const auto remembered = formatSettings.find(descriptor.id);
-        const ExportSettingDraft resolved =
-            descriptor.resolvedValues(remembered == formatSettings.end() ? ExportSettingValues{} : remembered->second);
+        const ExportSettingDraft resolved = descriptor.resolvedValues(
+            remembered == formatSettings.end() ? ExportSettingValues{} : remembered->second);
         auto& values = fields[descriptor.id];
         for (const ExportSettingDescriptor& setting : descriptor.settings)
             values.insert_or_assign(setting.id, initialField(setting, resolved, locale));

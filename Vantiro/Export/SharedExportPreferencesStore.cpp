@@ -6,12 +6,14 @@
 namespace vantiro {
 
 SharedExportPreferencesStore::SharedExportPreferencesStore(ExportPreferencesBackend backend,
-                                                           const ExportFormatRegistry& registry, QObject* parent)
+                                                           const ExportFormatRegistry& registry,
+                                                           QObject* parent)
     : QObject(parent), backend_(std::move(backend)), registry_(&registry) {
     ExportMainThread::require("SharedExportPreferencesStore");
     const std::optional<std::string> stored = backend_.read ? backend_.read() : std::nullopt;
     exportPreferences_ = ExportPreferences::fromRecord(
-        decodeExportPreferencesRecord(stored ? std::optional<std::string_view>(*stored) : std::nullopt), registry);
+        decodeExportPreferencesRecord(stored ? std::optional<std::string_view>(*stored) : std::nullopt),
+        registry);
 }
 
 std::unique_ptr<SharedExportPreferencesStore>

@@ -23,7 +23,8 @@ public:
     SharedExportPreferencesStore(ExportPreferencesBackend backend, const ExportFormatRegistry& registry,
                                  QObject* parent = nullptr);
     // Over the backend the process arguments select (the program's path first) and the standard registry.
-    static std::unique_ptr<SharedExportPreferencesStore> makeFromLaunchArguments(std::span<const std::string> arguments);
+    static std::unique_ptr<SharedExportPreferencesStore>
+    makeFromLaunchArguments(std::span<const std::string> arguments);
 
     const ExportPreferences& exportPreferences() const { return exportPreferences_; }
     const ExportFormatRegistry& registry() const { return *registry_; }

@@ -36,14 +36,16 @@ SceneSnapshot load(const std::string& elements) {
     return loaded->scene.snapshot();
 }
 
-std::string shape(const std::string& type, const std::string& id, double x, double y, double width, double height,
-                  bool deleted, const std::string& extra = "") {
+std::string shape(const std::string& type, const std::string& id, double x, double y, double width,
+                  double height, bool deleted, const std::string& extra = "") {
     return R"({"type":")" + type + R"(","id":")" + id + R"(","x":)" + std::to_string(x) + R"(,"y":)" +
-           std::to_string(y) + R"(,"width":)" + std::to_string(width) + R"(,"height":)" + std::to_string(height) +
+           std::to_string(y) + R"(,"width":)" + std::to_string(width) + R"(,"height":)" +
+           std::to_string(height) +
            R"(,"angle":0,"strokeColor":"#1e1e1e","backgroundColor":"#a5d8ff","fillStyle":"hachure",)"
            R"("strokeWidth":2,"strokeStyle":"solid","roughness":0,"opacity":100,"seed":1,"version":1,)"
            R"("versionNonce":1,"isDeleted":)" +
-           (deleted ? "true" : "false") + R"(,"groupIds":[],"boundElements":null,"updated":1,)"
+           (deleted ? "true" : "false") +
+           R"(,"groupIds":[],"boundElements":null,"updated":1,)"
            R"("link":null,"locked":false)" +
            extra + "}";
 }
@@ -52,7 +54,8 @@ std::string shape(const std::string& type, const std::string& id, double x, doub
 
 void prepareApplication() {
     static const bool prepared = [] {
-        setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE, 1);
+        setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(),
+               VANTIRO_RENDERING_BUNDLE_SOURCE, 1);
         // Never the user's own settings, whatever reads them.
         setenv("XDG_CONFIG_HOME", settingsFolder().c_str(), 1);
         const QString folder = QString::fromStdString(settingsFolder().string());
@@ -67,7 +70,9 @@ void prepareApplication() {
     (void)prepared;
 }
 
-void deliverQueuedCalls() { QCoreApplication::processEvents(); }
+void deliverQueuedCalls() {
+    QCoreApplication::processEvents();
+}
 
 std::filesystem::path settingsFolder() {
     static const std::filesystem::path folder = makeSettingsFolder();
@@ -82,7 +87,9 @@ TemporaryFolder::TemporaryFolder() {
     std::filesystem::create_directories(path);
 }
 
-TemporaryFolder::~TemporaryFolder() { std::filesystem::remove_all(path); }
+TemporaryFolder::~TemporaryFolder() {
+    std::filesystem::remove_all(path);
+}
 
 SceneSnapshot smallDrawing(bool deleted) {
     return load(shape("rectangle", "box", 10, 20, 200, 100, deleted) + "," +
@@ -96,7 +103,7 @@ SceneSnapshot rectangles(int count) {
     std::string elements;
     for (int i = 0; i < count; ++i)
         elements += (i == 0 ? "" : ",") + shape("rectangle", "r" + std::to_string(i), (i % 100) * 30.0,
-                                               (i / 100) * 30.0, 20, 20, false);
+                                                (i / 100) * 30.0, 20, 20, false);
     return load(elements);
 }
 

@@ -20,13 +20,16 @@ struct ScriptedPresenter final : ExportDestinationPresenter {
         models.push_back(std::move(model));
         completion = std::move(done);
     }
-    void finish(std::optional<std::string> destination) { std::exchange(completion, {})(std::move(destination)); }
+    void finish(std::optional<std::string> destination) {
+        std::exchange(completion, {})(std::move(destination));
+    }
 };
 
 struct ControllerFixture {
     ExportAppTest::HeldBackground background;
     ScriptedPresenter presenter;
-    SharedExportPreferencesStore preferences{ExportPreferencesBackend::inert(), ExportFormatRegistry::standard()};
+    SharedExportPreferencesStore preferences{ExportPreferencesBackend::inert(),
+                                             ExportFormatRegistry::standard()};
     std::vector<ExportFailure> failures;
     std::vector<ExportReport> notices;
     std::vector<std::optional<ExportFailure>> finished;
@@ -45,7 +48,9 @@ struct ControllerFixture {
                            [this](const ExportReport& r, QWidget*) { notices.push_back(r); }},
             background.start());
         controller->onPreparationFinished = [this] { ++preparations; };
-        controller->onExportFinished = [this](const std::optional<ExportFailure>& f) { finished.push_back(f); };
+        controller->onExportFinished = [this](const std::optional<ExportFailure>& f) {
+            finished.push_back(f);
+        };
     }
     void runBackground() {
         background.runNext();
@@ -104,8 +109,9 @@ TEST(ExportController, ExportsWithTheFormatsExtensionAndRemembersTheChoices) {
     const ExportPreferences& remembered = fixture.preferences.exportPreferences();
     EXPECT_EQ(remembered.padding, 4);
     EXPECT_EQ(remembered.lastFormat, PNGExportBackend::formatID());
-    EXPECT_EQ(remembered.formatSettings.at(PNGExportBackend::formatID()).at(PNGExportBackend::scaleSettingID()),
-              ExportSettingValue::number(1));
+    EXPECT_EQ(
+        remembered.formatSettings.at(PNGExportBackend::formatID()).at(PNGExportBackend::scaleSettingID()),
+        ExportSettingValue::number(1));
     // The next sheet starts from them, the scope from the selection of its own moment.
     fixture.selection.clear();
     controller.presentExport();
@@ -126,7 +132,8 @@ TEST(ExportController, RefusesTheDocumentsOwnFileAndReportsFailures) {
         ExportFailure failure;
     };
     const Case cases[] = {
-        {"the document itself", "16", document.string(), ExportFailure::of(ExportFailure::Kind::destinationWriteFailed)},
+        {"the document itself", "16", document.string(),
+         ExportFailure::of(ExportFailure::Kind::destinationWriteFailed)},
         {"the document without its extension", "16", (folder.path / "Plan").string(),
          ExportFailure::of(ExportFailure::Kind::destinationWriteFailed)},
         {"an unusable padding", "-1", (folder.path / "Other.png").string(),
@@ -145,7 +152,8 @@ TEST(ExportController, RefusesTheDocumentsOwnFileAndReportsFailures) {
         EXPECT_EQ(fixture.failures, std::vector<ExportFailure>{c.failure});
         EXPECT_EQ(fixture.finished, (std::vector<std::optional<ExportFailure>>{c.failure}));
         EXPECT_TRUE(fixture.background.pending.empty());
-        EXPECT_EQ(fixture.preferences.exportPreferences(), ExportPreferences::defaults(ExportFormatRegistry::standard()));
+        EXPECT_EQ(fixture.preferences.exportPreferences(),
+                  ExportPreferences::defaults(ExportFormatRegistry::standard()));
     }
     EXPECT_EQ(std::filesystem::file_size(document), 12u);
     EXPECT_FALSE(std::filesystem::exists(folder.path / "Other.png"));

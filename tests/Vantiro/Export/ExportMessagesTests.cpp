@@ -18,7 +18,8 @@ TEST(ExportMessages, SizeLineFollowsTheLocale) {
          "2,000 × 1,000 px — 7.6 MiB bitmap"},
         {"German: a decimal comma", QLocale(QLocale::German, QLocale::Germany), 2000, 1000, 8'000'000,
          "2.000 × 1.000 px — 7,6 MiB bitmap"},
-        {"small", QLocale(QLocale::English, QLocale::UnitedStates), 800, 400, 1'280'000, "800 × 400 px — 1.2 MiB bitmap"},
+        {"small", QLocale(QLocale::English, QLocale::UnitedStates), 800, 400, 1'280'000,
+         "800 × 400 px — 1.2 MiB bitmap"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -30,9 +31,12 @@ TEST(ExportMessages, FailureTextsAndNoticeLines) {
     using Kind = ExportFailure::Kind;
     const ExportFailure write = ExportFailure::of(Kind::destinationWriteFailed);
     EXPECT_EQ(ExportMessages::failureTitle(write), "The file could not be written.");
-    EXPECT_EQ(ExportMessages::failureDetailText(write), "Any file already at that destination was left unchanged.");
-    EXPECT_EQ(ExportMessages::sheetStatusText(ExportFailure::of(Kind::invalidOptions)), "Enter a padding of 0 or more.");
-    EXPECT_EQ(ExportMessages::sheetStatusText(ExportFailure::of(Kind::preparationPending)), "Calculating size…");
+    EXPECT_EQ(ExportMessages::failureDetailText(write),
+              "Any file already at that destination was left unchanged.");
+    EXPECT_EQ(ExportMessages::sheetStatusText(ExportFailure::of(Kind::invalidOptions)),
+              "Enter a padding of 0 or more.");
+    EXPECT_EQ(ExportMessages::sheetStatusText(ExportFailure::of(Kind::preparationPending)),
+              "Calculating size…");
     EXPECT_EQ(ExportMessages::failureDetailText(ExportFailure::of(Kind::dimensionLimitExceeded)),
               "Each side has to be at most 32768 pixels.");
     EXPECT_EQ(ExportMessages::sheetStatusText(ExportFailure::of(Kind::bitmapMemoryLimitExceeded)),

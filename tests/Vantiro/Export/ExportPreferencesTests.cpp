@@ -14,18 +14,25 @@ using namespace vantiro;
 
 namespace {
 
-const ExportFormatRegistry& preferencesRegistry() { return ExportFormatRegistry::standard(); }
+const ExportFormatRegistry& preferencesRegistry() {
+    return ExportFormatRegistry::standard();
+}
 
 ExportPreferences fromText(const char* text) {
-    return ExportPreferences::fromRecord(decodeExportPreferencesRecord(std::string_view(text)), preferencesRegistry());
+    return ExportPreferences::fromRecord(decodeExportPreferencesRecord(std::string_view(text)),
+                                         preferencesRegistry());
 }
 
 double pngScale(const ExportPreferences& preferences) {
-    return *preferences.formatSettings.at(PNGExportBackend::formatID()).at(PNGExportBackend::scaleSettingID()).asNumber();
+    return *preferences.formatSettings.at(PNGExportBackend::formatID())
+                .at(PNGExportBackend::scaleSettingID())
+                .asNumber();
 }
 
 bool embedsFonts(const ExportPreferences& preferences) {
-    return *preferences.formatSettings.at(ExportFormatID{"svg"}).at(SVGExportBackend::embedFontsSettingID()).asBoolean();
+    return *preferences.formatSettings.at(ExportFormatID{"svg"})
+                .at(SVGExportBackend::embedFontsSettingID())
+                .asBoolean();
 }
 
 TEST(ExportPreferencesRecord, StoredValuesPassOnlyAsTheRegistryAllows) {
@@ -46,29 +53,32 @@ TEST(ExportPreferencesRecord, StoredValuesPassOnlyAsTheRegistryAllows) {
         {"no version is ignored whole", R"({"padding":4})", 16, document, "svg", 2, true},
         {"a negative padding", R"({"version":2,"padding":-1})", 16, document, "svg", 2, true},
         {"a mistyped key costs only itself",
-         R"({"version":2,"padding":"4","background":"transparent","lastFormat":"png"})", 16, transparent, "png", 2,
+         R"({"version":2,"padding":"4","background":"transparent","lastFormat":"png"})", 16, transparent,
+         "png", 2, true},
+        {"background words are exact", R"({"version":2,"background":"Transparent"})", 16, document, "svg", 2,
          true},
-        {"background words are exact", R"({"version":2,"background":"Transparent"})", 16, document, "svg", 2, true},
-        {"an unknown format", R"({"version":2,"lastFormat":"tiff","padding":0})", 0, document, "svg", 2, true},
-        {"version 1 embedFonts", R"({"version":1,"embedFonts":false,"formats":{"png":{"png.scale":{"number":3}}}})", 16,
-         document, "svg", 2, false},
-        {"a custom scale", R"({"version":2.0,"formats":{"png":{"png.scale":{"number":3}}}})", 16, document, "svg", 3,
+        {"an unknown format", R"({"version":2,"lastFormat":"tiff","padding":0})", 0, document, "svg", 2,
          true},
-        {"a zero scale", R"({"version":2,"formats":{"png":{"png.scale":{"number":0}}}})", 16, document, "svg", 2, true},
-        {"a negative scale", R"({"version":2,"formats":{"png":{"png.scale":{"number":-2}}}})", 16, document, "svg", 2,
-         true},
-        {"a boolean scale", R"({"version":2,"formats":{"png":{"png.scale":{"boolean":true}}}})", 16, document, "svg", 2,
-         true},
-        {"both kinds at once", R"({"version":2,"formats":{"png":{"png.scale":{"boolean":true,"number":1}}}})", 16,
-         document, "svg", 2, true},
+        {"version 1 embedFonts",
+         R"({"version":1,"embedFonts":false,"formats":{"png":{"png.scale":{"number":3}}}})", 16, document,
+         "svg", 2, false},
+        {"a custom scale", R"({"version":2.0,"formats":{"png":{"png.scale":{"number":3}}}})", 16, document,
+         "svg", 3, true},
+        {"a zero scale", R"({"version":2,"formats":{"png":{"png.scale":{"number":0}}}})", 16, document, "svg",
+         2, true},
+        {"a negative scale", R"({"version":2,"formats":{"png":{"png.scale":{"number":-2}}}})", 16, document,
+         "svg", 2, true},
+        {"a boolean scale", R"({"version":2,"formats":{"png":{"png.scale":{"boolean":true}}}})", 16, document,
+         "svg", 2, true},
+        {"both kinds at once", R"({"version":2,"formats":{"png":{"png.scale":{"boolean":true,"number":1}}}})",
+         16, document, "svg", 2, true},
         {"version 2 ignores embedFonts", R"({"version":2,"embedFonts":false})", 16, document, "svg", 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const ExportPreferences preferences =
-            ExportPreferences::fromRecord(decodeExportPreferencesRecord(c.text ? std::optional<std::string_view>(*c.text)
-                                                                               : std::nullopt),
-                                          preferencesRegistry());
+        const ExportPreferences preferences = ExportPreferences::fromRecord(
+            decodeExportPreferencesRecord(c.text ? std::optional<std::string_view>(*c.text) : std::nullopt),
+            preferencesRegistry());
         EXPECT_EQ(preferences.padding, c.padding);
         EXPECT_EQ(preferences.background, c.background);
         EXPECT_EQ(preferences.lastFormat.rawValue, c.lastFormat);
@@ -78,10 +88,11 @@ TEST(ExportPreferencesRecord, StoredValuesPassOnlyAsTheRegistryAllows) {
 }
 
 TEST(ExportPreferencesRecord, UnknownFormatsAndSettingsLeaveTheNextRecord) {
-    const ExportPreferences preferences =
-        fromText(R"({"version":2,"formats":{"tiff":{"tiff.depth":{"number":16}},"png":{"png.dpi":{"number":3}}}})");
+    const ExportPreferences preferences = fromText(
+        R"({"version":2,"formats":{"tiff":{"tiff.depth":{"number":16}},"png":{"png.dpi":{"number":3}}}})");
     EXPECT_EQ(preferences, ExportPreferences::defaults(preferencesRegistry()));
-    const std::optional<std::string> written = ExportPreferencesRecord::fromPreferences(preferences).encoded();
+    const std::optional<std::string> written =
+        ExportPreferencesRecord::fromPreferences(preferences).encoded();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(*written, R"({"version":2,"padding":16,"background":"document","lastFormat":"svg","formats":)"
                         R"({"png":{"png.scale":{"number":2}},"svg":{"svg.embedFonts":{"boolean":true}}}})");
@@ -91,7 +102,8 @@ TEST(ExportPreferencesRecord, UnknownFormatsAndSettingsLeaveTheNextRecord) {
 struct SuiteFiles {
     std::vector<std::string> names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(ExportAppTest::settingsFolder()))
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(ExportAppTest::settingsFolder()))
             names.push_back(entry.path().filename().string());
         return names;
     }
@@ -109,7 +121,8 @@ TEST(SharedExportPreferencesStore, RemembersAcrossTwoStoresOfOneSuite) {
     {
         const auto first = SharedExportPreferencesStore::makeFromLaunchArguments(arguments);
         int told = 0;
-        QObject::connect(first.get(), &SharedExportPreferencesStore::exportPreferencesChanged, [&] { ++told; });
+        QObject::connect(first.get(), &SharedExportPreferencesStore::exportPreferencesChanged,
+                         [&] { ++told; });
         first->update(chosen);
         first->update(chosen); // equal: nothing told, nothing written
         EXPECT_EQ(told, 1);
@@ -119,12 +132,15 @@ TEST(SharedExportPreferencesStore, RemembersAcrossTwoStoresOfOneSuite) {
 
     // The remembered custom scale reopens as itself, not as the 4-digit "0" that would make the sheet
     // invalid.
-    const ExportSheetModel model(preferencesRegistry(), false, second->exportPreferences(), QLocale(QLocale::English));
+    const ExportSheetModel model(preferencesRegistry(), false, second->exportPreferences(),
+                                 QLocale(QLocale::English));
     const std::optional<ExportSettingField> scale = model.field(PNGExportBackend::scaleSettingID());
     ASSERT_TRUE(scale && scale->asScale());
     EXPECT_TRUE(scale->asScale()->isCustom);
     EXPECT_EQ(scale->asScale()->customText, "0.00001");
-    EXPECT_EQ(model.settingDraft(PNGExportBackend::formatID()).numberValue(PNGExportBackend::scaleSettingID()), 0.00001);
+    EXPECT_EQ(
+        model.settingDraft(PNGExportBackend::formatID()).numberValue(PNGExportBackend::scaleSettingID()),
+        0.00001);
 }
 
 TEST(SharedExportPreferencesStore, RefusedSuiteNamesKeepNothing) {

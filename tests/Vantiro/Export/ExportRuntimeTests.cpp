@@ -6,8 +6,8 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/TestSink.hpp"
 #include "Vantiro/Export/ExportController.hpp"
-#include "Vantiro/Export/ExportRuntime.hpp"
 #include "Vantiro/Export/ExportNumberFormat.hpp"
+#include "Vantiro/Export/ExportRuntime.hpp"
 #include "Vantiro/Export/ExportSheetModel.hpp"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,9 @@ std::string runtimeFileBytes(const std::filesystem::path& path) {
 
 // The command-line tool's export: prepare, the backend's job from the format's resolved defaults with the
 // options given, run, write atomically.
-std::string engineBytes(const SceneSnapshot& snapshot, const ExportFormatRegistry& registry, const ExportFormatID& format,
-                        const ExportCommonOptions& options, const ExportSettingDraft& changes) {
+std::string engineBytes(const SceneSnapshot& snapshot, const ExportFormatRegistry& registry,
+                        const ExportFormatID& format, const ExportCommonOptions& options,
+                        const ExportSettingDraft& changes) {
     const AnyExportFormatBackend& backend = *registry.backend(format);
     ExportSettingDraft draft = backend.descriptor().resolvedValues({});
     for (const auto& [id, value] : changes.values)
@@ -60,16 +61,18 @@ TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
         ExportSettingDraftValue engineValue;
     };
     const Case cases[] = {
-        {"PNG at a custom scale, transparent", PNGExportBackend::formatID(), "8", ExportBackgroundMode::transparent,
-         ExportSettingField::scale(true, 2, "1.5"), PNGExportBackend::scaleSettingID(),
-         ExportSettingDraftValue::number(1.5)},
+        {"PNG at a custom scale, transparent", PNGExportBackend::formatID(), "8",
+         ExportBackgroundMode::transparent, ExportSettingField::scale(true, 2, "1.5"),
+         PNGExportBackend::scaleSettingID(), ExportSettingDraftValue::number(1.5)},
         {"PNG at scale 1", PNGExportBackend::formatID(), "16", ExportBackgroundMode::document,
-         ExportSettingField::scale(false, 1, ""), PNGExportBackend::scaleSettingID(), ExportSettingDraftValue::number(1)},
+         ExportSettingField::scale(false, 1, ""), PNGExportBackend::scaleSettingID(),
+         ExportSettingDraftValue::number(1)},
         {"SVG without fonts", ExportFormatID{"svg"}, "4", ExportBackgroundMode::transparent,
          ExportSettingField::boolean(false), SVGExportBackend::embedFontsSettingID(),
          ExportSettingDraftValue::boolean(false)},
-        {"SVG with fonts", ExportFormatID{"svg"}, "16", ExportBackgroundMode::document, ExportSettingField::boolean(true),
-         SVGExportBackend::embedFontsSettingID(), ExportSettingDraftValue::boolean(true)},
+        {"SVG with fonts", ExportFormatID{"svg"}, "16", ExportBackgroundMode::document,
+         ExportSettingField::boolean(true), SVGExportBackend::embedFontsSettingID(),
+         ExportSettingDraftValue::boolean(true)},
     };
     const ExportRuntime runtime = ExportRuntime::live(&executor);
     for (const Case& c : cases) {
@@ -83,7 +86,8 @@ TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
         model.setPreparation(runtime.preparation.prepare({snapshot, {}, nullptr}));
         auto confirmation = model.confirm();
         ASSERT_TRUE(confirmation.has_value());
-        const std::filesystem::path destination = folder.path / ("export." + model.currentDescriptor().filenameExtension);
+        const std::filesystem::path destination =
+            folder.path / ("export." + model.currentDescriptor().filenameExtension);
         const auto report = runtime.job.run(confirmation->job, destination.string());
         ASSERT_TRUE(report.has_value());
 
@@ -91,8 +95,8 @@ TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
         changes.setValue(c.engineValue, c.setting);
         const std::string expected =
             engineBytes(snapshot, registry, c.format,
-                        ExportCommonOptions{ExportContentScope::entireDrawing, *parseExportNumber(c.padding, QLocale()),
-                                            c.background},
+                        ExportCommonOptions{ExportContentScope::entireDrawing,
+                                            *parseExportNumber(c.padding, QLocale()), c.background},
                         changes);
         ASSERT_FALSE(expected.empty());
         EXPECT_TRUE(runtimeFileBytes(destination) == expected);
@@ -101,7 +105,8 @@ TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
 }
 
 ExportJob jobFailingWith(ExportFailure failure) {
-    return {PNGExportBackend::formatID(), [failure] { return std::expected<ExportArtifact, ExportFailure>(std::unexpected(failure)); }};
+    return {PNGExportBackend::formatID(),
+            [failure] { return std::expected<ExportArtifact, ExportFailure>(std::unexpected(failure)); }};
 }
 
 TEST(ExportJobRunner, FailuresKeepTheirKindAndLeaveNothingBehind) {
@@ -110,7 +115,10 @@ TEST(ExportJobRunner, FailuresKeepTheirKindAndLeaveNothingBehind) {
     const Log::ScopedSink scoped(sink);
     const ExportAppTest::TemporaryFolder folder;
     const ExportFailure tooLarge = ExportFailure::of(ExportFailure::Kind::dimensionLimitExceeded);
-    EXPECT_EQ(ExportJobRunner::live().run(jobFailingWith(tooLarge), (folder.path / "a.png").string()).error().failure(),
+    EXPECT_EQ(ExportJobRunner::live()
+                  .run(jobFailingWith(tooLarge), (folder.path / "a.png").string())
+                  .error()
+                  .failure(),
               tooLarge);
 
     const ExportJob fine{PNGExportBackend::formatID(), [] {

@@ -34,8 +34,9 @@ TEST(ExportSheetModel, PaddingIsCheckedFirstEvenWhileCalculating) {
         std::optional<double> padding;
     };
     const Case cases[] = {
-        {"minus one", "-1", std::nullopt}, {"empty", "", std::nullopt},         {"letters", "abc", std::nullopt},
-        {"grouped", "1,000", std::nullopt}, {"blanks around", " \t12 ", 12.0},   {"zero", "0", 0.0},
+        {"minus one", "-1", std::nullopt}, {"empty", "", std::nullopt},
+        {"letters", "abc", std::nullopt},  {"grouped", "1,000", std::nullopt},
+        {"blanks around", " \t12 ", 12.0}, {"zero", "0", 0.0},
         {"a fraction", "2.5", 2.5},
     };
     ExportSheetModel model(ExportFormatRegistry::standard(), false, pngPreferences(), english);
@@ -50,7 +51,8 @@ TEST(ExportSheetModel, PaddingIsCheckedFirstEvenWhileCalculating) {
             EXPECT_EQ(model.confirm().error(), ExportFailure::of(ExportFailure::Kind::preparationPending));
         } else {
             ASSERT_NE(validation.failure(), nullptr);
-            EXPECT_EQ(ExportMessages::sheetStatusText(*validation.failure()), "Enter a padding of 0 or more.");
+            EXPECT_EQ(ExportMessages::sheetStatusText(*validation.failure()),
+                      "Enter a padding of 0 or more.");
         }
     }
 }
@@ -94,11 +96,13 @@ TEST(ExportSheetModel, SwitchingTheFormatKeepsEachFormatsSettingsAndRenamesTheFi
     const ExportFormatRegistry& registry = ExportFormatRegistry::standard();
     ExportSheetModel model(registry, false, pngPreferences(3), english);
     EXPECT_EQ(model.field(PNGExportBackend::scaleSettingID()), ExportSettingField::scale(true, 2, "3"));
-    std::string name = ExportFileNames::defaultExportFileName(" Plan.excalidraw ", model.currentDescriptor().filenameExtension);
+    std::string name = ExportFileNames::defaultExportFileName(" Plan.excalidraw ",
+                                                              model.currentDescriptor().filenameExtension);
     EXPECT_EQ(name, "Plan.png");
 
     model.setFormatID(ExportFormatID{"svg"});
-    name = ExportFileNames::adjustedExportFileName(name, model.currentDescriptor().filenameExtension, registry);
+    name =
+        ExportFileNames::adjustedExportFileName(name, model.currentDescriptor().filenameExtension, registry);
     EXPECT_EQ(name, "Plan.svg");
     EXPECT_EQ(model.effectiveBackground(), ExportBackgroundMode::document);
     model.setFormatID(PNGExportBackend::formatID());
@@ -123,11 +127,13 @@ TEST(ExportSheetModel, RememberedScalesBecomeFields) {
         {"zero falls back", 0, english, ExportSettingField::scale(false, 2, "2")},
         {"negative falls back", -2, english, ExportSettingField::scale(false, 2, "2")},
         {"custom in English", 1.5, english, ExportSettingField::scale(true, 2, "1.5")},
-        {"custom in German", 1.5, QLocale(QLocale::German, QLocale::Germany), ExportSettingField::scale(true, 2, "1,5")},
+        {"custom in German", 1.5, QLocale(QLocale::German, QLocale::Germany),
+         ExportSettingField::scale(true, 2, "1,5")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const ExportSheetModel model(ExportFormatRegistry::standard(), false, pngPreferences(c.remembered), c.locale);
+        const ExportSheetModel model(ExportFormatRegistry::standard(), false, pngPreferences(c.remembered),
+                                     c.locale);
         EXPECT_EQ(model.field(PNGExportBackend::scaleSettingID()), c.field);
     }
 }
