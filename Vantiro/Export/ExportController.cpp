@@ -130,18 +130,20 @@ void ExportController::presentExport() {
 
     presenter_->present(
         model, window.data(),
-        [weak = QPointer<ExportController>(this), model, attempt](std::optional<std::string> destination) {
+        [weak = QPointer<ExportController>(this), model](std::optional<std::string> destination) {
             if (weak)
-                weak->handleDestination(destination, model, attempt);
+                weak->handleDestination(destination, model);
         });
 
-    hasPreparationTask_ = true;
+    // The sheet is a QObject of the main thread: the background holds it only weakly, so that it is never
+    // destroyed there. While the attempt is current the presenter's completion keeps it.
     inBackground([request = ExportPreparationRequest{std::move(snapshot), std::move(selectedIDs), nullptr},
-                  prepare = runtime_.preparation.prepare, weak = QPointer<ExportController>(this), model,
-                  attempt] {
+                  prepare = runtime_.preparation.prepare, weak = QPointer<ExportController>(this),
+                  sheet = std::weak_ptr<ExportSheetModel>(model), attempt] {
         PreparedExportSource source = prepare(request);
-        onMainThread([weak, model, attempt, source = std::move(source)]() mutable {
-            if (!weak || weak->invocation_ != attempt)
+        onMainThread([weak, sheet, attempt, source = std::move(source)]() mutable {
+            const std::shared_ptr<ExportSheetModel> model = sheet.lock();
+            if (!weak || weak->invocation_ != attempt || !model)
                 return;
             model->setPreparation(std::move(source));
             if (weak && weak->onPreparationFinished)
@@ -151,11 +153,8 @@ void ExportController::presentExport() {
 }
 
 void ExportController::handleDestination(const std::optional<std::string>& destination,
-                                         const std::shared_ptr<ExportSheetModel>& model,
-                                         std::int64_t invocation) {
+                                         const std::shared_ptr<ExportSheetModel>& model) {
     ExportMainThread::require("ExportController::handleDestination");
-    if (invocation != invocation_)
-        return;
     if (destination)
         startExport(*destination, *model);
     else
@@ -164,7 +163,6 @@ void ExportController::handleDestination(const std::optional<std::string>& desti
 
 void ExportController::resetToIdle() {
     nextInvocation();
-    hasPreparationTask_ = false;
     setState(State::idle);
 }
 
@@ -184,7 +182,6 @@ void ExportController::startExport(const std::string& chosen, const ExportSheetM
         reportFailure(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
         return;
     }
-    hasPreparationTask_ = false;
     setState(State::exporting);
     const std::int64_t attempt = invocation_;
     auto confirmed = std::make_shared<const ExportSheetConfirmation>(std::move(*confirmation));

@@ -81,7 +81,7 @@ private:
     void setState(State state);
     void nextInvocation();
     void handleDestination(const std::optional<std::string>& destination,
-                           const std::shared_ptr<ExportSheetModel>& model, std::int64_t invocation);
+                           const std::shared_ptr<ExportSheetModel>& model);
     void startExport(const std::string& destination, const ExportSheetModel& model);
     void finishExport(const Outcome& outcome, const ExportSheetConfirmation& confirmation,
                       std::int64_t invocation);
@@ -98,7 +98,6 @@ private:
     BackgroundStart background_;
     State state_ = State::idle;
     std::int64_t invocation_ = 0;
-    bool hasPreparationTask_ = false;
     // Last: destroyed first, so that work still running finishes while everything it reaches exists.
     std::unique_ptr<ExportBackgroundWorker> worker_;
 };

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 using namespace vantiro;
 
@@ -185,6 +189,36 @@ TEST(ExportController, NoticesFollowTheRememberedChoicesAndAReleasedControllerHe
     fixture.runBackground();
     EXPECT_EQ(fixture.notices.size(), 1u);
     EXPECT_EQ(fixture.finished.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExportController, ItsOwnWorkerPreparesOffTheMainThread) {
+    ExportAppTest::prepareApplication();
+    ScriptedPresenter presenter;
+    SharedExportPreferencesStore preferences{ExportPreferencesBackend::inert(),
+                                             ExportFormatRegistry::standard()};
+    std::atomic<bool> preparedElsewhere = false;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    ExportRuntime runtime = ExportRuntime::live(nullptr);
+    runtime.preparation.prepare =
+        [&, live = runtime.preparation.prepare](const ExportPreparationRequest& request) {
+            preparedElsewhere = std::this_thread::get_id() != mainThread;
+            return live(request);
+        };
+    ExportController controller(ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, {}},
+                                preferences, ExportFormatRegistry::standard(), presenter, std::move(runtime),
+                                ExportMessages{});
+    bool prepared = false;
+    controller.onPreparationFinished = [&] { prepared = true; };
+    controller.presentExport();
+    // Waits for the worker; the test's own time limit ends a hang.
+    while (!prepared)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(preparedElsewhere);
+    EXPECT_TRUE(presenter.models.at(0)->validation().isReady());
 }
 
 } // namespace

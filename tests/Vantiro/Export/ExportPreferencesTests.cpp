@@ -99,6 +99,16 @@ TEST(ExportPreferencesRecord, UnknownFormatsAndSettingsLeaveTheNextRecord) {
     EXPECT_EQ(fromText(written->c_str()), preferences);
 }
 
+TEST(ExportPreferences, BothZeroPaddingsAreOneValue) {
+    ExportPreferences positive = ExportPreferences::defaults(preferencesRegistry());
+    positive.padding = 0.0;
+    ExportPreferences negative = positive;
+    negative.padding = -0.0;
+    EXPECT_EQ(positive, negative);
+    EXPECT_EQ(std::hash<ExportPreferences>{}(positive), std::hash<ExportPreferences>{}(negative));
+    EXPECT_EQ(fromText(R"({"version":2,"padding":-0.0})").padding, 0.0);
+}
+
 struct SuiteFiles {
     std::vector<std::string> names() const {
         std::vector<std::string> names;
