@@ -39,9 +39,11 @@ const SceneSnapshot& sheetBenchDrawing(int count) {
     static std::map<int, SceneSnapshot> drawings;
     auto found = drawings.find(count);
     if (found == drawings.end()) {
-        SyntheticDocument::Options options = SyntheticDocument::Options::of(SyntheticDocument::Style::quarters);
+        SyntheticDocument::Options options =
+            SyntheticDocument::Options::of(SyntheticDocument::Style::quarters);
         options.elementCount = count;
-        auto loaded = ExcalidrawCodec().decode(SyntheticDocument::text(options), FixedProviders::deterministic());
+        auto loaded =
+            ExcalidrawCodec().decode(SyntheticDocument::text(options), FixedProviders::deterministic());
         if (!loaded) {
             std::fprintf(stderr, "the benchmark drawing did not load\n");
             std::abort();
@@ -73,8 +75,8 @@ void BM_SheetOpensToSizeLine(benchmark::State& state) {
             break;
         }
         const ExportOutputEstimate estimate = **validation.estimate();
-        std::string line =
-            ExportMessages::sizeStatusText(estimate.pixelWidth, estimate.pixelHeight, estimate.byteCount, locale);
+        std::string line = ExportMessages::sizeStatusText(estimate.pixelWidth, estimate.pixelHeight,
+                                                          estimate.byteCount, locale);
         benchmark::DoNotOptimize(line);
     }
 }
