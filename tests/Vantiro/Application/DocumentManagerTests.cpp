@@ -1,0 +1,226 @@
+#include "tests/Vantiro/VantiroTestSupport.hpp"
+
+#include "Vantiro/Application/DocumentManager.hpp"
+#include "Vantiro/Application/LaunchArguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace vantiro;
+using namespace VantiroTest;
+
+namespace {
+
+// What the windows and prompts were asked, in order, and the answers the test prepared.
+struct Desk {
+    struct Window final : DocumentWindow {
+        Window(Desk& desk, OpenDocumentID id) : desk(desk), id(id) {}
+        ~Window() override { desk.log.push_back("closed " + std::to_string(id.rawValue)); }
+        void showTitle(const DocumentTitle& shown) override { title = shown; }
+        void raise() override { desk.log.push_back("raised " + std::to_string(id.rawValue)); }
+        bool prepareForClose() override { return desk.windowsMayClose; }
+
+        Desk& desk;
+        OpenDocumentID id;
+        DocumentTitle title;
+    };
+
+    struct Factory final : DocumentWindowFactory {
+        explicit Factory(Desk& desk) : desk(desk) {}
+        std::unique_ptr<DocumentWindow> makeWindow(OpenDocumentID id, VantiroDocument&) override {
+            auto window = std::make_unique<Window>(desk, id);
+            desk.windows[id.rawValue] = window.get();
+            desk.log.push_back("window " + std::to_string(id.rawValue));
+            return window;
+        }
+        Desk& desk;
+    };
+
+    struct Prompts final : DocumentPrompts {
+        explicit Prompts(Desk& desk) : desk(desk) {}
+        std::vector<std::string> chooseFilesToOpen() override { return desk.filesToOpen; }
+        std::optional<std::string> chooseSaveDestination(const std::string& suggested) override {
+            desk.log.push_back("save as " + suggested);
+            return desk.destination;
+        }
+        SaveChangesChoice askToSaveChanges(const std::string& name) override {
+            desk.log.push_back("ask " + name);
+            const SaveChangesChoice choice = desk.choices.front();
+            desk.choices.pop_front();
+            return choice;
+        }
+        void showProblem(const DocumentProblem& problem) override { desk.problems.push_back(problem); }
+        Desk& desk;
+    };
+
+    Desk() : manager(factory, prompts, testDependencies, [this] { ++programEnds; }) {}
+
+    DocumentTitle titleOf(OpenDocumentID id) { return windows.at(id.rawValue)->title; }
+    void edit(OpenDocumentID id) { addRectangle(*manager.document(id)->store()); }
+
+    std::vector<std::string> log;
+    std::vector<DocumentProblem> problems;
+    std::map<std::uint64_t, Window*> windows;
+    std::vector<std::string> filesToOpen;
+    std::optional<std::string> destination;
+    std::deque<SaveChangesChoice> choices;
+    bool windowsMayClose = true;
+    int programEnds = 0;
+    Factory factory{*this};
+    Prompts prompts{*this};
+    DocumentManager manager;
+};
+
+} // namespace
+
+TEST(DocumentManager, LaunchWithoutFilesMakesOneUntitledWindow) {
+    ensureApplication();
+    Desk desk;
+    desk.manager.launch({});
+    ASSERT_EQ(desk.manager.documents().size(), 1u);
+    const OpenDocumentID untitled = desk.manager.documents()[0];
+    EXPECT_EQ(desk.titleOf(untitled), (DocumentTitle{"Untitled", false}));
+    EXPECT_EQ(desk.titleOf(untitled).windowTitle(), "Untitled[*] — Vantiro");
+    EXPECT_EQ(desk.manager.active(), untitled);
+    EXPECT_EQ(desk.titleOf(desk.manager.newDocument()).name, "Untitled 2");
+}
+
+TEST(DocumentManager, FilesGivenAtLaunchOpenInTheirOwnWindowsOnly) {
+    ensureApplication();
+    TemporaryFolder folder;
+    writeFile(folder.file("copy.excalidraw"), readFile(fixture("two-rectangles.excalidraw")));
+    Desk desk;
+    const std::vector<std::string> files{fixture("two-rectangles.excalidraw"), folder.file("copy.excalidraw"),
+                                         fixture("../fixtures/two-rectangles.excalidraw")};
+    desk.manager.launch(files);
+    ASSERT_EQ(desk.manager.documents().size(), 2u);
+    EXPECT_EQ(desk.log, (std::vector<std::string>{"window 1", "window 2", "raised 1"}));
+    EXPECT_EQ(desk.titleOf(desk.manager.documents()[0]), (DocumentTitle{"two-rectangles.excalidraw", false}));
+    EXPECT_EQ(desk.manager.document(desk.manager.documents()[1])->snapshot().elements.size(), 2u);
+    EXPECT_EQ(desk.programEnds, 0);
+
+    // Open from the dialog: an open file raises its window, a new one gets its own.
+    desk.filesToOpen = {folder.file("copy.excalidraw")};
+    desk.manager.openWithDialog();
+    EXPECT_EQ(desk.log.back(), "raised 2");
+    desk.manager.newDocument();
+    EXPECT_EQ(desk.manager.documents().size(), 3u);
+}
+
+TEST(DocumentManager, ALaunchWhoseFilesAllFailShowsWhyAndEnds) {
+    ensureApplication();
+    TemporaryFolder folder;
+    writeFile(folder.file("array.excalidraw"), "[1]");
+    Desk desk;
+    const std::vector<std::string> files{folder.file("array.excalidraw")};
+    desk.manager.launch(files);
+    EXPECT_TRUE(desk.manager.documents().empty());
+    ASSERT_EQ(desk.problems.size(), 1u);
+    EXPECT_EQ(desk.problems[0],
+              (DocumentProblem{"The document could not be opened because its structure is unsupported.",
+                               "array.excalidraw"}));
+    EXPECT_EQ(desk.programEnds, 1);
+}
+
+TEST(DocumentManager, EditsMarkTheTitleAndSaveClearsIt) {
+    ensureApplication();
+    TemporaryFolder folder;
+    writeFile(folder.file("drawing.excalidraw"), readFile(fixture("two-rectangles.excalidraw")));
+    Desk desk;
+    const OpenDocumentID id = *desk.manager.open(folder.file("drawing.excalidraw"));
+    desk.edit(id);
+    EXPECT_EQ(desk.titleOf(id), (DocumentTitle{"drawing.excalidraw", true}));
+    ASSERT_TRUE(desk.manager.save(id));
+    EXPECT_EQ(desk.titleOf(id), (DocumentTitle{"drawing.excalidraw", false}));
+    const auto reopened = VantiroDocument::open(folder.file("drawing.excalidraw"), testDependencies());
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_EQ((*reopened)->snapshot().elements.size(), 3u);
+}
+
+TEST(DocumentManager, ClosingAModifiedWindowAsksAndCancelKeepsItOpen) {
+    ensureApplication();
+    TemporaryFolder folder;
+    Desk desk;
+    const OpenDocumentID first = desk.manager.newDocument();
+    const OpenDocumentID second = desk.manager.newDocument();
+    desk.edit(first);
+
+    desk.choices = {SaveChangesChoice::cancel};
+    EXPECT_FALSE(desk.manager.close(first));
+    EXPECT_EQ(desk.manager.documents().size(), 2u);
+
+    // Save on an untitled document asks where; cancelling that keeps the window too.
+    desk.choices = {SaveChangesChoice::save};
+    EXPECT_FALSE(desk.manager.close(first));
+    EXPECT_EQ(desk.log.back(), "save as Untitled");
+
+    desk.choices = {SaveChangesChoice::save};
+    desk.destination = folder.file("kept.excalidraw");
+    EXPECT_TRUE(desk.manager.close(first));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("kept.excalidraw")));
+    EXPECT_EQ(desk.manager.active(), second);
+
+    // An unmodified window closes without a question; the last one ends the program.
+    const std::size_t asked = desk.log.size();
+    EXPECT_TRUE(desk.manager.close(second));
+    EXPECT_EQ(desk.log.size(), asked + 1);
+    EXPECT_EQ(desk.log.back(), "closed 2");
+    EXPECT_EQ(desk.programEnds, 1);
+}
+
+TEST(DocumentManager, QuitStopsAtTheFirstWindowThatStaysOpen) {
+    ensureApplication();
+    Desk desk;
+    const OpenDocumentID first = desk.manager.newDocument();
+    const OpenDocumentID second = desk.manager.newDocument();
+    const OpenDocumentID third = desk.manager.newDocument();
+    desk.edit(second);
+
+    desk.choices = {SaveChangesChoice::cancel};
+    EXPECT_FALSE(desk.manager.quit());
+    EXPECT_EQ(desk.manager.documents(), (std::vector<OpenDocumentID>{second, third}));
+    EXPECT_EQ(desk.programEnds, 0);
+
+    desk.windowsMayClose = false;
+    EXPECT_FALSE(desk.manager.quit());
+    desk.windowsMayClose = true;
+
+    desk.choices = {SaveChangesChoice::discard};
+    EXPECT_TRUE(desk.manager.quit());
+    EXPECT_TRUE(desk.manager.documents().empty());
+    EXPECT_EQ(desk.programEnds, 1);
+    (void)first;
+}
+
+TEST(DocumentManager, SaveAsRefusesAFileOpenInAnotherWindowAndFailedSavesSayWhy) {
+    ensureApplication();
+    TemporaryFolder folder;
+    writeFile(folder.file("open.excalidraw"), readFile(fixture("two-rectangles.excalidraw")));
+    Desk desk;
+    desk.manager.open(folder.file("open.excalidraw"));
+    const OpenDocumentID untitled = desk.manager.newDocument();
+    desk.destination = folder.file("open.excalidraw");
+    EXPECT_FALSE(desk.manager.saveAs(untitled));
+    ASSERT_EQ(desk.problems.size(), 1u);
+    EXPECT_EQ(desk.problems[0].message, "The document could not be saved.");
+
+    desk.destination = folder.file("missing-folder/drawing.excalidraw");
+    EXPECT_FALSE(desk.manager.saveAs(untitled));
+    ASSERT_EQ(desk.problems.size(), 2u);
+    EXPECT_EQ(desk.problems[1], (DocumentProblem{"The document could not be saved.",
+                                                 "drawing.excalidraw: No such file or directory"}));
+    EXPECT_FALSE(desk.manager.path(untitled).has_value());
+    EXPECT_EQ(desk.titleOf(untitled).name, "Untitled");
+}
+
+TEST(LaunchArguments, SeparatesFilesFromOptions) {
+    const std::vector<std::string> arguments{
+        "-VantiroDrawingDefaultsSuite",   "suite", "a.excalidraw", "-VantiroStartWithGridSnappingOff",
+        "-VantiroExportPreferencesSuite", "other", "--",           "-b.excalidraw"};
+    const LaunchArguments launch = LaunchArguments::parse(arguments);
+    EXPECT_EQ(launch.files, (std::vector<std::string>{"a.excalidraw", "-b.excalidraw"}));
+    EXPECT_TRUE(launch.startsWithGridSnappingOff);
+    EXPECT_EQ(launch.arguments, arguments);
+    EXPECT_FALSE(LaunchArguments::parse(std::vector<std::string>{"x"}).startsWithGridSnappingOff);
+}

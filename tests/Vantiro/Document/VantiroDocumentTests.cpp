@@ -1,0 +1,241 @@
+#include "tests/Vantiro/VantiroTestSupport.hpp"
+
+#include "DrawEditor/Undo/EditorUndoManagerAdapter.hpp"
+#include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "Vantiro/Document/DocumentSaveError.hpp"
+#include "Vantiro/Document/VantiroDocument.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace vantiro;
+using namespace VantiroTest;
+
+namespace {
+
+std::string encodedScene(const VantiroDocument& document) {
+    return VANTIRO_MUST(document.fileContents(document.snapshot()));
+}
+
+// r1 moved right by 500 as a running drag: begun and previewed, not released. The moved state.
+ElementState dragFirstRectangle(EditorStore& store) {
+    const ElementID r1 = *ElementID::fromRawValue("r1");
+    EXPECT_TRUE(store.beginGesture(GestureID{1}, "Move", {GestureTarget::existing(r1)}).has_value());
+    const std::size_t position = *store.committedPosition(r1);
+    const Element moved = VANTIRO_MUST(ElementEdits::translated(store.snapshot().elements[position],
+                                                                *Vector::make(500, 0), store.providers()));
+    const ElementState state{moved, static_cast<std::int64_t>(position)};
+    EXPECT_TRUE(store.updateGesture(GestureID{1}, {state}).has_value());
+    EXPECT_TRUE(store.gesturePreview().has_value());
+    return state;
+}
+
+} // namespace
+
+TEST(VantiroDocument, OpenFailuresShowTheirFixedDescriptions) {
+    TemporaryFolder folder;
+    writeFile(folder.file("empty.excalidraw"), "");
+    writeFile(folder.file("array.excalidraw"), "[]");
+    writeFile(folder.file("wrong-type.excalidraw"), R"({"type":"other","elements":[]})");
+    // Sparse: the size is checked before a byte is read.
+    writeFile(folder.file("huge.excalidraw"), "{}");
+    std::filesystem::resize_file(folder.file("huge.excalidraw"), 16 * 1024 * 1024 + 1);
+    ASSERT_EQ(mkfifo(folder.file("pipe.excalidraw").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.file("folder.excalidraw"));
+
+    const std::string unreadable = "The document could not be read because it is empty or corrupt.";
+    const std::string malformed = "The document could not be opened because it is not valid Excalidraw JSON.";
+    const std::string unsupported = "The document could not be opened because its structure is unsupported.";
+    const std::string tooLarge =
+        "The document could not be opened because it exceeds a supported size limit.";
+    struct Case {
+        const char* label;
+        const char* file;
+        DocumentErrorCategory category;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"an empty file goes to the codec", "empty.excalidraw", DocumentErrorCategory::malformed, malformed},
+        {"an array at the top", "array.excalidraw", DocumentErrorCategory::unsupportedStructure, unsupported},
+        {"another type", "wrong-type.excalidraw", DocumentErrorCategory::unsupportedStructure, unsupported},
+        {"over the byte limit", "huge.excalidraw", DocumentErrorCategory::limitExceeded, tooLarge},
+        {"a FIFO is not waited on", "pipe.excalidraw", DocumentErrorCategory::unreadable, unreadable},
+        {"a folder", "folder.excalidraw", DocumentErrorCategory::unreadable, unreadable},
+        {"a missing file", "missing.excalidraw", DocumentErrorCategory::unreadable, unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto opened = VantiroDocument::open(folder.file(c.file), testDependencies());
+        ASSERT_FALSE(opened.has_value());
+        EXPECT_EQ(opened.error().category, c.category);
+        EXPECT_EQ(opened.error().errorDescription(), c.description);
+        EXPECT_TRUE(opened.error().underlyingError.has_value());
+    }
+
+    const auto noContents = VantiroDocument::fromData(std::nullopt, testDependencies());
+    ASSERT_FALSE(noContents.has_value());
+    EXPECT_EQ(noContents.error(), (DocumentError{DocumentErrorCategory::unreadable, std::nullopt}));
+    EXPECT_EQ(noContents.error().errorDescription(), unreadable);
+}
+
+TEST(VantiroDocument, DecodeErrorsMapToCategories) {
+    struct Case {
+        const char* label;
+        ExcalidrawCodecError error;
+        DocumentErrorCategory category;
+    };
+    const Case cases[] = {
+        {"malformed", ExcalidrawCodecError::malformedJSON(JSONValueError::invalidData()),
+         DocumentErrorCategory::malformed},
+        {"element not an object", ExcalidrawCodecError::elementNotObject(3),
+         DocumentErrorCategory::unsupportedStructure},
+        {"files not an object", ExcalidrawCodecError::filesNotObject(),
+         DocumentErrorCategory::unsupportedStructure},
+        {"cancelled", ExcalidrawCodecError::cancelled(), DocumentErrorCategory::cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const DocumentError error = DocumentError::decoding(c.error);
+        EXPECT_EQ(error.category, c.category);
+        ASSERT_TRUE(error.underlyingError.has_value());
+        EXPECT_EQ(std::get<ExcalidrawCodecError>(*error.underlyingError), c.error);
+    }
+    EXPECT_EQ(DocumentError::description(DocumentErrorCategory::encodingFailed),
+              "The document could not be saved.");
+    EXPECT_EQ(DocumentError::description(DocumentErrorCategory::cancelled),
+              "The document was not opened because the operation was cancelled.");
+}
+
+TEST(VantiroDocument, SavesWhatReloadsToTheSameScene) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const auto document = twoRectangles();
+    EXPECT_TRUE(document->diagnostics().empty());
+    EditorWindowObjects window(document->store());
+    duplicateEverything(window);
+    ASSERT_EQ(document->snapshot().elements.size(), 4u);
+
+    ASSERT_TRUE(document->save(folder.file("saved.excalidraw")).has_value());
+    const auto reopened = VantiroDocument::open(folder.file("saved.excalidraw"), testDependencies());
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_EQ(encodedScene(**reopened), encodedScene(*document));
+    EXPECT_EQ(readFile(folder.file("saved.excalidraw")), encodedScene(*document));
+}
+
+TEST(VantiroDocument, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const std::string path = folder.file("drawing.excalidraw");
+    const std::string old = readFile(fixture("two-rectangles.excalidraw"));
+    writeFile(path, old);
+    const auto document = twoRectangles();
+    EditorWindowObjects window(document->store());
+    duplicateEverything(window);
+
+    // Under a file-size limit smaller than the document the write fails with EFBIG (the signal that would
+    // end the process is ignored, as the program does).
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto saved = document->save(path);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_FALSE(saved.has_value());
+    const FileWriteError* error = saved.error().getIf<FileWriteError>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->kind, FileWriteError::Kind::writeFailed);
+    EXPECT_EQ(error->systemError, EFBIG);
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(VantiroDocument, SavingDuringADragWritesTheSceneFromBeforeIt) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const auto document = twoRectangles();
+    const std::string before = encodedScene(*document);
+    const ElementState moved = dragFirstRectangle(*document->store());
+
+    ASSERT_TRUE(document->save(folder.file("mid-drag.excalidraw")).has_value());
+    EXPECT_EQ(readFile(folder.file("mid-drag.excalidraw")), before);
+    EXPECT_FALSE(document->isModified());
+
+    // The release is one undoable change, which the next save holds.
+    ASSERT_TRUE(document->store()->commitGesture(GestureID{1}, {moved}).has_value());
+    EXPECT_TRUE(document->isModified());
+    EXPECT_NE(encodedScene(*document), before);
+}
+
+TEST(VantiroDocument, ModifiedFollowsTheDurableRevisionEvenWithoutUndoAttached) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const auto document = twoRectangles();
+    std::vector<bool> published;
+    QObject::connect(document.get(), &VantiroDocument::modifiedChanged,
+                     [&](bool modified) { published.push_back(modified); });
+    EditorWindowObjects window(document->store());
+    EXPECT_FALSE(document->isModified());
+
+    duplicateEverything(window);
+    EXPECT_TRUE(document->isModified());
+    ASSERT_TRUE(document->save(folder.file("saved.excalidraw")).has_value());
+    EXPECT_FALSE(document->isModified());
+
+    // The history is not empty, so the window's undo attachment is refused: edits are still marked.
+    const auto undoManager = std::make_shared<UndoManager>();
+    const auto adapter = EditorUndoManagerAdapter::attach(window.session.storeNotifier(), undoManager);
+    ASSERT_FALSE(adapter.has_value());
+    EXPECT_EQ(adapter.error(), EditorUndoManagerAdapterError::nonemptyModelHistory);
+    duplicateEverything(window);
+    EXPECT_TRUE(document->isModified());
+
+    // An undo changes the drawing from what was saved too.
+    ASSERT_TRUE(document->save(folder.file("saved.excalidraw")).has_value());
+    ASSERT_TRUE(document->store()->undo().has_value());
+    EXPECT_TRUE(document->isModified());
+    EXPECT_EQ(published, (std::vector<bool>{true, false, true, false, true}));
+}
+
+TEST(VantiroDocument, LiveProvidersGiveUUIDsMillisecondsAndThirtyOneBitSeeds) {
+    const ElementID id = DocumentDependencies::makeElementID();
+    EXPECT_EQ(id.rawValue().size(), 36u);
+    EXPECT_NE(DocumentDependencies::makeElementID(), id);
+    const std::int64_t now = DocumentDependencies::currentTimeMilliseconds();
+    EXPECT_GT(now, std::int64_t{1'700'000'000'000});
+    for (int draw = 0; draw < 1000; ++draw) {
+        const std::int64_t seed = DocumentDependencies::randomSeed();
+        ASSERT_GE(seed, 0);
+        ASSERT_LE(seed, 2'147'483'647);
+    }
+    EXPECT_EQ(DocumentDependencies::sceneSource(), "com.vantiro.mac");
+}
+
+TEST(VantiroDocument, MadeOnAnotherThreadItsStoreLivesOnTheMainThread) {
+    ensureApplication();
+    std::unique_ptr<VantiroDocument> made;
+    std::atomic<bool> done = false;
+    std::thread maker([&] {
+        made = VantiroDocument::makeNew(testDependencies());
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    maker.join();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->thread(), QCoreApplication::instance()->thread());
+    EditorWindowObjects window(made->store());
+    EXPECT_FALSE(made->isModified());
+    EXPECT_TRUE(made->snapshot().elements.empty());
+}

@@ -1,0 +1,104 @@
+#include "tests/Vantiro/VantiroTestSupport.hpp"
+
+#include "DrawEditor/Viewport/Viewport.hpp"
+#include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "Vantiro/Menus/EditorCommandFocus.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace vantiro {
+
+namespace VantiroTest {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "VantiroTests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)application;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    static std::atomic<int> counter = 0;
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("vantiro-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string fixture(const std::string& name) {
+    return std::string(VANTIRO_TEST_FIXTURES) + "/" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+DocumentDependencies testDependencies() {
+    DocumentDependencies dependencies = DocumentDependencies::live();
+    auto counter = std::make_shared<int>(0);
+    dependencies.providers = ElementProviders{
+        ElementIDProvider(
+            [counter] { return *ElementID::fromRawValue("made-" + std::to_string(++*counter)); }),
+        ClockProvider([] { return std::int64_t{1'700'000'000'000}; }),
+        RandomProvider([] { return std::int64_t{7}; }),
+    };
+    return dependencies;
+}
+
+std::unique_ptr<VantiroDocument> twoRectangles() {
+    auto document = VantiroDocument::open(fixture("two-rectangles.excalidraw"), testDependencies());
+    EXPECT_TRUE(document.has_value());
+    return document ? std::move(*document) : VantiroDocument::makeNew(testDependencies());
+}
+
+EditorWindowObjects::EditorWindowObjects(std::shared_ptr<EditorStore> store, bool gridSnapping)
+    : store(store), session(store, ToolID::select, false, gridSnapping), viewportState(Viewport::initial()) {}
+
+EditorCommandContext EditorWindowObjects::context() {
+    return EditorCommandContext{session, *store, viewportState, defaults, exportActions};
+}
+
+void addRectangle(EditorStore& store) {
+    const Element rectangle = ElementFactory(store.providers()).makeRectangle(*Rect::make(0, 0, 10, 10), {});
+    const auto added =
+        store.perform("Rectangle", TransactionCapture::immediate,
+                      [&](SceneTransaction& transaction) { return transaction.insert(rectangle); });
+    ASSERT_TRUE(added.has_value());
+    EXPECT_TRUE(added->has_value());
+}
+
+void duplicateEverything(EditorWindowObjects& window) {
+    const auto registry = makeDefaultCommandRegistry();
+    window.session.selectAll();
+    const auto outcome = registry->command(EditorCommandID::duplicate())->run(window.context());
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, CommandOutcome::performed(EditorCommandID::duplicate()));
+}
+
+} // namespace VantiroTest
+
+} // namespace vantiro

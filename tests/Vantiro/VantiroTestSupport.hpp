@@ -1,0 +1,68 @@
+// What the application tests share: the one QApplication of the test program (offscreen), temporary
+// folders, a document over the two-rectangle fixture with repeatable providers, and an editor window's
+// objects (session, viewport, defaults, export entry) with the command context over them.
+#pragma once
+
+#include "DrawEditor/Commands/EditorCommandContext.hpp"
+#include "DrawEditor/Defaults/DrawingDefaultsAccess.hpp"
+#include "DrawEditor/Export/CanvasExportActions.hpp"
+#include "DrawEditor/Session/EditorSession.hpp"
+#include "DrawEditor/Viewport/CanvasViewportState.hpp"
+#include "Vantiro/Document/VantiroDocument.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vantiro {
+
+namespace VantiroTest {
+
+// Created on first use, kept for the whole program.
+void ensureApplication();
+
+// A fresh folder, removed with the object.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string fixture(const std::string& name);
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// Counting identifiers, a fixed clock and seeds, the live codec.
+DocumentDependencies testDependencies();
+// The two-rectangle fixture ("r1", "r2").
+std::unique_ptr<VantiroDocument> twoRectangles();
+
+// One window's editor objects over a store.
+struct EditorWindowObjects {
+    explicit EditorWindowObjects(std::shared_ptr<EditorStore> store, bool gridSnapping = true);
+
+    EditorCommandContext context();
+
+    std::shared_ptr<EditorStore> store;
+    EditorSession session;
+    CanvasViewportState viewportState;
+    DrawingDefaultsStore defaults;
+    UnavailableCanvasExportActions exportActions;
+};
+
+// One undoable change named "Rectangle": a 10 by 10 rectangle inserted on top.
+void addRectangle(EditorStore& store);
+// One undoable change named "Duplicate": everything selected and duplicated.
+void duplicateEverything(EditorWindowObjects& window);
+
+} // namespace VantiroTest
+
+} // namespace vantiro
