@@ -1,5 +1,7 @@
 #include "Vantiro/Export/ExportPreferencesBackend.hpp"
 
+#include "Vantiro/Defaults/DrawingDefaultsBackend.hpp"
+
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
@@ -25,9 +27,9 @@ ExportPreferencesBackend ExportPreferencesBackend::inert() {
 ExportPreferencesBackend ExportPreferencesBackend::settings(const std::optional<std::string>& suite) {
     // One settings object for the backend's life: QSettings writes its file from the event loop and when
     // it is destroyed.
-    const auto store =
-        std::make_shared<QSettings>(QSettings::NativeFormat, QSettings::UserScope, qString(organization),
-                                    suite ? QString::fromStdString(*suite) : qString(standardDomain));
+    const auto store = std::make_shared<QSettings>(
+        QSettings::NativeFormat, QSettings::UserScope, qString(DrawingDefaultsBackend::organization),
+        suite ? QString::fromStdString(*suite) : qString(DrawingDefaultsBackend::standardDomain));
     const QString key = qString(settingsKey);
     return {
         [store, key]() -> std::optional<std::string> {
@@ -42,18 +44,13 @@ ExportPreferencesBackend ExportPreferencesBackend::settings(const std::optional<
     };
 }
 
-bool ExportPreferencesBackend::isUsableSuiteName(std::string_view suite) {
-    return !suite.empty() && suite.find('/') == std::string_view::npos &&
-           suite.find("..") == std::string_view::npos;
-}
-
 ExportPreferencesBackend makeExportPreferencesBackend(std::span<const std::string> arguments) {
     const auto found = std::ranges::find(arguments, ExportPreferencesBackend::suiteArgument);
     if (found == arguments.end())
         return ExportPreferencesBackend::settings(std::nullopt);
     const auto suite = std::next(found);
     // The suite name becomes a file name: "/" or ".." would reach a file outside the settings folder.
-    if (suite == arguments.end() || !ExportPreferencesBackend::isUsableSuiteName(*suite))
+    if (suite == arguments.end() || !DrawingDefaultsBackend::isUsableSuiteName(*suite))
         return ExportPreferencesBackend::inert();
     return ExportPreferencesBackend::settings(*suite);
 }

@@ -18,16 +18,11 @@ struct ExportPreferencesBackend {
 
     static constexpr std::string_view settingsKey = "exportPreferences";
     static constexpr std::string_view suiteArgument = "-VantiroExportPreferencesSuite";
-    // The standard domain is <config>/Vantiro/Vantiro.conf, a suite <config>/Vantiro/<suite>.conf.
-    static constexpr std::string_view organization = "Vantiro";
-    static constexpr std::string_view standardDomain = "Vantiro";
 
     // Reads nothing and discards every write.
     static ExportPreferencesBackend inert();
-    // Over the settings file of a domain (no suite: the standard one).
+    // Over the settings file of a domain (no suite: the standard one), the drawing defaults' files.
     static ExportPreferencesBackend settings(const std::optional<std::string>& suite);
-    // Not empty, no "/" and no "..": the suite names a file of the settings folder and no other.
-    static bool isUsableSuiteName(std::string_view suite);
 };
 
 // Every argument is examined, the program's path too; the first "-VantiroExportPreferencesSuite" decides:

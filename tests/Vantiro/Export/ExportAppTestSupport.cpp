@@ -1,8 +1,9 @@
-#include "ExportAppTestSupport.hpp"
+#include "tests/Vantiro/Export/ExportAppTestSupport.hpp"
 
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
+#include "tests/Vantiro/VantiroTestSupport.hpp"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -61,10 +62,7 @@ void prepareApplication() {
         const QString folder = QString::fromStdString(settingsFolder().string());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
-        static int argc = 1;
-        static char name[] = "VantiroTests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
+        VantiroTest::ensureApplication();
         return true;
     }();
     (void)prepared;
@@ -77,18 +75,6 @@ void deliverQueuedCalls() {
 std::filesystem::path settingsFolder() {
     static const std::filesystem::path folder = makeSettingsFolder();
     return folder;
-}
-
-TemporaryFolder::TemporaryFolder() {
-    path = std::filesystem::temp_directory_path() /
-           ("vantiro-export-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::filesystem::remove_all(path);
 }
 
 SceneSnapshot smallDrawing(bool deleted) {

@@ -1,5 +1,5 @@
-// Shared by the export flow's tests: an application object for queued calls, settings redirected to a
-// folder of the test's own (never the user's), the rendering bundle of the source tree, small drawings
+// Shared by the export flow's tests: the test program's application object, settings redirected to a
+// folder of the program's own (never the user's), the rendering bundle of the source tree, small drawings
 // loaded through the document codec, and a background queue that runs only when the test says so.
 #pragma once
 
@@ -13,19 +13,11 @@
 
 namespace vantiro::ExportAppTest {
 
-// Once per program: the application object, the bundle, and QSettings writing under a temporary folder.
+// Once per program, before any test: the application object, the bundle, and QSettings writing under a
+// temporary folder.
 void prepareApplication();
 // Runs the queued calls already posted to the main thread.
 void deliverQueuedCalls();
-
-// A fresh folder for the test, removed when it goes.
-struct TemporaryFolder {
-    std::filesystem::path path;
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-};
 
 // The settings folder QSettings has been pointed at.
 std::filesystem::path settingsFolder();

@@ -1,4 +1,5 @@
-#include "ExportAppTestSupport.hpp"
+#include "tests/Vantiro/Export/ExportAppTestSupport.hpp"
+#include "tests/Vantiro/VantiroTestSupport.hpp"
 
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "Vantiro/Export/ExportController.hpp"
@@ -90,7 +91,7 @@ TEST(ExportController, AStalePreparationIsDropped) {
 TEST(ExportController, ExportsWithTheFormatsExtensionAndRemembersTheChoices) {
     ControllerFixture fixture;
     ExportController& controller = *fixture.controller;
-    const ExportAppTest::TemporaryFolder folder;
+    const VantiroTest::TemporaryFolder folder;
     fixture.selection = {*ElementID::fromRawValue("box")};
     controller.presentExport();
     const std::shared_ptr<ExportSheetModel> model = fixture.presenter.models.at(0);
@@ -100,13 +101,13 @@ TEST(ExportController, ExportsWithTheFormatsExtensionAndRemembersTheChoices) {
     model->setPaddingText("4");
     model->setField(ExportSettingField::scale(false, 1, ""), PNGExportBackend::scaleSettingID());
 
-    fixture.presenter.finish((folder.path / "Plan").string());
+    fixture.presenter.finish((folder.path() / "Plan").string());
     EXPECT_EQ(controller.state(), ExportController::State::exporting);
     controller.presentExport(); // ignored while the job runs
     EXPECT_EQ(fixture.presenter.models.size(), 1u);
     fixture.runBackground();
     EXPECT_EQ(controller.state(), ExportController::State::idle);
-    EXPECT_TRUE(std::filesystem::exists(folder.path / "Plan.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "Plan.png"));
     EXPECT_EQ(fixture.finished, (std::vector<std::optional<ExportFailure>>{std::nullopt}));
     EXPECT_TRUE(fixture.failures.empty());
 
@@ -126,8 +127,8 @@ TEST(ExportController, ExportsWithTheFormatsExtensionAndRemembersTheChoices) {
 }
 
 TEST(ExportController, RefusesTheDocumentsOwnFileAndReportsFailures) {
-    const ExportAppTest::TemporaryFolder folder;
-    const std::filesystem::path document = folder.path / "Plan.png";
+    const VantiroTest::TemporaryFolder folder;
+    const std::filesystem::path document = folder.path() / "Plan.png";
     std::ofstream(document) << "the document";
     struct Case {
         const char* label;
@@ -138,9 +139,9 @@ TEST(ExportController, RefusesTheDocumentsOwnFileAndReportsFailures) {
     const Case cases[] = {
         {"the document itself", "16", document.string(),
          ExportFailure::of(ExportFailure::Kind::destinationWriteFailed)},
-        {"the document without its extension", "16", (folder.path / "Plan").string(),
+        {"the document without its extension", "16", (folder.path() / "Plan").string(),
          ExportFailure::of(ExportFailure::Kind::destinationWriteFailed)},
-        {"an unusable padding", "-1", (folder.path / "Other.png").string(),
+        {"an unusable padding", "-1", (folder.path() / "Other.png").string(),
          ExportFailure::of(ExportFailure::Kind::invalidOptions)},
     };
     for (const Case& c : cases) {
@@ -160,7 +161,7 @@ TEST(ExportController, RefusesTheDocumentsOwnFileAndReportsFailures) {
                   ExportPreferences::defaults(ExportFormatRegistry::standard()));
     }
     EXPECT_EQ(std::filesystem::file_size(document), 12u);
-    EXPECT_FALSE(std::filesystem::exists(folder.path / "Other.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "Other.png"));
 }
 
 TEST(ExportController, NoticesFollowTheRememberedChoicesAndAReleasedControllerHearsNothing) {

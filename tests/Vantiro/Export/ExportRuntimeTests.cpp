@@ -1,4 +1,5 @@
-#include "ExportAppTestSupport.hpp"
+#include "tests/Vantiro/Export/ExportAppTestSupport.hpp"
+#include "tests/Vantiro/VantiroTestSupport.hpp"
 
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawExport/SVG/SVGExportBackend.hpp"
@@ -50,7 +51,7 @@ TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
     Executor executor(4);
     const ExportFormatRegistry registry = ExportFormatRegistry::standard(&executor);
     const SceneSnapshot snapshot = ExportAppTest::smallDrawing();
-    const ExportAppTest::TemporaryFolder folder;
+    const VantiroTest::TemporaryFolder folder;
     struct Case {
         const char* label;
         ExportFormatID format;
@@ -87,7 +88,7 @@ TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
         auto confirmation = model.confirm();
         ASSERT_TRUE(confirmation.has_value());
         const std::filesystem::path destination =
-            folder.path / ("export." + model.currentDescriptor().filenameExtension);
+            folder.path() / ("export." + model.currentDescriptor().filenameExtension);
         const auto report = runtime.job.run(confirmation->job, destination.string());
         ASSERT_TRUE(report.has_value());
 
@@ -113,10 +114,10 @@ TEST(ExportJobRunner, FailuresKeepTheirKindAndLeaveNothingBehind) {
     ExportAppTest::prepareApplication();
     const auto sink = std::make_shared<Log::TestSink>();
     const Log::ScopedSink scoped(sink);
-    const ExportAppTest::TemporaryFolder folder;
+    const VantiroTest::TemporaryFolder folder;
     const ExportFailure tooLarge = ExportFailure::of(ExportFailure::Kind::dimensionLimitExceeded);
     EXPECT_EQ(ExportJobRunner::live()
-                  .run(jobFailingWith(tooLarge), (folder.path / "a.png").string())
+                  .run(jobFailingWith(tooLarge), (folder.path() / "a.png").string())
                   .error()
                   .failure(),
               tooLarge);
@@ -124,10 +125,10 @@ TEST(ExportJobRunner, FailuresKeepTheirKindAndLeaveNothingBehind) {
     const ExportJob fine{PNGExportBackend::formatID(), [] {
                              return std::expected<ExportArtifact, ExportFailure>(ExportArtifact{"bytes", {}});
                          }};
-    const std::filesystem::path missing = folder.path / "missing" / "a.png";
+    const std::filesystem::path missing = folder.path() / "missing" / "a.png";
     EXPECT_EQ(ExportJobRunner::live().run(fine, missing.string()).error().failure(),
               ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     std::vector<std::string> failures;
     for (const Log::Record& record : sink->records(ExportTelemetry::subsystem, ExportTelemetry::category))
         if (record.kind == Log::Record::Kind::message && record.level == Log::Level::error)

@@ -1,4 +1,4 @@
-#include "ExportAppTestSupport.hpp"
+#include "tests/Vantiro/Export/ExportAppTestSupport.hpp"
 
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawExport/SVG/SVGExportBackend.hpp"
