@@ -1,0 +1,236 @@
+#include "Vantiro/Export/ExportController.hpp"
+
+#include "DrawExport/Telemetry/ExportTelemetry.hpp"
+#include "Platform/Log/Logger.hpp"
+#include "Vantiro/Export/ExportDestinationRules.hpp"
+#include "Vantiro/Export/ExportMainThread.hpp"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace vantiro {
+
+namespace {
+
+const Log::Logger& exportLogger() {
+    static const Log::Logger logger("com.vantiro.mac.app", "export");
+    return logger;
+}
+
+std::string_view failureName(ExportFailure::Kind kind) {
+    using Kind = ExportFailure::Kind;
+    switch (kind) {
+    case Kind::invalidOptions:
+        return "invalidOptions";
+    case Kind::preparationPending:
+        return "preparationPending";
+    case Kind::invalidSetting:
+        return "invalidSetting";
+    case Kind::noExportableContent:
+        return "noExportableContent";
+    case Kind::invalidBounds:
+        return "invalidBounds";
+    case Kind::dimensionLimitExceeded:
+        return "dimensionLimitExceeded";
+    case Kind::bitmapMemoryLimitExceeded:
+        return "bitmapMemoryLimitExceeded";
+    case Kind::allocationFailed:
+        return "allocationFailed";
+    case Kind::renderFailed:
+        return "renderFailed";
+    case Kind::encodingFailed:
+        return "encodingFailed";
+    case Kind::destinationWriteFailed:
+        return "destinationWriteFailed";
+    }
+    return "unknown";
+}
+
+// Results come back through the application object, which outlives every window; the controller is
+// looked up again there, on the main thread, and may be gone.
+template <class Body> void onMainThread(Body body) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(body), Qt::QueuedConnection);
+}
+
+} // namespace
+
+ExportController::Outcome ExportController::Outcome::of(std::expected<ExportReport, ExportJobError> result) {
+    if (result)
+        return {std::move(*result)};
+    return {result.error().failure()};
+}
+
+ExportController::ExportController(ExportContentSource content, SharedExportPreferencesStore& preferences,
+                                   const ExportFormatRegistry& registry,
+                                   ExportDestinationPresenter& presenter, ExportRuntime runtime,
+                                   ExportMessages messages, BackgroundStart background)
+    : content_(std::move(content)), preferences_(&preferences), registry_(&registry), presenter_(&presenter),
+      runtime_(std::move(runtime)), messages_(std::move(messages)), background_(std::move(background)) {
+    if (!background_) {
+        worker_ = std::make_unique<ExportBackgroundWorker>();
+        background_ = [worker = worker_.get()](std::function<void()> work) {
+            worker->start(std::move(work));
+        };
+    }
+}
+
+ExportController::~ExportController() = default;
+
+bool ExportController::isExportAvailable() const {
+    return state_ == State::idle;
+}
+
+bool ExportController::isSelectionAvailable(const SceneSnapshot& snapshot,
+                                            const std::unordered_set<ElementID>& selectedIDs) {
+    if (selectedIDs.empty())
+        return false;
+    for (const Element& element : snapshot.elements)
+        if (!element.common().isDeleted && selectedIDs.contains(element.common().id))
+            return true;
+    return false;
+}
+
+void ExportController::setState(State state) {
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+void ExportController::nextInvocation() {
+    if (invocation_ == std::numeric_limits<std::int64_t>::max()) {
+        std::fprintf(stderr, "fatal: export attempt number overflow\n");
+        std::abort();
+    }
+    ++invocation_;
+}
+
+void ExportController::inBackground(std::function<void()> work) {
+    background_(std::move(work));
+}
+
+void ExportController::presentExport() {
+    ExportMainThread::require("ExportController::presentExport");
+    if (state_ != State::idle)
+        return;
+    SceneSnapshot snapshot = content_.snapshot ? content_.snapshot() : SceneSnapshot{};
+    std::unordered_set<ElementID> selectedIDs =
+        content_.selectedIDs ? content_.selectedIDs() : std::unordered_set<ElementID>{};
+    const ExportPreferences remembered = preferences_->exportPreferences();
+    const bool selectionAvailable = isSelectionAvailable(snapshot, selectedIDs);
+    auto model = std::make_shared<ExportSheetModel>(*registry_, selectionAvailable, remembered, QLocale());
+
+    nextInvocation();
+    const std::int64_t attempt = invocation_;
+    setState(State::choosingDestination);
+
+    presenter_->present(
+        model, window.data(),
+        [weak = QPointer<ExportController>(this), model](std::optional<std::string> destination) {
+            if (weak)
+                weak->handleDestination(destination, model);
+        });
+
+    // The sheet is a QObject of the main thread: the background holds it only weakly, so that it is never
+    // destroyed there. While the attempt is current the presenter's completion keeps it.
+    inBackground([request = ExportPreparationRequest{std::move(snapshot), std::move(selectedIDs), nullptr},
+                  prepare = runtime_.preparation.prepare, weak = QPointer<ExportController>(this),
+                  sheet = std::weak_ptr<ExportSheetModel>(model), attempt] {
+        PreparedExportSource source = prepare(request);
+        onMainThread([weak, sheet, attempt, source = std::move(source)]() mutable {
+            const std::shared_ptr<ExportSheetModel> model = sheet.lock();
+            if (!weak || weak->invocation_ != attempt || !model)
+                return;
+            model->setPreparation(std::move(source));
+            if (weak && weak->onPreparationFinished)
+                weak->onPreparationFinished();
+        });
+    });
+}
+
+void ExportController::handleDestination(const std::optional<std::string>& destination,
+                                         const std::shared_ptr<ExportSheetModel>& model) {
+    ExportMainThread::require("ExportController::handleDestination");
+    if (destination)
+        startExport(*destination, *model);
+    else
+        resetToIdle();
+}
+
+void ExportController::resetToIdle() {
+    nextInvocation();
+    setState(State::idle);
+}
+
+void ExportController::startExport(const std::string& chosen, const ExportSheetModel& model) {
+    std::expected<ExportSheetConfirmation, ExportFailure> confirmation = model.confirm();
+    if (!confirmation) {
+        setState(State::idle);
+        reportFailure(confirmation.error());
+        return;
+    }
+    // The dialog applies the same rules before it asks about replacing a file; held here too so that no
+    // presenter can hand over the document itself or a name of another type.
+    const std::string destination =
+        ExportDestinationRules::withFormatExtension(chosen, model.currentDescriptor().filenameExtension);
+    if (ExportDestinationRules::isDocumentFile(destination, documentFile ? documentFile() : std::nullopt)) {
+        setState(State::idle);
+        reportFailure(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        return;
+    }
+    setState(State::exporting);
+    const std::int64_t attempt = invocation_;
+    auto confirmed = std::make_shared<const ExportSheetConfirmation>(std::move(*confirmation));
+    inBackground([confirmed, destination, run = runtime_.job.run, weak = QPointer<ExportController>(this),
+                  attempt] {
+        Outcome outcome =
+            Outcome::of(run ? run(confirmed->job, destination) : std::unexpected(ExportJobError{std::any()}));
+        onMainThread([weak, confirmed, attempt, outcome = std::move(outcome)] {
+            if (weak)
+                weak->finishExport(outcome, *confirmed, attempt);
+        });
+    });
+}
+
+void ExportController::finishExport(const Outcome& outcome, const ExportSheetConfirmation& confirmation,
+                                    std::int64_t invocation) {
+    ExportMainThread::require("ExportController::finishExport");
+    if (invocation != invocation_)
+        return;
+    setState(State::idle);
+    if (const ExportFailure* failure = outcome.failure()) {
+        reportFailure(*failure);
+        return;
+    }
+    const ExportReport& report = *outcome.report();
+    preferences_->update(rememberedPreferences(confirmation));
+    const std::string completion = ExportTelemetry::completionMessage(report);
+    exportLogger().debug("{}", {Log::Word::named(completion)});
+    if (report.hasNotices() && messages_.presentNotices)
+        messages_.presentNotices(report, window.data());
+    if (onExportFinished)
+        onExportFinished(std::nullopt);
+}
+
+ExportPreferences ExportController::rememberedPreferences(const ExportSheetConfirmation& confirmation) const {
+    ExportPreferences preferences = preferences_->exportPreferences();
+    preferences.padding = confirmation.common.padding;
+    preferences.background = confirmation.common.background;
+    preferences.lastFormat = confirmation.formatID;
+    preferences.formatSettings.insert_or_assign(confirmation.formatID, confirmation.settings);
+    return preferences;
+}
+
+void ExportController::reportFailure(const ExportFailure& failure) {
+    exportLogger().error("export failed category={}", {Log::Word::named(failureName(failure.kind))});
+    if (messages_.presentFailure)
+        messages_.presentFailure(failure, window.data());
+    if (onExportFinished)
+        onExportFinished(failure);
+}
+
+} // namespace vantiro

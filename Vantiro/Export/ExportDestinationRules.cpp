@@ -1,0 +1,36 @@
+#include "Vantiro/Export/ExportDestinationRules.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace vantiro {
+
+namespace ExportDestinationRules {
+
+std::string withFormatExtension(const std::string& path, std::string_view filenameExtension) {
+    const std::string extension = std::filesystem::path(path).filename().extension().string();
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    if (!extension.empty() && extension.size() == filenameExtension.size() + 1 &&
+        std::ranges::equal(extension.substr(1), filenameExtension, {}, lower, lower))
+        return path;
+    return path + "." + std::string(filenameExtension);
+}
+
+bool isDocumentFile(const std::string& destination, const std::optional<std::string>& documentFile) {
+    if (!documentFile || documentFile->empty() || destination.empty())
+        return false;
+    std::error_code error;
+    if (std::filesystem::equivalent(destination, *documentFile, error))
+        return true;
+    const std::filesystem::path a = std::filesystem::weakly_canonical(destination, error);
+    if (error)
+        return false;
+    const std::filesystem::path b = std::filesystem::weakly_canonical(*documentFile, error);
+    return !error && a == b;
+}
+
+} // namespace ExportDestinationRules
+
+} // namespace vantiro

@@ -1,0 +1,54 @@
+#include "Vantiro/Export/ExportRuntime.hpp"
+
+#include "DrawExport/Telemetry/ExportTelemetry.hpp"
+
+namespace vantiro {
+
+std::expected<ExportReport, ExportFailure>
+performExportJob(const ExportJob& job, const std::string& destination, const ExportFileSystem& fileSystem) {
+    ExportTelemetry::Interval encoding = ExportTelemetry::begin(ExportPhase::encoding);
+    std::expected<ExportArtifact, ExportFailure> artifact =
+        job.work ? job.run() : std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
+    if (!artifact) {
+        ExportTelemetry::end(encoding, 0, 0);
+        ExportTelemetry::logFailure(ExportPhase::encoding, job.formatID);
+        return std::unexpected(artifact.error());
+    }
+    ExportTelemetry::end(encoding, artifact->report);
+
+    ExportTelemetry::Interval write = ExportTelemetry::begin(ExportPhase::destinationWrite);
+    const std::expected<void, ExportWriteError> written =
+        AtomicExportWriter{fileSystem}.write(artifact->data, destination);
+    ExportTelemetry::end(write, 0, 0);
+    if (!written) {
+        ExportTelemetry::logFailure(ExportPhase::destinationWrite, job.formatID);
+        return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+    }
+    ExportTelemetry::logCompleted(artifact->report);
+    return std::move(artifact->report);
+}
+
+ExportJobRunner ExportJobRunner::live() {
+    return {[fileSystem = ExportFileSystem::live()](const ExportJob& job, const std::string& destination)
+                -> std::expected<ExportReport, ExportJobError> {
+        std::expected<ExportReport, ExportFailure> report = performExportJob(job, destination, fileSystem);
+        if (!report)
+            return std::unexpected(ExportJobError{report.error()});
+        return std::move(*report);
+    }};
+}
+
+ExportRuntime ExportRuntime::live(Executor* executor) {
+    return {
+        {[executor](const ExportPreparationRequest& request) {
+            if (request.executor != nullptr)
+                return ExportPreparation::prepareSource(request);
+            ExportPreparationRequest onExecutor = request;
+            onExecutor.executor = executor;
+            return ExportPreparation::prepareSource(onExecutor);
+        }},
+        ExportJobRunner::live(),
+    };
+}
+
+} // namespace vantiro

@@ -1,0 +1,150 @@
+#include "tests/Vantiro/Export/ExportAppTestSupport.hpp"
+#include "tests/Vantiro/VantiroTestSupport.hpp"
+
+#include "DrawExport/PNG/PNGExportBackend.hpp"
+#include "DrawExport/SVG/SVGExportBackend.hpp"
+#include "DrawExport/Telemetry/ExportTelemetry.hpp"
+#include "Platform/Log/LogSink.hpp"
+#include "Platform/Log/TestSink.hpp"
+#include "Vantiro/Export/ExportController.hpp"
+#include "Vantiro/Export/ExportNumberFormat.hpp"
+#include "Vantiro/Export/ExportRuntime.hpp"
+#include "Vantiro/Export/ExportSheetModel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace vantiro;
+
+namespace {
+
+std::string runtimeFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The command-line tool's export: prepare, the backend's job from the format's resolved defaults with the
+// options given, run, write atomically.
+std::string engineBytes(const SceneSnapshot& snapshot, const ExportFormatRegistry& registry,
+                        const ExportFormatID& format, const ExportCommonOptions& options,
+                        const ExportSettingDraft& changes) {
+    const AnyExportFormatBackend& backend = *registry.backend(format);
+    ExportSettingDraft draft = backend.descriptor().resolvedValues({});
+    for (const auto& [id, value] : changes.values)
+        draft.setValue(value, id);
+    const PreparedExportSource source = ExportPreparation::prepareSource({snapshot, {}, nullptr});
+    const auto document = ExportPreparation::prepareDocument(options, source);
+    EXPECT_TRUE(document.has_value());
+    auto job = backend.makeJob(draft, *document);
+    EXPECT_TRUE(job.has_value());
+    const auto artifact = job->run();
+    EXPECT_TRUE(artifact.has_value());
+    return artifact ? artifact->data : std::string();
+}
+
+TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
+    ExportAppTest::prepareApplication();
+    Executor executor(4);
+    const ExportFormatRegistry registry = ExportFormatRegistry::standard(&executor);
+    const SceneSnapshot snapshot = ExportAppTest::smallDrawing();
+    const VantiroTest::TemporaryFolder folder;
+    struct Case {
+        const char* label;
+        ExportFormatID format;
+        const char* padding;
+        ExportBackgroundMode background;
+        ExportSettingField field;
+        ExportSettingID setting;
+        ExportSettingDraftValue engineValue;
+    };
+    const Case cases[] = {
+        {"PNG at a custom scale, transparent", PNGExportBackend::formatID(), "8",
+         ExportBackgroundMode::transparent, ExportSettingField::scale(true, 2, "1.5"),
+         PNGExportBackend::scaleSettingID(), ExportSettingDraftValue::number(1.5)},
+        {"PNG at scale 1", PNGExportBackend::formatID(), "16", ExportBackgroundMode::document,
+         ExportSettingField::scale(false, 1, ""), PNGExportBackend::scaleSettingID(),
+         ExportSettingDraftValue::number(1)},
+        {"SVG without fonts", ExportFormatID{"svg"}, "4", ExportBackgroundMode::transparent,
+         ExportSettingField::boolean(false), SVGExportBackend::embedFontsSettingID(),
+         ExportSettingDraftValue::boolean(false)},
+        {"SVG with fonts", ExportFormatID{"svg"}, "16", ExportBackgroundMode::document,
+         ExportSettingField::boolean(true), SVGExportBackend::embedFontsSettingID(),
+         ExportSettingDraftValue::boolean(true)},
+    };
+    const ExportRuntime runtime = ExportRuntime::live(&executor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ExportPreferences preferences = ExportPreferences::defaults(registry);
+        preferences.lastFormat = c.format;
+        ExportSheetModel model(registry, false, preferences, QLocale(QLocale::English));
+        model.setPaddingText(c.padding);
+        model.setBackground(c.background);
+        model.setField(c.field, c.setting);
+        model.setPreparation(runtime.preparation.prepare({snapshot, {}, nullptr}));
+        auto confirmation = model.confirm();
+        ASSERT_TRUE(confirmation.has_value());
+        const std::filesystem::path destination =
+            folder.path() / ("export." + model.currentDescriptor().filenameExtension);
+        const auto report = runtime.job.run(confirmation->job, destination.string());
+        ASSERT_TRUE(report.has_value());
+
+        ExportSettingDraft changes;
+        changes.setValue(c.engineValue, c.setting);
+        const std::string expected =
+            engineBytes(snapshot, registry, c.format,
+                        ExportCommonOptions{ExportContentScope::entireDrawing,
+                                            *parseExportNumber(c.padding, QLocale()), c.background},
+                        changes);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(runtimeFileBytes(destination) == expected);
+        EXPECT_EQ(report->byteCount, static_cast<std::int64_t>(expected.size()));
+    }
+}
+
+ExportJob jobFailingWith(ExportFailure failure) {
+    return {PNGExportBackend::formatID(),
+            [failure] { return std::expected<ExportArtifact, ExportFailure>(std::unexpected(failure)); }};
+}
+
+TEST(ExportJobRunner, FailuresKeepTheirKindAndLeaveNothingBehind) {
+    ExportAppTest::prepareApplication();
+    const auto sink = std::make_shared<Log::TestSink>();
+    const Log::ScopedSink scoped(sink);
+    const VantiroTest::TemporaryFolder folder;
+    const ExportFailure tooLarge = ExportFailure::of(ExportFailure::Kind::dimensionLimitExceeded);
+    EXPECT_EQ(ExportJobRunner::live()
+                  .run(jobFailingWith(tooLarge), (folder.path() / "a.png").string())
+                  .error()
+                  .failure(),
+              tooLarge);
+
+    const ExportJob fine{PNGExportBackend::formatID(), [] {
+                             return std::expected<ExportArtifact, ExportFailure>(ExportArtifact{"bytes", {}});
+                         }};
+    const std::filesystem::path missing = folder.path() / "missing" / "a.png";
+    EXPECT_EQ(ExportJobRunner::live().run(fine, missing.string()).error().failure(),
+              ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    std::vector<std::string> failures;
+    for (const Log::Record& record : sink->records(ExportTelemetry::subsystem, ExportTelemetry::category))
+        if (record.kind == Log::Record::Kind::message && record.level == Log::Level::error)
+            failures.push_back(record.message);
+    EXPECT_EQ(failures, (std::vector<std::string>{"export failed format=png phase=encoding",
+                                                  "export failed format=png phase=destination-write"}));
+}
+
+TEST(ExportControllerOutcome, ErrorsOtherThanTheEnginesAreEncodingFailures) {
+    const ExportController::Outcome foreign =
+        ExportController::Outcome::of(std::unexpected(ExportJobError{std::any(std::string("disk on fire"))}));
+    ASSERT_NE(foreign.failure(), nullptr);
+    EXPECT_EQ(*foreign.failure(), ExportFailure::of(ExportFailure::Kind::encodingFailed));
+    const ExportController::Outcome write = ExportController::Outcome::of(
+        std::unexpected(ExportJobError{ExportFailure::of(ExportFailure::Kind::destinationWriteFailed)}));
+    EXPECT_EQ(*write.failure(), ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+}
+
+} // namespace
