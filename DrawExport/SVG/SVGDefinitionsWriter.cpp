@@ -206,7 +206,6 @@ SVGWriter::Result SVGWriter::writePattern(const std::string& id, const SVGPatter
                             {"stroke-linecap", "butt"},
                             {"stroke-linejoin", "round"}});
     };
-    const double h = s / 2;
     const auto straight = [](double x0, double y0, double x1,
                              double y1) -> std::expected<std::string, SVGExportError> {
         const double numbers[] = {x0, y0};
@@ -214,14 +213,23 @@ SVGWriter::Result SVGWriter::writePattern(const std::string& id, const SVGPatter
         return "M " + VANTIRO_TRY(SVGXMLWriter::numberList(numbers)) + " L " +
                VANTIRO_TRY(SVGXMLWriter::numberList(end));
     };
+    // The bitmap renderer draws its hatch lines at whole multiples of the spacing across the rotated axes,
+    // so the tile's lines lie on its edges: each edge carries one half of a line's width, the neighbouring
+    // tile the other half.
     const Result lines = key.pattern.visit([&](const auto& pattern) -> Result {
         using Lines = std::decay_t<decltype(pattern)>;
         if constexpr (std::is_same_v<Lines, RenderFillPattern::Hachure>) {
-            line(VANTIRO_TRY(straight(0, h, s, h)));
+            for (const double y : {0.0, s})
+                line(VANTIRO_TRY(straight(0, y, s, y)));
         } else if constexpr (std::is_same_v<Lines, RenderFillPattern::CrossHatch>) {
-            line(VANTIRO_TRY(straight(0, h, s, h)));
-            line(VANTIRO_TRY(straight(h, 0, h, s)));
+            for (const double y : {0.0, s})
+                line(VANTIRO_TRY(straight(0, y, s, y)));
+            for (const double x : {0.0, s})
+                line(VANTIRO_TRY(straight(x, 0, x, s)));
         } else if constexpr (std::is_same_v<Lines, RenderFillPattern::Zigzag>) {
+            // The bitmap renderer starts each zigzag where its line enters the filled region, so no tile
+            // can follow its phase; the tile keeps its own.
+            const double h = s / 2;
             for (const double centerY : {h - s, h, h + s})
                 line(VANTIRO_TRY(zigzagPathData(centerY, pattern)));
         }

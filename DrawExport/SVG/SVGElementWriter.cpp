@@ -120,12 +120,17 @@ std::expected<SVGXMLWriter::Attributes, SVGExportError>
 SVGWriter::strokeAttributes(const std::optional<RenderStroke>& stroke) {
     if (!stroke)
         return SVGXMLWriter::Attributes{{"stroke", "none"}};
+    // A width of 0 is a hairline, one pixel wide whatever the scale, as the bitmap renderer draws it; a
+    // stroke-width of 0 would leave the stroke out altogether.
+    const bool hairline = stroke->width == 0;
     SVGXMLWriter::Attributes attributes{
         {"stroke", SVGXMLWriter::hexColor(stroke->color)},
         {"stroke-opacity", VANTIRO_TRY(SVGXMLWriter::number(stroke->color.alpha))},
-        {"stroke-width", VANTIRO_TRY(SVGXMLWriter::number(stroke->width))},
+        {"stroke-width", VANTIRO_TRY(SVGXMLWriter::number(hairline ? 1.0 : stroke->width))},
         {"stroke-linecap", stroke->cap == StrokeCap::round ? "round" : "butt"},
         {"stroke-linejoin", "round"}};
+    if (hairline)
+        attributes.push_back({"vector-effect", "non-scaling-stroke"});
     if (stroke->dash) {
         const std::vector<double>& segments = stroke->dash->segments;
         if (std::any_of(segments.begin(), segments.end(), [](double length) { return length > 0; }))

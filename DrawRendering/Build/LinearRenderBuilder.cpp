@@ -14,20 +14,39 @@ namespace {
 // The label's box grown by this much on every side is cut out of the line.
 constexpr double linearLabelPadding = 5;
 
-// The body: the whole line, or the pieces of it outside its label's padded box. A cut that cannot be
+// The body: the whole line, or the pieces of it outside its label's padded box. A smooth line is cut as
+// the curve it is drawn as, so that each piece keeps the curve's shape up to the gap. A cut that cannot be
 // made, or that leaves nothing, draws the line whole rather than not at all.
-std::vector<std::vector<Point>> linearBodyPieces(const std::vector<Point>& points,
-                                                 const std::optional<Rect>& label,
-                                                 const ElementTransform& transform) {
+std::optional<std::vector<GeometryPath>> linearBodyPieces(const std::vector<Point>& points, bool smooth,
+                                                          const std::optional<Rect>& label,
+                                                          const ElementTransform& transform) {
+    std::optional<GeometryPath> whole = ElementPathBuilder::polyline(points, smooth);
+    if (!whole)
+        return std::nullopt;
     if (label) {
         if (std::optional<std::vector<Point>> polygon =
                 LinearLabelTrim::labelPolygon(*label, transform.worldToLocalTransform, linearLabelPadding)) {
-            std::vector<std::vector<Point>> pieces = LinearLabelTrim::trim(points, *polygon);
+            std::vector<GeometryPath> pieces;
+            if (smooth) {
+                pieces = LinearLabelTrim::trimPath(*whole, *polygon);
+            } else {
+                for (const std::vector<Point>& piece : LinearLabelTrim::trim(points, *polygon)) {
+                    std::optional<GeometryPath> path = ElementPathBuilder::polyline(piece, false);
+                    if (!path)
+                        return std::nullopt;
+                    pieces.push_back(std::move(*path));
+                }
+            }
             if (!pieces.empty())
                 return pieces;
         }
     }
-    return {points};
+    return std::vector<GeometryPath>{std::move(*whole)};
+}
+
+// A line that ends on its first point encloses an area, which its background fills as a shape's would.
+bool isClosed(const std::vector<Point>& points) {
+    return points.size() >= 3 && points.front() == points.back();
 }
 
 // Open heads are only stroked; solid ones are filled in the line's colour and outline ones with the
@@ -97,13 +116,23 @@ Built linear(const Element& element, const LinearElement& linear, const std::opt
         return Steps::omitted(element);
 
     std::vector<RenderPrimitive> primitives;
-    for (const std::vector<Point>& piece : linearBodyPieces(points, boundLabel, *transform)) {
-        std::optional<GeometryPath> path = ElementPathBuilder::polyline(piece, smooth.value);
-        if (!path)
-            return Steps::omitted(element);
-        primitives.push_back(RenderPathPrimitive{std::move(*path), stroke, std::nullopt, FillRule::nonZero,
-                                                 RenderPathInteraction::traced()});
+    // The fill lies beneath the body and ignores the label's gap: the area stays whole.
+    if (isClosed(points)) {
+        if (std::optional<RenderFill> fill = ElementRenderBuilder::fill(style, opacity, diagnostics)) {
+            std::optional<GeometryPath> area = ElementPathBuilder::polyline(points, smooth.value);
+            if (!area)
+                return Steps::omitted(element);
+            primitives.push_back(RenderPathPrimitive{std::move(*area), std::nullopt, std::move(*fill),
+                                                     FillRule::nonZero, RenderPathInteraction::untraced()});
+        }
     }
+    std::optional<std::vector<GeometryPath>> pieces =
+        linearBodyPieces(points, smooth.value, boundLabel, *transform);
+    if (!pieces)
+        return Steps::omitted(element);
+    for (GeometryPath& piece : *pieces)
+        primitives.push_back(RenderPathPrimitive{std::move(piece), stroke, std::nullopt, FillRule::nonZero,
+                                                 RenderPathInteraction::traced()});
     // The heads sit on the full line's ends, never on the cut pieces'.
     if (linear.startArrowhead())
         if (auto head =

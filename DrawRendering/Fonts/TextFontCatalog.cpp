@@ -12,9 +12,11 @@ namespace vantiro {
 namespace {
 
 constexpr double defaultPointSize = 20;
-constexpr std::int64_t systemHelveticaFamily = 2;
-// The bundled face that stands in when the system offers no font at all.
-constexpr std::string_view lastResortFile = "LiberationSans-Regular";
+constexpr std::int64_t helveticaFamily = 2;
+// Family 2 is Helvetica. Liberation Sans has Helvetica's advance widths, so texts keep the widths their files
+// store; the system's own match for "Helvetica" is whatever fontconfig falls back to (DejaVu Sans on Debian,
+// about an eighth wider). The same bundled face stands in when the system offers no font at all.
+constexpr std::string_view helveticaMetricFile = "LiberationSans-Regular";
 // How many family and size resolutions the catalog keeps.
 constexpr std::size_t resolutionsKept = 512;
 
@@ -49,7 +51,7 @@ std::shared_ptr<const Text::FontFace> TextFontCatalog::fallbackFace(TextFontCate
     else if (!(face = Text::SystemFonts::interfaceFace()))
         face = Text::SystemFonts::named("Helvetica", GenericFamily::sansSerif);
     if (!face)
-        face = fontDescriptor(std::string(lastResortFile));
+        face = fontDescriptor(std::string(helveticaMetricFile));
     if (!face) {
         std::fprintf(stderr, "no usable font: the system offers none and the bundled fonts cannot be read\n");
         std::abort();
@@ -86,10 +88,8 @@ TextFontResolution TextFontCatalog::resolveUncached(OpenInteger familyID, double
 
     std::vector<TextLayoutDiagnostic> diagnostics;
     std::shared_ptr<const Text::FontFace> primary;
-    if (familyID.rawValue == systemHelveticaFamily) {
-        primary = Text::SystemFonts::named("Helvetica", Text::SystemFonts::GenericFamily::sansSerif);
-    } else if (row) {
-        primary = fontDescriptor(row->fileName);
+    if (row || familyID.rawValue == helveticaFamily) {
+        primary = fontDescriptor(row ? row->fileName : std::string(helveticaMetricFile));
         if (!primary)
             diagnostics.push_back(TextLayoutDiagnostic::missingBundledFontResource);
     } else {

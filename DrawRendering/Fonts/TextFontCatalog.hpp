@@ -1,7 +1,8 @@
 // Turns a text element's font family number and size into the platform font that lays it out: the
-// bundled face for the family, the system's Helvetica for family 2, and a fallback face of the family's
-// category when the family is unknown or its file cannot be loaded. Loaded bundled faces are cached under
-// the catalog's lock, failures included, so layouts on the main thread and in export tasks share them.
+// bundled face for the family (for family 2, Helvetica, the bundled Liberation Sans, which has its widths),
+// and a fallback face of the family's category when the family is unknown or its file cannot be loaded.
+// Loaded bundled faces are cached under the catalog's lock, failures included, so layouts on the main thread
+// and in export tasks share them.
 #pragma once
 
 #include "DrawModel/Values/OpenInteger.hpp"

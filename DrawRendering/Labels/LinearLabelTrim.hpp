@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DrawGeometry/AffineTransform2D.hpp"
+#include "DrawGeometry/GeometryPath.hpp"
 #include "DrawGeometry/Point.hpp"
 #include "DrawGeometry/Rect.hpp"
 
@@ -34,6 +35,11 @@ std::optional<LinearLabelClip> clip(Point from, Point to, std::span<const Point>
 // The stretches of the polyline outside the polygon. No pieces for fewer than two points or a polyline
 // wholly inside; the whole polyline for a polygon of fewer than three points.
 std::vector<std::vector<Point>> trim(std::span<const Point> polyline, std::span<const Point> around);
+// The stretches of a drawn path outside the polygon, each a path of its own that follows the original
+// exactly (curves are split, never redrawn through fewer points), so a smoothed line keeps its shape on
+// both sides of its label. The path is one open sub-path of lines and curves, as a polyline outline is.
+// No pieces for a path wholly inside; the whole path for a polygon of fewer than three points.
+std::vector<GeometryPath> trimPath(const GeometryPath& path, std::span<const Point> around);
 // The sum of the segment lengths.
 double length(std::span<const Point> polyline);
 } // namespace LinearLabelTrim

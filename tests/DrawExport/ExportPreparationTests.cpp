@@ -63,6 +63,18 @@ TEST(ExportPreparation, ScopesCarryTheirElementsBoundsAndNotices) {
     EXPECT_EQ(whole->exportBounds, *whole->contentBounds.expanded(*Scalar::make(16)));
     EXPECT_EQ(whole->notices, std::vector{ExportNotice::omittedElements(2)});
     EXPECT_EQ(prepared(source, 0, ExportContentScope::selection)->scene.elements.size(), 1u);
+
+    // A selection holding an undrawable element keeps its omission and says so.
+    const PreparedExportSource withUndrawable = ExportPreparation::prepareSource(preparationRequest(
+        {undrawable("u1"), preparationElement("a", rect(100, 50, 200, 100)), undrawable("u2")}, {"u1", "a"}));
+    ASSERT_EQ(withUndrawable.selection.scene.elements.size(), 1u);
+    ASSERT_EQ(withUndrawable.selection.scene.omissions.size(), 1u);
+    EXPECT_EQ(withUndrawable.selection.scene.omissions[0].elementID.rawValue(), "u1");
+    EXPECT_EQ(withUndrawable.selection.notices, std::vector{ExportNotice::omittedElements(1)});
+    const auto selection = prepared(withUndrawable, 0, ExportContentScope::selection);
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_EQ(selection->scene.omissions.size(), 1u);
+    EXPECT_EQ(selection->notices, std::vector{ExportNotice::omittedElements(1)});
 }
 
 TEST(ExportPreparation, RefusesInOrderPaddingThenContentThenBounds) {

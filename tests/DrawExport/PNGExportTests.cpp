@@ -1,5 +1,7 @@
 #include "DrawExport/PNG/PNGExportBackend.hpp"
+#include "DrawRendering/Build/ElementRenderBuilder.hpp"
 #include "DrawRendering/Queries/RenderBounds.hpp"
+#include "tests/Common/Rendering/RenderBuildTestSupport.hpp"
 #include "tests/DrawExport/ExportTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -129,6 +131,23 @@ TEST(PNGExport, BackgroundIsTheCanvasColourWhiteWhenItFellBackOrNothing) {
     for (const auto& [x, y] : {std::pair{0, 0}, {99, 99}, {39, 50}, {60, 50}})
         EXPECT_EQ(clear.at(x, y).alpha, 0) << x << ", " << y;
     EXPECT_EQ(clear.at(50, 50), (Pixel{0, 0, 0, 255}));
+
+    // Without a background an outlined arrowhead's interior is clear, the line beneath it erased; with
+    // one it is the canvas colour.
+    const std::vector<Element> arrow{BuildTest::linear(
+        "a", {BuildTest::point(0, 0), BuildTest::point(200, 0)}, std::nullopt, "circle_outline")};
+    const RenderScene headed = ElementRenderBuilder::buildScene(std::span<const Element>(arrow));
+    ASSERT_EQ(headed.elements.size(), 1u);
+    const Rect around = rect(0, -20, 220, 40);
+    const DecodedPNG clearHead = exportPNG(document(headed, around, ExportBackgroundMode::transparent), 1);
+    // The head is a circle of radius 7.5 about (192.5, 0); the line runs along y = 0.
+    EXPECT_EQ(clearHead.at(100, 20).alpha, 255);
+    EXPECT_EQ(clearHead.at(192, 20).alpha, 0);
+    EXPECT_EQ(clearHead.at(192, 23).alpha, 0);
+    EXPECT_EQ(clearHead.at(192, 12).alpha, 255);
+    const DecodedPNG paintedHead =
+        exportPNG(document(headed, around, ExportBackgroundMode::document, RenderColor{0.2, 0.4, 0.6, 1}), 1);
+    EXPECT_EQ(paintedHead.at(192, 20), (Pixel{51, 102, 153, 255}));
 
     ExportPreparationRequest request;
     request.snapshot.settings.viewBackgroundColor.rawValue = "cornflowerblue";

@@ -70,7 +70,9 @@ TEST(SVGDocument, LaysOutTheDeclarationRootSectionsAndNumbersLineByLine) {
         "  <defs>\n"
         "    <pattern id=\"d1\" patternUnits=\"userSpaceOnUse\" width=\"8.0\" height=\"8.0\" "
         "patternTransform=\"rotate(0.0)\">\n"
-        "      <path d=\"M 0.0 4.0 L 8.0 4.0\" fill=\"none\" stroke=\"#0000ff\" stroke-opacity=\"1.0\" "
+        "      <path d=\"M 0.0 0.0 L 8.0 0.0\" fill=\"none\" stroke=\"#0000ff\" stroke-opacity=\"1.0\" "
+        "stroke-width=\"1.0\" stroke-linecap=\"butt\" stroke-linejoin=\"round\"/>\n"
+        "      <path d=\"M 0.0 8.0 L 8.0 8.0\" fill=\"none\" stroke=\"#0000ff\" stroke-opacity=\"1.0\" "
         "stroke-width=\"1.0\" stroke-linecap=\"butt\" stroke-linejoin=\"round\"/>\n"
         "    </pattern>\n"
         "  </defs>\n"
@@ -161,8 +163,8 @@ TEST(SVGDocument, MasksAnOutlineArrowheadOutOfItsArrowOnATransparentBackground) 
 }
 
 TEST(SVGDocument, EmbedsEachUsedBundledFontOnceWithItsLicence) {
-    const RenderTextPrimitive hand = textPrimitive("Hi & <bye>", "PatrickHand-Regular", svgPoint(2, 18));
-    const RenderTextPrimitive again = textPrimitive("again", "PatrickHand-Regular", svgPoint(2, 40), 0);
+    const RenderTextPrimitive hand = textPrimitive("Hi & <bye>", "ComicRelief-Regular", svgPoint(2, 18));
+    const RenderTextPrimitive again = textPrimitive("again", "ComicRelief-Regular", svgPoint(2, 40), 0);
     const RenderTextPrimitive code = textPrimitive("int x;", "CascadiaCode-Regular", svgPoint(0, 10), 30, 16,
                                                    TextFontCategory::monospaced);
     const RenderTextPrimitive system = textPrimitive("plain", "DejaVuSans", svgPoint(0, 10));
@@ -175,7 +177,7 @@ TEST(SVGDocument, EmbedsEachUsedBundledFontOnceWithItsLicence) {
     EXPECT_NE(document.data.find(
                   "<text y=\"18.0\" x=\"22.0\" text-anchor=\"middle\" textLength=\"40.0\" "
                   "lengthAdjust=\"spacingAndGlyphs\" font-family=\"&quot;VantiroExcalifont&quot;, "
-                  "&quot;PatrickHand-Regular&quot;, sans-serif\" font-size=\"20.0\" fill=\"#003366\" "
+                  "&quot;ComicRelief-Regular&quot;, sans-serif\" font-size=\"20.0\" fill=\"#003366\" "
                   "fill-opacity=\"1.0\" unicode-bidi=\"plaintext\">Hi &amp; &lt;bye&gt;</text>"),
               std::string::npos);
     EXPECT_NE(document.data.find("<text y=\"40.0\" x=\"2.0\" text-anchor=\"start\" font-family"),
@@ -199,7 +201,7 @@ TEST(SVGDocument, EmbedsEachUsedBundledFontOnceWithItsLicence) {
     const std::string metadata = svgBetween(document.data, "<metadata id=\"font-licenses\">", "</metadata>");
     EXPECT_EQ(svgCount(metadata, "--- OFL-1.1.txt ---"), 1u);
     EXPECT_LT(metadata.find("Cascadia Code (CascadiaCode-Regular)"), metadata.find("--- OFL-1.1.txt ---"));
-    EXPECT_LT(metadata.find("Patrick Hand (PatrickHand-Regular)"), metadata.find("Cascadia Code"));
+    EXPECT_LT(metadata.find("Comic Relief (ComicRelief-Regular)"), metadata.find("Cascadia Code"));
     EXPECT_LT(document.data.find("</metadata>"), document.data.find("<defs>"));
     EXPECT_LT(document.data.find("</defs>"), document.data.find("<rect"));
 
@@ -221,8 +223,8 @@ public:
 
 TEST(SVGDocument, CountsReplacedCharactersAndFontsItCouldNotEmbed) {
     const RenderTextPrimitive controlled =
-        textPrimitive(std::string("a\x01") + "b\xff" + "c\xe2\x82", "PatrickHand-Regular", svgPoint(0, 10));
-    const RenderTextPrimitive accented = textPrimitive("caf\xc3\xa9", "PatrickHand-Regular", svgPoint(0, 30));
+        textPrimitive(std::string("a\x01") + "b\xff" + "c\xe2\x82", "ComicRelief-Regular", svgPoint(0, 10));
+    const RenderTextPrimitive accented = textPrimitive("caf\xc3\xa9", "ComicRelief-Regular", svgPoint(0, 30));
     const PreparedSVGExport prepared = svgPrepared(
         {elementWith("t", {controlled, accented}, rect(0, 0, 50, 50))}, ExportBackgroundMode::document);
     const TextFontAssetCatalog noFiles(std::make_shared<const SVGNoFontFiles>());
@@ -244,11 +246,11 @@ TEST(SVGDocument, CountsReplacedCharactersAndFontsItCouldNotEmbed) {
 }
 
 TEST(SVGDocument, SkipsInvisibleTextAndFailsWholeOnANumberThatIsNotFinite) {
-    RenderTextPrimitive faded = textPrimitive("gone", "PatrickHand-Regular", svgPoint(0, 10));
+    RenderTextPrimitive faded = textPrimitive("gone", "ComicRelief-Regular", svgPoint(0, 10));
     faded.opacity = 0;
-    RenderTextPrimitive emptyLine = textPrimitive("", "PatrickHand-Regular", svgPoint(0, 10));
+    RenderTextPrimitive emptyLine = textPrimitive("", "ComicRelief-Regular", svgPoint(0, 10));
     auto failedLayout =
-        std::make_shared<TextLayout>(*textPrimitive("x", "PatrickHand-Regular", svgPoint(0, 1)).layout);
+        std::make_shared<TextLayout>(*textPrimitive("x", "ComicRelief-Regular", svgPoint(0, 1)).layout);
     failedLayout->status = TextLayoutStatus::failed(TextLayoutFailure::invalidTypography);
     RenderTextPrimitive failed = faded;
     failed.opacity = 1;

@@ -1,6 +1,6 @@
 // The SVG output drawn by another renderer (librsvg's rsvg-convert) against the PNG export of the same
-// document: per pixel where the drawing has no pattern fills, on block averages where it has, since the
-// two formats lay hatch and zigzag lines at different phases.
+// document: per pixel where the drawing has no pattern fills or only hatch lines, on block averages where
+// it has zigzags, whose phase along their lines the two formats lay differently.
 #include "tests/DrawExport/SVGTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -115,6 +115,63 @@ TEST(SVGRenderingComparison, MatchesThePNGExportPixelByPixelWithoutPatterns) {
         EXPECT_LE(difference.largest, 96) << "a pixel differs by more than edge antialiasing explains";
         EXPECT_LE(difference.fractionOver, 0.001) << "too many pixels differ by more than 8 levels";
     }
+}
+
+TEST(SVGRenderingComparison, FillsAClosedLineAsThePNGExportDoes) {
+    Styling region{.stroke = "#1e1e1e", .background = "#ffc9c9"};
+    // A region drawn with the line tool: its last point lies on its first.
+    const std::vector<Element> elements{sceneArrow(
+        "hull", comparisonPoint(40, 30),
+        {comparisonPoint(0, 0), comparisonPoint(200, 0), comparisonPoint(120, 120), comparisonPoint(0, 0)},
+        std::nullopt, std::nullopt, region)};
+    const ComparisonPair pair =
+        comparisonRenders(comparisonDocument(elements, ExportBackgroundMode::document), 1);
+    if (pair.png.width != pair.svg.width || pair.png.height != pair.svg.height)
+        return;
+    // Well inside the outline: the region's background, in both.
+    for (const DecodedPNG* image : {&pair.png, &pair.svg}) {
+        const DecodedPNG::Pixel inside = image->at(140, 60);
+        EXPECT_EQ(inside.red, 0xff);
+        EXPECT_EQ(inside.green, 0xc9);
+        EXPECT_EQ(inside.blue, 0xc9);
+    }
+    EXPECT_LE(comparisonDifference(pair, 1, 8).fractionOver, 0.001);
+}
+
+TEST(SVGRenderingComparison, DrawsHatchLinesOnThePNGExportsLines) {
+    // Wide lines far apart, so that only their antialiased edges can differ; lines half a spacing apart
+    // would differ along every line.
+    Styling hachure{.background = "#1971c2", .fill = "hachure", .width = 4};
+    Styling crossed{.stroke = "#e03131", .background = "#2f9e44", .fill = "cross-hatch", .width = 4};
+    const std::vector<Element> elements{
+        sceneElement("hatched", ElementKind::rectangle(), rect(16, 16, 130, 80), hachure),
+        sceneElement("crossed", ElementKind::rectangle(), rect(170, 16, 130, 90), crossed),
+        sceneElement("turned", ElementKind::rectangle(), rect(60, 120, 200, 60), hachure, 0.3),
+    };
+    const ComparisonPair pair =
+        comparisonRenders(comparisonDocument(elements, ExportBackgroundMode::document), 2);
+    if (pair.png.width != pair.svg.width || pair.png.height != pair.svg.height)
+        return;
+    const ComparisonDifference difference = comparisonDifference(pair, 1, 16);
+    EXPECT_LE(difference.fractionOver, 0.01) << "the hatch lines lie apart";
+}
+
+TEST(SVGRenderingComparison, DrawsAStrokeOfWidthZeroAsThePNGExportsHairline) {
+    Styling hairline{.stroke = "#1e1e1e", .width = 0};
+    const std::vector<Element> elements{
+        sceneElement("hairline", ElementKind::rectangle(), rect(40.5, 120.5, 200, 60), hairline),
+        sceneArrow("thin", comparisonPoint(30.5, 20.5), {comparisonPoint(0, 0), comparisonPoint(250, 80)},
+                   std::nullopt, std::nullopt, hairline),
+    };
+    // At scale 1, where an SVG viewer's pixel is the bitmap's: one pixel wide in both.
+    const ComparisonPair pair =
+        comparisonRenders(comparisonDocument(elements, ExportBackgroundMode::document), 1);
+    if (pair.png.width != pair.svg.width || pair.png.height != pair.svg.height)
+        return;
+    // The rectangle's top edge is drawn, and dark, in both.
+    for (const DecodedPNG* image : {&pair.png, &pair.svg})
+        EXPECT_LT(image->at(140, 120).red, 0x80);
+    EXPECT_LE(comparisonDifference(pair, 1, 16).fractionOver, 0.001);
 }
 
 TEST(SVGRenderingComparison, MatchesThePNGExportOnBlockAveragesWithPatterns) {

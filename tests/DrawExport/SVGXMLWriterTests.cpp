@@ -173,7 +173,9 @@ TEST(SVGDefinitions, WritesPatternTilesMasksAndFontFaces) {
         writer.output,
         "  <pattern id=\"d1\" patternUnits=\"userSpaceOnUse\" width=\"8.0\" height=\"8.0\" "
         "patternTransform=\"rotate(45.0)\">\n"
-        "    <path d=\"M 0.0 4.0 L 8.0 4.0\" fill=\"none\" stroke=\"#0000ff\" stroke-opacity=\"0.5\" "
+        "    <path d=\"M 0.0 0.0 L 8.0 0.0\" fill=\"none\" stroke=\"#0000ff\" stroke-opacity=\"0.5\" "
+        "stroke-width=\"1.5\" stroke-linecap=\"butt\" stroke-linejoin=\"round\"/>\n"
+        "    <path d=\"M 0.0 8.0 L 8.0 8.0\" fill=\"none\" stroke=\"#0000ff\" stroke-opacity=\"0.5\" "
         "stroke-width=\"1.5\" stroke-linecap=\"butt\" stroke-linejoin=\"round\"/>\n"
         "  </pattern>\n"
         "  <pattern id=\"d2\" patternUnits=\"userSpaceOnUse\" width=\"8.0\" height=\"8.0\" "

@@ -89,6 +89,9 @@ TEST(PatternFill, StopsAtItsLimitsWithTheRightOutcome) {
         {"zig-zag lines within the point limit", zigzag(2000, 10), 2100, 20, true},
         // Spacing 1 steps half a unit: a 4200-unit line would need 8401 points.
         {"zig-zag line over the point limit", zigzag(2100, 1), 2200, 20, false},
+        // A spacing below 1 steps as spacing 1: lines 2000 units long take about 4000 points each, where
+        // steps of a tenth of a unit would take about 20000 and be refused.
+        {"zig-zag spacing 0.2 steps as spacing 1", zigzag(1000, 0.2), 1100, 20, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vantiro {
 namespace {
 
@@ -117,6 +120,95 @@ TEST(LinearRenderBuilder, LabelCutFollowsTheLineRotation) {
     const auto end = std::get<PathCommand::Line>(pathAt(cut, 0).path.commands[1].variant()).point;
     EXPECT_NEAR(end.x.value(), 75, 1e-9);
     EXPECT_NEAR(end.y.value(), 0, 1e-9);
+}
+
+// The distance from a point to the nearest segment of a polyline.
+double distanceTo(Point p, const std::vector<Point>& polyline) {
+    double nearest = INFINITY;
+    for (std::size_t i = 1; i < polyline.size(); ++i) {
+        const double ax = polyline[i - 1].x.value(), ay = polyline[i - 1].y.value();
+        const double dx = polyline[i].x.value() - ax, dy = polyline[i].y.value() - ay;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 > 0 ? std::clamp(((p.x.value() - ax) * dx + (p.y.value() - ay) * dy) / length2, 0.0, 1.0)
+                        : 0;
+        nearest = std::min(nearest, std::hypot(p.x.value() - ax - t * dx, p.y.value() - ay - t * dy));
+    }
+    return nearest;
+}
+
+TEST(LinearRenderBuilder, ASmoothLineCutByItsLabelKeepsItsCurve) {
+    const std::vector<Point> bend = {point(0, 0), point(60, 80), point(140, 80), point(200, 0)};
+    Styling curved;
+    curved.roundness = 2;
+    const Element line = linear("l", bend, std::nullopt, std::nullopt, curved, rect(0, 0, 200, 80));
+    const RenderElement whole = rendered(ElementRenderBuilder::build(line, std::nullopt));
+    const std::vector<Point> curve = pathAt(whole, 0).path.sampledPoints(2000);
+    const RenderElement cut = rendered(ElementRenderBuilder::build(line, rect(80, 60, 40, 30)));
+    ASSERT_EQ(cut.primitives.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const GeometryPath& piece = pathAt(cut, i).path;
+        for (std::size_t c = 1; c < piece.commands.size(); ++c)
+            EXPECT_TRUE(std::holds_alternative<PathCommand::CubicCurve>(piece.commands[c].variant()));
+        // On the drawn curve everywhere, with no hook where the gap begins, and never in the padded box.
+        for (const Point p : piece.sampledPoints(64)) {
+            EXPECT_LT(distanceTo(p, curve), 0.01);
+            EXPECT_FALSE(p.x.value() > 75.001 && p.x.value() < 124.999 && p.y.value() > 55.001 &&
+                         p.y.value() < 94.999);
+        }
+    }
+    // The gap ends on the padded box's sides.
+    const std::vector<Point> first = pathAt(cut, 0).path.sampledPoints(8);
+    const std::vector<Point> second = pathAt(cut, 1).path.sampledPoints(8);
+    EXPECT_NEAR(first.back().x.value(), 75, 1e-6);
+    EXPECT_NEAR(second.front().x.value(), 125, 1e-6);
+}
+
+TEST(LinearRenderBuilder, AClosedLineFillsItsAreaWithItsBackground) {
+    const std::vector<Point> loop = {point(0, 0), point(100, 0), point(50, 80), point(0, 0)};
+    const std::vector<Point> open = {point(0, 0), point(100, 0), point(50, 80), point(0, 1)};
+    struct Case {
+        const char* label;
+        std::vector<Point> points;
+        std::string background;
+        std::string fill;
+        std::optional<bool> solid; // absent: no fill primitive
+    };
+    const Case cases[] = {
+        {"closed, solid", loop, "#ffc9c9", "solid", true},
+        {"closed, hachure", loop, "#ffc9c9", "hachure", false},
+        {"closed, transparent", loop, "transparent", "solid", std::nullopt},
+        {"open", open, "#ffc9c9", "solid", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Styling styling{.background = c.background, .fill = c.fill};
+        const RenderElement built = rendered(ElementRenderBuilder::build(
+            linear("l", c.points, std::nullopt, std::nullopt, styling, rect(0, 0, 100, 80)), std::nullopt));
+        ASSERT_EQ(built.primitives.size(), c.solid ? 2u : 1u);
+        if (c.solid) {
+            // Beneath the outline, unstroked and untraced, as a closed ink stroke's fill.
+            const RenderPathPrimitive& area = pathAt(built, 0);
+            EXPECT_FALSE(area.stroke);
+            ASSERT_TRUE(area.fill);
+            EXPECT_EQ(area.fill->paint,
+                      RenderPaint::color(RenderColor::make(1, 0xc9 / 255.0, 0xc9 / 255.0, 1)));
+            EXPECT_EQ(area.fill->pattern.isSolid(), *c.solid);
+            EXPECT_EQ(area.interaction, RenderPathInteraction::untraced());
+            EXPECT_EQ(area.path, pathAt(built, 1).path);
+        }
+        const RenderPathPrimitive& body = pathAt(built, built.primitives.size() - 1);
+        EXPECT_TRUE(body.stroke);
+        EXPECT_FALSE(body.fill);
+    }
+    // A label's gap cuts the outline, never the area.
+    Styling filled{.background = "#ffc9c9"};
+    const RenderElement labelled = rendered(ElementRenderBuilder::build(
+        linear("l", loop, std::nullopt, std::nullopt, filled, rect(0, 0, 100, 80)), rect(40, -10, 20, 20)));
+    ASSERT_EQ(labelled.primitives.size(), 3u);
+    EXPECT_EQ(pathAt(labelled, 0).path.commands.size(), 4u);
+    EXPECT_TRUE(pathAt(labelled, 0).fill);
 }
 
 } // namespace

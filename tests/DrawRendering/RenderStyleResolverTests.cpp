@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,7 +95,8 @@ TEST(RenderStyleResolver, DashesFillPatternsAndLineWidthsFollowTheStrokeWidth) {
     EXPECT_EQ(RenderStyleResolver::dashPattern(StrokeStyle::fromRawString("wavy"), 4),
               (Dash{{std::nullopt, StrokeCap::butt}, true}));
 
-    const double angle = RenderStyleResolver::hatchAngleRadians;
+    // Every pattern is laid at −41°, written out here rather than read from the resolver.
+    const double angle = -41 * std::numbers::pi / 180;
     struct Case {
         const char* label;
         std::string style;

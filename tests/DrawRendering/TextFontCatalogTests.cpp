@@ -65,13 +65,11 @@ TEST(TextFontCatalog, ResolvesFamiliesToBundledSystemAndFallbackFaces) {
         double resolvedSize;
         std::vector<TextLayoutDiagnostic> diagnostics;
     };
-    const std::string helvetica =
-        Text::SystemFonts::named("Helvetica", GenericFamily::sansSerif)->postScriptName();
     const Case cases[] = {
         {.label = "hand-drawn family at size 0 takes size 20",
          .family = 1,
          .size = 0,
-         .postScriptName = "ArchitectsDaughter-Regular",
+         .postScriptName = "Mali-Regular",
          .category = TextFontCategory::sans,
          .resolvedSize = 20,
          .diagnostics = {}},
@@ -96,10 +94,10 @@ TEST(TextFontCatalog, ResolvesFamiliesToBundledSystemAndFallbackFaces) {
          .category = TextFontCategory::monospaced,
          .resolvedSize = 13,
          .diagnostics = {}},
-        {.label = "family 2 is the system's Helvetica",
+        {.label = "family 2, Helvetica, is the bundled face with its widths, never the system's match",
          .family = 2,
          .size = 16,
-         .postScriptName = helvetica,
+         .postScriptName = "LiberationSans",
          .category = TextFontCategory::sans,
          .resolvedSize = 16,
          .diagnostics = {}},
@@ -152,6 +150,15 @@ TEST(TextFontCatalog, MissingFileIsReportedAndNeverLookedForAgain) {
     // Other families still load.
     EXPECT_EQ(catalog.resolve(OpenInteger{9}, 12).diagnostics, std::vector<TextLayoutDiagnostic>{});
     EXPECT_EQ(resources->fontLookups(), 2);
+}
+
+TEST(TextFontCatalog, HelveticaWithoutItsBundledFaceIsReportedMissing) {
+    auto resources =
+        std::make_shared<RecordingFontResources>(std::set<std::string>{"LiberationSans-Regular"});
+    const TextFontCatalog catalog(resources);
+    const TextFontResolution helvetica = catalog.resolve(OpenInteger{2}, 12);
+    EXPECT_EQ(helvetica.postScriptName, sansFallbackName());
+    EXPECT_EQ(helvetica.diagnostics, std::vector{TextLayoutDiagnostic::missingBundledFontResource});
 }
 
 TEST(TextFontAssetCatalog, LooksUpAssetsByPostScriptNameOnly) {

@@ -193,12 +193,12 @@ TEST(TextLayoutEngine, CharactersTheFontLacksFallBackToOtherFacesThatRunsName) {
         SCOPED_TRACE(c.label);
         const TextLayout layout = sharedEngine().layout(intrinsic(c.text, handDrawn));
         ASSERT_TRUE(layout.isLaidOut());
-        EXPECT_EQ(layout.font.postScriptName, "ArchitectsDaughter-Regular");
+        EXPECT_EQ(layout.font.postScriptName, "Mali-Regular");
         const std::vector<TextRun>& runs = layout.lines[0].runs;
         ASSERT_EQ(runs.size(), 2u);
-        EXPECT_EQ(runs[0].postScriptName, "ArchitectsDaughter-Regular");
+        EXPECT_EQ(runs[0].postScriptName, "Mali-Regular");
         EXPECT_EQ(runs[0].displayRange, (TextRange{0, 2}));
-        EXPECT_NE(runs[1].postScriptName, "ArchitectsDaughter-Regular");
+        EXPECT_NE(runs[1].postScriptName, "Mali-Regular");
         EXPECT_FALSE(runs[1].postScriptName.empty());
         EXPECT_EQ(runs[1].displayRange.upperBound(), layout.editMap.displayLength());
         EXPECT_GT(runs[1].advanceWidth, 0);
@@ -214,7 +214,7 @@ TEST(TextLayoutEngine, MissingFontFileStillLaysOutInTheFallbackFace) {
     const TextLayout layout = engine.layout(intrinsic("hello", handDrawn));
     ASSERT_TRUE(layout.isLaidOut());
     EXPECT_EQ(layout.diagnostics, std::vector{TextLayoutDiagnostic::missingBundledFontResource});
-    EXPECT_NE(layout.font.postScriptName, "ArchitectsDaughter-Regular");
+    EXPECT_NE(layout.font.postScriptName, "Mali-Regular");
     EXPECT_EQ(layout.lines[0].runs[0].postScriptName, layout.font.postScriptName);
 }
 

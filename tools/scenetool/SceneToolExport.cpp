@@ -168,8 +168,9 @@ int run(int argc, char** argv, Executor& executor) {
     const std::expected<ExportJob, ExportBackendError> job = backend.makeJob(draft, *document);
     if (!job) {
         const ExportFailure* failure = job.error().failure();
+        // The plan is made before anything is encoded: a refused one failed in preparation.
         return exportFailed(failure ? *failure : ExportFailure::of(ExportFailure::Kind::invalidOptions),
-                            ExportPhase::encoding, format);
+                            ExportPhase::preparation, format);
     }
 
     ExportTelemetry::Interval encoding = ExportTelemetry::begin(ExportPhase::encoding);
