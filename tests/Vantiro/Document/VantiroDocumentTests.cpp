@@ -1,8 +1,8 @@
-#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "tests/Vantiro/VantiroTestSupport.hpp"
 
 #include "DrawEditor/Undo/EditorUndoManagerAdapter.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
+#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "Vantiro/Document/DocumentSaveError.hpp"
 #include "Vantiro/Document/VantiroDocument.hpp"
 
