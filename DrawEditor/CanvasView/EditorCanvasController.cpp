@@ -1,5 +1,6 @@
 #include "DrawEditor/CanvasView/EditorCanvasController.hpp"
 
+#include "DrawEditor/CanvasView/SelectionGestureRoute.hpp"
 #include "DrawEditor/Commands/EditorCommandTelemetry.hpp"
 #include "DrawEditor/HitTesting/SceneHitTester.hpp"
 #include "DrawEditor/Ink/FreehandStrokeContext.hpp"
@@ -51,6 +52,8 @@ EditorCanvasController::EditorCanvasController(EditorCanvasCollaborators collabo
         layer.onNeedsDisplay = [this, index] { host_.requestLayerDisplay(index); };
     }
     projection_->onChange = [this] { scheduleLayerRedraw(); };
+    selectionRoute_ = std::make_unique<SelectionGestureRoute>(session(), sink_, store().providers(),
+                                                              projection_, queryCache_);
     navigationSession_.setHandToolChosen(session().activeTool() == ToolID::hand);
     navigationSession_.setOnCursorChange(
         [this](CanvasNavigationSession::Cursor) { navigationCursorDidChange(); });

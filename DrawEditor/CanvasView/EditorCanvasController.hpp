@@ -19,6 +19,7 @@
 #include "DrawEditor/Export/CanvasExportActions.hpp"
 #include "DrawEditor/Gestures/EditorGestureSession.hpp"
 #include "DrawEditor/Gestures/GestureLifecycleSink.hpp"
+#include "DrawEditor/HitTesting/ElementQueryCache.hpp"
 #include "DrawEditor/Ink/FreehandGestureSession.hpp"
 #include "DrawEditor/Lifecycle/EditorCanvasLifecycle.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
@@ -71,7 +72,8 @@ public:
     EditorCanvasController(const EditorCanvasController&) = delete;
     EditorCanvasController& operator=(const EditorCanvasController&) = delete;
 
-    // The seams of the select tool and the text editor; either may stay empty.
+    // The seams of the select tool and the text editor. The select tool's gesture session is installed at
+    // construction; the text editor comes with the overlay. Either may be replaced or emptied.
     void setSelectionRoute(std::unique_ptr<CanvasSelectionRoute> route);
     void setTextEditingRoute(std::unique_ptr<CanvasTextEditingRoute> route);
     // Held weakly.
@@ -187,6 +189,8 @@ private:
     std::array<CanvasLayerView*, layerCount> layers_{};
     CanvasNavigationSession navigationSession_;
     std::shared_ptr<GestureLifecycleSink> sink_;
+    // The pointer queries' cache of the canvas, shared by the select tool's hit tests and marquee.
+    ElementQueryCache queryCache_;
     EditorGestureSession drawingGesture_;
     FreehandGestureSession freehandGesture_;
     std::unique_ptr<CanvasSelectionRoute> selectionRoute_;

@@ -1,12 +1,14 @@
 #include "DrawEditor/CanvasView/EditorCanvasView.hpp"
 
 #include "DrawEditor/Ink/QtInkPointerReading.hpp"
+#include "DrawEditor/SelectTool/RotationCursor.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyleHints>
 #include <QTabletEvent>
 #include <QThread>
@@ -59,6 +61,23 @@ CanvasKey canvasKey(int key) {
     default:
         return CanvasKey::other;
     }
+}
+
+// The select tool's rotation cursor at the sharpest scale drawn; the arrow when it could not be drawn.
+const QCursor& rotationQCursor() {
+    static const QCursor cursor = [] {
+        const std::optional<RotationCursorImage>& image = rotationCursor();
+        if (!image || image->representations.empty())
+            return QCursor(Qt::ArrowCursor);
+        const RotationCursorBitmap& bitmap = image->representations.back();
+        QImage pixels(bitmap.pixels.data(), bitmap.pixelWidth, bitmap.pixelHeight, bitmap.bytesPerRow,
+                      QImage::Format_ARGB32_Premultiplied);
+        QImage owned = pixels.copy();
+        owned.setDevicePixelRatio(bitmap.scale);
+        return QCursor(QPixmap::fromImage(owned), static_cast<int>(RotationCursorImage::hotSpotX),
+                       static_cast<int>(RotationCursorImage::hotSpotY));
+    }();
+    return cursor;
 }
 
 bool isModifierKey(int key) {
@@ -361,7 +380,7 @@ QCursor EditorCanvasView::cursorFor(const CanvasCursor& cursor) {
     case CanvasCursor::Kind::closedHand:
         return Qt::ClosedHandCursor;
     case CanvasCursor::Kind::rotation:
-        return Qt::ArrowCursor;
+        return rotationQCursor();
     case CanvasCursor::Kind::resize:
         break;
     }

@@ -357,6 +357,92 @@ TEST(CanvasCursors, ARunningResizeKeepsItsCursorAwayFromTheHandle) {
     EXPECT_EQ(f.controller.currentCursor(), CanvasCursor::arrow());
 }
 
+TEST(CanvasSelectTool, ClicksAndMarqueeSelect) {
+    CanvasFixture f({rectangle("a", 100, 100, 100, 100), rectangle("b", 300, 100, 100, 100)});
+    // The rectangles are hollow: their outlines take the clicks.
+    f.press(100, 150);
+    f.release(100, 150);
+    EXPECT_EQ(f.session().selectedIDs(), EditorTest::ids({"a"}));
+    f.press(300, 150, GestureModifiers::shift());
+    f.release(300, 150, GestureModifiers::shift());
+    EXPECT_EQ(f.session().selectedIDs(), EditorTest::ids({"a", "b"}));
+    f.press(600, 500);
+    f.release(600, 500);
+    EXPECT_TRUE(f.session().selectedIDs().empty());
+    f.press(50, 50);
+    f.drag(250, 150);
+    f.drag(450, 250);
+    EXPECT_TRUE(f.controller.projection().marquee().has_value());
+    f.release(450, 250);
+    EXPECT_FALSE(f.controller.projection().marquee().has_value());
+    EXPECT_EQ(f.session().selectedIDs(), EditorTest::ids({"a", "b"}));
+    EXPECT_EQ(undoCount(f.store()), 0);
+}
+
+TEST(CanvasSelectTool, TransformsCommitOneNamedStep) {
+    struct Case {
+        const char* label;
+        double pressX, pressY, toX, toY;
+        GestureModifiers modifiers;
+        std::string undo;
+        std::size_t elementCount;
+        bool selectedFirst;
+    };
+    // A press on an unselected outline selects and drags it; the selected one shows handles there.
+    const Case cases[] = {
+        {"move the outline", 100, 150, 140, 170, {}, "Move", 1, false},
+        {"option-drag duplicates", 100, 150, 140, 170, GestureModifiers::option(), "Duplicate", 2, false},
+        {"drag the right side", 200, 150, 260, 150, {}, "Resize", 1, true},
+        {"drag the rotation handle", 150, 76, 250, 150, {}, "Rotate", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CanvasFixture f({rectangle("a", 100, 100, 100, 100)});
+        if (c.selectedFirst)
+            f.session().select(EditorTest::ids({"a"}));
+        f.press(c.pressX, c.pressY, c.modifiers);
+        f.drag((c.pressX + c.toX) / 2, (c.pressY + c.toY) / 2, c.modifiers);
+        f.drag(c.toX, c.toY, c.modifiers);
+        f.release(c.toX, c.toY, c.modifiers);
+        EXPECT_EQ(undoCount(f.store()), 1);
+        EXPECT_EQ(undoLabel(f.store()), c.undo);
+        EXPECT_EQ(f.store().snapshot().elements.size(), c.elementCount);
+    }
+}
+
+TEST(CanvasSelectTool, DraggedHandlesKeepTheirCursorUntilTheRelease) {
+    struct Case {
+        const char* label;
+        double pressX, pressY;
+        CanvasCursor cursor;
+    };
+    const Case cases[] = {
+        {"rotation handle", 150, 76, CanvasCursor::rotation()},
+        {"bottom side", 150, 200, CanvasCursor::resize(SemanticResizeDirection::south)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CanvasFixture f({rectangle("a", 100, 100, 100, 100)});
+        f.session().select(EditorTest::ids({"a"}));
+        f.press(c.pressX, c.pressY);
+        f.drag(c.pressX + 30, c.pressY + 60);
+        f.drag(600, 500);
+        EXPECT_EQ(f.controller.currentCursor(), c.cursor);
+        f.release(600, 500);
+        EXPECT_EQ(f.controller.currentCursor(), CanvasCursor::arrow());
+    }
+}
+
+TEST(CanvasSelectTool, DeactivationCancelsARunningMove) {
+    CanvasFixture f({rectangle("a", 100, 100, 100, 100)});
+    f.press(100, 150);
+    f.drag(150, 200);
+    ASSERT_TRUE(f.store().gesturePreview().has_value());
+    EXPECT_EQ(f.controller.deactivate(), EditorCanvasDeactivationOutcome::cancelled());
+    EXPECT_FALSE(f.store().gesturePreview().has_value());
+    EXPECT_EQ(undoCount(f.store()), 0);
+}
+
 } // namespace
 
 } // namespace vantiro
