@@ -17,9 +17,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vantiro {
 
@@ -171,27 +173,64 @@ void EditorCanvasView::composeFrame(QPainter& painter) {
             controller_->layer(index).needsDisplay())
             drawLayer(index, pixelSize, scale);
     }
-    for (const QImage& image : images_)
-        painter.drawImage(QPointF(0, 0), image);
+    // The static layer fills every pixel with the canvas background: copied, not blended.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), images_[0]);
+    painter.setCompositionMode(mode);
+    for (std::size_t index = 1; index < images_.size(); ++index)
+        if (!isBlank_[index])
+            painter.drawImage(QPointF(0, 0), images_[index]);
+}
+
+bool EditorCanvasView::paintsNothing(std::size_t index) const {
+    const CanvasProjection& projection = controller_->projection();
+    if (index == 1)
+        return !projection.preview() || projection.preview()->states.empty();
+    if (index == 2)
+        return !projection.handleLayout() && !projection.focusedGroupFrame() && !projection.marquee() &&
+               !projection.arrowBindingHint() && !projection.arrowBindingStub() &&
+               projection.selectionPresentation().outlines.empty() &&
+               projection.selectionPresentation().traces.empty();
+    return false;
 }
 
 void EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scale) {
     QImage& image = images_[index];
-    if (image.size() != pixelSize)
+    if (image.size() != pixelSize) {
         image = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
+        isBlank_[index] = false;
+    }
     image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
     if (image.isNull())
         return;
+    const std::optional<Rect> bounds = Rect::make(0, 0, width(), height());
+    // A layer with nothing to show keeps its cleared image and is left out of the composition; it still
+    // counts as drawn.
+    const bool blank = paintsNothing(index);
+    if (!(blank && isBlank_[index])) {
+        uchar* bits = image.bits();
+        const qsizetype rowBytes = image.bytesPerLine();
+        const int rows = image.height();
+        const int bands = std::max(1, std::min(rows, Executor::threadsFor(&controller_->executor()) * 2));
+        Executor::run(&controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
+            const int first = static_cast<int>(band) * rows / bands;
+            const int last = (static_cast<int>(band) + 1) * rows / bands;
+            std::memset(bits + first * rowBytes, 0, static_cast<std::size_t>((last - first) * rowBytes));
+        });
+    }
+    isBlank_[index] = blank;
+    if (blank || !bounds) {
+        controller_->layer(index).draw(nullptr, bounds.value_or(Rect{}));
+        return;
+    }
     // Qt's premultiplied ARGB32 is Cairo's ARGB32: the painters draw straight into the image's pixels.
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
                                             static_cast<int>(image.bytesPerLine()));
     cairo_surface_set_device_scale(surface, scale, scale);
     cairo_t* context = cairo_create(surface);
-    const std::optional<Rect> bounds = Rect::make(0, 0, width(), height());
-    if (bounds)
-        controller_->layer(index).draw(context, *bounds);
+    controller_->layer(index).draw(context, *bounds);
     cairo_destroy(context);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);

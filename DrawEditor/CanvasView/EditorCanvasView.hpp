@@ -83,12 +83,17 @@ private:
 
     void relayout();
     void drawLayer(std::size_t index, QSize pixelSize, double scale);
+    // Whether the draft or interaction layer has nothing to draw (no preview; no selection or pointer
+    // overlay).
+    bool paintsNothing(std::size_t index) const;
     // Qt reports double clicks only: presses are counted here.
     int countClick(QPointF position, std::uint64_t timestamp);
     CanvasPointerEvent pointerEvent(const QMouseEvent& event, int clickCount) const;
 
     std::unique_ptr<EditorCanvasController> controller_;
     std::array<QImage, EditorCanvasController::layerCount> images_;
+    // Images known to be wholly transparent.
+    std::array<bool, EditorCanvasController::layerCount> isBlank_{};
     std::optional<double> backingScaleOverride_;
     QMetaObject::Connection screenConnection_;
     int clickCount_ = 0;
