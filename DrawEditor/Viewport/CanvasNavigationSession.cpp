@@ -20,8 +20,15 @@ void CanvasNavigationSession::spaceKeyUp() {
     updateCursor();
 }
 
+void CanvasNavigationSession::setHandToolChosen(bool chosen) {
+    if (handToolChosen_ == chosen)
+        return;
+    handToolChosen_ = chosen;
+    updateCursor();
+}
+
 bool CanvasNavigationSession::beginDrag(Point atView) {
-    if (!spaceHeld_ || drag_)
+    if (!isArmed() || drag_)
         return false;
     drag_ = Drag{viewportState_->viewport(), atView};
     updateCursor();
@@ -79,7 +86,7 @@ void CanvasNavigationSession::updateCursor() {
     Cursor next = Cursor::arrow;
     if (drag_)
         next = Cursor::closedHand;
-    else if (spaceHeld_)
+    else if (isArmed())
         next = Cursor::openHand;
     if (next == cursor_)
         return;

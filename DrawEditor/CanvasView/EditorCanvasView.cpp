@@ -1,0 +1,447 @@
+#include "DrawEditor/CanvasView/EditorCanvasView.hpp"
+
+#include "DrawEditor/Ink/QtInkPointerReading.hpp"
+#include "DrawEditor/SelectTool/RotationCursor.hpp"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleHints>
+#include <QTabletEvent>
+#include <QThread>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace vantiro {
+
+namespace {
+
+// A classic wheel reports 120 per notch; one notch scrolls this many view points (and zooms by
+// e^(0.3) with Ctrl held).
+constexpr double viewPointsPerWheelNotch = 30.0;
+
+void checkMainThread() {
+    if (QCoreApplication::instance() != nullptr &&
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        std::fputs("EditorCanvasView used off the main thread\n", stderr);
+        std::abort();
+    }
+}
+
+CanvasKey canvasKey(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return CanvasKey::returnKey;
+    case Qt::Key_Escape:
+        return CanvasKey::escape;
+    case Qt::Key_Space:
+        return CanvasKey::space;
+    case Qt::Key_Backspace:
+        return CanvasKey::deleteBackward;
+    case Qt::Key_Delete:
+        return CanvasKey::deleteForward;
+    case Qt::Key_Left:
+        return CanvasKey::left;
+    case Qt::Key_Right:
+        return CanvasKey::right;
+    case Qt::Key_Down:
+        return CanvasKey::down;
+    case Qt::Key_Up:
+        return CanvasKey::up;
+    default:
+        return CanvasKey::other;
+    }
+}
+
+// The select tool's rotation cursor at the sharpest scale drawn; the arrow when it could not be drawn.
+const QCursor& rotationQCursor() {
+    static const QCursor cursor = [] {
+        const std::optional<RotationCursorImage>& image = rotationCursor();
+        if (!image || image->representations.empty())
+            return QCursor(Qt::ArrowCursor);
+        const RotationCursorBitmap& bitmap = image->representations.back();
+        QImage pixels(bitmap.pixels.data(), bitmap.pixelWidth, bitmap.pixelHeight, bitmap.bytesPerRow,
+                      QImage::Format_ARGB32_Premultiplied);
+        QImage owned = pixels.copy();
+        owned.setDevicePixelRatio(bitmap.scale);
+        return QCursor(QPixmap::fromImage(owned), static_cast<int>(RotationCursorImage::hotSpotX),
+                       static_cast<int>(RotationCursorImage::hotSpotY));
+    }();
+    return cursor;
+}
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+}
+
+CanvasKeyEvent canvasKeyEvent(const QKeyEvent& event) {
+    return {canvasKey(event.key()), event.text().toStdString(), GestureModifiers::fromQt(event.modifiers()),
+            GestureEventTime::seconds(event.timestamp())};
+}
+
+std::optional<Point> viewPoint(QPointF position) {
+    return Point::make(position.x(), position.y());
+}
+
+} // namespace
+
+EditorCanvasView::EditorCanvasView(EditorCanvasCollaborators collaborators, Executor* executor,
+                                   QWidget* parent)
+    : QWidget(parent) {
+    controller_ = std::make_unique<EditorCanvasController>(std::move(collaborators),
+                                                           static_cast<EditorCanvasHost&>(*this), executor);
+    setObjectName(accessibleCanvasName);
+    setAccessibleName(accessibleCanvasName);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TabletTracking);
+    relayout();
+}
+
+EditorCanvasView::~EditorCanvasView() {
+    QObject::disconnect(screenConnection_);
+}
+
+void EditorCanvasView::setClipboardActions(std::weak_ptr<CanvasClipboardActions> actions) {
+    controller_->setClipboardActions(std::move(actions));
+}
+
+void EditorCanvasView::setExportActions(std::weak_ptr<CanvasExportActions> actions) {
+    controller_->setExportActions(std::move(actions));
+}
+
+// MARK: layout and painting
+
+double EditorCanvasView::backingScale() const {
+    return backingScaleOverride_.value_or(devicePixelRatioF());
+}
+
+void EditorCanvasView::setBackingScaleOverride(std::optional<double> scale) {
+    backingScaleOverride_ = scale;
+    relayout();
+}
+
+void EditorCanvasView::relayout() {
+    controller_->layout(width(), height(), backingScale());
+}
+
+void EditorCanvasView::resizeEvent(QResizeEvent* event) {
+    checkMainThread();
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void EditorCanvasView::showEvent(QShowEvent* event) {
+    checkMainThread();
+    QWidget::showEvent(event);
+    if (QWindow* handle = window()->windowHandle()) {
+        QObject::disconnect(screenConnection_);
+        screenConnection_ = connect(handle, &QWindow::screenChanged, this, [this] { relayout(); });
+    }
+    relayout();
+}
+
+void EditorCanvasView::requestLayerDisplay(std::size_t) {
+    update();
+}
+
+void EditorCanvasView::paintEvent(QPaintEvent*) {
+    checkMainThread();
+    QPainter painter(this);
+    composeFrame(painter);
+}
+
+void EditorCanvasView::composeFrame(QPainter& painter) {
+    const double scale = backingScale();
+    const QSize pixelSize(static_cast<int>(std::ceil(width() * scale)),
+                          static_cast<int>(std::ceil(height() * scale)));
+    for (std::size_t index = 0; index < images_.size(); ++index) {
+        if (images_[index].size() != pixelSize || images_[index].devicePixelRatio() != scale ||
+            controller_->layer(index).needsDisplay())
+            drawLayer(index, pixelSize, scale);
+    }
+    // The static layer fills every pixel with the canvas background: copied, not blended.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), images_[0]);
+    painter.setCompositionMode(mode);
+    for (std::size_t index = 1; index < images_.size(); ++index)
+        if (!isBlank_[index])
+            painter.drawImage(QPointF(0, 0), images_[index]);
+}
+
+bool EditorCanvasView::paintsNothing(std::size_t index) const {
+    const CanvasProjection& projection = controller_->projection();
+    if (index == 1)
+        return !projection.preview() || projection.preview()->states.empty();
+    if (index == 2)
+        return !projection.handleLayout() && !projection.focusedGroupFrame() && !projection.marquee() &&
+               !projection.arrowBindingHint() && !projection.arrowBindingStub() &&
+               projection.selectionPresentation().outlines.empty() &&
+               projection.selectionPresentation().traces.empty();
+    return false;
+}
+
+void EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scale) {
+    QImage& image = images_[index];
+    if (image.size() != pixelSize) {
+        image = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
+        isBlank_[index] = false;
+    }
+    image.setDevicePixelRatio(scale);
+    if (image.isNull())
+        return;
+    const std::optional<Rect> bounds = Rect::make(0, 0, width(), height());
+    // A layer with nothing to show keeps its cleared image and is left out of the composition; it still
+    // counts as drawn.
+    const bool blank = paintsNothing(index);
+    if (!(blank && isBlank_[index])) {
+        uchar* bits = image.bits();
+        const qsizetype rowBytes = image.bytesPerLine();
+        const int rows = image.height();
+        const int bands = std::max(1, std::min(rows, Executor::threadsFor(&controller_->executor()) * 2));
+        Executor::run(&controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
+            const int first = static_cast<int>(band) * rows / bands;
+            const int last = (static_cast<int>(band) + 1) * rows / bands;
+            std::memset(bits + first * rowBytes, 0, static_cast<std::size_t>((last - first) * rowBytes));
+        });
+    }
+    isBlank_[index] = blank;
+    if (blank || !bounds) {
+        controller_->layer(index).draw(nullptr, bounds.value_or(Rect{}));
+        return;
+    }
+    // Qt's premultiplied ARGB32 is Cairo's ARGB32: the painters draw straight into the image's pixels.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
+                                            static_cast<int>(image.bytesPerLine()));
+    cairo_surface_set_device_scale(surface, scale, scale);
+    cairo_t* context = cairo_create(surface);
+    controller_->layer(index).draw(context, *bounds);
+    cairo_destroy(context);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
+// MARK: pointer
+
+int EditorCanvasView::countClick(QPointF position, std::uint64_t timestamp) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool isRepeat =
+        clickCount_ > 0 &&
+        timestamp - lastPressTimestamp_ <= static_cast<std::uint64_t>(hints->mouseDoubleClickInterval()) &&
+        (position - lastPressPosition_).manhattanLength() <= hints->startDragDistance();
+    clickCount_ = isRepeat ? clickCount_ + 1 : 1;
+    lastPressTimestamp_ = timestamp;
+    lastPressPosition_ = position;
+    return clickCount_;
+}
+
+CanvasPointerEvent EditorCanvasView::pointerEvent(const QMouseEvent& event, int clickCount) const {
+    return {viewPoint(event.position()), GestureModifiers::fromQt(event.modifiers()),
+            GestureEventTime::seconds(event.timestamp()), clickCount, inkPointerReading(event)};
+}
+
+void EditorCanvasView::mousePressEvent(QMouseEvent* event) {
+    checkMainThread();
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    isPointerDown_ = true;
+    const int clicks = countClick(event->position(), event->timestamp());
+    controller_->mouseDown(pointerEvent(*event, clicks));
+    event->accept();
+}
+
+void EditorCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void EditorCanvasView::mouseMoveEvent(QMouseEvent* event) {
+    checkMainThread();
+    if (isPointerDown_ && event->buttons().testFlag(Qt::LeftButton))
+        controller_->mouseDragged(pointerEvent(*event, clickCount_));
+    else
+        controller_->pointerMoved(viewPoint(event->position()));
+    event->accept();
+}
+
+void EditorCanvasView::mouseReleaseEvent(QMouseEvent* event) {
+    checkMainThread();
+    if (event->button() != Qt::LeftButton || !isPointerDown_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    isPointerDown_ = false;
+    controller_->mouseUp(pointerEvent(*event, clickCount_));
+    event->accept();
+}
+
+void EditorCanvasView::tabletEvent(QTabletEvent* event) {
+    checkMainThread();
+    // Accepted, so that Qt does not send the same pen movement again as mouse events.
+    event->accept();
+    CanvasPointerEvent pointer{viewPoint(event->position()), GestureModifiers::fromQt(event->modifiers()),
+                               GestureEventTime::seconds(event->timestamp()), clickCount_,
+                               inkPointerReading(*event)};
+    switch (event->type()) {
+    case QEvent::TabletPress:
+        if (event->button() != Qt::LeftButton)
+            return;
+        isPointerDown_ = true;
+        pointer.clickCount = countClick(event->position(), event->timestamp());
+        controller_->mouseDown(pointer);
+        break;
+    case QEvent::TabletMove:
+        if (isPointerDown_)
+            controller_->mouseDragged(pointer);
+        else
+            controller_->pointerMoved(pointer.viewPoint);
+        break;
+    case QEvent::TabletRelease:
+        if (!isPointerDown_ || event->button() != Qt::LeftButton)
+            return;
+        isPointerDown_ = false;
+        controller_->mouseUp(pointer);
+        break;
+    default:
+        break;
+    }
+}
+
+void EditorCanvasView::leaveEvent(QEvent* event) {
+    checkMainThread();
+    QWidget::leaveEvent(event);
+    controller_->pointerMoved(std::nullopt);
+}
+
+// MARK: keys, wheel and pinch
+
+void EditorCanvasView::keyPressEvent(QKeyEvent* event) {
+    checkMainThread();
+    if (isModifierKey(event->key())) {
+        controller_->modifiersChanged(GestureModifiers::fromQt(event->modifiers()),
+                                      GestureEventTime::seconds(event->timestamp()));
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (controller_->keyDown(canvasKeyEvent(*event)))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void EditorCanvasView::keyReleaseEvent(QKeyEvent* event) {
+    checkMainThread();
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    if (isModifierKey(event->key())) {
+        controller_->modifiersChanged(GestureModifiers::fromQt(event->modifiers()),
+                                      GestureEventTime::seconds(event->timestamp()));
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (controller_->keyUp(canvasKeyEvent(*event)))
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+void EditorCanvasView::wheelEvent(QWheelEvent* event) {
+    checkMainThread();
+    QPointF delta = event->pixelDelta();
+    if (delta.isNull())
+        delta = QPointF(event->angleDelta()) / 120.0 * viewPointsPerWheelNotch;
+    controller_->scroll(
+        {viewPoint(event->position()), delta.x(), delta.y(), GestureModifiers::fromQt(event->modifiers())});
+    event->accept();
+}
+
+bool EditorCanvasView::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        checkMainThread();
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            if (const std::optional<Point> anchor = viewPoint(gesture->position()))
+                controller_->magnify(*anchor, gesture->value());
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ParentAboutToChange)
+        controller_->removedFromWindow();
+    return QWidget::event(event);
+}
+
+void EditorCanvasView::focusInEvent(QFocusEvent* event) {
+    checkMainThread();
+    QWidget::focusInEvent(event);
+    controller_->focusIn();
+}
+
+void EditorCanvasView::focusOutEvent(QFocusEvent* event) {
+    checkMainThread();
+    QWidget::focusOutEvent(event);
+    // A popup or context menu takes the keyboard for a moment; what runs on the canvas goes on.
+    controller_->focusOut(event->reason() == Qt::PopupFocusReason);
+    isPointerDown_ = false;
+}
+
+// MARK: host
+
+void EditorCanvasView::takeKeyboardFocus() {
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+}
+
+QCursor EditorCanvasView::cursorFor(const CanvasCursor& cursor) {
+    switch (cursor.kind) {
+    case CanvasCursor::Kind::arrow:
+        return Qt::ArrowCursor;
+    case CanvasCursor::Kind::openHand:
+        return Qt::OpenHandCursor;
+    case CanvasCursor::Kind::closedHand:
+        return Qt::ClosedHandCursor;
+    case CanvasCursor::Kind::rotation:
+        return rotationQCursor();
+    case CanvasCursor::Kind::resize:
+        break;
+    }
+    switch (cursor.direction) {
+    case SemanticResizeDirection::east:
+    case SemanticResizeDirection::west:
+        return Qt::SizeHorCursor;
+    case SemanticResizeDirection::north:
+    case SemanticResizeDirection::south:
+        return Qt::SizeVerCursor;
+    case SemanticResizeDirection::northEast:
+    case SemanticResizeDirection::southWest:
+        return Qt::SizeBDiagCursor;
+    case SemanticResizeDirection::northWest:
+    case SemanticResizeDirection::southEast:
+        return Qt::SizeFDiagCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+void EditorCanvasView::setCursor(const CanvasCursor& cursor) {
+    QWidget::setCursor(cursorFor(cursor));
+}
+
+} // namespace vantiro
