@@ -66,8 +66,8 @@ PNGExportBackend::makeArtifact(const PreparedExportDocument& document, const Pla
     const auto issues = static_cast<std::int64_t>(rendered->report.issues.size());
     ExportReport report;
     report.formatID = formatID();
-    report.elementCount = static_cast<std::int64_t>(document.scene.elements.size());
-    report.omittedElementCount = static_cast<std::int64_t>(document.scene.omissions.size());
+    report.elementCount = static_cast<std::int64_t>(document.scene->elements.size());
+    report.omittedElementCount = static_cast<std::int64_t>(document.scene->omissions.size());
     report.rejectedPrimitiveCount = issues;
     report.pixelWidth = plan.pixels.pixelWidth;
     report.pixelHeight = plan.pixels.pixelHeight;

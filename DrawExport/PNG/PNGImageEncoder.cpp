@@ -225,7 +225,7 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
     // Each element is reported by the tile holding the top left corner of its bounds (the first tile for
     // an element without bounds; the nearest for one outside the bitmap). It always paints there, so its
     // outcome is the one a single surface gives.
-    BandedRenderer renderer(document.scene, background, picture, cutOf(bandList),
+    BandedRenderer renderer(*document.scene, background, picture, cutOf(bandList),
                             [&](double x, double y) { return std::pair(s * x + tx, s * y + ty); });
     const BandedRenderer::Policy policy{
         .executor = executor,

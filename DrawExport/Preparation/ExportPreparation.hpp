@@ -15,6 +15,7 @@
 #include "Platform/Concurrency/Executor.hpp"
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -28,20 +29,34 @@ struct ExportPreparationRequest {
     Executor* executor = nullptr;
 };
 
+// A prepared scene is built once when the sheet opens and then only shared: the source, its scopes, every
+// document prepared from them and every job made from those hold the same immutable scene, so preparing
+// a document on each change of the options costs the same whatever the drawing's size. Records holding
+// one compare the scenes themselves, not their addresses.
+using SharedRenderScene = std::shared_ptr<const RenderScene>;
+
+namespace ExportPreparation {
+// The one empty scene that records start with, so that a scene is never absent.
+const SharedRenderScene& emptyScene();
+// Equal when both are the same scene or hold equal scenes.
+bool sameScene(const SharedRenderScene& a, const SharedRenderScene& b);
+} // namespace ExportPreparation
+
 struct PreparedExportScope {
     ExportContentScope scope = ExportContentScope::entireDrawing;
-    RenderScene scene;
+    SharedRenderScene scene = ExportPreparation::emptyScene();
     // The union of the elements' visual bounds; nothing when none has bounds or the union is not finite.
     std::optional<Rect> contentBounds;
     bool hasBoundedRecord = false;
     // omittedElements when the scope has omissions, then canvasColorFallback.
     std::vector<ExportNotice> notices;
 
-    bool operator==(const PreparedExportScope&) const = default;
+    bool operator==(const PreparedExportScope& other) const;
 };
 
 struct PreparedExportSource {
-    RenderScene scene;
+    // The whole drawing's scene; the entire-drawing scope holds the same one.
+    SharedRenderScene scene = ExportPreparation::emptyScene();
     RenderColor canvasColor;
     PreparedExportScope entireDrawing;
     PreparedExportScope selection;
@@ -50,19 +65,20 @@ struct PreparedExportSource {
         return scope == ExportContentScope::selection ? selection : entireDrawing;
     }
 
-    bool operator==(const PreparedExportSource&) const = default;
+    bool operator==(const PreparedExportSource& other) const;
 };
 
 struct PreparedExportDocument {
     ExportCommonOptions common;
-    RenderScene scene;
+    // The chosen scope's scene, shared with the source.
+    SharedRenderScene scene = ExportPreparation::emptyScene();
     RenderColor canvasColor;
     Rect contentBounds;
     // The content bounds grown by the padding on every side; never empty.
     Rect exportBounds;
     std::vector<ExportNotice> notices;
 
-    bool operator==(const PreparedExportDocument&) const = default;
+    bool operator==(const PreparedExportDocument& other) const;
 };
 
 namespace ExportPreparation {

@@ -12,6 +12,12 @@ PreparedSVGExport PreparedSVGExport::from(PreparedExportDocument document, bool 
                              std::move(warnings)};
 }
 
+bool PreparedSVGExport::operator==(const PreparedSVGExport& other) const {
+    return ExportPreparation::sameScene(scene, other.scene) && canvasColor == other.canvasColor &&
+           contentBounds == other.contentBounds && viewBox == other.viewBox && options == other.options &&
+           warnings == other.warnings;
+}
+
 std::expected<PreparedSVGExport, SVGExportError> SVGExportPreparer::prepare(const SVGExportRequest& request) {
     const PreparedExportSource source = ExportPreparation::prepareSource(
         ExportPreparationRequest{request.snapshot, request.selectedIDs, request.executor});

@@ -12,7 +12,7 @@
 namespace vantiro {
 
 struct PreparedSVGExport {
-    RenderScene scene;
+    SharedRenderScene scene = ExportPreparation::emptyScene(); // shared with the prepared document
     RenderColor canvasColor;
     Rect contentBounds; // carried for callers; the writer does not read it
     Rect viewBox;       // the export bounds
@@ -22,7 +22,7 @@ struct PreparedSVGExport {
     // Never fails; a rejectedPrimitives notice has no warning and is dropped.
     static PreparedSVGExport from(PreparedExportDocument document, bool embedFonts);
 
-    bool operator==(const PreparedSVGExport&) const = default;
+    bool operator==(const PreparedSVGExport& other) const;
 };
 
 namespace SVGExportPreparer {

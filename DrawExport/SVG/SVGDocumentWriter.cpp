@@ -47,7 +47,7 @@ std::expected<SVGDocument, SVGExportError> SVGWriter::write(const PreparedSVGExp
     SVGDefinitionTable definitions;
     SVGFontEmbedding fonts{prepared.options.embedFonts, &fontAssets, {}, {}, {}};
 
-    for (const RenderElement& element : prepared.scene.elements)
+    for (const RenderElement& element : prepared.scene->elements)
         VANTIRO_TRY(writeElement(element, prepared, body, definitions, fonts));
 
     SVGXMLWriter metadata(1);
@@ -84,8 +84,8 @@ std::expected<SVGDocument, SVGExportError> SVGWriter::write(const PreparedSVGExp
         warnings.push_back(SVGExportWarning::unembeddableFonts(
             static_cast<std::int64_t>(fonts.unembeddablePostScriptNames.size())));
 
-    SVGExportReport report{static_cast<std::int64_t>(prepared.scene.elements.size()),
-                           static_cast<std::int64_t>(prepared.scene.omissions.size()),
+    SVGExportReport report{static_cast<std::int64_t>(prepared.scene->elements.size()),
+                           static_cast<std::int64_t>(prepared.scene->omissions.size()),
                            document.replacedCharacterCount,
                            static_cast<std::int64_t>(fonts.embeddedAssets.size()),
                            static_cast<std::int64_t>(document.output.size()),

@@ -65,8 +65,8 @@ SVGExporter::prepareDocument(const SVGExportRequest& request) const {
         ExportTelemetry::logFailure(ExportPhase::preparation, SVGExportBackend::formatID());
         return std::unexpected(SVGExportErrors::from(document.error()));
     }
-    ExportTelemetry::end(interval, static_cast<std::int64_t>(document->scene.elements.size()),
-                         static_cast<std::int64_t>(document->scene.omissions.size()));
+    ExportTelemetry::end(interval, static_cast<std::int64_t>(document->scene->elements.size()),
+                         static_cast<std::int64_t>(document->scene->omissions.size()));
     return std::move(*document);
 }
 

@@ -106,7 +106,7 @@ void BM_PNGExport(benchmark::State& state) {
         (pngBenchProcessSeconds() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["threads"] = threads > 0 ? threads : static_cast<double>(Executor::availableCores());
     state.counters["peak_growth_MiB"] = static_cast<double>(pngBenchPeakKiB() - before) / 1024;
-    state.counters["elements"] = static_cast<double>(pngBenchPrepared().scene.elements.size());
+    state.counters["elements"] = static_cast<double>(pngBenchPrepared().scene->elements.size());
 }
 // One thread first, so that the all-cores run's peak shows only what it adds.
 BENCHMARK(BM_PNGExport)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -137,7 +137,7 @@ void BM_PNGEncodePerMegapixel(benchmark::State& state) {
         const AffineTransform2D shifted =
             *AffineTransform2D::make(2, 0, 0, 2, plan.sceneToOutput.tx.value(),
                                      plan.sceneToOutput.ty.value() - static_cast<double>(band.top));
-        CairoRenderer::render(prepared.scene, canvas.context.raw(), shifted,
+        CairoRenderer::render(*prepared.scene, canvas.context.raw(), shifted,
                               RenderCanvasBackgroundPolicy::opaque(prepared.canvasColor));
         bands.push_back(*encoder.makeImage(canvas));
     }

@@ -83,7 +83,7 @@ void BM_SVGExport(benchmark::State& state) {
         bytes = svgBenchExport(embedFonts);
     state.counters["fonts"] = embedFonts;
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["elements"] = static_cast<double>(svgBenchScene().document.scene.elements.size());
+    state.counters["elements"] = static_cast<double>(svgBenchScene().document.scene->elements.size());
 }
 BENCHMARK(BM_SVGExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
+#include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
@@ -18,10 +19,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 using namespace vantiro;
 
 namespace {
+
+// The standard registry's SVG backend reads the bundled fonts.
+const bool sheetBenchBundleFromSource = [] {
+    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
+           0);
+    return true;
+}();
 
 const Log::ScopedSink sheetBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
 

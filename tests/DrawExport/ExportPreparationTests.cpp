@@ -51,10 +51,10 @@ TEST(ExportPreparation, ScopesCarryTheirElementsBoundsAndNotices) {
                             preparationElement("gone", rect(0, 0, 5, 5), ElementKind::rectangle(), true),
                             preparationElement("c", rect(130, 70, 10, 10))},
                            {"b", "gone", "nobody"}));
-    EXPECT_EQ(source.entireDrawing.scene.elements.size(), 3u);
+    EXPECT_EQ(source.entireDrawing.scene->elements.size(), 3u);
     EXPECT_EQ(source.entireDrawing.notices, std::vector{ExportNotice::omittedElements(2)});
-    ASSERT_EQ(source.selection.scene.elements.size(), 1u);
-    EXPECT_EQ(source.selection.scene.elements[0].id.rawValue(), "b");
+    ASSERT_EQ(source.selection.scene->elements.size(), 1u);
+    EXPECT_EQ(source.selection.scene->elements[0].id.rawValue(), "b");
     EXPECT_TRUE(source.selection.notices.empty());
     EXPECT_TRUE(source.selection.hasBoundedRecord);
 
@@ -62,19 +62,53 @@ TEST(ExportPreparation, ScopesCarryTheirElementsBoundsAndNotices) {
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(whole->exportBounds, *whole->contentBounds.expanded(*Scalar::make(16)));
     EXPECT_EQ(whole->notices, std::vector{ExportNotice::omittedElements(2)});
-    EXPECT_EQ(prepared(source, 0, ExportContentScope::selection)->scene.elements.size(), 1u);
+    EXPECT_EQ(prepared(source, 0, ExportContentScope::selection)->scene->elements.size(), 1u);
 
     // A selection holding an undrawable element keeps its omission and says so.
     const PreparedExportSource withUndrawable = ExportPreparation::prepareSource(preparationRequest(
         {undrawable("u1"), preparationElement("a", rect(100, 50, 200, 100)), undrawable("u2")}, {"u1", "a"}));
-    ASSERT_EQ(withUndrawable.selection.scene.elements.size(), 1u);
-    ASSERT_EQ(withUndrawable.selection.scene.omissions.size(), 1u);
-    EXPECT_EQ(withUndrawable.selection.scene.omissions[0].elementID.rawValue(), "u1");
+    ASSERT_EQ(withUndrawable.selection.scene->elements.size(), 1u);
+    ASSERT_EQ(withUndrawable.selection.scene->omissions.size(), 1u);
+    EXPECT_EQ(withUndrawable.selection.scene->omissions[0].elementID.rawValue(), "u1");
     EXPECT_EQ(withUndrawable.selection.notices, std::vector{ExportNotice::omittedElements(1)});
     const auto selection = prepared(withUndrawable, 0, ExportContentScope::selection);
     ASSERT_TRUE(selection.has_value());
-    EXPECT_EQ(selection->scene.omissions.size(), 1u);
+    EXPECT_EQ(selection->scene->omissions.size(), 1u);
     EXPECT_EQ(selection->notices, std::vector{ExportNotice::omittedElements(1)});
+}
+
+// The sheet prepares a document on every keystroke: the scene is built once and then only shared.
+TEST(ExportPreparation, DocumentsShareTheSourcesScenesAndCompareThemByValue) {
+    const ExportPreparationRequest request =
+        preparationRequest({undrawable("u1"), preparationElement("a", rect(0, 0, 20, 10)),
+                            preparationElement("b", rect(5, 5, 5, 5))},
+                           {"b"});
+    const PreparedExportSource source = ExportPreparation::prepareSource(request);
+    EXPECT_EQ(source.entireDrawing.scene, source.scene);
+    for (const ExportContentScope scope :
+         {ExportContentScope::entireDrawing, ExportContentScope::selection}) {
+        SCOPED_TRACE(scope == ExportContentScope::selection ? "selection" : "entire drawing");
+        const auto first = prepared(source, 16, scope);
+        const auto second = prepared(source, 17, scope);
+        ASSERT_TRUE(first.has_value());
+        ASSERT_TRUE(second.has_value());
+        EXPECT_EQ(first->scene, source.scope(scope).scene);
+        EXPECT_EQ(second->scene, first->scene);
+    }
+
+    // Separately prepared records hold scenes of their own, equal as values; a different scene is unequal.
+    const PreparedExportSource again = ExportPreparation::prepareSource(request);
+    EXPECT_NE(again.scene, source.scene);
+    EXPECT_EQ(again, source);
+    const auto original = prepared(source, 16);
+    ASSERT_TRUE(original.has_value());
+    EXPECT_EQ(prepared(again, 16), original);
+    PreparedExportDocument changed = *original;
+    RenderScene fewer = *changed.scene;
+    fewer.elements.pop_back();
+    changed.scene = std::make_shared<const RenderScene>(std::move(fewer));
+    EXPECT_NE(changed, *original);
+    EXPECT_EQ(PreparedExportDocument{}.scene->elements.size(), 0u);
 }
 
 TEST(ExportPreparation, RefusesInOrderPaddingThenContentThenBounds) {

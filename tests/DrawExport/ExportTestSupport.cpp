@@ -31,7 +31,7 @@ RenderElement box(const FilledBox& spec) {
 PreparedExportDocument document(RenderScene scene, Rect exportBounds, ExportBackgroundMode background,
                                 RenderColor canvas) {
     PreparedExportDocument prepared{ExportCommonOptions{ExportContentScope::entireDrawing, 0, background},
-                                    std::move(scene),
+                                    std::make_shared<const RenderScene>(std::move(scene)),
                                     canvas,
                                     exportBounds,
                                     exportBounds,

@@ -251,21 +251,21 @@ std::string bandingDifference(const DecodedPNG& image, const DecodedPNG& referen
 TEST(PNGExport, BandsChangeNeitherThePixelsNorTheReport) {
     const PreparedExportScope scope = [] {
         PreparedExportScope made;
-        made.scene = bandingScene();
+        made.scene = std::make_shared<const RenderScene>(bandingScene());
         made.hasBoundedRecord = true;
-        made.contentBounds = RenderBounds::contentBounds(made.scene);
+        made.contentBounds = RenderBounds::contentBounds(*made.scene);
         return made;
     }();
     for (const ExportBackgroundMode background :
          {ExportBackgroundMode::document, ExportBackgroundMode::transparent}) {
-        const PreparedExportDocument prepared = document(scope.scene, *scope.contentBounds, background);
+        const PreparedExportDocument prepared = document(*scope.scene, *scope.contentBounds, background);
         const PNGPixelPlan plan = *PNGPixelPlan::make(prepared.exportBounds, 1.5);
         PNGImageEncoder whole = PNGImageEncoder::live();
         whole.bandRows = plan.pixelHeight;
         ASSERT_EQ(whole.bands(plan).size(), 1u);
         const auto single = whole.render(prepared, plan);
         ASSERT_TRUE(single.has_value());
-        const std::int64_t elements = static_cast<std::int64_t>(prepared.scene.elements.size());
+        const std::int64_t elements = static_cast<std::int64_t>(prepared.scene->elements.size());
         EXPECT_EQ(single->report.drawnElements + single->report.skippedElements, elements);
         ASSERT_EQ(single->report.issues.size(), 2u);
         EXPECT_EQ(single->report.issues[0].elementID.rawValue(), "dense");

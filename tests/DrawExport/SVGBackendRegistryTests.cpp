@@ -28,15 +28,14 @@ ExportSettingDraft svgEmbedDraft(std::optional<ExportSettingDraftValue> value) {
 }
 
 PreparedExportDocument svgBackendDocument() {
-    PreparedExportDocument document = ExportTest::document(
-        RenderScene{{ExportTest::solidBox("box", rect(0, 0, 20, 10), RenderColor{0, 0.5, 1, 1})}, {}},
-        rect(-4, -4, 28, 18));
+    RenderScene scene{{ExportTest::solidBox("box", rect(0, 0, 20, 10), RenderColor{0, 0.5, 1, 1})}, {}};
+    scene.omissions.push_back(
+        RenderOmission{*ElementID::fromRawValue("u1"), RenderOmission::Reason::derivedGeometryFailed()});
+    scene.omissions.push_back(
+        RenderOmission{*ElementID::fromRawValue("u2"), RenderOmission::Reason::derivedGeometryFailed()});
+    PreparedExportDocument document = ExportTest::document(std::move(scene), rect(-4, -4, 28, 18));
     document.notices = {ExportNotice::omittedElements(2), ExportNotice::rejectedPrimitives(1),
                         ExportNotice::canvasColorFallback()};
-    document.scene.omissions.push_back(
-        RenderOmission{*ElementID::fromRawValue("u1"), RenderOmission::Reason::derivedGeometryFailed()});
-    document.scene.omissions.push_back(
-        RenderOmission{*ElementID::fromRawValue("u2"), RenderOmission::Reason::derivedGeometryFailed()});
     return document;
 }
 
@@ -96,6 +95,9 @@ TEST(SVGExportBackend, PlansFromABooleanOnlyAndDropsRejectedPrimitivesFromTheJob
         EXPECT_EQ(backend.makePlan(svgEmbedDraft(value), document),
                   std::unexpected(ExportFailure::invalidSetting(SVGExportBackend::embedFontsSettingID())));
 
+    // The job holds the prepared document's scene, not a copy of it.
+    EXPECT_EQ(PreparedSVGExport::from(document, true).scene, document.scene);
+
     const AnyExportFormatBackend any(backend);
     EXPECT_EQ(any.evaluate(svgEmbedDraft(ExportSettingDraftValue::boolean(true)), document),
               ExportDraftEvaluation::ready(std::nullopt));
@@ -117,9 +119,11 @@ TEST(SVGExportBackend, PlansFromABooleanOnlyAndDropsRejectedPrimitivesFromTheJob
 
     // A writer failure surfaces as encodingFailed when the job runs.
     PreparedExportDocument broken = document;
-    RenderPathPrimitive wide = *broken.scene.elements[0].primitives[0].asPath();
+    RenderScene brokenScene = *document.scene;
+    RenderPathPrimitive wide = *brokenScene.elements[0].primitives[0].asPath();
     wide.stroke = RenderStroke{RenderColor{}, std::nan(""), std::nullopt, StrokeCap::butt};
-    broken.scene.elements[0].primitives = {wide};
+    brokenScene.elements[0].primitives = {wide};
+    broken.scene = std::make_shared<const RenderScene>(std::move(brokenScene));
     EXPECT_EQ(backend.makeJob(SVGExportBackend::Plan{true}, broken).run(),
               std::unexpected(ExportFailure::of(Kind::encodingFailed)));
 }

@@ -160,8 +160,8 @@ int run(int argc, char** argv, Executor& executor) {
     const std::expected<PreparedExportDocument, ExportFailure> document =
         ExportPreparation::prepareDocument(arguments->options, source);
     ExportTelemetry::end(preparation,
-                         document ? static_cast<std::int64_t>(document->scene.elements.size()) : 0,
-                         document ? static_cast<std::int64_t>(document->scene.omissions.size()) : 0);
+                         document ? static_cast<std::int64_t>(document->scene->elements.size()) : 0,
+                         document ? static_cast<std::int64_t>(document->scene->omissions.size()) : 0);
     if (!document)
         return exportFailed(document.error(), ExportPhase::preparation, format);
 
