@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -18,6 +20,15 @@ namespace MainThread {
 inline bool isCurrent() {
     const QCoreApplication* application = QCoreApplication::instance();
     return application == nullptr || QThread::currentThread() == application->thread();
+}
+
+// Stops the program when an entry point of a main-thread object is called from another thread, rather than
+// let it race the store or the windows.
+inline void require(const char* entry) {
+    if (!isCurrent()) {
+        std::fprintf(stderr, "fatal: %s called off the main thread\n", entry);
+        std::abort();
+    }
 }
 
 template <class Body> auto run(Body&& body) -> decltype(body()) {

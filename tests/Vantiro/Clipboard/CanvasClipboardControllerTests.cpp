@@ -1,0 +1,310 @@
+#include "tests/Vantiro/VantiroTestSupport.hpp"
+
+#include "DrawEditor/Viewport/CanvasMetrics.hpp"
+#include "Platform/Log/LogSink.hpp"
+#include "Platform/Log/TestSink.hpp"
+#include "Vantiro/Clipboard/CanvasClipboardController.hpp"
+#include "Vantiro/Clipboard/GeneralCanvasPasteboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <deque>
+#include <functional>
+
+namespace vantiro {
+
+namespace {
+
+using namespace VantiroTest;
+
+const std::string fragmentType(ClipboardRepresentation::sceneFragmentIdentifier);
+
+ElementID id(const std::string& text) {
+    return *ElementID::fromRawValue(text);
+}
+
+// A window whose visible canvas is 800 by 600 at the scene origin: pastes land around (400, 300).
+struct ClipboardWindow {
+    explicit ClipboardWindow(std::shared_ptr<EditorStore> store,
+                             ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults(),
+                             CanvasClipboardController::BackgroundStart background = {})
+        : objects(std::move(store)),
+          controller(ClipboardEditingActions(objects.session, *objects.store, objects.viewportState,
+                                             objects.defaults),
+                     pasteboard, limits, testDependencies().providers, std::move(background)) {
+        objects.viewportState.updateMetrics(*CanvasMetrics::make(*Rect::make(0, 0, 800, 600), 1.0));
+        controller.setPlayErrorSound([this] { ++beeps; });
+        controller.setOnPasteFinished(
+            [this](std::optional<ClipboardOutcomeCategory> category) { finished.push_back(category); });
+    }
+
+    // Pastes and waits until that paste has finished.
+    std::optional<ClipboardOutcomeCategory> pasteAndWait() {
+        const std::size_t before = finished.size();
+        controller.paste();
+        QElapsedTimer timer;
+        timer.start();
+        while (finished.size() == before && timer.elapsed() < 20'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_GT(finished.size(), before) << "the paste never finished";
+        return finished.size() > before ? finished.back() : std::nullopt;
+    }
+
+    std::vector<Element> visibleElements() const {
+        std::vector<Element> visible;
+        for (const Element& element : objects.store->snapshot().elements)
+            if (!element.common().isDeleted)
+                visible.push_back(element);
+        return visible;
+    }
+
+    EditorWindowObjects objects;
+    GeneralCanvasPasteboard pasteboard;
+    CanvasClipboardController controller;
+    int beeps = 0;
+    std::vector<std::optional<ClipboardOutcomeCategory>> finished;
+};
+
+std::shared_ptr<EditorStore> emptyStore() {
+    return VantiroDocument::makeNew(testDependencies())->store();
+}
+
+Point centerOf(const Element& element) {
+    return *element.common().geometry.frame.center();
+}
+
+class CanvasClipboardControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    std::shared_ptr<Log::TestSink> sink = std::make_shared<Log::TestSink>();
+    Log::ScopedSink scoped{sink};
+
+    std::vector<std::string> failureLines() const {
+        std::vector<std::string> lines;
+        for (const Log::Record& record : sink->records("com.vantiro.mac.app", "clipboard"))
+            if (record.level == Log::Level::error)
+                lines.push_back(record.message);
+        return lines;
+    }
+};
+
+TEST_F(CanvasClipboardControllerTest, CopiesFromOneWindowAndPastesAlongACascadeInAnother) {
+    const auto source = twoRectangles();
+    ClipboardWindow from(source->store());
+    ClipboardWindow to(emptyStore());
+    from.objects.session.select({id("r1")});
+    from.controller.copy();
+
+    ASSERT_EQ(to.pasteAndWait(), std::nullopt);
+    ASSERT_EQ(to.visibleElements().size(), 1u);
+    EXPECT_EQ(to.objects.store->historyState().undo->label, "Paste");
+    const Point first = centerOf(to.visibleElements()[0]);
+    EXPECT_DOUBLE_EQ(first.x.value(), 400);
+    EXPECT_DOUBLE_EQ(first.y.value(), 300);
+    EXPECT_NE(to.visibleElements()[0].id(), id("r1")) << "pasted content gets fresh identities";
+
+    // The same content again lands 10 further right and down.
+    ASSERT_EQ(to.pasteAndWait(), std::nullopt);
+    ASSERT_EQ(to.visibleElements().size(), 2u);
+    const Point second = centerOf(to.visibleElements()[1]);
+    EXPECT_DOUBLE_EQ(second.x.value(), 410);
+    EXPECT_DOUBLE_EQ(second.y.value(), 310);
+
+    // A new copy starts the cascade afresh.
+    from.controller.copy();
+    ASSERT_EQ(to.pasteAndWait(), std::nullopt);
+    ASSERT_EQ(to.visibleElements().size(), 3u);
+    const Point third = centerOf(to.visibleElements()[2]);
+    EXPECT_DOUBLE_EQ(third.x.value(), 400);
+    EXPECT_DOUBLE_EQ(third.y.value(), 300);
+    EXPECT_EQ(to.beeps + from.beeps, 0);
+    EXPECT_TRUE(failureLines().empty());
+}
+
+TEST_F(CanvasClipboardControllerTest, WritesTheSameBytesUnderTheFragmentTypeAndAsPlainText) {
+    const auto source = twoRectangles();
+    ClipboardWindow window(source->store());
+    window.objects.session.selectAll();
+    window.controller.copy();
+
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(held, nullptr);
+    const QByteArray fragment = held->data(QString::fromStdString(fragmentType));
+    EXPECT_FALSE(fragment.isEmpty());
+    EXPECT_EQ(held->text().toUtf8(), fragment);
+    EXPECT_FALSE(held->hasFormat(QString::fromLatin1(ExcalidrawClipboardCodec::pasteboardType.data())));
+    EXPECT_EQ(
+        window.pasteboard.availableTypes(),
+        (std::vector<std::string>{fragmentType, std::string(ClipboardRepresentation::plainTextIdentifier)}));
+    EXPECT_TRUE(fragment.startsWith("{")) << "Excalidraw clipboard JSON";
+}
+
+TEST_F(CanvasClipboardControllerTest, CutRemovesTheSelectionAsOneStepAndKeepsItOnTheClipboard) {
+    const auto source = twoRectangles();
+    ClipboardWindow window(source->store());
+    window.objects.session.select({id("r1")});
+    const std::int64_t undoCount = window.objects.store->historyState().undoCount;
+    window.controller.cut();
+
+    ASSERT_EQ(window.visibleElements().size(), 1u);
+    EXPECT_EQ(window.visibleElements()[0].id(), id("r2"));
+    EXPECT_EQ(window.objects.store->historyState().undoCount, undoCount + 1);
+    EXPECT_EQ(window.objects.store->historyState().undo->label, "Cut");
+    EXPECT_TRUE(window.objects.session.selectedIDs().empty());
+    EXPECT_TRUE(window.controller.canPaste());
+}
+
+TEST_F(CanvasClipboardControllerTest, ForeignPlainTextPastesAsTextAtTheVisibleCentre) {
+    ClipboardWindow window(emptyStore());
+    QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
+    ASSERT_TRUE(window.controller.canPaste());
+
+    const auto request = window.controller.makePasteRequest();
+    ASSERT_TRUE(request.has_value());
+    ASSERT_EQ(request->representations.size(), 1u);
+    EXPECT_EQ(request->identity.representationIdentifier, ClipboardRepresentation::plainTextIdentifier);
+    // SHA-256 of "public.utf8-plain-text" followed by "hello".
+    const QByteArray expected =
+        QByteArray::fromHex("260b815338d91bac3df06f54781e18a995944a845a99eb9e5a13b9d897710b23");
+    EXPECT_EQ(request->identity.fingerprint, std::vector<std::uint8_t>(expected.begin(), expected.end()));
+
+    ASSERT_EQ(window.pasteAndWait(), std::nullopt);
+    ASSERT_EQ(window.visibleElements().size(), 1u);
+    const Element text = window.visibleElements()[0];
+    ASSERT_NE(text.kind().asText(), nullptr);
+    EXPECT_EQ(text.kind().asText()->text(), "hello");
+    EXPECT_NEAR(centerOf(text).x.value(), 400, 1e-9);
+    EXPECT_NEAR(centerOf(text).y.value(), 300, 1e-9);
+}
+
+TEST_F(CanvasClipboardControllerTest, RefusesContentOverTheLimitsBeforeReadingIt) {
+    const auto limits = ExcalidrawRestoreLimits::make(64, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608,
+                                                      64, 1'000'000, 75'000);
+    ASSERT_TRUE(limits.has_value());
+    ClipboardWindow window(emptyStore(), *limits);
+    QGuiApplication::clipboard()->setText(QString(65, QLatin1Char('x')));
+
+    EXPECT_EQ(window.pasteAndWait(), ClipboardOutcomeCategory::restoreLimitExceeded);
+    EXPECT_TRUE(window.visibleElements().empty());
+    EXPECT_EQ(window.objects.store->historyState().undoCount, 0);
+    EXPECT_EQ(window.beeps, 1);
+    EXPECT_EQ(failureLines(),
+              (std::vector<std::string>{"clipboard failure category=restoreLimitExceeded bytes=65"}));
+
+    // Exactly at the limit is read.
+    QGuiApplication::clipboard()->setText(QString(64, QLatin1Char('x')));
+    EXPECT_EQ(window.pasteAndWait(), std::nullopt);
+    EXPECT_EQ(window.visibleElements().size(), 1u);
+}
+
+TEST_F(CanvasClipboardControllerTest, ReportsEachFailureWithABeepAndOneLine) {
+    struct Case {
+        const char* label;
+        QByteArray fragment;
+        ClipboardOutcomeCategory category;
+    };
+    const Case cases[] = {
+        {"not JSON", "{", ClipboardOutcomeCategory::malformedPayload},
+        {"no elements", R"({"type":"excalidraw/clipboard","elements":[],"files":{}})",
+         ClipboardOutcomeCategory::malformedPayload},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sink->clear();
+        ClipboardWindow window(emptyStore());
+        auto* content = new QMimeData;
+        content->setData(QString::fromStdString(fragmentType), c.fragment);
+        QGuiApplication::clipboard()->setMimeData(content);
+        EXPECT_EQ(window.pasteAndWait(), c.category);
+        EXPECT_EQ(window.beeps, 1);
+        EXPECT_EQ(failureLines().size(), 1u);
+        EXPECT_TRUE(window.visibleElements().empty());
+    }
+
+    ClipboardWindow empty(emptyStore());
+    sink->clear();
+    empty.controller.copy();
+    EXPECT_EQ(empty.beeps, 1);
+    EXPECT_EQ(failureLines(), (std::vector<std::string>{"clipboard failure category=noSelection bytes=0"}));
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(empty.pasteAndWait(), ClipboardOutcomeCategory::noRepresentation);
+}
+
+TEST_F(CanvasClipboardControllerTest, RefusesCutAndPasteDuringADrag) {
+    const auto source = twoRectangles();
+    ClipboardWindow window(source->store());
+    window.objects.session.select({id("r1")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
+    ASSERT_TRUE(
+        window.objects.store->beginGesture(GestureID{1}, "Move", {GestureTarget::existing(id("r1"))}));
+
+    EXPECT_TRUE(window.controller.canCopy());
+    EXPECT_FALSE(window.controller.canCut());
+    EXPECT_FALSE(window.controller.canPaste());
+    window.controller.cut();
+    EXPECT_EQ(window.pasteAndWait(), ClipboardOutcomeCategory::transactionRefused);
+
+    EXPECT_EQ(window.visibleElements().size(), 2u);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("hello")) << "nothing copied by the cut";
+    EXPECT_EQ(failureLines(),
+              (std::vector<std::string>(2, "clipboard failure category=transactionRefused bytes=0")));
+}
+
+TEST_F(CanvasClipboardControllerTest, QuickPastesDecodeAndLandInTheOrderAsked) {
+    std::deque<std::function<void()>> started;
+    auto window = std::make_unique<ClipboardWindow>(
+        emptyStore(), ExcalidrawRestoreLimits::defaults(),
+        [&](std::function<void()> work) { started.push_back(std::move(work)); });
+    auto runStarted = [&] {
+        ASSERT_EQ(started.size(), 1u) << "one import at a time";
+        auto work = std::move(started.front());
+        started.pop_front();
+        work();
+        QCoreApplication::processEvents();
+    };
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("first"));
+    window->controller.paste();
+    QGuiApplication::clipboard()->setText(QStringLiteral("second"));
+    window->controller.paste();
+    EXPECT_EQ(window->controller.unfinishedPasteCount(), 2u);
+
+    runStarted();
+    ASSERT_EQ(window->visibleElements().size(), 1u);
+    runStarted();
+    ASSERT_EQ(window->visibleElements().size(), 2u);
+    EXPECT_EQ(window->visibleElements()[0].kind().asText()->text(), "first");
+    EXPECT_EQ(window->visibleElements()[1].kind().asText()->text(), "second");
+    EXPECT_EQ(window->finished.size(), 2u);
+
+    // A window closed while its paste is still decoding hears nothing and changes nothing.
+    const auto store = window->objects.store;
+    window->controller.paste();
+    ASSERT_EQ(started.size(), 1u);
+    window.reset();
+    started.front()();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store->snapshot().elements.size(), 2u);
+    EXPECT_TRUE(failureLines().empty());
+}
+
+TEST(ClipboardOutcomeCategory, ReadsBackItsStoredNames) {
+    for (const ClipboardOutcomeCategory category : ClipboardOutcomeCategories::allCases)
+        EXPECT_EQ(ClipboardOutcomeCategories::fromRawValue(ClipboardOutcomeCategories::rawValue(category)),
+                  category);
+    EXPECT_EQ(ClipboardOutcomeCategories::fromRawValue("NoSelection"), std::nullopt);
+}
+
+} // namespace
+
+} // namespace vantiro
