@@ -176,11 +176,46 @@ void EditorCanvasView::composeFrame(QPainter& painter) {
     // The static layer fills every pixel with the canvas background: copied, not blended.
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), images_[0]);
+    painter.drawImage(QPointF(0, 0), composedFrame());
     painter.setCompositionMode(mode);
+}
+
+const QImage& EditorCanvasView::composedFrame() {
+    bool isStaticAlone = true;
     for (std::size_t index = 1; index < images_.size(); ++index)
-        if (!isBlank_[index])
-            painter.drawImage(QPointF(0, 0), images_[index]);
+        isStaticAlone = isStaticAlone && isBlank_[index];
+    if (isStaticAlone || images_[0].isNull())
+        return images_[0];
+    // The layers are blended into one frame in bands of rows on the canvas's executor, each band by a
+    // painter of its own over its rows, so that the painter's own target takes a single copy.
+    const QImage& base = images_[0];
+    if (frame_.size() != base.size())
+        frame_ = QImage(base.size(), QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(base.devicePixelRatio());
+    if (frame_.isNull())
+        return base;
+    const int rows = base.height();
+    const int bands = std::max(1, std::min(rows, Executor::threadsFor(&controller_->executor()) * 2));
+    const auto rowsOf = [](const QImage& image, int first, int count) {
+        return QImage(image.constBits() + first * image.bytesPerLine(), image.width(), count,
+                      image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    };
+    Executor::run(&controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
+        const int first = static_cast<int>(band) * rows / bands;
+        const int last = (static_cast<int>(band) + 1) * rows / bands;
+        if (last <= first)
+            return;
+        QImage target(frame_.bits() + first * frame_.bytesPerLine(), frame_.width(), last - first,
+                      frame_.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        QPainter bandPainter(&target);
+        bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
+        bandPainter.drawImage(0, 0, rowsOf(base, first, last - first));
+        bandPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (std::size_t index = 1; index < images_.size(); ++index)
+            if (!isBlank_[index] && images_[index].size() == base.size())
+                bandPainter.drawImage(0, 0, rowsOf(images_[index], first, last - first));
+    });
+    return frame_;
 }
 
 bool EditorCanvasView::paintsNothing(std::size_t index) const {
@@ -197,7 +232,8 @@ bool EditorCanvasView::paintsNothing(std::size_t index) const {
 
 void EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scale) {
     QImage& image = images_[index];
-    if (image.size() != pixelSize) {
+    const bool isNew = image.size() != pixelSize;
+    if (isNew) {
         image = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
         isBlank_[index] = false;
     }
@@ -208,7 +244,12 @@ void EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scal
     // A layer with nothing to show keeps its cleared image and is left out of the composition; it still
     // counts as drawn.
     const bool blank = paintsNothing(index);
-    if (!(blank && isBlank_[index])) {
+    // The static layer's background is painted over every pixel with the source operator, unless the view
+    // ends inside a device pixel; a new image is cleared all the same.
+    const bool isCoveredByBackground = index == 0 && !isNew &&
+                                       std::ceil(width() * scale) == width() * scale &&
+                                       std::ceil(height() * scale) == height() * scale;
+    if (!(blank && isBlank_[index]) && !isCoveredByBackground) {
         uchar* bits = image.bits();
         const qsizetype rowBytes = image.bytesPerLine();
         const int rows = image.height();

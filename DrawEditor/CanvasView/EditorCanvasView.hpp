@@ -86,12 +86,16 @@ private:
     // Whether the draft or interaction layer has nothing to draw (no preview; no selection or pointer
     // overlay).
     bool paintsNothing(std::size_t index) const;
+    // The static image alone when the other layers are blank; else the three blended into frame_.
+    const QImage& composedFrame();
     // Qt reports double clicks only: presses are counted here.
     int countClick(QPointF position, std::uint64_t timestamp);
     CanvasPointerEvent pointerEvent(const QMouseEvent& event, int clickCount) const;
 
     std::unique_ptr<EditorCanvasController> controller_;
     std::array<QImage, EditorCanvasController::layerCount> images_;
+    // The blended frame, kept between frames so that its pixels are not allocated again.
+    QImage frame_;
     // Images known to be wholly transparent.
     std::array<bool, EditorCanvasController::layerCount> isBlank_{};
     std::optional<double> backingScaleOverride_;
