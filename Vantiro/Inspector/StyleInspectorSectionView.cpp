@@ -13,7 +13,7 @@ StyleInspectorSectionView::StyleInspectorSectionView(StyleInspectorSection secti
     layout_->setSpacing(10);
     auto* heading = new QLabel(QString::fromUtf8(StyleInspectorSections::title(section).data()), this);
     QFont headline = heading->font();
-    headline.setBold(true);
+    headline.setWeight(QFont::DemiBold);
     heading->setFont(headline);
     layout_->addWidget(heading);
 }

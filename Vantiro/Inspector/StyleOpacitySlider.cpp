@@ -1,6 +1,5 @@
 #include "Vantiro/Inspector/StyleOpacitySlider.hpp"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -23,7 +22,6 @@ StyleOpacitySlider::StyleOpacitySlider(StyleFieldState<Opacity> state, std::opti
     heading->addWidget(new QLabel("Opacity", this));
     heading->addStretch(1);
     valueLabel_ = new QLabel(valueText(state_), this);
-    valueLabel_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     valueLabel_->setForegroundRole(QPalette::PlaceholderText);
     heading->addWidget(valueLabel_);
     column->addLayout(heading);
