@@ -13,10 +13,11 @@ StyleColorRow::StyleColorRow(StyleColorRowModel row, std::shared_ptr<StyleInspec
       picker_(new StyleColorPickerModel(row, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    // The squares carry their selection ring's 3-point margin, which makes up most of the gap between them.
+    layout->setSpacing(2);
     title_ = new QLabel(this);
     layout->addWidget(title_);
-    layout->addSpacing(8);
+    layout->addSpacing(6);
     layout->addStretch(1);
     const auto& colors = StyleColorPalette::quickPicks(row_.role);
     for (std::size_t index = 0; index < colors.size(); ++index) {
@@ -48,7 +49,9 @@ void StyleColorRow::show(StyleColorRowModel row) {
 
 void StyleColorRow::refresh() {
     const QString title = QString::fromStdString(row_.title());
-    title_->setText(title);
+    // Two short lines: the narrowest panel has no room for the title on one beside seven squares.
+    title_->setText(QString(title).replace(" Color", "\nColor"));
+    title_->setAccessibleName(title);
     const QString commandID = QString::fromStdString(row_.commandID().rawValue);
     const std::optional<StyleColor> value = row_.state.value();
     const auto& colors = StyleColorPalette::quickPicks(row_.role);

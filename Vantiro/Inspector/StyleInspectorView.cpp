@@ -60,6 +60,7 @@ void StyleInspectorView::showEmptyState(const char* title, const char* identifie
     emptyState_->setAlignment(Qt::AlignCenter);
     emptyState_->setForegroundRole(QPalette::PlaceholderText);
     static_cast<QVBoxLayout*>(content_->layout())->insertWidget(0, emptyState_);
+    emptyState_->show();
 }
 
 void StyleInspectorView::removeSection(StyleInspectorSection section) {
@@ -95,6 +96,7 @@ void StyleInspectorView::setProjection(const StyleInspectorProjection& projectio
         if (!view) {
             view = new StyleInspectorSectionView(section, content_);
             static_cast<QVBoxLayout*>(content_->layout())->insertWidget(sectionPosition, view);
+            view->show();
         }
         ++sectionPosition;
         int rowPosition = 0;
@@ -107,6 +109,7 @@ void StyleInspectorView::setProjection(const StyleInspectorProjection& projectio
             if (!row) {
                 row = makeRow(field, view);
                 view->insertRow(rowPosition, row);
+                row->show();
             } else {
                 showRow(field, row);
             }
