@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <atomic>
 #include <fstream>
@@ -23,7 +28,17 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        // fontconfig's start-up, reached by the first text a widget measures, drops a few blocks it never
+        // frees; they are its, not ours.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler notLeaksOfOurs;
+#endif
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        for (const QFont& font : {QApplication::font(), bold})
+            (void)QFontMetrics(font).horizontalAdvance(QString::fromUtf8("Ag \u2014 #%"));
+        return made;
     }();
     (void)application;
 }
