@@ -135,6 +135,15 @@ void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransfo
 }
 
 LayerPaintedArea InteractionView::paintedArea(const CanvasProjection& projection, double deviceScale) {
+    if (measured_ && measured_->generation == projection.interactionGeneration() &&
+        measured_->transform == projection.transform() && measured_->deviceScale == deviceScale)
+        return measured_->area;
+    const LayerPaintedArea area = measure(projection, deviceScale);
+    measured_ = Measured{projection.interactionGeneration(), projection.transform(), deviceScale, area};
+    return area;
+}
+
+LayerPaintedArea InteractionView::measure(const CanvasProjection& projection, double deviceScale) {
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_surface_set_device_scale(recording, deviceScale, deviceScale);
     cairo_t* context = cairo_create(recording);

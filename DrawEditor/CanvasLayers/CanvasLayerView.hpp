@@ -131,8 +131,20 @@ public:
     }
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
-    // Measured by recording the overlays and asking Cairo for the extents of their ink.
+    // Measured by recording the overlays and asking Cairo for the extents of their ink; kept until the
+    // interaction generation, the transform or the scale moves.
     LayerPaintedArea paintedArea(const CanvasProjection& projection, double deviceScale) override;
+
+private:
+    LayerPaintedArea measure(const CanvasProjection& projection, double deviceScale);
+
+    struct Measured {
+        std::uint64_t generation = 0;
+        ViewportTransform transform;
+        double deviceScale = 0;
+        LayerPaintedArea area;
+    };
+    std::optional<Measured> measured_;
 };
 
 } // namespace vantiro
