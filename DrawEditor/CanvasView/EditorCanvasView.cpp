@@ -162,8 +162,8 @@ void EditorCanvasView::requestLayerDisplay(std::size_t layer) {
     const QSize pixelSize(static_cast<int>(std::ceil(width() * scale)),
                           static_cast<int>(std::ceil(height() * scale)));
     QRect changed = rect();
-    if (layer != 0 && images_[layer].size() == pixelSize && images_[layer].devicePixelRatio() == scale &&
-        paintedRect_[layer]) {
+    if (controller_ && layer != 0 && images_[layer].size() == pixelSize &&
+        images_[layer].devicePixelRatio() == scale && paintedRect_[layer]) {
         if (const std::optional<QRect> next = paintedPixels(layer, scale, pixelSize)) {
             const QRect pixels = paintedRect_[layer]->united(*next);
             changed = QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale,
@@ -172,7 +172,8 @@ void EditorCanvasView::requestLayerDisplay(std::size_t layer) {
                           .intersected(rect());
         }
     }
-    pendingRepaint_ += changed;
+    // A hidden canvas is not painted: its pending region stays a few rectangles.
+    pendingRepaint_ = pendingRepaint_.rectCount() < 16 ? pendingRepaint_.united(changed) : QRegion(rect());
     update(changed);
 }
 
