@@ -8,6 +8,11 @@
 #include "DrawEditor/Painters/SelectionHandlePainter.hpp"
 #include "DrawEditor/Painters/SelectionOverlayPainter.hpp"
 
+#include "DrawRendering/Queries/RenderBounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+
 namespace vantiro {
 
 namespace {
@@ -44,6 +49,13 @@ void CanvasLayerView::draw(cairo_t* context, const Rect& bounds) {
     paint(context, bounds, projection->transform(), *projection);
 }
 
+LayerPaintedArea CanvasLayerView::paintedArea(double deviceScale) {
+    const std::shared_ptr<CanvasProjection> projection = projection_.lock();
+    if (!projection)
+        return LayerPaintedArea::unknown();
+    return paintedArea(*projection, deviceScale);
+}
+
 void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                             const CanvasProjection& projection) {
     if (projection.cacheResetGeneration() != lastConsumedResetGeneration_) {
@@ -58,14 +70,55 @@ void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const Viewport
                               sceneCache_, context, options);
 }
 
+const RenderScene* DraftSceneView::scene(const CanvasProjection& projection) {
+    const std::optional<GesturePreview>& preview = projection.preview();
+    if (!preview || preview->states.empty()) {
+        scene_.reset();
+        return nullptr;
+    }
+    if (!scene_ || sceneGeneration_ != projection.draftGeneration()) {
+        scene_ = DraftScenePainter::scene(*preview, projection.committedBoundLabel());
+        sceneGeneration_ = projection.draftGeneration();
+    }
+    return &*scene_;
+}
+
 void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
                            const CanvasProjection& projection) {
-    const std::optional<GesturePreview>& preview = projection.preview();
-    if (!preview || preview->states.empty())
+    const RenderScene* drawn = scene(projection);
+    if (drawn == nullptr)
         return;
     const SceneBands::Options options = onCanvasThreads(banding, executor());
-    DraftScenePainter::paint(preview, projection.snapshot(), projection.committedBoundLabel(), transform,
-                             context, &options);
+    DraftScenePainter::paint(*drawn, projection.snapshot(), transform, context, &options);
+}
+
+LayerPaintedArea DraftSceneView::paintedArea(const CanvasProjection& projection, double) {
+    const RenderScene* drawn = scene(projection);
+    if (drawn == nullptr)
+        return LayerPaintedArea::within(std::nullopt);
+    // Visual bounds count half of every stroke; joins are round, so one more stroke width on top covers
+    // caps and the hairline fallback with room to spare.
+    double widestStroke = 0;
+    for (const RenderElement& element : drawn->elements) {
+        if (!element.visualBounds)
+            return LayerPaintedArea::unknown();
+        for (const RenderPrimitive& primitive : element.primitives)
+            if (const RenderPathPrimitive* path = primitive.asPath(); path != nullptr && path->stroke) {
+                if (!std::isfinite(path->stroke->width))
+                    return LayerPaintedArea::unknown();
+                widestStroke = std::max(widestStroke, path->stroke->width);
+            }
+    }
+    const std::optional<Rect> content = RenderBounds::contentBounds(*drawn);
+    if (!content)
+        return drawn->elements.empty() ? LayerPaintedArea::within(std::nullopt) : LayerPaintedArea::unknown();
+    const AffineTransform2D toView = projection.transform().sceneToViewAffineTransform();
+    const std::optional<Rect> inView = RenderBounds::transformedBounds(*content, toView);
+    const std::optional<Scalar> margin = Scalar::make(widestStroke * std::abs(toView.m11.value()) + 1);
+    const std::optional<Rect> grown = inView && margin ? inView->expanded(*margin) : std::nullopt;
+    if (!grown)
+        return LayerPaintedArea::unknown();
+    return LayerPaintedArea::within(grown);
 }
 
 void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
@@ -79,6 +132,37 @@ void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransfo
     const std::optional<MarqueeSelection>& marquee = projection.marquee();
     MarqueeOverlayPainter::paint(marquee ? std::optional<Rect>(marquee->rect) : std::nullopt, transform,
                                  context);
+}
+
+LayerPaintedArea InteractionView::paintedArea(const CanvasProjection& projection, double deviceScale) {
+    if (measured_ && measured_->generation == projection.interactionGeneration() &&
+        measured_->transform == projection.transform() && measured_->deviceScale == deviceScale)
+        return measured_->area;
+    const LayerPaintedArea area = measure(projection, deviceScale);
+    measured_ = Measured{projection.interactionGeneration(), projection.transform(), deviceScale, area};
+    return area;
+}
+
+LayerPaintedArea InteractionView::measure(const CanvasProjection& projection, double deviceScale) {
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_surface_set_device_scale(recording, deviceScale, deviceScale);
+    cairo_t* context = cairo_create(recording);
+    paint(context, Rect{}, projection.transform(), projection);
+    cairo_destroy(context);
+    double x = 0, y = 0, width = 0, height = 0;
+    cairo_recording_surface_ink_extents(recording, &x, &y, &width, &height);
+    const bool failed = cairo_surface_status(recording) != CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(recording);
+    if (failed)
+        return LayerPaintedArea::unknown();
+    if (width <= 0 || height <= 0)
+        return LayerPaintedArea::within(std::nullopt);
+    // The extents are in the recording's device pixels.
+    const std::optional<Rect> bounds =
+        Rect::make(x / deviceScale, y / deviceScale, width / deviceScale, height / deviceScale);
+    if (!bounds)
+        return LayerPaintedArea::unknown();
+    return LayerPaintedArea::within(bounds);
 }
 
 } // namespace vantiro

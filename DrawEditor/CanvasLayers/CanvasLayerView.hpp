@@ -10,6 +10,7 @@
 #include "DrawEditor/Canvas/SceneBands.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
+#include "DrawRendering/Scene/RenderScene.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 
 #include <cairo.h>
@@ -17,8 +18,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vantiro {
+
+// Where a layer's next draw puts paint, in view points: not known, nothing, or inside `bounds`.
+struct LayerPaintedArea {
+    bool isKnown = false;
+    std::optional<Rect> bounds; // absent for a known area: the layer paints nothing
+
+    static LayerPaintedArea unknown() { return {}; }
+    static LayerPaintedArea within(std::optional<Rect> bounds) { return {true, bounds}; }
+};
 
 class CanvasLayerView {
 public:
@@ -49,10 +60,16 @@ public:
     // One draw pass over the layer's `bounds` in view points; draws nothing once the projection is gone.
     void draw(cairo_t* context, const Rect& bounds);
 
+    // Where the next draw would paint at `deviceScale` device pixels per view point: a rectangle holding
+    // every pixel it touches, antialiasing aside. Unknown once the projection is gone.
+    LayerPaintedArea paintedArea(double deviceScale);
+
     // The generation this kind of layer follows.
     virtual std::uint64_t consumedGeneration(const CanvasProjection&) const { return 0; }
     // Paints the whole layer. `bounds` is the layer's rectangle, `transform` the frame's.
     virtual void paint(cairo_t*, const Rect& /*bounds*/, const ViewportTransform&, const CanvasProjection&) {}
+    // Unknown unless the kind of layer can tell.
+    virtual LayerPaintedArea paintedArea(const CanvasProjection&, double /*deviceScale*/) { return {}; }
 
 private:
     std::weak_ptr<CanvasProjection> projection_;
@@ -91,9 +108,18 @@ public:
     }
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
+    // The preview's visual bounds in view, grown by its widest stroke; unknown when an element has none.
+    LayerPaintedArea paintedArea(const CanvasProjection& projection, double deviceScale) override;
 
     // How the elements are cut into bands; the bands are drawn on the canvas's executor.
     SceneBands::Options banding;
+
+private:
+    // The preview's render scene, built once per draft generation for both measuring and drawing.
+    const RenderScene* scene(const CanvasProjection& projection);
+
+    std::optional<RenderScene> scene_;
+    std::uint64_t sceneGeneration_ = 0;
 };
 
 // The selection and pointer overlays, in order: the focused group's frame, the binding stub, the
@@ -105,6 +131,20 @@ public:
     }
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
+    // Measured by recording the overlays and asking Cairo for the extents of their ink; kept until the
+    // interaction generation, the transform or the scale moves.
+    LayerPaintedArea paintedArea(const CanvasProjection& projection, double deviceScale) override;
+
+private:
+    LayerPaintedArea measure(const CanvasProjection& projection, double deviceScale);
+
+    struct Measured {
+        std::uint64_t generation = 0;
+        ViewportTransform transform;
+        double deviceScale = 0;
+        LayerPaintedArea area;
+    };
+    std::optional<Measured> measured_;
 };
 
 } // namespace vantiro

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleHints>
@@ -154,66 +155,110 @@ void EditorCanvasView::showEvent(QShowEvent* event) {
     relayout();
 }
 
-void EditorCanvasView::requestLayerDisplay(std::size_t) {
-    update();
-}
-
-void EditorCanvasView::paintEvent(QPaintEvent*) {
-    checkMainThread();
-    QPainter painter(this);
-    composeFrame(painter);
-}
-
-void EditorCanvasView::composeFrame(QPainter& painter) {
+void EditorCanvasView::requestLayerDisplay(std::size_t layer) {
+    // The draft and interaction layers repaint only the view points around their old and new paint, when
+    // both are known and the images still fit; anything else repaints the whole view.
     const double scale = backingScale();
     const QSize pixelSize(static_cast<int>(std::ceil(width() * scale)),
                           static_cast<int>(std::ceil(height() * scale)));
+    QRect changed = rect();
+    if (controller_ && layer != 0 && images_[layer].size() == pixelSize &&
+        images_[layer].devicePixelRatio() == scale && paintedRect_[layer]) {
+        if (const std::optional<QRect> next = paintedPixels(layer, scale, pixelSize)) {
+            const QRect pixels = paintedRect_[layer]->united(*next);
+            changed = QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale,
+                             pixels.height() / scale)
+                          .toAlignedRect()
+                          .intersected(rect());
+        }
+    }
+    // A hidden canvas is not painted: its pending region stays a few rectangles.
+    pendingRepaint_ = pendingRepaint_.rectCount() < 16 ? pendingRepaint_.united(changed) : QRegion(rect());
+    update(changed);
+}
+
+void EditorCanvasView::paintEvent(QPaintEvent* event) {
+    checkMainThread();
+    QPainter painter(this);
+    composeFrame(painter, event->rect());
+}
+
+void EditorCanvasView::composeFrame(QPainter& painter) {
+    composeFrame(painter, rect());
+}
+
+void EditorCanvasView::composeFrame(QPainter& painter, const QRect& exposed) {
+    const double scale = backingScale();
+    const QSize pixelSize(static_cast<int>(std::ceil(width() * scale)),
+                          static_cast<int>(std::ceil(height() * scale)));
+    QRect changed;
     for (std::size_t index = 0; index < images_.size(); ++index) {
         if (images_[index].size() != pixelSize || images_[index].devicePixelRatio() != scale ||
             controller_->layer(index).needsDisplay())
-            drawLayer(index, pixelSize, scale);
+            changed = changed.united(drawLayer(index, pixelSize, scale));
     }
+    pendingRepaint_ = QRegion();
+    const QImage& frame = composedFrame(changed);
     // The static layer fills every pixel with the canvas background: copied, not blended.
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), composedFrame());
+    if (exposed.contains(rect())) {
+        painter.drawImage(QPointF(0, 0), frame);
+    } else if (!exposed.isEmpty()) {
+        const QRect part = exposed.intersected(rect());
+        painter.drawImage(
+            QRectF(part), frame,
+            QRectF(part.x() * scale, part.y() * scale, part.width() * scale, part.height() * scale));
+    }
     painter.setCompositionMode(mode);
 }
 
-const QImage& EditorCanvasView::composedFrame() {
+const QImage& EditorCanvasView::composedFrame(const QRect& changed) {
     bool isStaticAlone = true;
     for (std::size_t index = 1; index < images_.size(); ++index)
         isStaticAlone = isStaticAlone && isBlank_[index];
-    if (isStaticAlone || images_[0].isNull())
+    if (isStaticAlone || images_[0].isNull()) {
+        isFrameCurrent_ = false;
         return images_[0];
+    }
     // The layers are blended into one frame in bands of rows on the canvas's executor, each band by a
-    // painter of its own over its rows, so that the painter's own target takes a single copy.
+    // painter of its own over its rows, so that the painter's own target takes a single copy. A frame
+    // still current is blended again only where a layer changed.
     const QImage& base = images_[0];
-    if (frame_.size() != base.size())
+    if (frame_.size() != base.size() || frame_.devicePixelRatio() != base.devicePixelRatio()) {
         frame_ = QImage(base.size(), QImage::Format_ARGB32_Premultiplied);
+        isFrameCurrent_ = false;
+    }
     frame_.setDevicePixelRatio(base.devicePixelRatio());
     if (frame_.isNull())
         return base;
-    const int rows = base.height();
+    const QRect whole(QPoint(0, 0), base.size());
+    const QRect area = isFrameCurrent_ ? changed.intersected(whole) : whole;
+    isFrameCurrent_ = true;
+    if (area.isEmpty())
+        return frame_;
+    const int rows = area.height();
     const int bands = std::max(1, std::min(rows, Executor::threadsFor(&controller_->executor()) * 2));
     const auto rowsOf = [](const QImage& image, int first, int count) {
         return QImage(image.constBits() + first * image.bytesPerLine(), image.width(), count,
                       image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
     };
     Executor::run(&controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
-        const int first = static_cast<int>(band) * rows / bands;
-        const int last = (static_cast<int>(band) + 1) * rows / bands;
+        const int first = area.top() + static_cast<int>(band) * rows / bands;
+        const int last = area.top() + (static_cast<int>(band) + 1) * rows / bands;
         if (last <= first)
             return;
         QImage target(frame_.bits() + first * frame_.bytesPerLine(), frame_.width(), last - first,
                       frame_.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        const QRect columns(area.left(), 0, area.width(), last - first);
         QPainter bandPainter(&target);
         bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
-        bandPainter.drawImage(0, 0, rowsOf(base, first, last - first));
+        bandPainter.drawImage(columns.topLeft(), rowsOf(base, first, last - first), columns);
         bandPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         for (std::size_t index = 1; index < images_.size(); ++index)
             if (!isBlank_[index] && images_[index].size() == base.size())
-                bandPainter.drawImage(0, 0, rowsOf(images_[index], first, last - first));
+                bandPainter.drawImage(columns.topLeft(), rowsOf(images_[index], first, last - first),
+                                      columns);
     });
     return frame_;
 }
@@ -230,40 +275,74 @@ bool EditorCanvasView::paintsNothing(std::size_t index) const {
     return false;
 }
 
-void EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scale) {
+std::optional<QRect> EditorCanvasView::paintedPixels(std::size_t index, double scale, QSize pixelSize) {
+    const LayerPaintedArea area = controller_->layer(index).paintedArea(scale);
+    if (!area.isKnown)
+        return std::nullopt;
+    if (!area.bounds)
+        return QRect();
+    // Two device pixels more on every side for antialiasing and rounding.
+    const Rect& bounds = *area.bounds;
+    const QRectF pixels(bounds.minX().value() * scale - 2, bounds.minY().value() * scale - 2,
+                        bounds.width().value() * scale + 4, bounds.height().value() * scale + 4);
+    if (!std::isfinite(pixels.left()) || !std::isfinite(pixels.top()) || !std::isfinite(pixels.right()) ||
+        !std::isfinite(pixels.bottom()))
+        return std::nullopt;
+    const QRectF clipped = pixels.intersected(QRectF(QPointF(0, 0), QSizeF(pixelSize)));
+    if (clipped.isEmpty())
+        return QRect();
+    return clipped.toAlignedRect();
+}
+
+QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scale) {
     QImage& image = images_[index];
     const bool isNew = image.size() != pixelSize;
+    const bool isRefit = isNew || image.devicePixelRatio() != scale;
     if (isNew) {
         image = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
         isBlank_[index] = false;
     }
     image.setDevicePixelRatio(scale);
-    if (image.isNull())
-        return;
+    const QRect whole(QPoint(0, 0), pixelSize);
+    if (image.isNull()) {
+        paintedRect_[index].reset();
+        return whole;
+    }
     const std::optional<Rect> bounds = Rect::make(0, 0, width(), height());
     // A layer with nothing to show keeps its cleared image and is left out of the composition; it still
     // counts as drawn.
     const bool blank = paintsNothing(index);
+    // Where the draft or interaction layer paints now; redrawn only over that and what it painted before
+    // when both are known.
+    std::optional<QRect> next;
+    if (index != 0)
+        next = blank ? std::optional<QRect>(QRect()) : paintedPixels(index, scale, pixelSize);
+    const bool isRegional = index != 0 && !isRefit && paintedRect_[index] && next;
+    const QRect area = isRegional ? paintedRect_[index]->united(*next).intersected(whole) : whole;
     // The static layer's background is painted over every pixel with the source operator, unless the view
     // ends inside a device pixel; a new image is cleared all the same.
     const bool isCoveredByBackground = index == 0 && !isNew &&
                                        std::ceil(width() * scale) == width() * scale &&
                                        std::ceil(height() * scale) == height() * scale;
-    if (!(blank && isBlank_[index]) && !isCoveredByBackground) {
+    if (!(blank && isBlank_[index] && !isRegional) && !isCoveredByBackground && !area.isEmpty()) {
         uchar* bits = image.bits();
         const qsizetype rowBytes = image.bytesPerLine();
-        const int rows = image.height();
+        const qsizetype offset = area.left() * 4;
+        const std::size_t length = static_cast<std::size_t>(area.width()) * 4;
+        const int rows = area.height();
         const int bands = std::max(1, std::min(rows, Executor::threadsFor(&controller_->executor()) * 2));
         Executor::run(&controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
-            const int first = static_cast<int>(band) * rows / bands;
-            const int last = (static_cast<int>(band) + 1) * rows / bands;
-            std::memset(bits + first * rowBytes, 0, static_cast<std::size_t>((last - first) * rowBytes));
+            const int first = area.top() + static_cast<int>(band) * rows / bands;
+            const int last = area.top() + (static_cast<int>(band) + 1) * rows / bands;
+            for (int row = first; row < last; ++row)
+                std::memset(bits + row * rowBytes + offset, 0, length);
         });
     }
     isBlank_[index] = blank;
-    if (blank || !bounds) {
+    paintedRect_[index] = next;
+    if (blank || !bounds || area.isEmpty()) {
         controller_->layer(index).draw(nullptr, bounds.value_or(Rect{}));
-        return;
+        return area;
     }
     // Qt's premultiplied ARGB32 is Cairo's ARGB32: the painters draw straight into the image's pixels.
     cairo_surface_t* surface =
@@ -271,10 +350,16 @@ void EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scal
                                             static_cast<int>(image.bytesPerLine()));
     cairo_surface_set_device_scale(surface, scale, scale);
     cairo_t* context = cairo_create(surface);
+    if (isRegional) {
+        cairo_rectangle(context, area.x() / scale, area.y() / scale, area.width() / scale,
+                        area.height() / scale);
+        cairo_clip(context);
+    }
     controller_->layer(index).draw(context, *bounds);
     cairo_destroy(context);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    return area;
 }
 
 // MARK: pointer

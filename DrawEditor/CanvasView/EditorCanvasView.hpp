@@ -9,9 +9,11 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRegion>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QPainter;
 
@@ -49,8 +51,13 @@ public:
     void paste() { controller_->paste(); }
 
     // The paint path: redraws the layers whose generation moved (or whose image no longer fits the view)
-    // and composes the three images.
+    // and composes the three images, then draws the `exposed` part of the frame (view points; the whole
+    // view without one). A draft or interaction layer that can tell where it paints is cleared, drawn and
+    // composed only over its old and new areas; anything else redraws and composes the whole frame.
     void composeFrame(QPainter& painter);
+    void composeFrame(QPainter& painter, const QRect& exposed);
+    // The view region asked to be repainted since the last frame.
+    const QRegion& pendingRepaint() const { return pendingRepaint_; }
     // How often each layer was drawn into its image.
     int layerDrawCount(std::size_t layer) const { return controller_->layer(layer).drawCount(); }
     // The device pixel ratio the layers are drawn at: the widget's, unless a host fixed one.
@@ -82,12 +89,17 @@ private:
     void takeKeyboardFocus() override;
 
     void relayout();
-    void drawLayer(std::size_t index, QSize pixelSize, double scale);
+    // Draws the layer into its image; returns the device pixels that changed (the whole image unless
+    // only part of it was redrawn).
+    QRect drawLayer(std::size_t index, QSize pixelSize, double scale);
+    // The device pixels the layer's next draw paints, clipped to the image: empty for nothing, absent
+    // when not known.
+    std::optional<QRect> paintedPixels(std::size_t index, double scale, QSize pixelSize);
     // Whether the draft or interaction layer has nothing to draw (no preview; no selection or pointer
     // overlay).
     bool paintsNothing(std::size_t index) const;
     // The static image alone when the other layers are blank; else the three blended into frame_.
-    const QImage& composedFrame();
+    const QImage& composedFrame(const QRect& changed);
     // Qt reports double clicks only: presses are counted here.
     int countClick(QPointF position, std::uint64_t timestamp);
     CanvasPointerEvent pointerEvent(const QMouseEvent& event, int clickCount) const;
@@ -98,6 +110,11 @@ private:
     QImage frame_;
     // Images known to be wholly transparent.
     std::array<bool, EditorCanvasController::layerCount> isBlank_{};
+    // Per layer, the device pixels outside which its image is known transparent; absent: anywhere.
+    std::array<std::optional<QRect>, EditorCanvasController::layerCount> paintedRect_{};
+    // Whether frame_ holds the composition of the current images (outside the pixels changed since).
+    bool isFrameCurrent_ = false;
+    QRegion pendingRepaint_;
     std::optional<double> backingScaleOverride_;
     QMetaObject::Connection screenConnection_;
     int clickCount_ = 0;

@@ -64,7 +64,12 @@ RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& previ
                                       const SceneBands::Options* banding) {
     if (!preview || preview->states.empty())
         return {};
-    const RenderScene drawn = scene(*preview, boundText);
+    return paint(scene(*preview, boundText), snapshot, transform, context, banding);
+}
+
+RenderReport DraftScenePainter::paint(const RenderScene& drawn, const SceneSnapshot& snapshot,
+                                      const ViewportTransform& transform, cairo_t* context,
+                                      const SceneBands::Options* banding) {
     const RenderCanvasBackgroundPolicy background =
         RenderCanvasBackgroundPolicy::opaque(CanvasBackground::color(snapshot));
     if (banding != nullptr)

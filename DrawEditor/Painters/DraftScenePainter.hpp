@@ -34,6 +34,11 @@ RenderReport paint(const std::optional<GesturePreview>& preview, const SceneSnap
                    const CommittedBoundLabel& boundText, const ViewportTransform& transform, cairo_t* context,
                    const SceneBands::Options* banding = nullptr);
 
+// Draws a scene built by `scene` above.
+RenderReport paint(const RenderScene& drawn, const SceneSnapshot& snapshot,
+                   const ViewportTransform& transform, cairo_t* context,
+                   const SceneBands::Options* banding = nullptr);
+
 } // namespace DraftScenePainter
 
 } // namespace vantiro

@@ -1,7 +1,8 @@
 // The canvas widget's own frames at 10,000 elements (the quarters document, about 1,000 of them in view),
 // 1920 × 1080 view points at device ratio 2, painted through the widget's paint path (every layer whose
 // generation moved drawn into its image, the three images composed) into an offscreen image, on the
-// canvas's executor with one thread per core:
+// canvas's executor with one thread per core, the target receiving only the region the widget asked to
+// repaint (as a paint event does):
 // - a pan frame: a wheel scroll of 7 view points through the controller, then the frame (target: 16 ms);
 // - a drag-preview frame with 1 and 100 selected elements moving: the store's preview update reaching the
 //   projection, then the frame, where the draft and interaction layers redraw (target for one: 4 ms);
@@ -106,9 +107,10 @@ struct ViewBenchCanvas {
         frame();
     }
 
+    // As a paint event would: only what the widget asked to repaint reaches the target.
     void frame() {
         QPainter painter(&target);
-        view->composeFrame(painter);
+        view->composeFrame(painter, view->pendingRepaint().boundingRect());
     }
 
     // The elements nearest the middle of the view.
