@@ -159,7 +159,7 @@ private:
                     JSON::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
                 if (!read) {
                     // The builder is left halfway through a value: it goes with the batch.
-                    outcome.parseFailure = ParseFailure{read.error(), encodingFault(range, entry)};
+                    outcome.parseFailure = ParseFailure{read.error(), firstEncodingFaultFrom(entry)};
                     noteMalformed(index);
                     builder.reset();
                     break;
@@ -286,6 +286,16 @@ private:
             fault->location = std::move(location);
         }
         return fault;
+    }
+
+    // The document's first encoding fault, when a parse failed at this entry: the frame and the entries
+    // before it parsed, so it lies here or further on, where the one-thread read finds it too even when
+    // an earlier byte is what stopped the parse. Nothing from this entry on has been given back yet.
+    std::optional<TextEncodingFault> firstEncodingFaultFrom(std::size_t entry) const {
+        for (std::size_t index = entry; index < layout_.entries.size(); ++index)
+            if (std::optional<TextEncodingFault> fault = encodingFault(layout_.entries[index], index))
+                return fault;
+        return std::nullopt;
     }
 
     void noteMalformed(std::size_t index) {

@@ -301,6 +301,11 @@ TEST(DocumentRead, TextThatIsNotUTF8IsRefusedWithWhereItBreaks) {
         {"a lone trailing surrogate after a pair", R"({"k\n":{"v":"\ud83d\ude00\udc00"}})", 25,
          CodecTest::at({"k\n", "v"})},
         {"a byte outside every string", "{\"k\":1}\xff", 7, std::nullopt},
+        // Whichever byte stops the parse, both reads name the document's first encoding fault.
+        {"a control character before the fault, in an earlier element",
+         R"({"type":"excalidraw","elements":[{"id":"a)" + std::string(1, '\0') + R"("},{"id":"b","text":")" +
+             "\xad\"}]}",
+         63, CodecTest::at({"elements", 1, "text"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
