@@ -126,7 +126,10 @@ public:
     EntriesRead(std::string_view bytes, const ElementsArrayLayout& layout,
                 const ExcalidrawRestoreLimits& limits, std::size_t maximumDepth, const Options& options)
         : bytes_(bytes), layout_(layout), limits_(limits), maximumDepth_(maximumDepth), options_(options),
-          batches_(batchesOf(layout)), outcomes_(batches_.size()), parsed_(batches_.size(), 0) {}
+          batches_(batchesOf(layout)), outcomes_(batches_.size()), parsed_(batches_.size(), 0),
+          givenBack_(!options.passed          ? 0
+                     : layout.entries.empty() ? layout.close
+                                              : layout.entries.front().begin) {}
 
     std::vector<BatchOutcome> run(Executor* executor, int width) {
         Executor::run(
@@ -159,7 +162,7 @@ private:
                     JSON::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
                 if (!read) {
                     // The builder is left halfway through a value: it goes with the batch.
-                    outcome.parseFailure = ParseFailure{read.error(), firstEncodingFaultFrom(entry)};
+                    outcome.parseFailure = ParseFailure{read.error(), documentEncodingFault()};
                     noteMalformed(index);
                     builder.reset();
                     break;
@@ -268,34 +271,20 @@ private:
         builders_.push_back(std::move(builder));
     }
 
-    // The entry's fault as a fault of the document: its offset from the document's start, its path under
-    // the entry's.
-    std::optional<TextEncodingFault> encodingFault(const ElementsArrayLayout::Entry& range,
-                                                   std::size_t entry) const {
-        std::optional<TextEncodingFault> fault =
-            TextEncodingFault::find(bytes_.substr(range.begin, range.end - range.begin));
-        if (!fault)
-            return std::nullopt;
-        fault->byteOffset += range.begin;
-        if (fault->location) {
-            DocumentLocation location{DocumentLocation::Component::field("elements"),
-                                      DocumentLocation::Component::index(entry)};
-            for (const DocumentLocation::Component& component : fault->location->components())
-                location = component.isField() ? location.appendingField(*component.fieldKey())
-                                               : location.appendingIndex(*component.indexPosition());
-            fault->location = std::move(location);
+    // Where the document stops being UTF-8, found as the one-thread read finds it: over the whole text,
+    // whichever byte stopped this entry's parse. With text given back, from there on and without a path.
+    std::optional<TextEncodingFault> documentEncodingFault() {
+        std::size_t given = 0;
+        {
+            const std::lock_guard guard(passedMutex_);
+            given = givenBack_;
+        }
+        std::optional<TextEncodingFault> fault = TextEncodingFault::find(bytes_.substr(given));
+        if (fault && given > 0) {
+            fault->byteOffset += given;
+            fault->location.reset();
         }
         return fault;
-    }
-
-    // The document's first encoding fault, when a parse failed at this entry: the frame and the entries
-    // before it parsed, so it lies here or further on, where the one-thread read finds it too even when
-    // an earlier byte is what stopped the parse. Nothing from this entry on has been given back yet.
-    std::optional<TextEncodingFault> firstEncodingFaultFrom(std::size_t entry) const {
-        for (std::size_t index = entry; index < layout_.entries.size(); ++index)
-            if (std::optional<TextEncodingFault> fault = encodingFault(layout_.entries[index], index))
-                return fault;
-        return std::nullopt;
     }
 
     void noteMalformed(std::size_t index) {
@@ -316,8 +305,9 @@ private:
         if (frontier == frontier_)
             return;
         frontier_ = frontier;
-        options_.passed(frontier < batches_.size() ? layout_.entries[batches_[frontier].first].begin
-                                                   : layout_.close);
+        givenBack_ =
+            frontier < batches_.size() ? layout_.entries[batches_[frontier].first].begin : layout_.close;
+        options_.passed(givenBack_);
     }
 
     std::string_view bytes_;
@@ -333,6 +323,8 @@ private:
     std::mutex passedMutex_;
     std::vector<char> parsed_;
     std::size_t frontier_ = 0;
+    // How much of the text lies behind what has been given back: before the entries from the start.
+    std::size_t givenBack_ = 0;
 };
 
 // The rest of the document: the root with an empty "elements" array in place of the entries.

@@ -319,6 +319,17 @@ TEST(DocumentRead, TextThatIsNotUTF8IsRefusedWithWhereItBreaks) {
         ASSERT_FALSE(threaded.has_value());
         EXPECT_EQ(threaded.error(), expected) << DocumentTest::describe(threaded.error());
     }
+    // Text broken before the fault leaves its path to chance; the two reads still agree on it.
+    const std::string broken = R"({"type":"excalidraw","elements":[{"id":"a","k{"x":"y\"}}}
+,{"id":"b","text":")" + std::string("\xff\"}]}");
+    const ParallelLoad serial =
+        parallelReadSerially(broken, ExcalidrawRestoreLimits::defaults(), RestoreCancellation::never());
+    const ParallelLoad threaded =
+        parallelReadThreaded(broken, ExcalidrawRestoreLimits::defaults(), RestoreCancellation::never());
+    ASSERT_FALSE(serial.has_value());
+    ASSERT_FALSE(threaded.has_value());
+    EXPECT_EQ(serial.error().byteOffset(), broken.find('\xff'));
+    EXPECT_EQ(threaded.error(), serial.error()) << DocumentTest::describe(threaded.error());
 }
 
 } // namespace vantiro
