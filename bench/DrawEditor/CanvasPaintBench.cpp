@@ -24,6 +24,7 @@
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
+#include "bench/Common/ShiftedStates.hpp"
 #include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
@@ -220,16 +221,7 @@ void dragPreviewFrame(benchmark::State& state, bool selected) {
         return;
     }
     const auto update = [&](double dx) {
-        std::vector<ElementState> states;
-        states.reserve(base.size());
-        for (const ElementState& moved : base) {
-            ElementCommon common = moved.element.common();
-            common.geometry.frame =
-                *Rect::make(common.geometry.frame.minX().value() + dx, common.geometry.frame.minY().value(),
-                            common.geometry.frame.width().value(), common.geometry.frame.height().value());
-            states.push_back({moved.element.withCommon(std::move(common)), moved.position});
-        }
-        return window.store->updateGesture(GestureID{1}, std::move(states)).has_value();
+        return window.store->updateGesture(GestureID{1}, BenchElements::shiftedStates(base, dx)).has_value();
     };
     // The first update of a gesture builds the indexes of the committed scene (the store's linkage): once
     // per committed scene, timed apart from the frames.

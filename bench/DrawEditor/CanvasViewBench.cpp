@@ -17,6 +17,7 @@
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
+#include "bench/Common/ShiftedStates.hpp"
 #include "tests/Common/SyntheticDocument.hpp"
 
 #include <QApplication>
@@ -161,16 +162,7 @@ void BM_ViewDragPreviewFrame(benchmark::State& state) {
         return;
     }
     const auto update = [&](double dx) {
-        std::vector<ElementState> states;
-        states.reserve(base.size());
-        for (const ElementState& moved : base) {
-            ElementCommon common = moved.element.common();
-            const Rect& frame = common.geometry.frame;
-            common.geometry.frame = *Rect::make(frame.minX().value() + dx, frame.minY().value(),
-                                                frame.width().value(), frame.height().value());
-            states.push_back({moved.element.withCommon(std::move(common)), moved.position});
-        }
-        return store.updateGesture(GestureID{1}, std::move(states)).has_value();
+        return store.updateGesture(GestureID{1}, BenchElements::shiftedStates(base, dx)).has_value();
     };
     // The first update builds the committed scene's indexes once per committed scene; then the static layer
     // redraws without the moving elements. Both stay out of the timed frames.
