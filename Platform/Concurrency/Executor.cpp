@@ -170,4 +170,10 @@ void Executor::run(Executor* executor, std::size_t count, const Task& task, int 
         task(index);
 }
 
+std::shared_ptr<SerialQueue> Executor::serialQueue() {
+    std::shared_ptr<SerialQueue> queue(new SerialQueue());
+    queue->thread_ = std::thread([raw = queue.get()] { raw->drain(); });
+    return queue;
+}
+
 } // namespace vantiro

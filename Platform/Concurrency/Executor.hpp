@@ -1,8 +1,11 @@
 // The one way work reaches other threads: worker threads kept for many rounds of indexed tasks, the
-// calling thread working too, within a budget of threads sized from the cores this process may run on.
+// calling thread working too, within a budget of threads sized from the cores this process may run on;
+// and serial queues for work that must leave the main thread without waiting for it.
 // The owner of a process (the application, a command-line tool, a benchmark, a test) creates executors
 // and passes them down; nothing below starts threads of its own or reads the core count.
 #pragma once
+
+#include "Platform/Concurrency/SerialQueue.hpp"
 
 #include <atomic>
 #include <condition_variable>
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -47,6 +51,11 @@ public:
 
     // The same round on `executor`, or one task after the other on the caller when there is none.
     static void run(Executor* executor, std::size_t count, const Task& task, int width = 0);
+
+    // A queue with a thread of its own, started here, for tasks posted from the main thread and run in
+    // order. It lives as long as its last holder; its tasks must not start rounds on an executor that is
+    // gone.
+    std::shared_ptr<SerialQueue> serialQueue();
 
     // Whether the calling thread is running a task of this executor, or a task of another executor's
     // round started from inside one.

@@ -2,7 +2,6 @@
 
 #include "Platform/Log/Logger.hpp"
 #include "Vantiro/Document/MainThread.hpp"
-#include "Vantiro/Export/ExportBackgroundWorker.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -95,17 +94,10 @@ CanvasClipboardController::CanvasClipboardController(ClipboardEditingActions edi
     : editing_(std::move(editing)), pasteboard_(pasteboard), limits_(limits),
       registry_(std::make_shared<const ClipboardImportRegistry>(limits)), codec_{limits},
       providers_(std::move(providers)), playErrorSound_([] { QApplication::beep(); }),
-      self_(std::make_shared<CanvasClipboardController*>(this)), background_(std::move(background)) {
-    if (!background_) {
-        worker_ = std::make_unique<ExportBackgroundWorker>();
-        background_ = [worker = worker_.get()](std::function<void()> work) {
-            worker->start(std::move(work));
-        };
-    }
-}
+      self_(std::make_shared<CanvasClipboardController*>(this)), background_(std::move(background)) {}
 
 CanvasClipboardController::~CanvasClipboardController() {
-    // A result still on its way finds nothing; an import still running ends with the worker.
+    // A result still on its way finds nothing; an import still queued runs before the queue goes.
     self_.reset();
 }
 

@@ -25,8 +25,6 @@
 
 namespace vantiro {
 
-class ExportBackgroundWorker;
-
 class CanvasClipboardController final : public CanvasClipboardActions {
 public:
     struct PasteRequest {
@@ -49,11 +47,11 @@ public:
     // With the category of a failed paste, none for one that went through (landed or not).
     using PasteFinished = std::function<void(std::optional<ClipboardOutcomeCategory>)>;
 
-    // The import gives pasted elements identities from `providers`. Without a background start the
-    // controller keeps a thread of its own for its imports.
+    // The import gives pasted elements identities from `providers`; imports run through `background`
+    // (a poster of a serial queue of the application's executor, SerialQueue::poster).
     CanvasClipboardController(ClipboardEditingActions editing, CanvasPasteboard& pasteboard,
                               ExcalidrawRestoreLimits limits, ElementProviders providers,
-                              BackgroundStart background = {});
+                              BackgroundStart background);
     ~CanvasClipboardController() override;
     CanvasClipboardController(const CanvasClipboardController&) = delete;
     CanvasClipboardController& operator=(const CanvasClipboardController&) = delete;
@@ -105,7 +103,7 @@ private:
     std::function<void()> playErrorSound_;
     // A background result finds the controller through this on the main thread; gone with the window.
     std::shared_ptr<CanvasClipboardController*> self_;
-    std::unique_ptr<ExportBackgroundWorker> worker_;
+    // Last: destroyed first, so that an import still queued finishes while everything it reaches exists.
     BackgroundStart background_;
 };
 

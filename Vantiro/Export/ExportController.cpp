@@ -69,14 +69,7 @@ ExportController::ExportController(ExportContentSource content, SharedExportPref
                                    ExportDestinationPresenter& presenter, ExportRuntime runtime,
                                    ExportMessages messages, BackgroundStart background)
     : content_(std::move(content)), preferences_(&preferences), registry_(&registry), presenter_(&presenter),
-      runtime_(std::move(runtime)), messages_(std::move(messages)), background_(std::move(background)) {
-    if (!background_) {
-        worker_ = std::make_unique<ExportBackgroundWorker>();
-        background_ = [worker = worker_.get()](std::function<void()> work) {
-            worker->start(std::move(work));
-        };
-    }
-}
+      runtime_(std::move(runtime)), messages_(std::move(messages)), background_(std::move(background)) {}
 
 ExportController::~ExportController() = default;
 

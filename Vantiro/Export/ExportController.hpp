@@ -7,7 +7,6 @@
 
 #include "DrawEditor/Export/CanvasExportActions.hpp"
 #include "DrawExport/Registry/ExportFormatRegistry.hpp"
-#include "Vantiro/Export/ExportBackgroundWorker.hpp"
 #include "Vantiro/Export/ExportContentSource.hpp"
 #include "Vantiro/Export/ExportDestinationPresenter.hpp"
 #include "Vantiro/Export/ExportMessages.hpp"
@@ -43,13 +42,14 @@ public:
         const ExportFailure* failure() const { return std::get_if<ExportFailure>(&value); }
     };
 
-    // Runs work off the main thread; the controller makes a worker of its own when none is given.
+    // Runs work off the main thread, in the order given: the window passes a poster of a serial queue of
+    // the application's executor (SerialQueue::poster), which the controller then keeps.
     using BackgroundStart = std::function<void(std::function<void()>)>;
 
     // The preferences, registry and presenter must outlive the controller.
     ExportController(ExportContentSource content, SharedExportPreferencesStore& preferences,
                      const ExportFormatRegistry& registry, ExportDestinationPresenter& presenter,
-                     ExportRuntime runtime, ExportMessages messages, BackgroundStart background = {});
+                     ExportRuntime runtime, ExportMessages messages, BackgroundStart background);
     ~ExportController() override;
 
     // Set by the window's wiring: the parent of the dialog and the alerts, and the document's file, which
@@ -95,11 +95,10 @@ private:
     ExportDestinationPresenter* presenter_;
     ExportRuntime runtime_;
     ExportMessages messages_;
-    BackgroundStart background_;
     State state_ = State::idle;
     std::int64_t invocation_ = 0;
-    // Last: destroyed first, so that work still running finishes while everything it reaches exists.
-    std::unique_ptr<ExportBackgroundWorker> worker_;
+    // Last: destroyed first, so that work still queued finishes while everything it reaches exists.
+    BackgroundStart background_;
 };
 
 } // namespace vantiro

@@ -219,4 +219,32 @@ TEST(Executor, RunsRoundsFromSeveralThreadsOneAfterTheOther) {
             ASSERT_EQ(runs[caller][index].load(), 1) << caller << " " << index;
 }
 
+TEST(SerialQueue, RunsTasksInOrderOffTheCallerAndFinishesQueuedOnesWhenItGoes) {
+    Executor executor(1);
+    std::vector<int> order;
+    std::set<std::thread::id> threads;
+    {
+        std::shared_ptr<SerialQueue> queue = executor.serialQueue();
+        // The first task holds the queue until every other task is posted.
+        std::latch posted(1);
+        queue->post([&] {
+            posted.wait();
+            order.push_back(0);
+            threads.insert(std::this_thread::get_id());
+        });
+        const auto post = SerialQueue::poster(queue);
+        for (int task = 1; task < 20; ++task)
+            post([&, task] {
+                order.push_back(task);
+                threads.insert(std::this_thread::get_id());
+            });
+        posted.count_down();
+    }
+    ASSERT_EQ(order.size(), 20u);
+    for (int task = 0; task < 20; ++task)
+        EXPECT_EQ(order[static_cast<std::size_t>(task)], task);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_NE(*threads.begin(), std::this_thread::get_id());
+}
+
 } // namespace vantiro

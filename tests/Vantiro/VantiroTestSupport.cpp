@@ -2,6 +2,7 @@
 
 #include "DrawEditor/Viewport/Viewport.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "Vantiro/Menus/EditorCommandFocus.hpp"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,12 @@
 namespace vantiro {
 
 namespace VantiroTest {
+
+std::function<void(std::function<void()>)> offMainThread() {
+    // The test program owns its threads: one executor for every test.
+    static Executor executor(2);
+    return SerialQueue::poster(executor.serialQueue());
+}
 
 void ensureApplication() {
     static int argc = 1;

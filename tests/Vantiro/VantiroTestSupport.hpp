@@ -11,6 +11,7 @@
 #include "Vantiro/Document/VantiroDocument.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,9 @@ private:
 std::string fixture(const std::string& name);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+
+// Runs work off the main thread, in order, on a fresh serial queue of the test program's executor.
+std::function<void(std::function<void()>)> offMainThread();
 
 // Counting identifiers, a fixed clock and seeds, the live codec.
 DocumentDependencies testDependencies();

@@ -33,7 +33,7 @@ ElementID id(const std::string& text) {
 struct ClipboardWindow {
     explicit ClipboardWindow(std::shared_ptr<EditorStore> store,
                              ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults(),
-                             CanvasClipboardController::BackgroundStart background = {})
+                             CanvasClipboardController::BackgroundStart background = offMainThread())
         : objects(std::move(store)),
           controller(ClipboardEditingActions(objects.session, *objects.store, objects.viewportState,
                                              objects.defaults),

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 
 using namespace vantiro;
 using namespace VantiroTest;
@@ -228,13 +227,14 @@ TEST(VantiroDocument, MadeOnAnotherThreadItsStoreLivesOnTheMainThread) {
     ensureApplication();
     std::unique_ptr<VantiroDocument> made;
     std::atomic<bool> done = false;
-    std::thread maker([&] {
+    // The maker waits for the main thread to build the store, so the queue outlives the wait.
+    const auto background = offMainThread();
+    background([&] {
         made = VantiroDocument::makeNew(testDependencies());
         done = true;
     });
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    maker.join();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->thread(), QCoreApplication::instance()->thread());
     EditorWindowObjects window(made->store());

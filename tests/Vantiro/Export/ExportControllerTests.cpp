@@ -211,7 +211,7 @@ TEST(ExportController, ItsOwnWorkerPreparesOffTheMainThread) {
         };
     ExportController controller(ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, {}},
                                 preferences, ExportFormatRegistry::standard(), presenter, std::move(runtime),
-                                ExportMessages{});
+                                ExportMessages{}, VantiroTest::offMainThread());
     bool prepared = false;
     controller.onPreparationFinished = [&] { prepared = true; };
     controller.presentExport();
