@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QTest>
@@ -50,6 +51,8 @@ struct Panel {
     template <class Row> Row* row(StyleField field) { return qobject_cast<Row*>(view->row(field)); }
     void screenshot(const char* name) {
         QDir().mkpath(VANTIRO_SCREENSHOT_FOLDER);
+        // As a user sees it: after the layouts that the update asked for have run.
+        QCoreApplication::processEvents();
         view->grab().save(QString(VANTIRO_SCREENSHOT_FOLDER) + "/" + name + ".png");
     }
 
