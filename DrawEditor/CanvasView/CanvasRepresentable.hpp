@@ -21,7 +21,7 @@ struct CanvasRepresentable {
     // Held weakly by the canvas.
     std::weak_ptr<CanvasClipboardActions> clipboardActions;
     std::weak_ptr<CanvasExportActions> exportActions;
-    // The application's threads for the canvas's layers; none: the canvas makes its own.
+    // The application's threads for the canvas's layers; none: the canvas paints on the calling thread.
     Executor* executor = nullptr;
 
     // Holds the observer for as long as the window keeps the canvas.

@@ -28,9 +28,7 @@ bool isNothingToCancel(const GestureOperationError& error) {
 
 EditorCanvasController::EditorCanvasController(EditorCanvasCollaborators collaborators,
                                                EditorCanvasHost& host, Executor* executor)
-    : collaborators_(std::move(collaborators)), host_(host),
-      ownedExecutor_(executor == nullptr ? std::make_unique<Executor>() : nullptr),
-      executor_(executor == nullptr ? ownedExecutor_.get() : executor),
+    : collaborators_(std::move(collaborators)), host_(host), executor_(executor),
       projection_(CanvasProjection::make(collaborators_.store, *collaborators_.session,
                                          collaborators_.viewportState,
                                          *CanvasMetrics::make(*Rect::make(0, 0, 0, 0), 1.0))),

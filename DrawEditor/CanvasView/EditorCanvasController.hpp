@@ -65,7 +65,8 @@ public:
     using SelectionRouteFactory =
         std::function<std::unique_ptr<CanvasSelectionRoute>(EditorCanvasController&)>;
 
-    // Without an executor the canvas makes its own, one thread per core.
+    // The executor (the process owner's, which outlives the canvas) paints the layers in bands; without one
+    // the canvas paints on the calling thread.
     EditorCanvasController(EditorCanvasCollaborators collaborators, EditorCanvasHost& host,
                            Executor* executor = nullptr);
     ~EditorCanvasController();
@@ -133,7 +134,8 @@ public:
     EditorSession& session() const { return *collaborators_.session; }
     EditorStore& store() const { return *collaborators_.store; }
     const EditorCanvasCollaborators& collaborators() const { return collaborators_; }
-    Executor& executor() const { return *executor_; }
+    // The canvas's executor; none paints on the calling thread.
+    Executor* executor() const { return executor_; }
     const std::optional<Point>& lastPointerViewPoint() const { return lastPointerViewPoint_; }
     const CanvasCursor& currentCursor() const { return currentCursor_; }
     std::optional<InkDeviceKind> freehandDevice() const { return freehandDevice_; }
@@ -180,7 +182,6 @@ private:
 
     EditorCanvasCollaborators collaborators_;
     EditorCanvasHost& host_;
-    std::unique_ptr<Executor> ownedExecutor_;
     Executor* executor_;
     std::shared_ptr<CanvasProjection> projection_;
     std::unique_ptr<StaticSceneView> staticSceneView_;

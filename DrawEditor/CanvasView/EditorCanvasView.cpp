@@ -238,12 +238,12 @@ const QImage& EditorCanvasView::composedFrame(const QRect& changed) {
     if (area.isEmpty())
         return frame_;
     const int rows = area.height();
-    const int bands = std::max(1, std::min(rows, Executor::threadsFor(&controller_->executor()) * 2));
+    const int bands = std::max(1, std::min(rows, Executor::threadsFor(controller_->executor()) * 2));
     const auto rowsOf = [](const QImage& image, int first, int count) {
         return QImage(image.constBits() + first * image.bytesPerLine(), image.width(), count,
                       image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
     };
-    Executor::run(&controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
+    Executor::run(controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
         const int first = area.top() + static_cast<int>(band) * rows / bands;
         const int last = area.top() + (static_cast<int>(band) + 1) * rows / bands;
         if (last <= first)
@@ -330,8 +330,8 @@ QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double sca
         const qsizetype offset = area.left() * 4;
         const std::size_t length = static_cast<std::size_t>(area.width()) * 4;
         const int rows = area.height();
-        const int bands = std::max(1, std::min(rows, Executor::threadsFor(&controller_->executor()) * 2));
-        Executor::run(&controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
+        const int bands = std::max(1, std::min(rows, Executor::threadsFor(controller_->executor()) * 2));
+        Executor::run(controller_->executor(), static_cast<std::size_t>(bands), [&](std::size_t band) {
             const int first = area.top() + static_cast<int>(band) * rows / bands;
             const int last = area.top() + (static_cast<int>(band) + 1) * rows / bands;
             for (int row = first; row < last; ++row)

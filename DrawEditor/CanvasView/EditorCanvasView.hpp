@@ -26,7 +26,7 @@ public:
     // The accessibility name and object name of every canvas.
     static constexpr const char* accessibleCanvasName = "drawingCanvas";
 
-    // Without an executor the canvas makes its own.
+    // Without an executor the canvas paints on the calling thread.
     explicit EditorCanvasView(EditorCanvasCollaborators collaborators, Executor* executor = nullptr,
                               QWidget* parent = nullptr);
     ~EditorCanvasView() override;

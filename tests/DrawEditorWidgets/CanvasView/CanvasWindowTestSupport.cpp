@@ -2,6 +2,7 @@
 
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
+#include "Platform/Concurrency/Executor.hpp"
 #include "tests/Common/RealisticDocument.hpp"
 #include "tests/Common/SyntheticDocument.hpp"
 
@@ -18,8 +19,19 @@ namespace vantiro {
 
 namespace CanvasWindowTest {
 
+namespace {
+
+// The test program owns its threads; every canvas paints its bands on them, as the application's do.
+Executor& canvasThreads() {
+    static Executor executor(4);
+    return executor;
+}
+
+} // namespace
+
 ShownCanvas::ShownCanvas(const std::vector<Element>& elements, ToolID tool)
-    : window(elements, tool), canvas(std::make_unique<EditorCanvasView>(window.collaborators())) {
+    : window(elements, tool),
+      canvas(std::make_unique<EditorCanvasView>(window.collaborators(), &canvasThreads())) {
     canvas->resize(800, 600);
     canvas->show();
     if (!QTest::qWaitForWindowExposed(canvas.get()))
