@@ -1,6 +1,6 @@
 // The live export alerts: message boxes, opened as window-modal sheets on the document window when there is
 // one, else application-modal. Nothing follows their dismissal.
-#include "Vantiro/Export/ExportMainThread.hpp"
+#include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportMessages.hpp"
 
 #include <QMessageBox>
@@ -27,11 +27,11 @@ void show(QMessageBox::Icon icon, const std::string& title, const std::string& d
 ExportMessages ExportMessages::live() {
     return {
         [](const ExportFailure& failure, QWidget* window) {
-            ExportMainThread::require("presentExportFailureAlert");
+            MainThread::require("presentExportFailureAlert");
             show(QMessageBox::Warning, failureTitle(failure), failureDetailText(failure), window);
         },
         [](const ExportReport& report, QWidget* window) {
-            ExportMainThread::require("presentExportNoticesAlert");
+            MainThread::require("presentExportNoticesAlert");
             const std::vector<std::string> lines = noticeLines(report);
             if (lines.empty())
                 return;

@@ -2,8 +2,8 @@
 
 #include "DrawExport/Telemetry/ExportTelemetry.hpp"
 #include "Platform/Log/Logger.hpp"
+#include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportDestinationRules.hpp"
-#include "Vantiro/Export/ExportMainThread.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -107,7 +107,7 @@ void ExportController::inBackground(std::function<void()> work) {
 }
 
 void ExportController::presentExport() {
-    ExportMainThread::require("ExportController::presentExport");
+    MainThread::require("ExportController::presentExport");
     if (state_ != State::idle)
         return;
     SceneSnapshot snapshot = content_.snapshot ? content_.snapshot() : SceneSnapshot{};
@@ -147,7 +147,7 @@ void ExportController::presentExport() {
 
 void ExportController::handleDestination(const std::optional<std::string>& destination,
                                          const std::shared_ptr<ExportSheetModel>& model) {
-    ExportMainThread::require("ExportController::handleDestination");
+    MainThread::require("ExportController::handleDestination");
     if (destination)
         startExport(*destination, *model);
     else
@@ -191,7 +191,7 @@ void ExportController::startExport(const std::string& chosen, const ExportSheetM
 
 void ExportController::finishExport(const Outcome& outcome, const ExportSheetConfirmation& confirmation,
                                     std::int64_t invocation) {
-    ExportMainThread::require("ExportController::finishExport");
+    MainThread::require("ExportController::finishExport");
     if (invocation != invocation_)
         return;
     setState(State::idle);

@@ -1,6 +1,6 @@
 #include "Vantiro/Export/ExportSheetModel.hpp"
 
-#include "Vantiro/Export/ExportMainThread.hpp"
+#include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportNumberFormat.hpp"
 
 #include <algorithm>
@@ -41,31 +41,31 @@ void ExportSheetModel::published() {
 }
 
 void ExportSheetModel::setFormatID(ExportFormatID formatID) {
-    ExportMainThread::require("ExportSheetModel::setFormatID");
+    MainThread::require("ExportSheetModel::setFormatID");
     formatID_ = std::move(formatID);
     published();
 }
 
 void ExportSheetModel::setScope(ExportContentScope scope) {
-    ExportMainThread::require("ExportSheetModel::setScope");
+    MainThread::require("ExportSheetModel::setScope");
     scope_ = scope;
     published();
 }
 
 void ExportSheetModel::setBackground(ExportBackgroundMode background) {
-    ExportMainThread::require("ExportSheetModel::setBackground");
+    MainThread::require("ExportSheetModel::setBackground");
     background_ = background;
     published();
 }
 
 void ExportSheetModel::setPaddingText(std::string text) {
-    ExportMainThread::require("ExportSheetModel::setPaddingText");
+    MainThread::require("ExportSheetModel::setPaddingText");
     paddingText_ = std::move(text);
     published();
 }
 
 void ExportSheetModel::setPreparation(PreparationState preparation) {
-    ExportMainThread::require("ExportSheetModel::setPreparation");
+    MainThread::require("ExportSheetModel::setPreparation");
     preparation_ = std::move(preparation);
     published();
 }
@@ -94,7 +94,7 @@ std::optional<ExportSettingField> ExportSheetModel::field(const ExportSettingID&
 }
 
 void ExportSheetModel::setField(ExportSettingField field, const ExportSettingID& id) {
-    ExportMainThread::require("ExportSheetModel::setField");
+    MainThread::require("ExportSheetModel::setField");
     fields_[formatID_].insert_or_assign(id, std::move(field));
     published();
 }

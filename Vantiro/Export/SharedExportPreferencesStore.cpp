@@ -1,6 +1,6 @@
 #include "Vantiro/Export/SharedExportPreferencesStore.hpp"
 
-#include "Vantiro/Export/ExportMainThread.hpp"
+#include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportPreferencesRecord.hpp"
 
 namespace vantiro {
@@ -9,7 +9,7 @@ SharedExportPreferencesStore::SharedExportPreferencesStore(ExportPreferencesBack
                                                            const ExportFormatRegistry& registry,
                                                            QObject* parent)
     : QObject(parent), backend_(std::move(backend)), registry_(&registry) {
-    ExportMainThread::require("SharedExportPreferencesStore");
+    MainThread::require("SharedExportPreferencesStore");
     const std::optional<std::string> stored = backend_.read ? backend_.read() : std::nullopt;
     exportPreferences_ = ExportPreferences::fromRecord(
         decodeExportPreferencesRecord(stored ? std::optional<std::string_view>(*stored) : std::nullopt),
@@ -23,7 +23,7 @@ SharedExportPreferencesStore::makeFromLaunchArguments(std::span<const std::strin
 }
 
 void SharedExportPreferencesStore::update(const ExportPreferences& preferences) {
-    ExportMainThread::require("SharedExportPreferencesStore::update");
+    MainThread::require("SharedExportPreferencesStore::update");
     if (preferences == exportPreferences_)
         return;
     emit exportPreferencesWillChange();
