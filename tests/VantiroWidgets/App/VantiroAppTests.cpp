@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QImage>
 #include <QTest>
 
@@ -272,4 +273,30 @@ TEST(VantiroApp, CutCopyAndPasteFromTheEditMenuGoThroughTheClipboard) {
     ASSERT_TRUE(chooseMenuItem(window, "Edit", "Copy"));
     ASSERT_TRUE(chooseMenuItem(window, "Edit", "Paste"));
     QTRY_COMPARE_WITH_TIMEOUT(visibleElements(store), 4u, 5000);
+}
+
+TEST(VantiroApplicationDelegate, APlainLaunchClosesOpenFileDialogsBeforeItsUntitledWindow) {
+    const VantiroTest::TemporaryFolder folder;
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        bool dialogStaysOpen;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"plain launch", {}, false, "Untitled[*] — Vantiro"},
+        {"launch with a file",
+         {twoRectanglesIn(folder, "plan.excalidraw")},
+         true,
+         "plan.excalidraw[*] — Vantiro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        LaunchedApp launched(c.arguments);
+        EXPECT_EQ(dialog.isVisible(), c.dialogStaysOpen);
+        EXPECT_EQ(launched.window().windowTitle().toStdString(), c.title);
+    }
 }
