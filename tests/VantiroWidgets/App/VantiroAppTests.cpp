@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QImage>
 #include <QTest>
@@ -299,4 +300,28 @@ TEST(VantiroApplicationDelegate, APlainLaunchClosesOpenFileDialogsBeforeItsUntit
         EXPECT_EQ(dialog.isVisible(), c.dialogStaysOpen);
         EXPECT_EQ(launched.window().windowTitle().toStdString(), c.title);
     }
+}
+
+TEST(VantiroApp, KeysReachTheMenusShortcutsAndTheCanvasTools) {
+    LaunchedApp launched({});
+    DocumentView& window = launched.window();
+    QApplication::setActiveWindow(&window);
+    window.canvas()->setFocus();
+    settle();
+
+    // A tool key on the canvas: the session and the tool bar follow.
+    QTest::keyClick(window.canvas(), Qt::Key_R);
+    settle();
+    EXPECT_EQ(window.dependencies().session()->activeTool(), ToolID::rectangle);
+    EXPECT_TRUE(window.toolBar()->toolActions()[2]->isChecked());
+
+    drag(*window.canvas(), QPoint(100, 100), QPoint(260, 200));
+    EditorStore& store = *window.dependencies().store();
+    ASSERT_EQ(visibleElements(store), 1u);
+    QTest::keyClick(window.canvas(), Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(visibleElements(store), 0u);
+    QTest::keyClick(window.canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(visibleElements(store), 1u);
 }
