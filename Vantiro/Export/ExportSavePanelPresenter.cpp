@@ -14,13 +14,14 @@ namespace vantiro {
 
 namespace {
 
-// The title as the window shows it: Qt's modified-marker placeholder is not part of the name.
+// The document's name in the window's title: what precedes Qt's modified-marker placeholder, after which
+// the window names the application.
 std::string shownTitle(const QWidget* window) {
     if (window == nullptr)
         return {};
-    QString title = window->windowTitle();
-    title.replace("[*]", "");
-    return title.toStdString();
+    const QString title = window->windowTitle();
+    const qsizetype marker = title.indexOf("[*]");
+    return (marker < 0 ? title : title.left(marker)).toStdString();
 }
 
 } // namespace
