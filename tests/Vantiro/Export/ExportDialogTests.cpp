@@ -471,6 +471,13 @@ TEST(ExportDialog, CancellingReturnsToIdleAndAStalePreparationIsDropped) {
     EXPECT_EQ(fixture.controller->state(), ExportController::State::idle);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.expired());
+
+    // A window closed under the open dialog takes it along, and the export ends as a cancellation.
+    fixture.controller->presentExport();
+    fixture.window.reset();
+    EXPECT_EQ(fixture.controller->state(), ExportController::State::idle);
+    EXPECT_EQ(fixture.presenter->activePanel(), nullptr);
+    EXPECT_TRUE(fixture.finished.empty());
 }
 
 } // namespace
