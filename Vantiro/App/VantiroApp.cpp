@@ -12,7 +12,7 @@ namespace vantiro {
 
 namespace {
 
-// The export dialog of a window. Until one is given, windows offer no export (File › Export… disabled).
+// None: each window makes its own export dialog.
 std::shared_ptr<ExportDestinationPresenter> makeExportDestinationPresenter() {
     return nullptr;
 }

@@ -166,8 +166,8 @@ void ExportController::startExport(const std::string& chosen, const ExportSheetM
         reportFailure(confirmation.error());
         return;
     }
-    // The dialog applies the same rules before it asks about replacing a file; held here too so that no
-    // presenter can hand over the document itself or a name of another type.
+    // The dialog puts the extension on before it asks about replacing a file; both rules are held here so
+    // that no presenter can hand over the document itself or a name of another type.
     const std::string destination =
         ExportDestinationRules::withFormatExtension(chosen, model.currentDescriptor().filenameExtension);
     if (ExportDestinationRules::isDocumentFile(destination, documentFile ? documentFile() : std::nullopt)) {

@@ -9,6 +9,7 @@
 #include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportMessages.hpp"
 #include "Vantiro/Export/ExportRuntime.hpp"
+#include "Vantiro/Export/ExportSavePanelPresenter.hpp"
 
 namespace vantiro {
 
@@ -34,20 +35,17 @@ EditorWindowDependencies::EditorWindowDependencies(
         ExcalidrawRestoreLimits::defaults(), store_->providers(),
         SerialQueue::poster(executor.serialQueue()));
 
-    // The export dialog's presenter plugs in here; without one the window offers no export.
-    presenter_ = std::move(presenter);
-    if (presenter_) {
-        const std::shared_ptr<EditorSession> session = session_;
-        const std::shared_ptr<EditorStore> exported = store_;
-        exportController_ = std::make_shared<ExportController>(
-            ExportContentSource{[exported] { return exported->snapshot(); },
-                                [session] { return session->selectedIDs(); }},
-            exportPreferences, ExportFormatRegistry::standard(), *presenter_, ExportRuntime::live(&executor),
-            ExportMessages::live(), SerialQueue::poster(executor.serialQueue()));
-        exportActions_ = exportController_;
-    } else {
-        exportActions_ = std::make_shared<UnavailableCanvasExportActions>();
-    }
+    // The injected presenter, or the window's own export dialog.
+    presenter_ = presenter ? std::move(presenter)
+                           : std::shared_ptr<ExportDestinationPresenter>(ExportSavePanelPresenter::live());
+    const std::shared_ptr<EditorSession> session = session_;
+    const std::shared_ptr<EditorStore> exported = store_;
+    exportController_ = std::make_shared<ExportController>(
+        ExportContentSource{[exported] { return exported->snapshot(); },
+                            [session] { return session->selectedIDs(); }},
+        exportPreferences, ExportFormatRegistry::standard(), *presenter_, ExportRuntime::live(&executor),
+        ExportMessages::live(), SerialQueue::poster(executor.serialQueue()));
+    exportActions_ = exportController_;
 
     const std::weak_ptr<StyleInspectorInteraction> interaction = interaction_;
     lifecycle_ = std::make_shared<EditorWindowLifecycleCoordinator>([interaction] {

@@ -33,9 +33,9 @@ class EditorWindowDependencies final : public QObject {
     Q_OBJECT
 
 public:
-    // The pasteboard and the presenter may be none: the pasteboard is then the general clipboard, and
-    // without a presenter there is no export controller and export is unavailable in the window. The
-    // executor and the export preferences must outlive the window.
+    // The pasteboard and the presenter may be none: the pasteboard is then the general clipboard, and the
+    // presenter the window's own export dialog. The executor and the export preferences must outlive the
+    // window.
     EditorWindowDependencies(std::shared_ptr<EditorStore> store,
                              std::shared_ptr<SharedDrawingDefaultsStore> drawingDefaults,
                              SharedExportPreferencesStore& exportPreferences, bool isGridSnappingEnabled,
@@ -56,9 +56,8 @@ public:
     const std::shared_ptr<CanvasPasteboard>& pasteboard() const { return pasteboard_; }
     const std::shared_ptr<CanvasClipboardController>& clipboard() const { return clipboard_; }
     const std::shared_ptr<ExportDestinationPresenter>& presenter() const { return presenter_; }
-    // None without a presenter.
     const std::shared_ptr<ExportController>& exportController() const { return exportController_; }
-    // The export controller, or the never-available stand-in without one: what commands and the canvas use.
+    // The export controller, as commands and the canvas use it.
     const std::shared_ptr<CanvasExportActions>& exportActions() const { return exportActions_; }
     const std::shared_ptr<EditorWindowLifecycleCoordinator>& lifecycle() const { return lifecycle_; }
     DocumentWindowLifecycleBridge& windowBridge() const { return *windowBridge_; }

@@ -1,5 +1,6 @@
 #include "tests/Vantiro/Export/ExportAppTestSupport.hpp"
 
+#include "DrawExport/Preparation/ExportPreparation.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
@@ -91,6 +92,31 @@ SceneSnapshot rectangles(int count) {
         elements += (i == 0 ? "" : ",") + shape("rectangle", "r" + std::to_string(i), (i % 100) * 30.0,
                                                 (i / 100) * 30.0, 20, 20, false);
     return load(elements);
+}
+
+std::string commandLineExportBytes(const SceneSnapshot& snapshot, const ExportFormatRegistry& registry,
+                                   const ExportFormatID& format, const ExportCommonOptions& options,
+                                   const ExportSettingDraft& changes) {
+    const AnyExportFormatBackend* backend = registry.backend(format);
+    if (backend == nullptr) {
+        ADD_FAILURE() << "no backend for " << format.rawValue;
+        return {};
+    }
+    ExportSettingDraft draft = backend->descriptor().resolvedValues({});
+    for (const auto& [id, value] : changes.values)
+        draft.setValue(value, id);
+    const PreparedExportSource source = ExportPreparation::prepareSource({snapshot, {}, nullptr});
+    const auto document = ExportPreparation::prepareDocument(options, source);
+    EXPECT_TRUE(document.has_value());
+    if (!document)
+        return {};
+    auto job = backend->makeJob(draft, *document);
+    EXPECT_TRUE(job.has_value());
+    if (!job)
+        return {};
+    const auto artifact = job->run();
+    EXPECT_TRUE(artifact.has_value());
+    return artifact ? artifact->data : std::string();
 }
 
 } // namespace vantiro::ExportAppTest

@@ -3,6 +3,8 @@
 // loaded through the document codec, and a background queue that runs only when the test says so.
 #pragma once
 
+#include "DrawExport/Contracts/ExportOptions.hpp"
+#include "DrawExport/Contracts/ExportSettings.hpp"
 #include "DrawExport/Registry/ExportFormatRegistry.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 
@@ -27,6 +29,12 @@ std::filesystem::path settingsFolder();
 SceneSnapshot smallDrawing(bool deleted = false);
 // `count` rectangles laid out in rows.
 SceneSnapshot rectangles(int count);
+
+// The bytes `scenetool export` writes: prepare, the backend's job from the format's resolved defaults
+// with the changes given, run. Empty when any step fails (reported as a test failure).
+std::string commandLineExportBytes(const SceneSnapshot& snapshot, const ExportFormatRegistry& registry,
+                                   const ExportFormatID& format, const ExportCommonOptions& options,
+                                   const ExportSettingDraft& changes);
 
 // Background work held until the test runs it, in order, on the test's thread.
 struct HeldBackground {

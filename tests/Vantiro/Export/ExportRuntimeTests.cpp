@@ -27,25 +27,6 @@ std::string runtimeFileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// The command-line tool's export: prepare, the backend's job from the format's resolved defaults with the
-// options given, run, write atomically.
-std::string engineBytes(const SceneSnapshot& snapshot, const ExportFormatRegistry& registry,
-                        const ExportFormatID& format, const ExportCommonOptions& options,
-                        const ExportSettingDraft& changes) {
-    const AnyExportFormatBackend& backend = *registry.backend(format);
-    ExportSettingDraft draft = backend.descriptor().resolvedValues({});
-    for (const auto& [id, value] : changes.values)
-        draft.setValue(value, id);
-    const PreparedExportSource source = ExportPreparation::prepareSource({snapshot, {}, nullptr});
-    const auto document = ExportPreparation::prepareDocument(options, source);
-    EXPECT_TRUE(document.has_value());
-    auto job = backend.makeJob(draft, *document);
-    EXPECT_TRUE(job.has_value());
-    const auto artifact = job->run();
-    EXPECT_TRUE(artifact.has_value());
-    return artifact ? artifact->data : std::string();
-}
-
 TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
     ExportAppTest::prepareApplication();
     Executor executor(4);
@@ -94,11 +75,11 @@ TEST(ExportJobRunner, WritesTheBytesTheEngineWritesForTheSameOptions) {
 
         ExportSettingDraft changes;
         changes.setValue(c.engineValue, c.setting);
-        const std::string expected =
-            engineBytes(snapshot, registry, c.format,
-                        ExportCommonOptions{ExportContentScope::entireDrawing,
-                                            *parseExportNumber(c.padding, QLocale()), c.background},
-                        changes);
+        const std::string expected = ExportAppTest::commandLineExportBytes(
+            snapshot, registry, c.format,
+            ExportCommonOptions{ExportContentScope::entireDrawing, *parseExportNumber(c.padding, QLocale()),
+                                c.background},
+            changes);
         ASSERT_FALSE(expected.empty());
         EXPECT_TRUE(runtimeFileBytes(destination) == expected);
         EXPECT_EQ(report->byteCount, static_cast<std::int64_t>(expected.size()));

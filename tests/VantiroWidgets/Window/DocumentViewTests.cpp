@@ -99,7 +99,7 @@ TEST(DocumentView, MenusWithShortcutsAndStates) {
         {"File", "Open…", "Ctrl+O", true, std::nullopt},
         {"File", "Save", "Ctrl+S", true, std::nullopt},
         {"File", "Save As…", "Ctrl+Shift+S", true, std::nullopt},
-        // No export dialog in the window yet: export is unavailable.
+        // An empty drawing has nothing to export.
         {"File", "Export…", "", false, std::nullopt},
         {"File", "Close", "Ctrl+W", true, std::nullopt},
         {"File", "Quit", "Ctrl+Q", true, std::nullopt},
