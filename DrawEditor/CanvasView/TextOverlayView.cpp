@@ -178,14 +178,16 @@ QRectF TextOverlayView::caretRect() const {
     return QRectF(QPointF(minX, minY), QPointF(maxX + 1, maxY)).translated(-QPointF(pos()));
 }
 
-void TextOverlayView::paintEvent(QPaintEvent*) {
+void TextOverlayView::paintEvent(QPaintEvent* event) {
     const TextOverlaySurface* shown = surface();
-    if (!shown || !placement_)
+    // Only what is exposed is drawn: a long text's overlay reaches far beyond the canvas.
+    const QRect exposed = event->rect().intersected(rect());
+    if (!shown || !placement_ || exposed.isEmpty())
         return;
     const double scale = devicePixelRatioF();
-    QImage image(
-        QSize(static_cast<int>(std::ceil(width() * scale)), static_cast<int>(std::ceil(height() * scale))),
-        QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(static_cast<int>(std::ceil(exposed.width() * scale)),
+                       static_cast<int>(std::ceil(exposed.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
@@ -197,7 +199,7 @@ void TextOverlayView::paintEvent(QPaintEvent*) {
                                             static_cast<int>(image.bytesPerLine()));
     cairo_surface_set_device_scale(target, scale, scale);
     cairo_t* context = cairo_create(target);
-    cairo_translate(context, -x(), -y());
+    cairo_translate(context, -x() - exposed.x(), -y() - exposed.y());
     const cairo_matrix_t canvas = cairoMatrix(placement_->sceneToView);
     cairo_transform(context, &canvas);
     const cairo_matrix_t element = cairoMatrix(placement_->boxToScene);
@@ -236,7 +238,7 @@ void TextOverlayView::paintEvent(QPaintEvent*) {
     cairo_surface_flush(target);
     cairo_surface_destroy(target);
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), image);
+    painter.drawImage(QPointF(exposed.topLeft()), image);
 }
 
 // MARK: keys

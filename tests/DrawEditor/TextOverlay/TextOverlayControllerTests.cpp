@@ -16,30 +16,31 @@ using namespace TextOverlayTest;
 
 namespace {
 
-const Element* committed(EditorStore& store, const std::string& identifier) {
+const Element* committedInOverlayTest(EditorStore& store, const std::string& identifier) {
     for (const Element& element : store.snapshot().elements)
         if (element.id() == id(identifier))
             return &element;
     return nullptr;
 }
 
-std::string storedSource(EditorStore& store, const std::string& identifier) {
-    const Element* element = committed(store, identifier);
+std::string overlayStoredSource(EditorStore& store, const std::string& identifier) {
+    const Element* element = committedInOverlayTest(store, identifier);
     return element && element->kind().asText() ? element->kind().asText()->originalText()
                                                : std::string("<none>");
 }
 
-Element stored(const std::string& identifier, const std::string& source, double x = 100, double y = 50) {
+Element overlayStored(const std::string& identifier, const std::string& source, double x = 100,
+                      double y = 50) {
     return storedText(identifier, source, TextEditMode::intrinsic(), x, y);
 }
 
 // The ways a user ends an edit, each carrying the edit out.
-struct FinishWay {
+struct OverlayFinishWay {
     const char* label;
     std::function<void(TextCanvas&)> finish;
 };
 
-const FinishWay finishWays[] = {
+const OverlayFinishWay overlayFinishWays[] = {
     {"Ctrl+Return", [](TextCanvas& c) { c.overlay().command(TextOverlayCommand::finish); }},
     {"Escape commits too", [](TextCanvas& c) { c.overlay().command(TextOverlayCommand::cancel); }},
     {"a press elsewhere on the canvas", [](TextCanvas& c) { c.canvas.press(700, 500); }},
@@ -50,7 +51,7 @@ const FinishWay finishWays[] = {
 } // namespace
 
 TEST(TextOverlayController, EveryWayOfEndingAnEditStoresItAsOneNamedUndoStep) {
-    for (const FinishWay& way : finishWays) {
+    for (const OverlayFinishWay& way : overlayFinishWays) {
         SCOPED_TRACE(way.label);
         {
             SCOPED_TRACE("a new text with the text tool");
@@ -76,7 +77,7 @@ TEST(TextOverlayController, EveryWayOfEndingAnEditStoresItAsOneNamedUndoStep) {
         }
         {
             SCOPED_TRACE("an existing text by a double click");
-            TextCanvas c({stored("t", "abc")});
+            TextCanvas c({overlayStored("t", "abc")});
             c.canvas.press(110, 60, {}, 2);
             ASSERT_TRUE(c.overlay().isEditing());
             c.overlay().select(TextOverlaySelection::at(3));
@@ -85,13 +86,13 @@ TEST(TextOverlayController, EveryWayOfEndingAnEditStoresItAsOneNamedUndoStep) {
             EXPECT_FALSE(c.overlay().isEditing());
             EXPECT_EQ(c.store().historyState().undoCount, 1);
             EXPECT_EQ(c.undoLabel(), "Edit Text");
-            EXPECT_EQ(storedSource(c.store(), "t"), "abcd");
+            EXPECT_EQ(overlayStoredSource(c.store(), "t"), "abcd");
         }
     }
 }
 
 TEST(TextOverlayController, EmptiedTextsAreDeletedAndEmptyNewTextsStoreNothing) {
-    TextCanvas existing({stored("t", "abc")});
+    TextCanvas existing({overlayStored("t", "abc")});
     existing.session().select({id("t")});
     existing.canvas.press(110, 60, {}, 2);
     ASSERT_TRUE(existing.overlay().isEditing());
@@ -100,7 +101,7 @@ TEST(TextOverlayController, EmptiedTextsAreDeletedAndEmptyNewTextsStoreNothing) 
     EXPECT_EQ(outcome,
               TextEditFinishOutcome::applied(TextEditFinishIntent(TextEditFinishIntent::Tombstone{id("t")})));
     EXPECT_EQ(existing.undoLabel(), "Edit Text");
-    EXPECT_TRUE(committed(existing.store(), "t")->common().isDeleted);
+    EXPECT_TRUE(committedInOverlayTest(existing.store(), "t")->common().isDeleted);
     EXPECT_TRUE(existing.session().selectedIDs().empty());
 
     TextCanvas fresh({}, ToolID::text);
@@ -128,10 +129,10 @@ TEST(TextOverlayController, LabelsRewrapWhileTypedAndTheirContainerGrowsAtTheCom
               1);
     EXPECT_LE(candidate.presentation.frame.size().width().value(), 120);
     EXPECT_GT(candidate.element.common().geometry.frame.maxY().value(), 140);
-    EXPECT_EQ(committed(c.store(), "box")->common().geometry.frame.size().height().value(), 40);
+    EXPECT_EQ(committedInOverlayTest(c.store(), "box")->common().geometry.frame.size().height().value(), 40);
     c.overlay().command(TextOverlayCommand::finish);
     EXPECT_EQ(c.undoLabel(), "Create Label");
-    EXPECT_GT(committed(c.store(), "box")->common().geometry.frame.size().height().value(), 40);
+    EXPECT_GT(committedInOverlayTest(c.store(), "box")->common().geometry.frame.size().height().value(), 40);
     EXPECT_EQ(c.session().selectedIDs(), EditorSelection::IDs{id("box")});
     // Editing it again is an "Edit Label".
     c.session().select({id("box")});
@@ -180,10 +181,10 @@ TEST(TextOverlayController, AnInputMethodCompositionStoresOnlyItsCommittedText) 
     struct Case {
         const char* label;
         bool commits;
-        std::string stored;
+        std::string overlayStored;
     };
     const Case cases[] = {
-        {"committed", true, "a中"},
+        {"committedInOverlayTest", true, "a中"},
         {"finished while still composing: the marked text is kept as typed", false, "azhong"},
     };
     for (const Case& c : cases) {
@@ -206,12 +207,12 @@ TEST(TextOverlayController, AnInputMethodCompositionStoresOnlyItsCommittedText) 
         overlay.command(TextOverlayCommand::finish);
         const SceneSnapshot created = canvas.store().snapshot();
         ASSERT_EQ(created.elements.size(), 1U);
-        EXPECT_EQ(created.elements.begin()->kind().asText()->originalText(), c.stored);
+        EXPECT_EQ(created.elements.begin()->kind().asText()->originalText(), c.overlayStored);
     }
 }
 
 TEST(TextOverlayController, AFailedStoreTransactionKeepsTheEditAndBlocksTheClose) {
-    TextCanvas c({stored("t", "abc"), rectangle("r", 400, 400, 10, 10)});
+    TextCanvas c({overlayStored("t", "abc"), rectangle("r", 400, 400, 10, 10)});
     c.canvas.press(110, 60, {}, 2);
     type(c.overlay(), "d");
     // A live gesture on the store refuses every other transaction.
@@ -239,30 +240,30 @@ TEST(TextOverlayController, AFailedStoreTransactionKeepsTheEditAndBlocksTheClose
         TextEditDiagnostic::storeTransactionFailed, TextEditDiagnostic::storeTransactionFailed,
         TextEditDiagnostic::storeTransactionFailed, TextEditDiagnostic::teardownFinishFailed};
     EXPECT_EQ(session->diagnostics(), expected);
-    EXPECT_EQ(storedSource(c.store(), "t"), "abc");
+    EXPECT_EQ(overlayStoredSource(c.store(), "t"), "abc");
 }
 
 TEST(TextOverlayController, ATargetChangedInTheStoreIsNotOverwritten) {
-    TextCanvas c({stored("t", "abc")});
+    TextCanvas c({overlayStored("t", "abc")});
     c.canvas.press(110, 60, {}, 2);
     type(c.overlay(), "d");
     const Element moved = [&] {
-        ElementCommon common = committed(c.store(), "t")->common();
+        ElementCommon common = committedInOverlayTest(c.store(), "t")->common();
         common.geometry.frame = *Rect::make(300, 300, common.geometry.frame.size().width().value(),
                                             common.geometry.frame.size().height().value());
         common.version += 1;
-        return Element(common, committed(c.store(), "t")->kind(), JSONObject());
+        return Element(common, committedInOverlayTest(c.store(), "t")->kind(), JSONObject());
     }();
     ASSERT_TRUE(c.store().perform("Move", TransactionCapture::immediate,
                                   [&](SceneTransaction& t) { return t.replace(moved); }));
     EXPECT_EQ(c.overlay().finish(TextEditFinishReason::commandReturn),
               TextEditFinishOutcome::cancelled(TextEditFailure::targetChanged));
     EXPECT_EQ(c.undoLabel(), "Move");
-    EXPECT_EQ(storedSource(c.store(), "t"), "abc");
+    EXPECT_EQ(overlayStoredSource(c.store(), "t"), "abc");
 }
 
 TEST(TextOverlayController, TheOverlayStandsOverTheTextAtTheZoomAndTheElementsRotation) {
-    Element turned = stored("t", "abc", 100, 50);
+    Element turned = overlayStored("t", "abc", 100, 50);
     ElementCommon common = turned.common();
     common.geometry.angle = *Angle::make(std::numbers::pi / 2);
     turned = Element(common, turned.kind(), JSONObject());

@@ -28,28 +28,28 @@ using EditorTest::storedText;
 
 namespace {
 
-CanvasTextEntry& entryOf(EditorCanvasView& canvas) {
+CanvasTextEntry& overlayEntryOf(EditorCanvasView& canvas) {
     return dynamic_cast<CanvasTextEntry&>(*canvas.controller().textEditingRoute());
 }
 
-TextOverlayView* overlayOf(EditorCanvasView& canvas) {
+TextOverlayView* overlayViewOf(EditorCanvasView& canvas) {
     for (TextOverlayView* view : canvas.findChildren<TextOverlayView*>())
         if (view->isVisible())
             return view;
     return nullptr;
 }
 
-std::string shownText(EditorCanvasView& canvas) {
-    const auto& surface = entryOf(canvas).overlay().surface();
+std::string overlayShownText(EditorCanvasView& canvas) {
+    const auto& surface = overlayEntryOf(canvas).overlay().surface();
     return surface ? Unicode::fromUtf16(surface->text) : std::string("<no edit>");
 }
 
-std::string undoLabel(const EditorStore& store) {
+std::string overlayUndoLabel(const EditorStore& store) {
     const HistoryState state = store.historyState();
     return state.undo ? state.undo->label : std::string();
 }
 
-std::string storedSource(const EditorStore& store, const std::string& identifier) {
+std::string overlayStoredSource(const EditorStore& store, const std::string& identifier) {
     const SceneSnapshot snapshot = store.snapshot();
     for (const Element& element : snapshot.elements)
         if (element.id() == id(identifier) && element.kind().asText())
@@ -57,7 +57,7 @@ std::string storedSource(const EditorStore& store, const std::string& identifier
     return "<none>";
 }
 
-std::string lastTextSource(const EditorStore& store) {
+std::string overlayLastTextSource(const EditorStore& store) {
     const SceneSnapshot snapshot = store.snapshot();
     std::string source = "<none>";
     for (const Element& element : snapshot.elements)
@@ -66,7 +66,7 @@ std::string lastTextSource(const EditorStore& store) {
     return source;
 }
 
-void sendInputMethod(QWidget& widget, const QString& preedit, const QString& commit) {
+void sendOverlayInputMethod(QWidget& widget, const QString& preedit, const QString& commit) {
     QInputMethodEvent event(preedit, {});
     if (!commit.isEmpty())
         event.setCommitString(commit);
@@ -74,7 +74,7 @@ void sendInputMethod(QWidget& widget, const QString& preedit, const QString& com
 }
 
 // Pixels whose channels differ by more than the tolerance.
-int differingPixels(const QImage& a, const QImage& b, int tolerance) {
+int overlayDifferingPixels(const QImage& a, const QImage& b, int tolerance) {
     int count = 0;
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
         for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
@@ -88,7 +88,7 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance) {
 }
 
 // Pixels darker than the paper: the glyphs' ink.
-int inkPixels(const QImage& image) {
+int overlayInkPixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -97,13 +97,13 @@ int inkPixels(const QImage& image) {
     return count;
 }
 
-Element turned(Element element, double angle) {
+Element overlayTurned(Element element, double angle) {
     ElementCommon common = element.common();
     common.geometry.angle = *Angle::make(angle);
     return Element(common, element.kind(), JSONObject());
 }
 
-QPoint centreInView(EditorCanvasView& canvas, const Element& element) {
+QPoint overlayCentreInView(EditorCanvasView& canvas, const Element& element) {
     const Rect& frame = element.common().geometry.frame;
     const Point centre = *Point::make(frame.minX().value() + frame.size().width().value() / 2,
                                       frame.minY().value() + frame.size().height().value() / 2);
@@ -114,7 +114,7 @@ QPoint centreInView(EditorCanvasView& canvas, const Element& element) {
 
 // Press, release, double-click press, release, as a window system reports a double click, at times of
 // their own so that no earlier click counts with them.
-void doubleClick(QWidget& widget, QPoint at) {
+void overlayDoubleClick(QWidget& widget, QPoint at) {
     static std::uint64_t time = 1'000'000;
     time += 10'000;
     const QPointF global = widget.mapToGlobal(QPointF(at));
@@ -141,32 +141,32 @@ TEST(TextOverlayView, OpensExactlyOverTheDrawnTextAtTheZoomAndTheElementsRotatio
     const Case cases[] = {{"text-overlay-zoomed", 1.5, 0.0}, {"text-overlay-rotated", 1.25, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Element text = turned(
+        const Element text = overlayTurned(
             storedText("t", "Glyphs stay put\nwhen editing", TextEditMode::intrinsic(), 120, 90), c.angle);
         ShownCanvas shown({text});
         shown.window.viewportState->setViewport(EditorTest::viewport(0, 0, c.zoom));
         shown.settle();
-        const QPoint centre = centreInView(*shown.canvas, text);
+        const QPoint centre = overlayCentreInView(*shown.canvas, text);
         const QRect area =
             QRect(centre, centre).adjusted(-200, -120, 200, 120).intersected(shown.canvas->rect());
         const QImage before = shown.canvas->grab(area).toImage();
         shown.saveScreenshot(std::string(c.name) + "-before");
 
-        doubleClick(*shown.canvas, centre);
-        ASSERT_TRUE(entryOf(*shown.canvas).hasLiveEdit());
-        TextOverlayView* overlay = overlayOf(*shown.canvas);
+        overlayDoubleClick(*shown.canvas, centre);
+        ASSERT_TRUE(overlayEntryOf(*shown.canvas).hasLiveEdit());
+        TextOverlayView* overlay = overlayViewOf(*shown.canvas);
         ASSERT_NE(overlay, nullptr);
         EXPECT_TRUE(overlay->hasFocus());
         // The caret out of the way of the comparison: at the very start, left of the first glyph.
-        entryOf(*shown.canvas).overlay().select(TextOverlaySelection::at(0));
+        overlayEntryOf(*shown.canvas).overlay().select(TextOverlaySelection::at(0));
         shown.settle();
         const QImage open = shown.canvas->grab(area).toImage();
         shown.saveScreenshot(std::string(c.name) + "-open");
-        const int ink = inkPixels(before);
+        const int ink = overlayInkPixels(before);
         ASSERT_GT(ink, 200);
         // The same glyph pixels: only the caret's column may differ.
-        EXPECT_LT(differingPixels(before, open, 24), 80) << "of " << ink << " ink pixels";
-        EXPECT_NEAR(inkPixels(open), ink, 60);
+        EXPECT_LT(overlayDifferingPixels(before, open, 24), 80) << "of " << ink << " ink pixels";
+        EXPECT_NEAR(overlayInkPixels(open), ink, 60);
     }
 }
 
@@ -178,8 +178,10 @@ TEST(TextOverlayView, CtrlReturnEscapeAndAClickAwayEachCommitOneNamedStep) {
     };
     const Case cases[] = {
         {"Ctrl+Return",
-         [](ShownCanvas& s) { QTest::keyClick(overlayOf(*s.canvas), Qt::Key_Return, Qt::ControlModifier); }},
-        {"Escape", [](ShownCanvas& s) { QTest::keyClick(overlayOf(*s.canvas), Qt::Key_Escape); }},
+         [](ShownCanvas& s) {
+             QTest::keyClick(overlayViewOf(*s.canvas), Qt::Key_Return, Qt::ControlModifier);
+         }},
+        {"Escape", [](ShownCanvas& s) { QTest::keyClick(overlayViewOf(*s.canvas), Qt::Key_Escape); }},
         {"a click away",
          [](ShownCanvas& s) {
              QTest::mouseClick(s.canvas.get(), Qt::LeftButton, {}, {700, 500});
@@ -189,26 +191,26 @@ TEST(TextOverlayView, CtrlReturnEscapeAndAClickAwayEachCommitOneNamedStep) {
         SCOPED_TRACE(c.label);
         ShownCanvas shown({storedText("t", "Edit me", TextEditMode::intrinsic(), 100, 300)}, ToolID::text);
         QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {300, 150});
-        ASSERT_NE(overlayOf(*shown.canvas), nullptr);
-        QTest::keyClicks(overlayOf(*shown.canvas), "Hi there");
-        EXPECT_EQ(shownText(*shown.canvas), "Hi there");
+        ASSERT_NE(overlayViewOf(*shown.canvas), nullptr);
+        QTest::keyClicks(overlayViewOf(*shown.canvas), "Hi there");
+        EXPECT_EQ(overlayShownText(*shown.canvas), "Hi there");
         EXPECT_EQ(shown.store().historyState().undoCount, 0);
         c.commit(shown);
         shown.settle();
-        EXPECT_EQ(overlayOf(*shown.canvas), nullptr);
-        EXPECT_EQ(undoLabel(shown.store()), "Create Text");
-        EXPECT_EQ(lastTextSource(shown.store()), "Hi there");
+        EXPECT_EQ(overlayViewOf(*shown.canvas), nullptr);
+        EXPECT_EQ(overlayUndoLabel(shown.store()), "Create Text");
+        EXPECT_EQ(overlayLastTextSource(shown.store()), "Hi there");
         EXPECT_EQ(shown.session().activeTool(), ToolID::select);
         EXPECT_TRUE(shown.canvas->hasFocus());
 
-        doubleClick(*shown.canvas, {110, 310});
-        ASSERT_NE(overlayOf(*shown.canvas), nullptr);
-        QTest::keyClick(overlayOf(*shown.canvas), Qt::Key_End);
-        QTest::keyClicks(overlayOf(*shown.canvas), "!");
+        overlayDoubleClick(*shown.canvas, {110, 310});
+        ASSERT_NE(overlayViewOf(*shown.canvas), nullptr);
+        QTest::keyClick(overlayViewOf(*shown.canvas), Qt::Key_End);
+        QTest::keyClicks(overlayViewOf(*shown.canvas), "!");
         c.commit(shown);
         shown.settle();
-        EXPECT_EQ(undoLabel(shown.store()), "Edit Text");
-        EXPECT_EQ(storedSource(shown.store(), "t"), "Edit me!");
+        EXPECT_EQ(overlayUndoLabel(shown.store()), "Edit Text");
+        EXPECT_EQ(overlayStoredSource(shown.store(), "t"), "Edit me!");
         EXPECT_EQ(shown.store().historyState().undoCount, 2);
     }
 }
@@ -218,63 +220,63 @@ TEST(TextOverlayView, LabelsRewrapWhileTypedAndEmptiedOrUntypedTextsStoreNothing
         {rectangle("box", 200, 150, 160, 60), storedText("t", "gone", TextEditMode::intrinsic(), 500, 400)});
     shown.session().select({id("box")});
     QTest::keyClick(shown.canvas.get(), Qt::Key_Return);
-    TextOverlayView* overlay = overlayOf(*shown.canvas);
+    TextOverlayView* overlay = overlayViewOf(*shown.canvas);
     ASSERT_NE(overlay, nullptr);
     QTest::keyClicks(overlay, "A label long enough to wrap over several lines");
-    const std::string live = shownText(*shown.canvas);
+    const std::string live = overlayShownText(*shown.canvas);
     EXPECT_GE(std::count(live.begin(), live.end(), '\n'), 2) << live;
     shown.saveScreenshot("text-overlay-label-typing");
     QTest::keyClick(overlay, Qt::Key_Return, Qt::ControlModifier);
     shown.settle();
-    EXPECT_EQ(undoLabel(shown.store()), "Create Label");
+    EXPECT_EQ(overlayUndoLabel(shown.store()), "Create Label");
     const SceneSnapshot snapshot = shown.store().snapshot();
     EXPECT_GT(snapshot.elements.begin()->common().geometry.frame.size().height().value(), 60);
     shown.saveScreenshot("text-overlay-label-committed");
 
     // Emptying an existing text deletes it in one "Edit Text".
-    doubleClick(*shown.canvas, {510, 410});
-    ASSERT_NE(overlayOf(*shown.canvas), nullptr);
-    QTest::keyClick(overlayOf(*shown.canvas), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(overlayOf(*shown.canvas), Qt::Key_Backspace);
-    QTest::keyClick(overlayOf(*shown.canvas), Qt::Key_Escape);
-    EXPECT_EQ(undoLabel(shown.store()), "Edit Text");
+    overlayDoubleClick(*shown.canvas, {510, 410});
+    ASSERT_NE(overlayViewOf(*shown.canvas), nullptr);
+    QTest::keyClick(overlayViewOf(*shown.canvas), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(overlayViewOf(*shown.canvas), Qt::Key_Backspace);
+    QTest::keyClick(overlayViewOf(*shown.canvas), Qt::Key_Escape);
+    EXPECT_EQ(overlayUndoLabel(shown.store()), "Edit Text");
     EXPECT_EQ(shown.store().historyState().undoCount, 2);
     // A new text left empty stores nothing.
     shown.session().selectTool(ToolID::text);
     QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {600, 100});
-    ASSERT_NE(overlayOf(*shown.canvas), nullptr);
-    QTest::keyClick(overlayOf(*shown.canvas), Qt::Key_Escape);
+    ASSERT_NE(overlayViewOf(*shown.canvas), nullptr);
+    QTest::keyClick(overlayViewOf(*shown.canvas), Qt::Key_Escape);
     EXPECT_EQ(shown.store().historyState().undoCount, 2);
-    EXPECT_EQ(overlayOf(*shown.canvas), nullptr);
+    EXPECT_EQ(overlayViewOf(*shown.canvas), nullptr);
 }
 
 TEST(TextOverlayView, TabTypesEightSpacesAndCopyingAWrappedSelectionGivesTheStoredText) {
     ShownCanvas shown({storedText("w", "alpha beta gamma delta", TextEditMode::constrained(70), 100, 100)},
                       ToolID::text);
     QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {400, 300});
-    TextOverlayView* overlay = overlayOf(*shown.canvas);
+    TextOverlayView* overlay = overlayViewOf(*shown.canvas);
     ASSERT_NE(overlay, nullptr);
     QTest::keyClicks(overlay, "ab");
     QTest::keyClick(overlay, Qt::Key_Tab);
-    EXPECT_EQ(shownText(*shown.canvas), "ab        ");
-    EXPECT_EQ(entryOf(*shown.canvas).overlay().surface()->selection, TextOverlaySelection::at(10));
+    EXPECT_EQ(overlayShownText(*shown.canvas), "ab        ");
+    EXPECT_EQ(overlayEntryOf(*shown.canvas).overlay().surface()->selection, TextOverlaySelection::at(10));
     EXPECT_TRUE(overlay->hasFocus());
     QTest::keyClicks(overlay, "c");
-    EXPECT_EQ(shownText(*shown.canvas), "ab        c");
+    EXPECT_EQ(overlayShownText(*shown.canvas), "ab        c");
     QTest::keyClick(overlay, Qt::Key_Escape);
 
-    doubleClick(*shown.canvas, {110, 110});
-    overlay = overlayOf(*shown.canvas);
+    overlayDoubleClick(*shown.canvas, {110, 110});
+    overlay = overlayViewOf(*shown.canvas);
     ASSERT_NE(overlay, nullptr);
-    ASSERT_NE(shownText(*shown.canvas).find('\n'), std::string::npos);
+    ASSERT_NE(overlayShownText(*shown.canvas).find('\n'), std::string::npos);
     QTest::keyClick(overlay, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(overlay, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "alpha beta gamma delta");
     // Cut takes the selection out; paste brings plain characters back.
     QTest::keyClick(overlay, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(shownText(*shown.canvas), "");
+    EXPECT_EQ(overlayShownText(*shown.canvas), "");
     QTest::keyClick(overlay, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(entryOf(*shown.canvas).overlay().edit()->source(), "alpha beta gamma delta");
+    EXPECT_EQ(overlayEntryOf(*shown.canvas).overlay().edit()->source(), "alpha beta gamma delta");
     QTest::keyClick(overlay, Qt::Key_Escape);
 }
 
@@ -291,19 +293,19 @@ TEST(TextOverlayView, UndoInsideTheEditorUndoesTypingAndLeavesTheDocumentsHistor
     });
     shown.canvas->addAction(&undoAction);
     QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {200, 200});
-    TextOverlayView* overlay = overlayOf(*shown.canvas);
+    TextOverlayView* overlay = overlayViewOf(*shown.canvas);
     ASSERT_NE(overlay, nullptr);
     QTest::keyClicks(overlay, "first");
     QTest::keyClick(overlay, Qt::Key_Home);
     QTest::keyClicks(overlay, "the ");
-    EXPECT_EQ(shownText(*shown.canvas), "the first");
+    EXPECT_EQ(overlayShownText(*shown.canvas), "the first");
     QTest::keyClick(overlay, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(shownText(*shown.canvas), "first");
+    EXPECT_EQ(overlayShownText(*shown.canvas), "first");
     EXPECT_EQ(documentUndos, 0);
     QTest::keyClick(overlay, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(shownText(*shown.canvas), "the first");
+    EXPECT_EQ(overlayShownText(*shown.canvas), "the first");
     QTest::keyClick(overlay, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(undoLabel(shown.store()), "Create Text");
+    EXPECT_EQ(overlayUndoLabel(shown.store()), "Create Text");
     // Once the edit is over, Undo is the document's and takes the whole edit away.
     QTest::keyClick(shown.canvas.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(documentUndos, 1);
@@ -313,22 +315,22 @@ TEST(TextOverlayView, UndoInsideTheEditorUndoesTypingAndLeavesTheDocumentsHistor
 TEST(TextOverlayView, AnInputMethodShowsItsMarkedTextAndStoresOnlyWhatItCommits) {
     ShownCanvas shown({}, ToolID::text);
     QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {200, 200});
-    TextOverlayView* overlay = overlayOf(*shown.canvas);
+    TextOverlayView* overlay = overlayViewOf(*shown.canvas);
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_TRUE(overlay->inputMethodQuery(Qt::ImEnabled).toBool());
     QTest::keyClicks(overlay, "a");
-    sendInputMethod(*overlay, "zh", {});
-    sendInputMethod(*overlay, "zhong", {});
-    EXPECT_EQ(shownText(*shown.canvas), "azhong");
-    EXPECT_EQ(entryOf(*shown.canvas).overlay().surface()->markedRange, (TextRange{1, 5}));
+    sendOverlayInputMethod(*overlay, "zh", {});
+    sendOverlayInputMethod(*overlay, "zhong", {});
+    EXPECT_EQ(overlayShownText(*shown.canvas), "azhong");
+    EXPECT_EQ(overlayEntryOf(*shown.canvas).overlay().surface()->markedRange, (TextRange{1, 5}));
     EXPECT_TRUE(overlay->inputMethodQuery(Qt::ImCursorRectangle).toRectF().isValid());
     shown.saveScreenshot("text-overlay-marked-text");
-    sendInputMethod(*overlay, {}, QStringLiteral("中文"));
-    EXPECT_EQ(shownText(*shown.canvas), "a中文");
-    EXPECT_FALSE(entryOf(*shown.canvas).overlay().surface()->markedRange);
+    sendOverlayInputMethod(*overlay, {}, QStringLiteral("中文"));
+    EXPECT_EQ(overlayShownText(*shown.canvas), "a中文");
+    EXPECT_FALSE(overlayEntryOf(*shown.canvas).overlay().surface()->markedRange);
     QTest::keyClick(overlay, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(lastTextSource(shown.store()), "a中文");
+    EXPECT_EQ(overlayLastTextSource(shown.store()), "a中文");
     EXPECT_EQ(shown.store().historyState().undoCount, 1);
 }
 
@@ -349,12 +351,12 @@ TEST(TextOverlayView, RightToLeftCombiningAndCjkTextKeepTheCaretOnCharacterBound
         SCOPED_TRACE(c.label);
         shown.session().selectTool(ToolID::text);
         QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {100, 80 + 100 * row++});
-        TextOverlayView* overlay = overlayOf(*shown.canvas);
+        TextOverlayView* overlay = overlayViewOf(*shown.canvas);
         ASSERT_NE(overlay, nullptr);
-        sendInputMethod(*overlay, {}, c.text);
+        sendOverlayInputMethod(*overlay, {}, c.text);
         const std::u16string units = c.text.toStdU16String();
         const std::vector<std::size_t> boundaries = Text::characterBoundaries(units);
-        const auto caret = [&] { return entryOf(*shown.canvas).overlay().surface()->selection.caret; };
+        const auto caret = [&] { return overlayEntryOf(*shown.canvas).overlay().surface()->selection.caret; };
         // Left from the end visits every character boundary once, backwards.
         std::vector<std::size_t> visited{static_cast<std::size_t>(caret())};
         for (std::size_t step = 0; step + 1 < boundaries.size(); ++step) {
@@ -378,7 +380,7 @@ TEST(TextOverlayView, RightToLeftCombiningAndCjkTextKeepTheCaretOnCharacterBound
                                                                     : c.label[0] == 'C' ? "cjk"
                                                                                         : "emoji"));
         QTest::keyClick(overlay, Qt::Key_Return, Qt::ControlModifier);
-        EXPECT_EQ(undoLabel(shown.store()), "Create Text");
+        EXPECT_EQ(overlayUndoLabel(shown.store()), "Create Text");
     }
 }
 
@@ -397,11 +399,11 @@ TEST(TextOverlayView, AClickOnAnotherWidgetFinishesTheEditAndStillReachesIt) {
     canvas->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->hasFocus(); }, 2000));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, {200, 200});
-    ASSERT_NE(overlayOf(*canvas), nullptr);
-    QTest::keyClicks(overlayOf(*canvas), "kept");
+    ASSERT_NE(overlayViewOf(*canvas), nullptr);
+    QTest::keyClicks(overlayViewOf(*canvas), "kept");
     QTest::mouseClick(field, Qt::LeftButton, {}, {5, 5});
-    EXPECT_EQ(undoLabel(*window.store), "Create Text");
-    EXPECT_FALSE(entryOf(*canvas).hasLiveEdit());
+    EXPECT_EQ(overlayUndoLabel(*window.store), "Create Text");
+    EXPECT_FALSE(overlayEntryOf(*canvas).hasLiveEdit());
     EXPECT_TRUE(field->hasFocus());
     QTest::keyClicks(field, "typed");
     EXPECT_EQ(field->text(), "typed");
@@ -411,21 +413,21 @@ TEST(TextOverlayView, AClickOnAnotherWidgetFinishesTheEditAndStillReachesIt) {
 TEST(TextOverlayView, ARetainedFailureKeepsTheEditOnScreenAndBlocksTheWindowClose) {
     ShownCanvas shown(
         {storedText("t", "Keep", TextEditMode::intrinsic(), 100, 100), rectangle("r", 500, 400, 20, 20)});
-    doubleClick(*shown.canvas, {110, 110});
-    TextOverlayView* overlay = overlayOf(*shown.canvas);
+    overlayDoubleClick(*shown.canvas, {110, 110});
+    TextOverlayView* overlay = overlayViewOf(*shown.canvas);
     ASSERT_NE(overlay, nullptr);
     QTest::keyClick(overlay, Qt::Key_End);
     QTest::keyClicks(overlay, "ing");
     ASSERT_TRUE(shown.store().beginGesture(GestureID{9}, "Move", {GestureTarget::existing(id("r"))}));
     const EditorCanvasClosePreparation preparation = shown.canvas->prepareForClose();
     EXPECT_TRUE(preparation.isBlocked());
-    EXPECT_EQ(overlayOf(*shown.canvas), overlay);
+    EXPECT_EQ(overlayViewOf(*shown.canvas), overlay);
     EXPECT_TRUE(overlay->hasFocus());
-    EXPECT_EQ(shownText(*shown.canvas), "Keeping");
+    EXPECT_EQ(overlayShownText(*shown.canvas), "Keeping");
     shown.saveScreenshot("text-overlay-retained");
     ASSERT_TRUE(shown.store().cancelGesture(GestureID{9}));
     EXPECT_FALSE(shown.canvas->prepareForClose().isBlocked());
-    EXPECT_EQ(storedSource(shown.store(), "t"), "Keeping");
+    EXPECT_EQ(overlayStoredSource(shown.store(), "t"), "Keeping");
 }
 
 } // namespace vantiro
