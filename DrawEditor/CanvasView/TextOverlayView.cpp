@@ -247,7 +247,10 @@ bool TextOverlayView::event(QEvent* event) {
     // The editor's keys win over the window's shortcuts: Undo in the editor undoes typing, not the drawing.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (handleShortcut(key, false) || !key->text().isEmpty() || key->key() == Qt::Key_Escape ||
+        // Typed characters too; a control chord that types nothing of its own (Ctrl+S) stays the window's.
+        const bool types = !key->text().isEmpty() && key->text().front().isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (handleShortcut(key, false) || types || key->key() == Qt::Key_Escape ||
             key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace ||
             key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab) {
             event->accept();

@@ -292,12 +292,22 @@ TEST(TextOverlayView, UndoInsideTheEditorUndoesTypingAndLeavesTheDocumentsHistor
         (void)shown.store().undo();
     });
     shown.canvas->addAction(&undoAction);
+    // A window shortcut the editor has no use for still reaches the window.
+    int saves = 0;
+    QAction saveAction(shown.canvas.get());
+    saveAction.setShortcut(QKeySequence::Save);
+    saveAction.setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(&saveAction, &QAction::triggered, [&] { ++saves; });
+    shown.canvas->addAction(&saveAction);
     QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {200, 200});
     TextOverlayView* overlay = overlayViewOf(*shown.canvas);
     ASSERT_NE(overlay, nullptr);
     QTest::keyClicks(overlay, "first");
     QTest::keyClick(overlay, Qt::Key_Home);
     QTest::keyClicks(overlay, "the ");
+    EXPECT_EQ(overlayShownText(*shown.canvas), "the first");
+    QTest::keyClick(overlay, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
     EXPECT_EQ(overlayShownText(*shown.canvas), "the first");
     QTest::keyClick(overlay, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(overlayShownText(*shown.canvas), "first");
