@@ -133,26 +133,54 @@ void overlayDoubleClick(QWidget& widget, QPoint at) {
 } // namespace
 
 TEST(TextOverlayView, OpensExactlyOverTheDrawnTextAtTheZoomAndTheElementsRotation) {
+    using Open = std::function<void(ShownCanvas&, QPoint)>;
     struct Case {
         const char* name;
         double zoom;
-        double angle;
+        std::vector<Element> scene;
+        // The element whose middle the comparison looks at.
+        std::size_t shownIndex;
+        Open open;
     };
-    const Case cases[] = {{"text-overlay-zoomed", 1.5, 0.0}, {"text-overlay-rotated", 1.25, 0.5}};
+    const Open doubleClick = [](ShownCanvas& s, QPoint at) { overlayDoubleClick(*s.canvas, at); };
+    const Element box = EditorTest::naming(rectangle("box", 150, 100, 220, 90), "lbl");
+    const Case cases[] = {
+        {"text-overlay-zoomed",
+         1.5,
+         {storedText("t", "Glyphs stay put\nwhen editing", TextEditMode::intrinsic(), 120, 90)},
+         0,
+         doubleClick},
+        {"text-overlay-rotated",
+         1.25,
+         {overlayTurned(storedText("t", "Glyphs stay put\nwhen editing", TextEditMode::intrinsic(), 120, 90),
+                        0.5)},
+         0,
+         doubleClick},
+        {"text-overlay-label",
+         1.5,
+         {box, EditorTest::storedLabel("lbl", box, "A label that wraps in its box")},
+         0,
+         [](ShownCanvas& s, QPoint) {
+             s.session().select({id("box")});
+             s.settle();
+             QTest::keyClick(s.canvas.get(), Qt::Key_Return);
+         }},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Element text = overlayTurned(
-            storedText("t", "Glyphs stay put\nwhen editing", TextEditMode::intrinsic(), 120, 90), c.angle);
-        ShownCanvas shown({text});
+        ShownCanvas shown(c.scene);
         shown.window.viewportState->setViewport(EditorTest::viewport(0, 0, c.zoom));
+        if (c.scene.size() > 1)
+            shown.session().select({id("box")});
         shown.settle();
+        const Element& text = c.scene[c.shownIndex];
         const QPoint centre = overlayCentreInView(*shown.canvas, text);
         const QRect area =
             QRect(centre, centre).adjusted(-200, -120, 200, 120).intersected(shown.canvas->rect());
         const QImage before = shown.canvas->grab(area).toImage();
         shown.saveScreenshot(std::string(c.name) + "-before");
 
-        overlayDoubleClick(*shown.canvas, centre);
+        c.open(shown, centre);
         ASSERT_TRUE(overlayEntryOf(*shown.canvas).hasLiveEdit());
         TextOverlayView* overlay = overlayViewOf(*shown.canvas);
         ASSERT_NE(overlay, nullptr);
