@@ -303,3 +303,26 @@ TEST(TextOverlayController, CopyingAWrappedSelectionGivesTheStoredTextWithoutThe
               "one two three four five");
     EXPECT_EQ(c.overlay().sourceText({0, 0}), std::nullopt);
 }
+
+TEST(TextOverlayController, ATextThatNoLongerLaysOutIsTakenBackAndItsFinishStaysOpen) {
+    const auto engine = switchableLayout();
+    TextCanvas c({overlayStored("t", "abc")}, ToolID::select, engine);
+    c.canvas.press(110, 60, {}, 2);
+    ASSERT_TRUE(c.overlay().isEditing());
+    c.overlay().select(TextOverlaySelection::at(3));
+    type(c.overlay(), "d");
+    engine->fails = true;
+    // The rejected keystroke disappears from the view; the edit goes on.
+    type(c.overlay(), "e");
+    EXPECT_EQ(c.shown(), "abcd");
+    EXPECT_EQ(c.overlay().surface()->selection, TextOverlaySelection::at(4));
+    EXPECT_TRUE(c.overlay().isEditing());
+    // Its finish cannot derive the element: the edit stays, and a close is refused as a derivation failure.
+    EXPECT_EQ(c.entry->finishForClose(),
+              EditorCanvasLifecycle::TextEditSettlement::retainedAfterDerivationFailure);
+    EXPECT_TRUE(c.overlay().isEditing());
+    EXPECT_EQ(c.store().historyState().undoCount, 0);
+    engine->fails = false;
+    c.overlay().command(TextOverlayCommand::finish);
+    EXPECT_EQ(overlayStoredSource(c.store(), "t"), "abcd");
+}
