@@ -1,17 +1,15 @@
 // The in-place text editor as the canvas sees it: a press that may start or end an edit, Return editing the
 // selected shape's label, and the finishing of a live edit when the pointer goes elsewhere, the window
-// closes or the canvas goes away. The overlay controller stands behind it; until it is installed the
-// canvas edits no text.
+// closes or the canvas goes away. The overlay controller stands behind it (CanvasTextEntry); a canvas
+// without a route edits no text.
 #pragma once
 
 #include "DrawEditor/Gestures/GestureModifiers.hpp"
 #include "DrawEditor/Lifecycle/EditorCanvasLifecycle.hpp"
+#include "DrawEditor/TextOverlay/TextEditFinishReason.hpp"
 #include "DrawGeometry/Point.hpp"
 
 namespace vantiro {
-
-// Why a live text edit is finished.
-enum class TextEditFinishReason { clickAway, windowClose, teardown };
 
 class CanvasTextEditingRoute {
 public:

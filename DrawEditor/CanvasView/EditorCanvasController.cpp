@@ -501,6 +501,22 @@ void EditorCanvasController::paste() {
         actions->paste();
 }
 
+bool EditorCanvasController::isEditActionEnabled(EditAction action) const {
+    if (action == EditAction::other)
+        return true;
+    const std::shared_ptr<CanvasClipboardActions> actions = clipboardActions_.lock();
+    if (!actions)
+        return false;
+    switch (action) {
+    case EditAction::copy:
+        return actions->canCopy();
+    case EditAction::cut:
+        return actions->canCut();
+    default:
+        return actions->canPaste();
+    }
+}
+
 // MARK: focus and lifecycle
 
 void EditorCanvasController::focusIn() {

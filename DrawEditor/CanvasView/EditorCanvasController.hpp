@@ -99,6 +99,10 @@ public:
     void scroll(const CanvasScrollEvent& event);
     void magnify(Point anchor, double magnification);
 
+    // Menu validation of the edit actions: Copy, Cut and Paste follow the attached clipboard actions
+    // (disabled when none are attached); the canvas enables every other item.
+    enum class EditAction { copy, cut, paste, other };
+    bool isEditActionEnabled(EditAction action) const;
     // Edit actions from the menus. selectAll answers false when the registry has no such command.
     bool selectAll();
     void copy();

@@ -1,5 +1,8 @@
 #include "DrawEditor/CanvasView/EditorCanvasView.hpp"
 
+#include "DrawEditor/CanvasView/CanvasTextEntry.hpp"
+#include "DrawEditor/CanvasView/TextOverlayView.hpp"
+
 #include "DrawEditor/Ink/QtInkPointerReading.hpp"
 #include "DrawEditor/SelectTool/RotationCursor.hpp"
 
@@ -109,6 +112,7 @@ EditorCanvasView::EditorCanvasView(EditorCanvasCollaborators collaborators, Exec
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TabletTracking);
+    controller_->setTextEditingRoute(std::make_unique<CanvasTextEntry>(*controller_, textOverlayHost()));
     relayout();
 }
 
@@ -534,6 +538,10 @@ void EditorCanvasView::focusOutEvent(QFocusEvent* event) {
 void EditorCanvasView::takeKeyboardFocus() {
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
+}
+
+std::unique_ptr<TextOverlayDisplay> EditorCanvasView::makeDisplay(TextOverlayController& controller) {
+    return TextOverlayView::makeDisplay(*this, controller);
 }
 
 QCursor EditorCanvasView::cursorFor(const CanvasCursor& cursor) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "DrawEditor/CanvasView/EditorCanvasController.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayDisplay.hpp"
 
 #include <QImage>
 #include <QPointF>
@@ -19,7 +20,7 @@ class QPainter;
 
 namespace vantiro {
 
-class EditorCanvasView final : public QWidget, private EditorCanvasHost {
+class EditorCanvasView final : public QWidget, private EditorCanvasHost, private TextOverlayHost {
     Q_OBJECT
 
 public:
@@ -33,6 +34,9 @@ public:
 
     EditorCanvasController& controller() { return *controller_; }
     const EditorCanvasController& controller() const { return *controller_; }
+
+    // The host of the in-place text editor's view, for a text route of a caller's own.
+    TextOverlayHost& textOverlayHost() { return *this; }
 
     void setClipboardActions(std::weak_ptr<CanvasClipboardActions> actions);
     void setExportActions(std::weak_ptr<CanvasExportActions> actions);
@@ -87,6 +91,9 @@ private:
     void setCursor(const CanvasCursor& cursor) override;
     void requestLayerDisplay(std::size_t layer) override;
     void takeKeyboardFocus() override;
+    std::unique_ptr<TextOverlayDisplay> makeDisplay(TextOverlayController& controller) override;
+    bool overlayHostHasFocus() const override { return hasFocus(); }
+    void focusOverlayHost() override { setFocus(Qt::OtherFocusReason); }
 
     void relayout();
     // Draws the layer into its image; returns the device pixels that changed (the whole image unless

@@ -1,7 +1,7 @@
 #include "DrawEditor/Text/TextEditingSession.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayController.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
-#include "tests/DrawEditor/Text/TextEditStoreDriver.hpp"
 #include "tests/DrawEditor/Text/TextEditTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ const Element& committed(const EditorStore& store, const std::string& identifier
 
 } // namespace
 
-TEST(TextEditStoreDriver, AFinishedEditIsOneNamedUndoStepThatUndoes) {
+TEST(TextOverlayCarryOut, AFinishedEditIsOneNamedUndoStepThatUndoes) {
     const Element box = naming(rectangle("box", 0, 0, 100, 40), "t");
     const Element other = rectangle("o", 200, 0, 10, 10);
     const std::string tall = "one two three four five six seven eight nine ten";
@@ -122,7 +122,7 @@ TEST(TextEditStoreDriver, AFinishedEditIsOneNamedUndoStepThatUndoes) {
         const auto intent = session->finish();
         ASSERT_TRUE(intent);
         ASSERT_TRUE(session->isTargetCurrent(store->snapshot().elements));
-        const auto carried = carryOut(*store, *intent);
+        const auto carried = TextOverlayController::carryOut(*store, *intent);
         ASSERT_TRUE(carried);
         session->close();
 

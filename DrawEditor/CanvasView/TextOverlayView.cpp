@@ -1,0 +1,586 @@
+#include "DrawEditor/CanvasView/TextOverlayView.hpp"
+
+#include "DrawEditor/TextOverlay/TextOverlayCaretGeometry.hpp"
+#include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vantiro {
+
+namespace Caret = TextOverlayCaretGeometry;
+
+namespace {
+
+// Room around the text for the caret and the ink that leaves the frame, in view points.
+constexpr double margin = 3;
+
+cairo_matrix_t cairoMatrix(const AffineTransform2D& transform) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, transform.m11.value(), transform.m12.value(), transform.m21.value(),
+                      transform.m22.value(), transform.tx.value(), transform.ty.value());
+    return matrix;
+}
+
+// The box's geometry to view points: the element's transform, then the canvas's.
+cairo_matrix_t boxToView(const TextOverlayPlacement& placement) {
+    const cairo_matrix_t element = cairoMatrix(placement.boxToScene);
+    const cairo_matrix_t canvas = cairoMatrix(placement.sceneToView);
+    cairo_matrix_t product;
+    cairo_matrix_multiply(&product, &element, &canvas);
+    return product;
+}
+
+// The view the controller owns: dropping it takes the widget away once the event loop comes back, so
+// that a finish started from inside one of the widget's own events never deletes it under itself.
+class OverlayDisplay final : public TextOverlayDisplay {
+public:
+    explicit OverlayDisplay(TextOverlayView* view) : view_(view) {}
+    ~OverlayDisplay() override {
+        if (!view_)
+            return;
+        view_->detachController();
+        view_->hide();
+        view_->deleteLater();
+    }
+
+    void surfaceDidChange() override {
+        if (view_)
+            view_->update();
+    }
+    void place(const TextOverlayPlacement& placement) override {
+        if (view_)
+            view_->place(placement);
+    }
+    void takeFocus() override {
+        if (view_)
+            view_->setFocus(Qt::OtherFocusReason);
+    }
+    void replayPress(Point atView) override {
+        if (view_)
+            view_->placeCaret(QPointF(atView.x.value(), atView.y.value()));
+    }
+
+private:
+    QPointer<TextOverlayView> view_;
+};
+
+} // namespace
+
+TextOverlayView::TextOverlayView(QWidget& canvas, TextOverlayController& controller)
+    : QWidget(&canvas), controller_(&controller), canvas_(canvas) {
+    setObjectName(accessibleEditorName);
+    setAccessibleName(accessibleEditorName);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    qApp->installEventFilter(this);
+    show();
+}
+
+TextOverlayView::~TextOverlayView() {
+    qApp->removeEventFilter(this);
+}
+
+std::unique_ptr<TextOverlayDisplay> TextOverlayView::makeDisplay(QWidget& canvas,
+                                                                 TextOverlayController& controller) {
+    return std::make_unique<OverlayDisplay>(new TextOverlayView(canvas, controller));
+}
+
+void TextOverlayView::detachController() {
+    controller_ = nullptr;
+    qApp->removeEventFilter(this);
+}
+
+const TextOverlaySurface* TextOverlayView::surface() const {
+    if (controller_ == nullptr || !controller_->surface())
+        return nullptr;
+    return &*controller_->surface();
+}
+
+// MARK: placement and drawing
+
+void TextOverlayView::place(const TextOverlayPlacement& placement) {
+    placement_ = placement;
+    const TextOverlaySurface* shown = surface();
+    std::array<std::pair<double, double>, 8> corners{
+        {{0, 0}, {placement.width, 0}, {placement.width, placement.height}, {0, placement.height}}};
+    std::size_t count = 4;
+    if (shown && shown->layout.inkBounds) {
+        const Rect& ink = *shown->layout.inkBounds;
+        corners[4] = {ink.minX().value(), ink.minY().value()};
+        corners[5] = {ink.maxX().value(), ink.minY().value()};
+        corners[6] = {ink.maxX().value(), ink.maxY().value()};
+        corners[7] = {ink.minX().value(), ink.maxY().value()};
+        count = 8;
+    }
+    const cairo_matrix_t matrix = boxToView(placement);
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (std::size_t index = 0; index < count; ++index) {
+        double x = corners[index].first;
+        double y = corners[index].second;
+        cairo_matrix_transform_point(&matrix, &x, &y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
+        return;
+    const int left = static_cast<int>(std::floor(minX - margin));
+    const int top = static_cast<int>(std::floor(minY - margin));
+    const int right = static_cast<int>(std::ceil(maxX + margin));
+    const int bottom = static_cast<int>(std::ceil(maxY + margin));
+    setGeometry(left, top, std::max(1, right - left), std::max(1, bottom - top));
+    update();
+}
+
+std::optional<Point> TextOverlayView::boxPoint(QPointF canvasPoint) const {
+    if (!placement_)
+        return std::nullopt;
+    cairo_matrix_t matrix = boxToView(*placement_);
+    if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    double x = canvasPoint.x();
+    double y = canvasPoint.y();
+    cairo_matrix_transform_point(&matrix, &x, &y);
+    return Point::make(x, y);
+}
+
+QRectF TextOverlayView::caretRect() const {
+    const TextOverlaySurface* shown = surface();
+    if (!shown || !placement_)
+        return {};
+    const Caret::CaretPlace place = Caret::caret(shown->layout, shown->selection.caret);
+    const cairo_matrix_t matrix = boxToView(*placement_);
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const double y : {place.top, place.bottom}) {
+        double px = place.x;
+        double py = y;
+        cairo_matrix_transform_point(&matrix, &px, &py);
+        minX = std::min(minX, px);
+        minY = std::min(minY, py);
+        maxX = std::max(maxX, px);
+        maxY = std::max(maxY, py);
+    }
+    return QRectF(QPointF(minX, minY), QPointF(maxX + 1, maxY)).translated(-QPointF(pos()));
+}
+
+void TextOverlayView::paintEvent(QPaintEvent* event) {
+    const TextOverlaySurface* shown = surface();
+    // Only what is exposed is drawn: a long text's overlay reaches far beyond the canvas.
+    const QRect exposed = event->rect().intersected(rect());
+    if (!shown || !placement_ || exposed.isEmpty())
+        return;
+    const double scale = devicePixelRatioF();
+    QImage image(QSize(static_cast<int>(std::ceil(exposed.width() * scale)),
+                       static_cast<int>(std::ceil(exposed.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return;
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
+    // Qt's premultiplied ARGB32 is Cairo's ARGB32; drawn the way the canvas draws its layers, so that the
+    // glyphs land on the same pixels.
+    cairo_surface_t* target =
+        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
+                                            static_cast<int>(image.bytesPerLine()));
+    cairo_surface_set_device_scale(target, scale, scale);
+    cairo_t* context = cairo_create(target);
+    cairo_translate(context, -x() - exposed.x(), -y() - exposed.y());
+    const cairo_matrix_t canvas = cairoMatrix(placement_->sceneToView);
+    cairo_transform(context, &canvas);
+    const cairo_matrix_t element = cairoMatrix(placement_->boxToScene);
+    cairo_transform(context, &element);
+
+    const TextLayout& layout = shown->layout;
+    const TextRange selected = shown->selection.range();
+    if (selected.length > 0 && hasFocus()) {
+        const QColor highlight = palette().color(QPalette::Highlight);
+        cairo_set_source_rgba(context, highlight.redF(), highlight.greenF(), highlight.blueF(), 0.35);
+        for (const Caret::SelectionBand& band :
+             Caret::selectionBands(layout, selected.location, selected.upperBound()))
+            cairo_rectangle(context, band.minX, band.top, band.maxX - band.minX, band.bottom - band.top);
+        cairo_fill(context);
+    }
+    TextLayoutDrawing::draw(layout, context, shown->drawnColor());
+    const double hairline = 1 / std::max(placement_->zoom, 1e-6);
+    const RenderColor ink = shown->drawnColor();
+    if (shown->markedRange) {
+        cairo_set_source_rgba(context, ink.red, ink.green, ink.blue, std::max(ink.alpha, 0.5));
+        cairo_set_line_width(context, hairline);
+        for (const Caret::SelectionBand& band :
+             Caret::selectionBands(layout, shown->markedRange->location, shown->markedRange->upperBound())) {
+            cairo_move_to(context, band.minX, band.bottom);
+            cairo_line_to(context, band.maxX, band.bottom);
+        }
+        cairo_stroke(context);
+    }
+    if (hasFocus() && selected.length == 0) {
+        const Caret::CaretPlace place = Caret::caret(layout, shown->selection.caret);
+        cairo_set_source_rgba(context, ink.red, ink.green, ink.blue, 1);
+        cairo_rectangle(context, place.x, place.top, hairline, place.bottom - place.top);
+        cairo_fill(context);
+    }
+    cairo_destroy(context);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    QPainter painter(this);
+    painter.drawImage(QPointF(exposed.topLeft()), image);
+}
+
+// MARK: keys
+
+bool TextOverlayView::event(QEvent* event) {
+    // The editor's keys win over the window's shortcuts: Undo in the editor undoes typing, not the drawing.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Typed characters too; a control chord that types nothing of its own (Ctrl+S) stays the window's.
+        const bool types = !key->text().isEmpty() && key->text().front().isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (handleShortcut(key, false) || types || key->key() == Qt::Key_Escape ||
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace ||
+            key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool TextOverlayView::focusNextPrevChild(bool) {
+    // Tab is typed, not a move to the next control.
+    return false;
+}
+
+bool TextOverlayView::handleShortcut(QKeyEvent* event, bool perform) {
+    const TextOverlaySurface* shown = surface();
+    if (!shown)
+        return false;
+    const std::u16string& text = shown->text;
+    const std::int64_t caret = shown->selection.caret;
+    const TextLayout& layout = shown->layout;
+    const auto verticalX = [&] { return verticalMoveX_.value_or(Caret::caret(layout, caret).x); };
+    struct Move {
+        QKeySequence::StandardKey key;
+        QKeySequence::StandardKey extending;
+        std::function<std::int64_t()> target;
+    };
+    const Move moves[] = {
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar,
+         [&] {
+             return shown->selection.isEmpty() ? Caret::nextCharacter(text, caret)
+                                               : shown->selection.range().upperBound();
+         }},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+         [&] {
+             return shown->selection.isEmpty() ? Caret::previousCharacter(text, caret)
+                                               : shown->selection.range().location;
+         }},
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
+         [&] { return Caret::nextWord(text, caret); }},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
+         [&] { return Caret::previousWord(text, caret); }},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
+         [&] { return Caret::lineStart(layout, caret); }},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine,
+         [&] { return Caret::lineEnd(layout, caret); }},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+         [] { return std::int64_t(0); }},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+         [&] { return static_cast<std::int64_t>(text.size()); }},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
+         [&] { return Caret::lineAbove(layout, caret, verticalX()); }},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine,
+         [&] { return Caret::lineBelow(layout, caret, verticalX()); }},
+    };
+    for (const Move& move : moves) {
+        const bool plain = event->matches(move.key);
+        if (!plain && !event->matches(move.extending))
+            continue;
+        if (perform) {
+            const bool vertical =
+                move.key == QKeySequence::MoveToPreviousLine || move.key == QKeySequence::MoveToNextLine;
+            const double x = verticalX();
+            moveCaret(move.target(), !plain);
+            if (vertical)
+                verticalMoveX_ = x;
+        }
+        return true;
+    }
+    using Action = std::pair<QKeySequence::StandardKey, std::function<void()>>;
+    const Action actions[] = {
+        {QKeySequence::Undo, [this] { controller_->undo(); }},
+        {QKeySequence::Redo, [this] { controller_->redo(); }},
+        {QKeySequence::Copy, [this] { copy(); }},
+        {QKeySequence::Cut, [this] { cut(); }},
+        {QKeySequence::Paste, [this] { paste(); }},
+        {QKeySequence::SelectAll, [this] { selectAll(); }},
+        {QKeySequence::DeleteStartOfWord,
+         [&] {
+             const TextRange range = shown->selection.isEmpty()
+                                         ? TextRange{Caret::previousWord(text, caret), 0}
+                                         : shown->selection.range();
+             const std::int64_t end = shown->selection.isEmpty() ? caret : range.upperBound();
+             controller_->replaceDisplayText({range.location, end - range.location}, u"");
+         }},
+        {QKeySequence::DeleteEndOfWord,
+         [&] {
+             const TextRange range = shown->selection.isEmpty()
+                                         ? TextRange{caret, Caret::nextWord(text, caret) - caret}
+                                         : shown->selection.range();
+             controller_->replaceDisplayText(range, u"");
+         }},
+    };
+    for (const auto& [key, action] : actions)
+        if (event->matches(key)) {
+            if (perform)
+                action();
+            return true;
+        }
+    return false;
+}
+
+void TextOverlayView::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    const TextOverlaySurface* shown = surface();
+    if (!shown)
+        return;
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && (event->modifiers() & Qt::ControlModifier)) {
+        controller_->command(TextOverlayCommand::finish);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        controller_->command(TextOverlayCommand::cancel);
+        return;
+    }
+    const bool isVertical =
+        event->matches(QKeySequence::MoveToPreviousLine) || event->matches(QKeySequence::MoveToNextLine) ||
+        event->matches(QKeySequence::SelectPreviousLine) || event->matches(QKeySequence::SelectNextLine);
+    if (!isVertical)
+        verticalMoveX_.reset();
+    if (handleShortcut(event, true))
+        return;
+    const std::u16string& text = shown->text;
+    const TextOverlaySelection selection = shown->selection;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        TextRange range = selection.range();
+        if (selection.isEmpty()) {
+            const std::int64_t other = event->key() == Qt::Key_Backspace
+                                           ? Caret::previousCharacter(text, selection.caret)
+                                           : Caret::nextCharacter(text, selection.caret);
+            range = {std::min(other, selection.caret), std::abs(other - selection.caret)};
+        }
+        if (range.length > 0)
+            controller_->replaceDisplayText(range, u"");
+        return;
+    }
+    if (isReturn) {
+        insert(QStringLiteral("\n"));
+        return;
+    }
+    if (event->key() == Qt::Key_Tab) {
+        insert(QStringLiteral("\t"));
+        return;
+    }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.front().isPrint())
+        insert(typed);
+}
+
+void TextOverlayView::insert(const QString& text) {
+    const TextOverlaySurface* shown = surface();
+    if (!shown)
+        return;
+    controller_->replaceDisplayText(shown->selection.range(), text.toStdU16String());
+}
+
+void TextOverlayView::moveCaret(std::int64_t offset, bool extending) {
+    const TextOverlaySurface* shown = surface();
+    if (!shown)
+        return;
+    controller_->select({extending ? shown->selection.anchor : offset, offset});
+}
+
+// MARK: clipboard
+
+void TextOverlayView::copy() {
+    const TextOverlaySurface* shown = surface();
+    if (!shown || shown->selection.isEmpty())
+        return;
+    const TextRange range = shown->selection.range();
+    const std::optional<std::string> source = controller_->sourceText(range);
+    // The stored text, not the displayed one: a wrapped line's break is not part of it.
+    const QString copied =
+        source && !source->empty()
+            ? QString::fromStdString(*source)
+            : QString::fromStdU16String(shown->text.substr(static_cast<std::size_t>(range.location),
+                                                           static_cast<std::size_t>(range.length)));
+    QGuiApplication::clipboard()->setText(copied);
+}
+
+void TextOverlayView::cut() {
+    const TextOverlaySurface* shown = surface();
+    if (!shown || shown->selection.isEmpty())
+        return;
+    copy();
+    controller_->replaceDisplayText(shown->selection.range(), u"");
+}
+
+void TextOverlayView::paste() {
+    // Plain characters only, whatever else the clipboard holds.
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        insert(text);
+}
+
+void TextOverlayView::selectAll() {
+    const TextOverlaySurface* shown = surface();
+    if (shown)
+        controller_->select({0, static_cast<std::int64_t>(shown->text.size())});
+}
+
+// MARK: input method
+
+void TextOverlayView::inputMethodEvent(QInputMethodEvent* event) {
+    const TextOverlaySurface* shown = surface();
+    if (!shown) {
+        event->ignore();
+        return;
+    }
+    const QString commit = event->commitString();
+    const QString preedit = event->preeditString();
+    TextRange range = shown->markedRange.value_or(shown->selection.range());
+    if (!shown->markedRange && (event->replacementStart() != 0 || event->replacementLength() != 0)) {
+        const std::int64_t start =
+            std::clamp<std::int64_t>(shown->selection.caret + event->replacementStart(), 0,
+                                     static_cast<std::int64_t>(shown->text.size()));
+        range = {start, std::min<std::int64_t>(event->replacementLength(),
+                                               static_cast<std::int64_t>(shown->text.size()) - start)};
+    }
+    if (!commit.isEmpty()) {
+        controller_->replaceDisplayText(range, commit.toStdU16String());
+        if (!preedit.isEmpty() && surface())
+            controller_->replaceDisplayText(surface()->selection.range(), preedit.toStdU16String(), true);
+    } else if (shown->markedRange || !preedit.isEmpty()) {
+        controller_->replaceDisplayText(range, preedit.toStdU16String(), true);
+    }
+    event->accept();
+}
+
+QVariant TextOverlayView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const TextOverlaySurface* shown = surface();
+    if (!shown)
+        return QWidget::inputMethodQuery(query);
+    const QString text = QString::fromStdU16String(shown->text);
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return caretRect();
+    case Qt::ImCursorPosition:
+        return static_cast<int>(shown->selection.caret);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(shown->selection.anchor);
+    case Qt::ImSurroundingText:
+        return text;
+    case Qt::ImCurrentSelection: {
+        const TextRange range = shown->selection.range();
+        return text.mid(static_cast<int>(range.location), static_cast<int>(range.length));
+    }
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+// MARK: pointer and focus
+
+void TextOverlayView::placeCaret(QPointF canvasPoint) {
+    const TextOverlaySurface* shown = surface();
+    const std::optional<Point> local = boxPoint(canvasPoint);
+    if (!shown || !local)
+        return;
+    const std::int64_t offset = Caret::offsetAt(shown->layout, *local);
+    controller_->select(TextOverlaySelection::at(offset));
+}
+
+void TextOverlayView::mousePressEvent(QMouseEvent* event) {
+    const TextOverlaySurface* shown = surface();
+    const QPointF canvasPoint = event->position() + QPointF(pos());
+    const std::optional<Point> local = boxPoint(canvasPoint);
+    const double slack = placement_ ? margin / std::max(placement_->zoom, 1e-6) : 0;
+    // A press beside the text belongs to the canvas, which finishes the edit.
+    if (!shown || !local || event->button() != Qt::LeftButton || local->x.value() < -slack ||
+        local->y.value() < -slack || local->x.value() > placement_->width + slack ||
+        local->y.value() > placement_->height + slack) {
+        event->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const std::int64_t offset = Caret::offsetAt(shown->layout, *local);
+    controller_->select(
+        {(event->modifiers() & Qt::ShiftModifier) ? shown->selection.anchor : offset, offset});
+}
+
+void TextOverlayView::mouseMoveEvent(QMouseEvent* event) {
+    const TextOverlaySurface* shown = surface();
+    const std::optional<Point> local = boxPoint(event->position() + QPointF(pos()));
+    if (!shown || !local || !(event->buttons() & Qt::LeftButton))
+        return;
+    controller_->select({shown->selection.anchor, Caret::offsetAt(shown->layout, *local)});
+}
+
+void TextOverlayView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const TextOverlaySurface* shown = surface();
+    const std::optional<Point> local = boxPoint(event->position() + QPointF(pos()));
+    if (!shown || !local) {
+        event->ignore();
+        return;
+    }
+    const std::int64_t offset = Caret::offsetAt(shown->layout, *local);
+    const std::int64_t end = Caret::nextWord(shown->text, offset);
+    controller_->select({Caret::previousWord(shown->text, end), end});
+}
+
+void TextOverlayView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+    const Qt::FocusReason reason = event->reason();
+    // The window going inactive or a popup keeps the edit; a press on the canvas finishes it there.
+    if (controller_ == nullptr || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return;
+    if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == &canvas_)
+        return;
+    controller_->focusLost();
+}
+
+bool TextOverlayView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || controller_ == nullptr || !watched->isWidgetType())
+        return false;
+    auto* press = static_cast<QMouseEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (press->button() != Qt::LeftButton || widget->window() != canvas_.window() || widget == &canvas_ ||
+        canvas_.isAncestorOf(widget))
+        return false;
+    // A press in the same window outside the canvas: the edit finishes, and the press goes on unless the
+    // edit had to stay open.
+    return !controller_->pressOutsideCanvas();
+}
+
+} // namespace vantiro
