@@ -42,43 +42,65 @@ std::string zlibHeader(int level) {
     return {static_cast<char>(header >> 8), static_cast<char>(header & 0xff)};
 }
 
-std::optional<std::string> deflatePiece(const std::vector<std::uint8_t>& input, int level, bool last) {
-    z_stream stream{};
-    // Raw deflate: the sink writes the stream's header and trailer once around every band's piece.
-    if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK)
-        return std::nullopt;
-    std::string out;
-    bool ok = true;
-    try {
-        // The flush's empty stored block and the stream's end fit in the slack.
-        out.resize(deflateBound(&stream, static_cast<uLong>(input.size())) + 64);
-        stream.next_in = const_cast<Bytef*>(input.data());
-        stream.avail_in = static_cast<uInt>(input.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(out.size());
-        for (;;) {
-            const int status = deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
-            if (status == Z_STREAM_ERROR) {
-                ok = false;
-                break;
-            }
-            // A flush is complete once it leaves room; the last piece once the stream has ended.
-            if (last ? status == Z_STREAM_END : stream.avail_out > 0)
-                break;
-            const std::size_t used = stream.total_out;
-            out.resize(out.size() * 2);
-            stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-            stream.avail_out = static_cast<uInt>(out.size() - used);
-        }
-        out.resize(stream.total_out);
-    } catch (...) {
-        ok = false;
+// A band's piece of the stream: its rows filtered one at a time and fed to a raw deflate (the sink writes
+// the stream's header and trailer once around every band's piece), with the Adler-32 of the filtered bytes.
+// Nothing of the band's size is held besides its pixels.
+class BandDeflater {
+public:
+    explicit BandDeflater(int level) {
+        started_ = deflateInit2(&stream_, level, Z_DEFLATED, -15, 8, Z_FILTERED) == Z_OK;
     }
-    deflateEnd(&stream);
-    if (!ok)
-        return std::nullopt;
-    return out;
-}
+    BandDeflater(const BandDeflater&) = delete;
+    BandDeflater& operator=(const BandDeflater&) = delete;
+    ~BandDeflater() {
+        if (started_)
+            deflateEnd(&stream_);
+    }
+
+    std::optional<PNGEncodedBand> encode(const PNGBandImage& image, bool last) {
+        if (!started_)
+            return std::nullopt;
+        const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+        std::vector<std::uint8_t> filtered(rowBytes + 1);
+        uLong checksum = adler32_z(0, nullptr, 0);
+        for (std::int64_t y = 0; y < image.band.rows; ++y) {
+            const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+            PNGRowFilter::filterRow(row, y == 0 ? nullptr : row - rowBytes, image.width, filtered.data());
+            checksum = adler32_z(checksum, filtered.data(), filtered.size());
+            if (!feed(filtered.data(), filtered.size(), Z_NO_FLUSH))
+                return std::nullopt;
+        }
+        // A full flush ends the piece on a byte boundary with nothing carried into the next; the last
+        // band ends the stream.
+        if (!feed(nullptr, 0, last ? Z_FINISH : Z_FULL_FLUSH))
+            return std::nullopt;
+        return PNGEncodedBand{image.band, std::move(out_), static_cast<std::uint32_t>(checksum),
+                              static_cast<std::int64_t>(filtered.size()) * image.band.rows};
+    }
+
+private:
+    bool feed(const std::uint8_t* data, std::size_t length, int flush) {
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(length);
+        for (;;) {
+            stream_.next_out = buffer_.data();
+            stream_.avail_out = static_cast<uInt>(buffer_.size());
+            const int status = deflate(&stream_, flush);
+            if (status == Z_STREAM_ERROR)
+                return false;
+            out_.append(reinterpret_cast<const char*>(buffer_.data()), buffer_.size() - stream_.avail_out);
+            // Done once deflate leaves room: it has taken the input and, for a flush, written all of it;
+            // the stream's end is done when deflate says so.
+            if (flush == Z_FINISH ? status == Z_STREAM_END : stream_.avail_out > 0)
+                return true;
+        }
+    }
+
+    z_stream stream_{};
+    bool started_ = false;
+    std::array<Bytef, 64 * 1024> buffer_{};
+    std::string out_;
+};
 
 class DeflatePNGDataSink final : public PNGDataSink {
 public:
@@ -113,19 +135,11 @@ public:
         if (image.width != width_ || band.rows < 1 || band.top < 0 || band.top + band.rows > height_ ||
             image.pixels.size() != static_cast<std::size_t>(image.width * 4 * band.rows))
             return std::nullopt;
-        std::vector<std::uint8_t> filtered;
         try {
-            PNGRowFilter::filterBand(image.pixels.data(), image.width, band.rows, filtered);
+            return std::make_unique<BandDeflater>(level_)->encode(image, band.top + band.rows == height_);
         } catch (...) {
             return std::nullopt;
         }
-        std::optional<std::string> deflated = deflatePiece(filtered, level_, band.top + band.rows == height_);
-        if (!deflated)
-            return std::nullopt;
-        const auto checksum =
-            static_cast<std::uint32_t>(adler32_z(adler32_z(0, nullptr, 0), filtered.data(), filtered.size()));
-        return PNGEncodedBand{band, std::move(*deflated), checksum,
-                              static_cast<std::int64_t>(filtered.size())};
     }
 
     bool write(const PNGEncodedBand& piece) override {

@@ -5,18 +5,15 @@
 // do not read the row above, so that no band reads another's pixels.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace vantiro {
 
 namespace PNGRowFilter {
 
-// Appends the `rows` rows of `width` pixels at `pixels` (rows packed, 4 bytes a pixel) to `out`, filtered,
-// each row 1 + 4 × width bytes.
-void filterBand(const std::uint8_t* pixels, std::int64_t width, std::int64_t rows,
-                std::vector<std::uint8_t>& out);
+// Writes the row of `width` pixels (4 bytes each) filtered to `out`: its filter type, then 4 × width bytes.
+// `above` is the row above in the same band, or null for a band's first row.
+void filterRow(const std::uint8_t* row, const std::uint8_t* above, std::int64_t width, std::uint8_t* out);
 
 } // namespace PNGRowFilter
 
