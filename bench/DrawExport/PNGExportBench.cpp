@@ -115,7 +115,7 @@ double pngBenchLargeScale() {
 }
 
 double pngBenchExportSeconds(int threads, const PreparedExportDocument& prepared = pngBenchPrepared(),
-                             double scale = 2, std::int64_t* pixels = nullptr) {
+                             double scale = 2, std::int64_t* pixels = nullptr, std::size_t* bytes = nullptr) {
     Executor executor(threads);
     PNGExportBackend backend;
     backend.encoder.executor = threads == 1 ? nullptr : &executor;
@@ -129,6 +129,8 @@ double pngBenchExportSeconds(int threads, const PreparedExportDocument& prepared
         std::abort();
     if (pixels != nullptr)
         *pixels = artifact->report.pixelWidth * artifact->report.pixelHeight;
+    if (bytes != nullptr)
+        *bytes = artifact->data.size();
     benchmark::DoNotOptimize(artifact->data.data());
     return std::chrono::duration<double>(stop - start).count();
 }
@@ -169,10 +171,13 @@ void BM_PNGExportLargeDrawing(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     const PreparedExportDocument& prepared = pngBenchLargePrepared();
     std::int64_t pixels = 0;
+    std::size_t bytes = 0;
     for (auto _ : state)
-        state.SetIterationTime(pngBenchExportSeconds(threads, prepared, pngBenchLargeScale(), &pixels));
+        state.SetIterationTime(
+            pngBenchExportSeconds(threads, prepared, pngBenchLargeScale(), &pixels, &bytes));
     state.counters["threads"] = threads > 0 ? threads : static_cast<double>(Executor::availableCores());
     state.counters["megapixels"] = static_cast<double>(pixels) / 1e6;
+    state.counters["file_MiB"] = static_cast<double>(bytes) / (1024 * 1024);
     state.counters["elements"] = static_cast<double>(prepared.scene->elements.size());
     state.counters["target_ms_8_cores"] = 600;
 }
@@ -187,7 +192,7 @@ void BM_PNGExportLargeDrawingParallelRatio(benchmark::State& state) {
     double one = 1e9, all = 1e9;
     const PreparedExportDocument& prepared = pngBenchLargePrepared();
     for (auto _ : state)
-        for (int run = 0; run < 2; ++run) {
+        for (int run = 0; run < 3; ++run) {
             one = std::min(one, pngBenchExportSeconds(1, prepared, pngBenchLargeScale()));
             all = std::min(all, pngBenchExportSeconds(0, prepared, pngBenchLargeScale()));
         }
