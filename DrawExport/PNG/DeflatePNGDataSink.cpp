@@ -65,8 +65,15 @@ public:
         uLong checksum = adler32_z(0, nullptr, 0);
         for (std::int64_t y = 0; y < image.band.rows; ++y) {
             const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(y) * rowBytes;
-            PNGRowFilter::filterRow(row, y == 0 ? nullptr : row - rowBytes, image.width, filtered.data());
-            checksum = adler32_z(checksum, filtered.data(), filtered.size());
+            if (PNGRowFilter::filterRow(row, y == 0 ? nullptr : row - rowBytes, image.width,
+                                        filtered.data())) {
+                // The type byte, then zeros: a run of n zeros has the checksum 1 + 65536 × n.
+                checksum = adler32_z(checksum, filtered.data(), 1);
+                checksum =
+                    adler32_combine(checksum, 1 + ((rowBytes % 65521) << 16), static_cast<z_off_t>(rowBytes));
+            } else {
+                checksum = adler32_z(checksum, filtered.data(), filtered.size());
+            }
             if (!feed(filtered.data(), filtered.size(), Z_NO_FLUSH))
                 return std::nullopt;
         }

@@ -1,7 +1,7 @@
 #include "DrawExport/PNG/PNGRowFilter.hpp"
 
 #include <cstddef>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace vantiro {
@@ -10,24 +10,17 @@ namespace {
 
 constexpr std::size_t pixelBytes = 4;
 
-enum FilterType : std::uint8_t { none = 0, sub = 1, up = 2, average = 3, paeth = 4 };
+enum FilterType : std::uint8_t { none = 0, sub = 1, up = 2 };
 
-// The filtered byte of x, with a the byte a pixel to the left, b the byte above and c the byte above a
-// (each 0 where there is none). Branch-free, so that the loops below run on vector registers.
-template <FilterType type> inline std::uint8_t filtered(int x, int a, int b, int c) {
+// The filtered byte of x, with a the byte a pixel to the left and b the byte above (each 0 where there is
+// none). Branch-free, so that the loops below run on vector registers.
+template <FilterType type> inline std::uint8_t filtered(int x, int a, int b) {
     if constexpr (type == none)
         return static_cast<std::uint8_t>(x);
     else if constexpr (type == sub)
         return static_cast<std::uint8_t>(x - a);
-    else if constexpr (type == up)
+    else
         return static_cast<std::uint8_t>(x - b);
-    else if constexpr (type == average)
-        return static_cast<std::uint8_t>(x - ((a + b) >> 1));
-    else {
-        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-        const int predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-        return static_cast<std::uint8_t>(x - predicted);
-    }
 }
 
 // A filtered byte's weight: its distance from 0 read as a signed byte.
@@ -41,16 +34,15 @@ inline std::uint32_t weight(std::uint8_t v) {
 template <FilterType type, class Take>
 inline void eachFiltered(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above,
                          std::size_t start, std::size_t stop, Take&& take) {
-    constexpr bool readsAbove = type == up || type == average || type == paeth;
-    std::size_t i = start;
-    for (; i < stop && i < pixelBytes; ++i)
-        take(i, filtered<type>(row[i], 0, readsAbove ? above[i] : 0, 0));
-    if constexpr (readsAbove) {
-        for (; i < stop; ++i)
-            take(i, filtered<type>(row[i], row[i - pixelBytes], above[i], above[i - pixelBytes]));
+    if constexpr (type == up) {
+        for (std::size_t i = start; i < stop; ++i)
+            take(i, filtered<type>(row[i], 0, above[i]));
     } else {
+        std::size_t i = start;
+        for (; i < stop && i < pixelBytes; ++i)
+            take(i, filtered<type>(row[i], 0, 0));
         for (; i < stop; ++i)
-            take(i, filtered<type>(row[i], row[i - pixelBytes], 0, 0));
+            take(i, filtered<type>(row[i], row[i - pixelBytes], 0));
     }
 }
 
@@ -80,9 +72,15 @@ void write(const std::uint8_t* row, const std::uint8_t* above, std::size_t lengt
 
 } // namespace
 
-void PNGRowFilter::filterRow(const std::uint8_t* row, const std::uint8_t* above, std::int64_t width,
+bool PNGRowFilter::filterRow(const std::uint8_t* row, const std::uint8_t* above, std::int64_t width,
                              std::uint8_t* out) {
     const std::size_t length = static_cast<std::size_t>(width) * pixelBytes;
+    // Up filters a repeated row to zeros, which no filter beats.
+    if (above != nullptr && std::memcmp(row, above, length) == 0) {
+        out[0] = up;
+        std::memset(out + 1, 0, length);
+        return true;
+    }
     // Lowest type first, so that a tie keeps the lower; a cost of 0 cannot be beaten.
     FilterType best = none;
     std::uint64_t bestCost = cost<none>(row, above, length, std::numeric_limits<std::uint64_t>::max());
@@ -94,14 +92,8 @@ void PNGRowFilter::filterRow(const std::uint8_t* row, const std::uint8_t* above,
     };
     if (bestCost > 0)
         consider(sub, cost<sub>(row, above, length, bestCost));
-    if (above != nullptr) {
-        if (bestCost > 0)
-            consider(up, cost<up>(row, above, length, bestCost));
-        if (bestCost > 0)
-            consider(average, cost<average>(row, above, length, bestCost));
-        if (bestCost > 0)
-            consider(paeth, cost<paeth>(row, above, length, bestCost));
-    }
+    if (above != nullptr && bestCost > 0)
+        consider(up, cost<up>(row, above, length, bestCost));
     switch (best) {
     case none:
         write<none>(row, above, length, out);
@@ -112,13 +104,8 @@ void PNGRowFilter::filterRow(const std::uint8_t* row, const std::uint8_t* above,
     case up:
         write<up>(row, above, length, out);
         break;
-    case average:
-        write<average>(row, above, length, out);
-        break;
-    case paeth:
-        write<paeth>(row, above, length, out);
-        break;
     }
+    return false;
 }
 
 } // namespace vantiro

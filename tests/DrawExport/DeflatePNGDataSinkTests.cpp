@@ -41,15 +41,17 @@ std::optional<std::string> encodeInBands(const PNGPixelPlan& plan, const std::ve
 
 } // namespace
 
-// Noise, flat runs and gradients reach every filter; each cut must give back every byte.
+// Noise, gradients, repeated rows and patterns reach every filter; each cut must give back every byte.
 TEST(DeflatePNGDataSink, GivesBackEveryByteWhateverTheCutAndTheOrderBandsAreCompressedIn) {
     const PNGPixelPlan plan = *PNGPixelPlan::make(*Rect::make(0, 0, 37, 50), 1);
     std::mt19937 random(7);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(plan.bitmapByteCount));
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const std::size_t row = i / static_cast<std::size_t>(plan.bytesPerRow);
+        const std::size_t column = i % static_cast<std::size_t>(plan.bytesPerRow);
         pixels[i] = row < 15   ? static_cast<std::uint8_t>(random())
-                    : row < 30 ? static_cast<std::uint8_t>(row * 3 + i % 4)
+                    : row < 25 ? static_cast<std::uint8_t>(row * 3 + i % 4)
+                    : row < 40 ? static_cast<std::uint8_t>(column * 5 % 7 + 200)
                                : static_cast<std::uint8_t>((i * 7 / 5) % 251);
     }
     struct Case {
