@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ namespace detail {
 
 namespace {
 
-// A chunk's length field stops at 2^31 - 1; a piece longer than this is split over several IDAT chunks.
-constexpr std::size_t largestChunkData = std::size_t{1} << 30;
+// A chunk's length field stops at 2^31 - 1. A band's piece stays far below (the plan bounds the whole
+// bitmap to 256 MiB and deflate barely grows what it cannot pack), so each piece is one IDAT chunk.
+constexpr std::size_t largestChunkData = std::numeric_limits<std::int32_t>::max() - 8;
 
 void appendWord(std::string& out, std::uint32_t value) {
     const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
@@ -24,14 +26,19 @@ void appendWord(std::string& out, std::uint32_t value) {
     out.append(bytes, 4);
 }
 
-void appendChunk(std::string& out, std::string_view type, std::string_view data) {
-    appendWord(out, static_cast<std::uint32_t>(data.size()));
+// The chunk of the type holding the parts one after the other.
+void appendChunk(std::string& out, std::string_view type, std::initializer_list<std::string_view> parts) {
+    std::size_t length = 0;
+    for (const std::string_view part : parts)
+        length += part.size();
+    appendWord(out, static_cast<std::uint32_t>(length));
     const std::size_t typeStart = out.size();
     out.append(type);
-    out.append(data);
+    for (const std::string_view part : parts)
+        out.append(part);
     const auto* checked = reinterpret_cast<const Bytef*>(out.data() + typeStart);
-    appendWord(
-        out, static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), checked, type.size() + data.size())));
+    appendWord(out,
+               static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), checked, type.size() + length)));
 }
 
 // The two bytes that open a zlib stream of a 32 KiB window at the level, as zlib itself writes them.
@@ -126,13 +133,13 @@ public:
         appendWord(header, static_cast<std::uint32_t>(height_));
         // 8 bits, RGBA, deflate, adaptive filtering, no interlacing.
         header.append({8, 6, 0, 0, 0});
-        appendChunk(bytes_, "IHDR", header);
-        appendChunk(bytes_, "sRGB", std::string(1, '\0'));
+        appendChunk(bytes_, "IHDR", {header});
+        appendChunk(bytes_, "sRGB", {std::string_view("\0", 1)});
         std::string resolution;
         appendWord(resolution, static_cast<std::uint32_t>(pixelsPerMetre));
         appendWord(resolution, static_cast<std::uint32_t>(pixelsPerMetre));
         resolution.push_back(1); // per metre
-        appendChunk(bytes_, "pHYs", resolution);
+        appendChunk(bytes_, "pHYs", {resolution});
         usable_ = true;
         return true;
     }
@@ -153,17 +160,16 @@ public:
         if (!usable_ || piece.band.top != rowsWritten_ || piece.band.rows < 1 ||
             piece.band.top + piece.band.rows > height_)
             return usable_ = false;
+        if (piece.bytes.size() > largestChunkData)
+            return usable_ = false;
         try {
-            std::string data;
-            if (rowsWritten_ == 0)
-                data = zlibHeader(level_);
-            data += piece.bytes;
+            const std::string header = rowsWritten_ == 0 ? zlibHeader(level_) : std::string();
             checksum_ = adler32_combine(checksum_, piece.checksum, static_cast<z_off_t>(piece.length));
             rowsWritten_ += piece.band.rows;
+            std::string trailer;
             if (rowsWritten_ == height_)
-                appendWord(data, static_cast<std::uint32_t>(checksum_));
-            for (std::size_t at = 0; at < data.size(); at += largestChunkData)
-                appendChunk(bytes_, "IDAT", std::string_view(data).substr(at, largestChunkData));
+                appendWord(trailer, static_cast<std::uint32_t>(checksum_));
+            appendChunk(bytes_, "IDAT", {header, piece.bytes, trailer});
         } catch (...) {
             usable_ = false;
         }
