@@ -184,19 +184,18 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     Overlays overlays;
     // The live selected elements once for both, found through the committed index and the preview.
     const std::vector<Element> selectedStates = liveSelectedStates(selected);
+    const PreviewLinkage live = livePreview();
     overlays.selectionPresentation =
         SelectionPresentation::make(selected, selectedStates, preview_, frame, activeLabelOverrides_,
                                     committedBoundLabel(), &traceCache_);
-    overlays.handleLayout =
-        SelectionHandleLayout::make(effective, selectedStates, snapshot_, preview_, frame);
+    overlays.handleLayout = SelectionHandleLayout::make(effective, selectedStates, live, frame);
     overlays.focusedGroupFrame =
         FocusedGroupFrame::forFocusedGroup(selection_.focusedGroup(), snapshot_, preview_, frame);
     overlays.arrowBindingHint = computeHint(frame);
-    // Only a single selected arrow with a bound end has a stub: anything else skips laying the preview
-    // over the whole scene. The selected live state is the one the stub would read.
+    // Only a single selected arrow with a bound end has a stub: anything else never reads the live scene.
+    // The selected live state is the one the stub would read.
     if (selected.size() == 1 && selectedStates.size() == 1 && mayHaveBoundEnd(selectedStates.front()))
-        overlays.arrowBindingStub =
-            ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
+        overlays.arrowBindingStub = ArrowBindingStub::forSelection(live, selected, frame, arrowTargetState_);
     return overlays;
 }
 
@@ -253,6 +252,10 @@ CanvasProjection::IDs CanvasProjection::computeSuppression() {
 
 const SceneLinkage& CanvasProjection::committedLinkage() const {
     return store_->committedLinkage();
+}
+
+PreviewLinkage CanvasProjection::livePreview() const {
+    return PreviewLinkage([this]() -> const SceneLinkage& { return committedLinkage(); }, preview_);
 }
 
 CommittedBoundLabel CanvasProjection::committedBoundLabel() const {
@@ -365,7 +368,7 @@ void CanvasProjection::setArrowTargetState(const std::optional<ArrowTargetState>
     if (selected.size() == 1) {
         const std::vector<Element> selectedStates = liveSelectedStates(selected);
         if (selectedStates.size() == 1 && mayHaveBoundEnd(selectedStates.front()))
-            stub = ArrowBindingStub::forSelection(snapshot_, selected, preview_, frame, arrowTargetState_);
+            stub = ArrowBindingStub::forSelection(livePreview(), selected, frame, arrowTargetState_);
     }
     if (hint == arrowBindingHint_ && stub == arrowBindingStub_)
         return;

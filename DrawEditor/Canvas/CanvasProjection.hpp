@@ -152,6 +152,8 @@ private:
     // that stays where its committed element is (every state of a move), the cached index for the rest.
     std::optional<std::size_t> committedPosition(const ElementID& id, std::optional<std::int64_t> hint) const;
     const SceneLinkage& committedLinkage() const;
+    // The committed scene with the preview laid over it, read through the committed linkage.
+    PreviewLinkage livePreview() const;
     // The selected elements as SelectedElementStates::of gives them, found through the committed index.
     std::vector<Element> liveSelectedStates(const IDs& selected) const;
     // The preview's first state of the identifier, else the committed element; none when that is deleted.

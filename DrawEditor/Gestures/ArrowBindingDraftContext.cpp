@@ -56,15 +56,28 @@ SceneSnapshot ArrowBindingDraftContext::overlay(const SceneSnapshot& snapshot,
     return overlaid;
 }
 
-std::unordered_map<LinearEndpoint, Point>
-ArrowBindingDraftContext::boundAnchorLocations(const Element& arrow, const SceneSnapshot& snapshot) {
+namespace {
+
+template <LinkageScene Linkage>
+std::unordered_map<LinearEndpoint, Point> anchorLocations(const Element& arrow, const Linkage& linkage) {
     std::unordered_map<LinearEndpoint, Point> locations;
-    const SnapshotLinkage linkage(snapshot);
     for (const ArrowTerminal& terminal : ArrowBindingLink::terminals(arrow, linkage)) {
         if (std::optional<Point> location = ArrowBindingGeometry::fixedPointLocation(terminal))
             locations.insert_or_assign(terminal.endpoint, *location);
     }
     return locations;
+}
+
+} // namespace
+
+std::unordered_map<LinearEndpoint, Point>
+ArrowBindingDraftContext::boundAnchorLocations(const Element& arrow, const SceneSnapshot& snapshot) {
+    return anchorLocations(arrow, SnapshotLinkage(snapshot));
+}
+
+std::unordered_map<LinearEndpoint, Point>
+ArrowBindingDraftContext::boundAnchorLocations(const Element& arrow, const SceneLinkage& live) {
+    return anchorLocations(arrow, live);
 }
 
 } // namespace vantiro

@@ -12,6 +12,7 @@
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/ElementBinding.hpp"
 #include "DrawModel/Element/Records/LinearEndpoint.hpp"
+#include "DrawModel/Relationships/SceneLinkage.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 
 #include <optional>
@@ -36,6 +37,9 @@ struct ArrowBindingDraftContext {
     // Where each validly bound end's fixed point lies on its target.
     static std::unordered_map<LinearEndpoint, Point> boundAnchorLocations(const Element& arrow,
                                                                           const SceneSnapshot& snapshot);
+    // The same in a live scene read through its linkage.
+    static std::unordered_map<LinearEndpoint, Point> boundAnchorLocations(const Element& arrow,
+                                                                          const SceneLinkage& live);
 };
 
 } // namespace vantiro

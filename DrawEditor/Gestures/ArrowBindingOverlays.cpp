@@ -1,9 +1,7 @@
 #include "DrawEditor/Gestures/ArrowBindingOverlays.hpp"
 
-#include "DrawEditor/Gestures/ArrowBindingDraftContext.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingLink.hpp"
-#include "DrawModel/Relationships/SnapshotLinkage.hpp"
 
 namespace vantiro {
 
@@ -12,10 +10,16 @@ ArrowBindingStub::forSelection(const SceneSnapshot& snapshot, const std::unorder
                                const std::optional<GesturePreview>& preview,
                                const ViewportTransform& transform,
                                const std::optional<ArrowTargetState>& arrowTarget) {
+    return forSelection(PreviewLinkage::over(snapshot, preview), selection, transform, arrowTarget);
+}
+
+std::optional<ArrowBindingStub>
+ArrowBindingStub::forSelection(const PreviewLinkage& live, const std::unordered_set<ElementID>& selection,
+                               const ViewportTransform& transform,
+                               const std::optional<ArrowTargetState>& arrowTarget) {
     if (selection.size() != 1)
         return std::nullopt;
-    const SceneSnapshot live = ArrowBindingDraftContext::overlay(snapshot, preview);
-    const SnapshotLinkage linkage(live);
+    const SceneLinkage& linkage = live.linkage();
     const Element* arrow = linkage.find(*selection.begin());
     if (!arrow)
         return std::nullopt;

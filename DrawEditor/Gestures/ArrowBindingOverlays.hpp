@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DrawEditor/Gestures/ArrowTargetState.hpp"
+#include "DrawEditor/Gestures/PreviewLinkage.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawGeometry/GeometryPath.hpp"
 #include "DrawGeometry/Point.hpp"
@@ -42,6 +43,11 @@ struct ArrowBindingStub {
 
     // The stub of the selected bound arrow, one end per validly bound endpoint, start first; nothing
     // unless exactly one element is selected and it has such an end.
+    static std::optional<ArrowBindingStub> forSelection(const PreviewLinkage& live,
+                                                        const std::unordered_set<ElementID>& selection,
+                                                        const ViewportTransform& transform,
+                                                        const std::optional<ArrowTargetState>& arrowTarget);
+    // The same with the preview laid over a snapshot.
     static std::optional<ArrowBindingStub> forSelection(const SceneSnapshot& snapshot,
                                                         const std::unordered_set<ElementID>& selection,
                                                         const std::optional<GesturePreview>& preview,

@@ -25,20 +25,18 @@ bool handleLayoutShowsRotation(const Element& element) {
     return ink == nullptr || !ink->isDot();
 }
 
-std::optional<SelectionHandleLayout> singleElementLayout(const Element& element,
-                                                         const SceneSnapshot& snapshot,
-                                                         const std::optional<GesturePreview>& preview,
+std::optional<SelectionHandleLayout> singleElementLayout(const Element& element, const PreviewLinkage& live,
                                                          const ViewportTransform& transform) {
     const ElementGeometry& geometry = element.common().geometry;
     if (LinearEndpointHandleLayout::isEndpointEditable(element)) {
         // A two-point line or arrow shows its endpoints only, a bound end at its anchor in the live scene.
-        // Only a bound arrow has anchors: anything else skips laying the preview over the whole scene.
+        // Only a bound arrow has anchors: anything else never reads the live scene.
         const LinearElement& line = *element.kind().asLinear();
         const bool mayBeBound =
             ArrowBindingLink::isArrow(element) && (line.startBinding() || line.endBinding());
-        const auto anchors = mayBeBound ? ArrowBindingDraftContext::boundAnchorLocations(
-                                              element, ArrowBindingDraftContext::overlay(snapshot, preview))
-                                        : std::unordered_map<LinearEndpoint, Point>{};
+        const auto anchors = mayBeBound
+                                 ? ArrowBindingDraftContext::boundAnchorLocations(element, live.linkage())
+                                 : std::unordered_map<LinearEndpoint, Point>{};
         auto placed = LinearEndpointHandleLayout::handlesFor(line, geometry, anchors, transform);
         if (!placed)
             return std::nullopt;
@@ -135,14 +133,13 @@ std::optional<SelectionHandleLayout> SelectionHandleLayout::make(const EditorSel
                                                                  const ViewportTransform& transform) {
     if (selection.ids().empty())
         return std::nullopt;
-    return make(selection, SelectedElementStates::of(snapshot, selection.ids(), preview), snapshot, preview,
-                transform);
+    return make(selection, SelectedElementStates::of(snapshot, selection.ids(), preview),
+                PreviewLinkage::over(snapshot, preview), transform);
 }
 
 std::optional<SelectionHandleLayout> SelectionHandleLayout::make(const EditorSelection& selection,
                                                                  const std::vector<Element>& selectedStates,
-                                                                 const SceneSnapshot& snapshot,
-                                                                 const std::optional<GesturePreview>& preview,
+                                                                 const PreviewLinkage& live,
                                                                  const ViewportTransform& transform) {
     const std::unordered_set<ElementID>& ids = selection.ids();
     if (ids.empty())
@@ -150,7 +147,7 @@ std::optional<SelectionHandleLayout> SelectionHandleLayout::make(const EditorSel
     if (ids.size() == 1) {
         if (selectedStates.size() != 1)
             return std::nullopt;
-        return singleElementLayout(selectedStates.front(), snapshot, preview, transform);
+        return singleElementLayout(selectedStates.front(), live, transform);
     }
     return multiSelectionLayout(selection, selectedStates, transform);
 }

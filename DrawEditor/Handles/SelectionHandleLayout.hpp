@@ -6,6 +6,7 @@
 // press and offers its ordered regions to the scene hit test.
 #pragma once
 
+#include "DrawEditor/Gestures/PreviewLinkage.hpp"
 #include "DrawEditor/Handles/HandleHitRegion.hpp"
 #include "DrawEditor/Handles/LinearEndpointHandleLayout.hpp"
 #include "DrawEditor/Handles/SelectionBoxHandleLayout.hpp"
@@ -70,11 +71,10 @@ struct SelectionHandleLayout {
                                                      const std::optional<GesturePreview>& preview,
                                                      const ViewportTransform& transform);
     // The same from the selection's live elements as SelectedElementStates::of gives them, for a caller
-    // that has them already.
+    // that has them already, with the live scene (read only for a selected bound arrow's anchors).
     static std::optional<SelectionHandleLayout> make(const EditorSelection& selection,
                                                      const std::vector<Element>& selectedStates,
-                                                     const SceneSnapshot& snapshot,
-                                                     const std::optional<GesturePreview>& preview,
+                                                     const PreviewLinkage& live,
                                                      const ViewportTransform& transform);
     // None when both parts are absent.
     static std::optional<SelectionHandleLayout> make(std::optional<SelectionPrimaryHandleLayout> primary,

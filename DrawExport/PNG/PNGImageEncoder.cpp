@@ -1,6 +1,6 @@
 #include "DrawExport/PNG/PNGImageEncoder.hpp"
 
-#include "DrawExport/PNG/LibPNGDataSink.hpp"
+#include "DrawExport/PNG/DeflatePNGDataSink.hpp"
 #include "DrawRendering/Renderer/BandedRenderer.hpp"
 
 #include <algorithm>
@@ -14,6 +14,11 @@ namespace {
 // A band's surface and its copy as straight RGBA stay near this size, so a few bands in flight hold
 // little memory even for the largest bitmap.
 constexpr std::int64_t bandBytesTarget = 2 * 1024 * 1024;
+// A bitmap too small to fill that many bands is still cut into about this many, of at least the least
+// rows, so that it draws and compresses on several threads. Fixed numbers rather than the executor's
+// threads: the file's bytes depend on the cut.
+constexpr std::int64_t bandsAtLeast = 16;
+constexpr std::int64_t leastBandRows = 32;
 
 std::optional<PNGBandCanvas> makeLiveCanvas(const PNGPixelPlan& plan, const PNGBand& band) {
     if (band.columns > Graphics::ImageSurface::maximumSide ||
@@ -50,6 +55,14 @@ std::optional<PNGBandImage> makeLiveImage(PNGBandCanvas& canvas) {
             std::uint32_t word;
             std::memcpy(&word, row + x * 4, 4);
             const std::uint32_t a = word >> 24;
+            // Opaque pixels, most of a drawing, divide by 255 to themselves.
+            if (a == 255) {
+                out[0] = static_cast<std::uint8_t>(word >> 16);
+                out[1] = static_cast<std::uint8_t>(word >> 8);
+                out[2] = static_cast<std::uint8_t>(word);
+                out[3] = 255;
+                continue;
+            }
             const std::uint32_t channels[3] = {(word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff};
             for (int c = 0; c < 3; ++c)
                 out[c] = a == 0 ? 0
@@ -63,14 +76,18 @@ std::optional<PNGBandImage> makeLiveImage(PNGBandCanvas& canvas) {
 
 class RefusingDataSink final : public PNGDataSink {
 public:
-    bool write(const PNGBandImage&) override { return true; }
+    std::optional<PNGEncodedBand> encode(const PNGBandImage& image) const override {
+        return PNGEncodedBand{image.band, {}, 0, 0};
+    }
+    bool write(const PNGEncodedBand&) override { return true; }
     std::optional<std::string> finish() override { return std::nullopt; }
 };
 
-// A band's image, or why it has none.
+// A band's image compressed, or why it has none.
 struct BandOutcome {
     std::optional<ExportFailure> failure;
     PNGBandImage image;
+    PNGEncodedBand encoded;
 };
 
 BandedRenderer::Cut cutOf(const std::vector<PNGBand>& bandList) {
@@ -84,9 +101,11 @@ BandedRenderer::Cut cutOf(const std::vector<PNGBand>& bandList) {
 }
 
 // The encoder's way of drawing a band: tile by tile, each on a surface of its own from the encoder's
-// context maker, under the scene transform shifted to it, read back through the encoder's image maker.
+// context maker, under the scene transform shifted to it, read back through the encoder's image maker,
+// then compressed by the sink.
 struct BandedDrawing {
     const PNGImageEncoder& encoder;
+    const PNGDataSink& sink;
     const PreparedExportDocument& document;
     const PNGPixelPlan& plan;
     const std::vector<PNGBand>& bandList;
@@ -126,6 +145,20 @@ struct BandedDrawing {
     }
 
     bool drawBand(BandedRenderer& renderer, std::size_t index) {
+        BandOutcome& outcome = outcomes[index];
+        if (!drawBandImage(renderer, index))
+            return false;
+        std::optional<PNGEncodedBand> encoded = sink.encode(outcome.image);
+        outcome.image = PNGBandImage();
+        if (!encoded) {
+            outcome.failure = ExportFailure::of(ExportFailure::Kind::encodingFailed);
+            return false;
+        }
+        outcome.encoded = std::move(*encoded);
+        return true;
+    }
+
+    bool drawBandImage(BandedRenderer& renderer, std::size_t index) {
         const PNGBand& band = bandList[index];
         const std::vector<PNGBand> bandTiles = PNGImageEncoder::tiles(band);
         BandOutcome& outcome = outcomes[index];
@@ -157,8 +190,8 @@ struct BandedDrawing {
 PNGImageEncoder PNGImageEncoder::live() {
     return PNGImageEncoder{
         &makeLiveCanvas, &makeLiveImage,
-        [](const PNGPixelPlan& plan) { return detail::makeLibPNGDataSink(plan, compressionLevel); }, nullptr,
-        0};
+        [](const PNGPixelPlan& plan) { return detail::makeDeflatePNGDataSink(plan, compressionLevel); },
+        nullptr, 0};
 }
 
 PNGImageEncoder PNGImageEncoder::failingContext() {
@@ -182,13 +215,13 @@ PNGImageEncoder PNGImageEncoder::failingData() {
 }
 
 std::vector<PNGBand> PNGImageEncoder::bands(const PNGPixelPlan& plan) const {
-    const std::int64_t threads = Executor::threadsFor(executor);
     std::int64_t rows = bandRows;
     if (rows <= 0) {
         const std::int64_t bySize =
             std::max<std::int64_t>(1, bandBytesTarget / std::max<std::int64_t>(1, plan.bytesPerRow));
-        const std::int64_t byThreads = (plan.pixelHeight + threads - 1) / threads;
-        rows = std::min(bySize, byThreads);
+        const std::int64_t byCount =
+            std::max(leastBandRows, (plan.pixelHeight + bandsAtLeast - 1) / bandsAtLeast);
+        rows = std::min(bySize, byCount);
     }
     rows = std::clamp<std::int64_t>(rows, 1, Graphics::ImageSurface::maximumSide);
     std::vector<PNGBand> result;
@@ -214,7 +247,7 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
     if (!sink)
         return std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
 
-    BandedDrawing drawing{*this, document, plan, bandList, std::vector<BandOutcome>(bandList.size())};
+    BandedDrawing drawing{*this, *sink, document, plan, bandList, std::vector<BandOutcome>(bandList.size())};
     const double s = plan.scale, tx = plan.sceneToOutput.tx.value(), ty = plan.sceneToOutput.ty.value();
     const Rect picture = Rect::make(-tx / s, -ty / s, static_cast<double>(plan.pixelWidth) / s,
                                     static_cast<double>(plan.pixelHeight) / s)
@@ -229,14 +262,16 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
                             [&](double x, double y) { return std::pair(s * x + tx, s * y + ty); });
     const BandedRenderer::Policy policy{
         .executor = executor,
-        .window = static_cast<std::size_t>(Executor::threadsFor(executor)),
+        // Twice the threads, so that a slow band holds none of them idle while the bands after it wait
+        // their turn to be written.
+        .window = 2 * static_cast<std::size_t>(Executor::threadsFor(executor)),
         .drawBand = [&](std::size_t band) { return drawing.drawBand(renderer, band); },
         .takeBand =
             [&](std::size_t band) {
                 BandOutcome& outcome = drawing.outcomes[band];
-                if (!sink->write(outcome.image))
+                if (!sink->write(outcome.encoded))
                     outcome.failure = ExportFailure::of(ExportFailure::Kind::encodingFailed);
-                outcome.image = PNGBandImage();
+                outcome.encoded = PNGEncodedBand();
                 return !outcome.failure;
             },
     };

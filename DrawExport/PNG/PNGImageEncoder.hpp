@@ -2,9 +2,10 @@
 // RGBA, straight alpha, an sRGB chunk and the plan's resolution. Cairo's image surfaces stop at 32,767
 // pixels a side, and a whole bitmap would be held twice over, so the bitmap is drawn in horizontal bands,
 // a window of them at once on an executor, each a surface of its own under the scene transform shifted to
-// its rows; each window's rows go to the PNG encoder in order before the next is drawn, so only a few bands
-// are ever in memory. Banding changes neither the pixels nor the report. The three platform steps are
-// replaceable.
+// its rows, and compressed on the thread that drew it; the compressed bands go to the file in row order
+// while later bands draw, so only a few bands are ever in memory. Banding changes neither the pixels nor
+// the report, and the band cut does not depend on the threads, so neither do the file's bytes. The three
+// platform steps are replaceable.
 #pragma once
 
 #include "DrawExport/Contracts/ExportFailure.hpp"
@@ -50,12 +51,25 @@ struct PNGBandImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// Takes the bitmap's rows in order and gives the file's bytes at the end.
+// A band's rows as its sink compressed them, with the checksum and length of what was compressed, which
+// the sink needs to close the file's stream.
+struct PNGEncodedBand {
+    PNGBand band;
+    std::string bytes;
+    std::uint32_t checksum = 0;
+    std::int64_t length = 0;
+};
+
+// Compresses the bitmap's bands, several at once, takes them in row order and gives the file's bytes at
+// the end.
 class PNGDataSink {
 public:
     virtual ~PNGDataSink() = default;
-    // False when the rows cannot be taken; the sink is then unusable.
-    virtual bool write(const PNGBandImage& image) = 0;
+    // Any thread, several bands at once: the band compressed, or nothing when it cannot be.
+    virtual std::optional<PNGEncodedBand> encode(const PNGBandImage& image) const = 0;
+    // One band after the other in row order. False when the band cannot be taken; the sink is then
+    // unusable.
+    virtual bool write(const PNGEncodedBand& band) = 0;
     virtual std::optional<std::string> finish() = 0;
 };
 
@@ -64,16 +78,16 @@ struct PNGImageEncoder {
     std::function<std::optional<PNGBandCanvas>(const PNGPixelPlan&, const PNGBand&)> makeContext;
     // Nothing: renderFailed.
     std::function<std::optional<PNGBandImage>(PNGBandCanvas&)> makeImage;
-    // Nothing, a refused write or no bytes at the end: encodingFailed.
+    // Nothing, a band it cannot compress, a refused write or no bytes at the end: encodingFailed.
     std::function<std::unique_ptr<PNGDataSink>(const PNGPixelPlan&)> makeData;
-    // Where the bands are drawn, as many at once as it has threads; without one, one at a time on the caller.
+    // Where the bands are drawn and compressed, as many at once as it has threads; without one, one at a
+    // time on the caller.
     Executor* executor = nullptr;
-    // Rows per band; 0 to choose from the bitmap's size and the executor's threads.
+    // Rows per band; 0 to choose from the bitmap's size alone.
     std::int64_t bandRows = 0;
 
-    // zlib's level. The rows are compressed in order on one thread after each window of bands drawn on all
-    // of them, so the compression bounds how fast a large export can be: level 1 takes half the time of the
-    // default 6 for a file a few percent larger (drawings are flat colour, which every level packs well).
+    // zlib's level: level 1 takes half the time of the default 6 for a file a few percent larger
+    // (drawings are flat colour, which every level packs well).
     static constexpr int compressionLevel = 1;
 
     static PNGImageEncoder live();
@@ -90,7 +104,7 @@ struct PNGImageEncoder {
     std::expected<Rendered, ExportFailure> render(const PreparedExportDocument& document,
                                                   const PNGPixelPlan& plan) const;
 
-    // The bands of a plan under this encoder's band height and executor, and the tiles of one band: the
+    // The bands of a plan under this encoder's band height, and the tiles of one band: the
     // whole band, or equal pieces of it when the bitmap is wider than Cairo's largest surface.
     std::vector<PNGBand> bands(const PNGPixelPlan& plan) const;
     static std::vector<PNGBand> tiles(const PNGBand& band);

@@ -1,14 +1,18 @@
 // PNG export of a 2,000 × 1,000 drawing with 5,000 shapes at scale 2 (a 4,000 × 2,000 bitmap): the whole
 // job on one thread and on every core, with the peak memory it adds, the ratio of the two, and the
-// encoder's time per megapixel at zlib levels 1, 3 and 6 (the export uses 1).
-#include "DrawExport/PNG/LibPNGDataSink.hpp"
+// encoder's time per megapixel at zlib levels 1, 3 and 6 (the export uses 1). Then a large drawing as users
+// make them: 311 elements of the realistic synthetic document at the scale that gives about 6,689 × 9,407
+// pixels, on one thread and on every core.
+#include "DrawExport/PNG/DeflatePNGDataSink.hpp"
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
+#include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/StandardErrorSink.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -26,6 +31,13 @@ using namespace vantiro;
 namespace {
 
 const Log::ScopedSink pngBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
+
+// The large drawing's text needs the bundled fonts.
+const bool pngBenchBundleFromSource = [] {
+    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
+           0);
+    return true;
+}();
 
 // Rectangles, ellipses and diamonds of every fill style, 10 to 150 units a side, all over the drawing.
 std::string pngBenchDocument() {
@@ -77,19 +89,48 @@ double pngBenchProcessSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-double pngBenchExportSeconds(int threads) {
-    const PreparedExportDocument& prepared = pngBenchPrepared();
+// The realistic document's first 311 elements, exported at the scale that gives the bitmap about
+// 6,689 × 9,407 pixels (63 megapixels, nearly the 256 MiB limit).
+const PreparedExportDocument& pngBenchLargePrepared() {
+    static const PreparedExportDocument prepared = [] {
+        SyntheticDocument::Options options =
+            SyntheticDocument::Options::of(SyntheticDocument::Style::realistic);
+        options.elementCount = 311;
+        auto loaded =
+            ExcalidrawCodec().decode(SyntheticDocument::text(options), FixedProviders::deterministic());
+        if (!loaded) {
+            std::fprintf(stderr, "the large benchmark document did not load\n");
+            std::abort();
+        }
+        const PreparedExportSource source = ExportPreparation::prepareSource({loaded->scene.snapshot(), {}});
+        return *ExportPreparation::prepareDocument(
+            {ExportContentScope::entireDrawing, 0, ExportBackgroundMode::document}, source);
+    }();
+    return prepared;
+}
+
+double pngBenchLargeScale() {
+    const Rect& bounds = pngBenchLargePrepared().exportBounds;
+    return std::sqrt(6689.0 * 9407.0 / (bounds.width().value() * bounds.height().value()));
+}
+
+double pngBenchExportSeconds(int threads, const PreparedExportDocument& prepared = pngBenchPrepared(),
+                             double scale = 2, std::int64_t* pixels = nullptr, std::size_t* bytes = nullptr) {
     Executor executor(threads);
     PNGExportBackend backend;
     backend.encoder.executor = threads == 1 ? nullptr : &executor;
     ExportSettingDraft draft;
-    draft.setValue(ExportSettingDraftValue::number(2), PNGExportBackend::scaleSettingID());
+    draft.setValue(ExportSettingDraftValue::number(scale), PNGExportBackend::scaleSettingID());
     const PNGExportBackend::Plan plan = *backend.makePlan(draft, prepared);
     const auto start = std::chrono::steady_clock::now();
     const auto artifact = backend.makeArtifact(prepared, plan);
     const auto stop = std::chrono::steady_clock::now();
     if (!artifact)
         std::abort();
+    if (pixels != nullptr)
+        *pixels = artifact->report.pixelWidth * artifact->report.pixelHeight;
+    if (bytes != nullptr)
+        *bytes = artifact->data.size();
     benchmark::DoNotOptimize(artifact->data.data());
     return std::chrono::duration<double>(stop - start).count();
 }
@@ -124,7 +165,46 @@ void BM_PNGExportParallelRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_PNGExportParallelRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Encoding alone: the 4,000 × 2,000 bitmap of the drawing, already drawn, streamed through libpng.
+// The large drawing, on one thread and on every core: target under 0.6 s on 8 cores and at least 4× the
+// one-thread time.
+void BM_PNGExportLargeDrawing(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    const PreparedExportDocument& prepared = pngBenchLargePrepared();
+    std::int64_t pixels = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        state.SetIterationTime(
+            pngBenchExportSeconds(threads, prepared, pngBenchLargeScale(), &pixels, &bytes));
+    state.counters["threads"] = threads > 0 ? threads : static_cast<double>(Executor::availableCores());
+    state.counters["megapixels"] = static_cast<double>(pixels) / 1e6;
+    state.counters["file_MiB"] = static_cast<double>(bytes) / (1024 * 1024);
+    state.counters["elements"] = static_cast<double>(prepared.scene->elements.size());
+    state.counters["target_ms_8_cores"] = 600;
+}
+BENCHMARK(BM_PNGExportLargeDrawing)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
+
+void BM_PNGExportLargeDrawingParallelRatio(benchmark::State& state) {
+    double one = 1e9, all = 1e9;
+    const PreparedExportDocument& prepared = pngBenchLargePrepared();
+    for (auto _ : state)
+        for (int run = 0; run < 3; ++run) {
+            one = std::min(one, pngBenchExportSeconds(1, prepared, pngBenchLargeScale()));
+            all = std::min(all, pngBenchExportSeconds(0, prepared, pngBenchLargeScale()));
+        }
+    state.counters["one_thread_ms"] = one * 1000;
+    state.counters["all_cores_ms"] = all * 1000;
+    state.counters["ratio"] = one / all;
+    state.counters["target_ratio"] = 4;
+}
+BENCHMARK(BM_PNGExportLargeDrawingParallelRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Encoding alone, on one thread: the 4,000 × 2,000 bitmap of the drawing, already drawn, each band filtered
+// and deflated, then written.
 void BM_PNGEncodePerMegapixel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const PreparedExportDocument& prepared = pngBenchPrepared();
@@ -145,9 +225,9 @@ void BM_PNGEncodePerMegapixel(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<PNGDataSink> sink = detail::makeLibPNGDataSink(plan, level);
+        std::unique_ptr<PNGDataSink> sink = detail::makeDeflatePNGDataSink(plan, level);
         for (const PNGBandImage& band : bands)
-            sink->write(band);
+            sink->write(*sink->encode(band));
         bytes = sink->finish()->size();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -2,11 +2,13 @@
 // back with libpng (pixels as straight RGBA, the resolution and whether the sRGB chunk is there).
 #pragma once
 
+#include "DrawExport/PNG/PNGImageEncoder.hpp"
 #include "DrawExport/Preparation/ExportPreparation.hpp"
 #include "DrawGeometry/Angle.hpp"
 #include "DrawGeometry/ElementTransform.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,5 +64,9 @@ struct DecodedPNG {
 
 // Nothing when libpng refuses the bytes.
 std::optional<DecodedPNG> decodePNG(const std::string& bytes);
+
+// A data step that hands the rows to libpng's own writer, one band after the other, as the reference the
+// live encoding's pixels are compared with. Nothing when libpng cannot start.
+std::unique_ptr<PNGDataSink> libPNGReferenceSink(const PNGPixelPlan& plan);
 
 } // namespace vantiro::ExportTest

@@ -289,6 +289,53 @@ TEST(PNGExport, BandsChangeNeitherThePixelsNorTheReport) {
     }
 }
 
+// The file's bytes depend on the band cut alone, and decode to the pixels libpng's own writer stores for
+// the same bitmap, whatever the cut and the threads.
+TEST(PNGExport, BytesAreTheSameOnAnyThreadsAndDecodeToTheReferencePixels) {
+    const PreparedExportScope scope = [] {
+        PreparedExportScope made;
+        made.scene = std::make_shared<const RenderScene>(bandingScene());
+        made.hasBoundedRecord = true;
+        made.contentBounds = RenderBounds::contentBounds(*made.scene);
+        return made;
+    }();
+    for (const ExportBackgroundMode background :
+         {ExportBackgroundMode::document, ExportBackgroundMode::transparent}) {
+        SCOPED_TRACE(background == ExportBackgroundMode::document ? "document" : "transparent");
+        const PreparedExportDocument prepared = document(*scope.scene, *scope.contentBounds, background);
+        const PNGPixelPlan plan = *PNGPixelPlan::make(prepared.exportBounds, 4);
+        PNGImageEncoder reference = PNGImageEncoder::live();
+        reference.makeData = &libPNGReferenceSink;
+        const auto referenceFile = reference.render(prepared, plan);
+        ASSERT_TRUE(referenceFile.has_value());
+        const std::optional<DecodedPNG> referencePixels = decodePNG(referenceFile->data);
+        ASSERT_TRUE(referencePixels.has_value());
+        ASSERT_GT(PNGImageEncoder::live().bands(plan).size(), 4u);
+
+        std::optional<std::string> cutByDefault;
+        for (const auto& [rows, threads] :
+             {std::pair<std::int64_t, int>{0, 1}, {0, 2}, {0, 8}, {1, 3}, {7, 4}, {plan.pixelHeight, 1}}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(threads) + " threads");
+            PNGImageEncoder encoder = PNGImageEncoder::live();
+            encoder.bandRows = rows;
+            std::optional<Executor> executor;
+            encoder.executor = threads == 1 ? nullptr : &executor.emplace(threads);
+            const auto file = encoder.render(prepared, plan);
+            ASSERT_TRUE(file.has_value());
+            const std::optional<DecodedPNG> decoded = decodePNG(file->data);
+            ASSERT_TRUE(decoded.has_value());
+            EXPECT_EQ(bandingDifference(*decoded, *referencePixels), "");
+            EXPECT_TRUE(decoded->hasSRGB);
+            EXPECT_EQ(decoded->pixelsPerMetreX, referencePixels->pixelsPerMetreX);
+            if (rows == 0) {
+                if (!cutByDefault)
+                    cutByDefault = file->data;
+                EXPECT_TRUE(file->data == *cutByDefault);
+            }
+        }
+    }
+}
+
 TEST(PNGExportBackend, EvaluatesTheScaleStrictlyAndReportsOmissionsThenRejections) {
     const AnyExportFormatBackend backend{PNGExportBackend{}};
     RenderScene scene;

@@ -1,9 +1,11 @@
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
 #include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
+#include "DrawEditor/Gestures/ArrowBindingDraftContext.hpp"
 #include "DrawEditor/Handles/SelectedElementStates.hpp"
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingGeometry.hpp"
+#include "DrawModel/Relationships/SnapshotLinkage.hpp"
 #include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
@@ -371,7 +373,26 @@ TEST(CanvasProjectionEvents, KeepsTheBindingStubAndHintOfTheRulesOverTheScene) {
             EXPECT_EQ(hint->viewAnchor, *f.projection->transform().sceneToView(*sceneAnchor)) << target;
         }
     };
+    // The bound end's stub anchor and handle stand where a copy of the scene with the preview laid over
+    // it puts the anchor.
+    const auto expectAnchorOfTheSceneCopy = [&] {
+        f.session.select(ids({"arrow"}));
+        const SceneSnapshot copy =
+            ArrowBindingDraftContext::overlay(f.store->snapshot(), f.store->gesturePreview());
+        const Element* arrow = SnapshotLinkage(copy).find(id("arrow"));
+        ASSERT_NE(arrow, nullptr);
+        const auto anchors = ArrowBindingDraftContext::boundAnchorLocations(*arrow, copy);
+        ASSERT_EQ(anchors.size(), 1u);
+        const Point viewAnchor = *f.projection->transform().sceneToView(anchors.at(LinearEndpoint::start));
+        ASSERT_TRUE(f.projection->arrowBindingStub().has_value());
+        ASSERT_EQ(f.projection->arrowBindingStub()->ends.size(), 1u);
+        EXPECT_EQ(f.projection->arrowBindingStub()->ends[0].viewAnchor, viewAnchor);
+        ASSERT_TRUE(f.projection->handleLayout() && f.projection->handleLayout()->linearLayout());
+        EXPECT_EQ(f.projection->handleLayout()->linearLayout()->handle(LinearEndpoint::start)->viewCenter,
+                  viewAnchor);
+    };
     expectStubOfTheRules({"arrow"}, true);
+    expectAnchorOfTheSceneCopy();
     expectStubOfTheRules({"free"}, false);
     expectStubOfTheRules({"box"}, false);
     expectStubOfTheRules({"arrow", "free"}, false);
@@ -383,6 +404,7 @@ TEST(CanvasProjectionEvents, KeepsTheBindingStubAndHintOfTheRulesOverTheScene) {
     f.preview({{namingArrow(rectangle("box", 30, 10, 80, 60), "arrow"), 0},
                {rectangle("plain", 200, 10, 40, 40, deletedShape()), 1}});
     expectStubOfTheRules({"arrow"}, true);
+    expectAnchorOfTheSceneCopy();
     expectHintAt("box", point(70, 40));
     expectHintAt("plain", std::nullopt);
 }
