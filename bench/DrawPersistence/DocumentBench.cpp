@@ -77,6 +77,17 @@ const std::string& realisticBytes() {
     return bytes;
 }
 
+// A document from older writers (SyntheticDocument::Style::older): 8,096 elements, none with an order key,
+// about 9.8 MB and 2.7 defaulted fields an element, timed against Node's parse in LoadOverNodeParseOlder.
+const std::string& olderBytes() {
+    static const std::string bytes = [] {
+        SyntheticDocument::Options options = SyntheticDocument::Options::of(SyntheticDocument::Style::older);
+        options.elementCount = 8'096;
+        return SyntheticDocument::text(options);
+    }();
+    return bytes;
+}
+
 } // namespace DocumentBenchData
 
 namespace {
