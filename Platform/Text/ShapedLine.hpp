@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Text/Font.hpp"
+#include "Platform/Text/LargePageAllocator.hpp"
 
 #include <cairo.h>
 
@@ -69,8 +70,8 @@ private:
     std::vector<DrawnRun> drawnRuns_;
     // The glyphs in drawing order, kept as lean as a line of millions of them needs: their identifiers and
     // x from the line's left edge side by side, and the few that sit off the baseline apart, in order.
-    std::vector<std::uint32_t> glyphIDs_;
-    std::vector<double> glyphXs_;
+    std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> glyphIDs_;
+    std::vector<double, LargePageAllocator<double>> glyphXs_;
     std::vector<RaisedGlyph> raisedGlyphs_;
 };
 
