@@ -93,6 +93,7 @@ const std::string& olderBytes() {
 namespace {
 
 using DocumentBenchData::documentBytes;
+using DocumentBenchData::olderBytes;
 using DocumentBenchData::realisticBytes;
 
 const SceneSnapshot& loadedSnapshot() {
@@ -104,6 +105,12 @@ const SceneSnapshot& loadedSnapshot() {
 const SceneSnapshot& loadedRealisticSnapshot() {
     static const SceneSnapshot snapshot =
         BenchThreads::codec().decode(realisticBytes(), FixedProviders::deterministic())->scene.snapshot();
+    return snapshot;
+}
+
+const SceneSnapshot& loadedOlderSnapshot() {
+    static const SceneSnapshot snapshot =
+        BenchThreads::codec().decode(olderBytes(), FixedProviders::deterministic())->scene.snapshot();
     return snapshot;
 }
 
@@ -285,6 +292,13 @@ void TargetRatiosRealistic(benchmark::State& state) {
     targetRatiosOf(state, realisticBytes(), loadedRealisticSnapshot());
 }
 BENCHMARK(TargetRatiosRealistic)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same on the document from older writers, whose load time is compared with Node's parse in
+// LoadOverNodeParseOlder.
+void TargetRatiosOlder(benchmark::State& state) {
+    targetRatiosOf(state, olderBytes(), loadedOlderSnapshot());
+}
+BENCHMARK(TargetRatiosOlder)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void RejectOversize(benchmark::State& state) {
     const std::string bytes(16 * 1024 * 1024 + 1, ' ');
