@@ -1,6 +1,8 @@
 // Pasting one long line of plain text, as a log or a minified file copied from elsewhere holds it: the
 // paste lays the text out whole on the main thread to size its element. Target: a 1 MiB line pasted in
 // under 100 ms (pasteMs beside targetMs), as a layout of it costs (bench_DrawRendering, LongTextLayout).
+// The first paste in the process (firstMs) lays out with fresh memory; pasteMs is the best of the later
+// ones.
 #include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/Scene.hpp"
@@ -58,18 +60,22 @@ void BM_PasteLongLine(benchmark::State& state) {
     ClipboardEditingActions actions(*window.session, *window.store, *window.viewportState, window.defaults);
     const std::string text = pasteBenchLine(static_cast<std::size_t>(state.range(0)));
     double best = std::numeric_limits<double>::infinity();
+    double first = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const auto pasted = actions.pasteText(text, window.defaults.drawingDefaults(), *Point::make(0, 0));
-        best = std::min(
-            best,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (first == 0)
+            first = ms;
+        best = std::min(best, ms);
         if (!pasted || !*pasted)
             state.SkipWithError("paste failed");
         state.PauseTiming();
         (void)window.store->undo();
         state.ResumeTiming();
     }
+    state.counters["firstMs"] = first;
     state.counters["pasteMs"] = best;
     if (state.range(0) == 1 << 20)
         state.counters["targetMs"] = 100;
