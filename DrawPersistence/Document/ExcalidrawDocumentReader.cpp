@@ -169,6 +169,10 @@ restoreParsed(MeasuredDocumentRoot measured, const ExcalidrawRestoreLimits& limi
     return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
 }
 
+// The memory a load uses on the way and gives back at its end, per byte of the document: the text and the
+// parse trees of the batches in flight.
+constexpr std::size_t reusedBytesPerDocumentByte = 2;
+
 } // namespace
 
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>
@@ -182,9 +186,45 @@ read(std::string_view bytes, const ExcalidrawRestoreLimits& limits, const Elemen
     return restoreParsed(std::move(measured), limits, providers, cancellation);
 }
 
+namespace {
+
+// Gives the heap's free pages back to the system only when it holds more free memory than a load of the
+// largest document would use again: pages kept are reused by the next load and by editing without the
+// system faulting in and clearing fresh ones, while a heap left large by an earlier, larger document
+// (or by a document closed since) is still trimmed.
+void givePagesBackWhereItPays(const ExcalidrawRestoreLimits& limits) {
+    const auto kept = static_cast<std::size_t>(std::max<std::int64_t>(limits.maximumDocumentBytes(), 0)) *
+                      reusedBytesPerDocumentByte;
+    if (::mallinfo2().fordblks > kept)
+        ::malloc_trim(0);
+}
+
+} // namespace
+
 std::expected<DocumentRestoreResult, ExcalidrawCodecError>
 read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementProviders& providers,
      const RestoreCancellation& cancellation, const ReadOptions& options) {
+    if (bytes.size() >= options.parallelFromBytes) {
+        // The entries are parsed in batches on several threads; a large text is let go as a whole once
+        // the last of them is parsed, before the scene is put together. Giving its pages back batch by batch
+        // would cost a page-table flush on every thread each time and leave the next read to fault in
+        // and clear fresh pages; a text this large read in a fresh process is a mapping of its own, which
+        // goes back to the system when freed, and in a warm one its memory is there for the next read.
+        const std::size_t size = bytes.size();
+        const auto letGo = [&bytes, size](std::size_t passed) {
+            if (passed == size)
+                std::string().swap(bytes);
+        };
+        const ParallelDocumentRead::Options parallel{
+            .executor = options.executor,
+            .passed = size >= releasedTextSize ? std::function<void(std::size_t)>(letGo) : nullptr};
+        if (std::optional<ParallelDocumentRead::Outcome> read =
+                ParallelDocumentRead::read(bytes, limits, providers, cancellation, parallel)) {
+            std::string().swap(bytes);
+            givePagesBackWhereItPays(limits);
+            return std::move(*read);
+        }
+    }
     // The text read so far is never looked at again: a large document's pages go back to the system
     // while the tree is built, so that the two are never both whole.
     std::size_t released = 0;
@@ -193,17 +233,6 @@ read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementPr
         released = passed;
     };
     const bool releasing = bytes.size() >= releasedTextSize;
-    if (bytes.size() >= options.parallelFromBytes) {
-        const ParallelDocumentRead::Options parallel{
-            .executor = options.executor,
-            .passed = releasing ? std::function<void(std::size_t)>(release) : nullptr};
-        if (std::optional<ParallelDocumentRead::Outcome> read =
-                ParallelDocumentRead::read(bytes, limits, providers, cancellation, parallel)) {
-            std::string().swap(bytes);
-            ::malloc_trim(0);
-            return std::move(*read);
-        }
-    }
     std::expected<MeasuredDocumentRoot, ExcalidrawCodecError> measured =
         releasing ? parseChecked(bytes, limits, cancellation, release)
                   : parseChecked(bytes, limits, cancellation);

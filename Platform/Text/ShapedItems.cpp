@@ -73,13 +73,6 @@ hb_script_t scriptOf(char32_t character) {
     return hb_unicode_script(hb_unicode_funcs_get_default(), character);
 }
 
-struct Cluster {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    std::optional<std::size_t> face; // index into the face chain; none for a cluster that does not decide
-    hb_script_t script = HB_SCRIPT_COMMON;
-};
-
 bool isNeutralScript(hb_script_t script) {
     return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
 }
@@ -110,49 +103,69 @@ std::optional<std::size_t> chooseFace(std::u16string_view cluster, const std::ve
     return 0;
 }
 
-// Clusters of one direction run, each with its face and script; neutral ones take their neighbours'.
-void clustersOf(std::u16string_view text, const DirectionRun& run, const std::vector<std::size_t>& boundaries,
-                const std::vector<const FontFace*>& chain, std::vector<Cluster>& clusters) {
-    clusters.clear();
-    clusters.reserve(run.length);
-    const std::size_t runEnd = run.start + run.length;
-    auto next = std::ranges::upper_bound(boundaries, run.start);
-    for (std::size_t start = run.start; start < runEnd;) {
-        const std::size_t end = next == boundaries.end() ? runEnd : std::min(*next, runEnd);
-        // Filled in place: a cluster built apart and copied in costs more than choosing its face.
-        Cluster& cluster = clusters.emplace_back();
-        cluster.start = start;
-        cluster.end = end;
-        cluster.face = chooseFace(text.substr(start, end - start), chain, cluster.script);
-        start = end;
-        if (next != boundaries.end())
-            ++next;
-    }
+// One character (extended grapheme cluster) of a direction run, with the face its own characters choose
+// (none when none of them decides) and their script.
+struct Cluster {
+    std::size_t start = 0;
+    std::size_t end = 0;
     std::optional<std::size_t> face;
     hb_script_t script = HB_SCRIPT_COMMON;
-    for (Cluster& cluster : clusters) {
+};
+
+// Walks the characters of one direction run in order; the run's characters are never all held at once.
+template <class Visit>
+void forEachCluster(std::u16string_view text, const DirectionRun& run, CharacterBoundaryWalk& boundaries,
+                    const std::vector<const FontFace*>& chain, Visit visit) {
+    const std::size_t runEnd = run.start + run.length;
+    for (std::size_t start = run.start; start < runEnd;) {
+        Cluster cluster;
+        cluster.start = start;
+        cluster.end = std::min(boundaries.following(start), runEnd);
+        cluster.face = chooseFace(text.substr(start, cluster.end - start), chain, cluster.script);
+        start = cluster.end;
+        if (!visit(cluster))
+            return;
+    }
+}
+
+// The items of one direction run in logical order, appended to `items`: a character that does not decide
+// its face takes the face of the last one before it that does, and a character of a neutral script the
+// last script before it that is not; characters before the first that decide take what the first gives
+// (the font's own face and the common script when none does). Neighbours with the same face and script
+// make one item.
+void itemsOfRun(std::u16string_view text, const DirectionRun& run, CharacterBoundaryWalk& boundaries,
+                const Font& font, const std::vector<const FontFace*>& chain, std::vector<TextItem>& items) {
+    auto faceAt = [&](std::size_t index) -> const std::shared_ptr<const FontFace>& {
+        return index == 0 ? font.sharedFace() : font.cascade()[index - 1];
+    };
+    // What the first deciding character gives, looked for first; most runs give both at once.
+    std::optional<std::size_t> firstFace;
+    std::optional<hb_script_t> firstScript;
+    forEachCluster(text, run, boundaries, chain, [&](const Cluster& cluster) {
+        if (!firstFace && cluster.face)
+            firstFace = cluster.face;
+        if (!firstScript && !isNeutralScript(cluster.script))
+            firstScript = cluster.script;
+        return !(firstFace && firstScript);
+    });
+    const std::size_t runStart = items.size();
+    std::optional<std::size_t> lastFace;
+    std::optional<hb_script_t> lastScript;
+    forEachCluster(text, run, boundaries, chain, [&](const Cluster& cluster) {
         if (cluster.face)
-            face = cluster.face;
-        else
-            cluster.face = face;
+            lastFace = cluster.face;
         if (!isNeutralScript(cluster.script))
-            script = cluster.script;
-        else
-            cluster.script = script;
-    }
-    // Leading neutral clusters take what follows them.
-    face.reset();
-    script = HB_SCRIPT_COMMON;
-    for (auto cluster = clusters.rbegin(); cluster != clusters.rend(); ++cluster) {
-        if (cluster->face)
-            face = cluster->face;
-        else
-            cluster->face = face.value_or(0);
-        if (!isNeutralScript(cluster->script))
-            script = cluster->script;
-        else
-            cluster->script = script;
-    }
+            lastScript = cluster.script;
+        const std::shared_ptr<const FontFace>& face = faceAt(lastFace.value_or(firstFace.value_or(0)));
+        const hb_script_t script = lastScript.value_or(firstScript.value_or(HB_SCRIPT_COMMON));
+        if (items.size() > runStart && items.back().face == face && items.back().script == script) {
+            items.back().length = cluster.end - items.back().start;
+            return true;
+        }
+        items.push_back(
+            TextItem{face, font.size(), cluster.start, cluster.end - cluster.start, run.rightToLeft, script});
+        return true;
+    });
 }
 
 // What shaping a line needs besides its result, kept per thread from line to line: a HarfBuzz buffer
@@ -161,10 +174,8 @@ void clustersOf(std::u16string_view text, const DirectionRun& run, const std::ve
 struct ShapingScratch {
     hb_buffer_t* buffer = hb_buffer_create();
     std::vector<const FontFace*> chain;
-    std::vector<std::size_t> boundaries;
     std::vector<DirectionRun> runs;
-    std::vector<Cluster> clusters;
-    std::vector<hb_script_t> scripts;
+    std::vector<ShapedGlyph> glyphs;
 
     ShapingScratch() = default;
     ShapingScratch(const ShapingScratch&) = delete;
@@ -180,91 +191,138 @@ ShapingScratch& shapingScratch() {
     return scratch;
 }
 
-void shapeInto(ShapedItem& item, std::u16string_view text, hb_script_t script, hb_buffer_t* buffer) {
-    const FontFace::Internals& face = item.face->internals();
+// Items up to this many units are shaped whole; longer ones a stretch of about half as many at a time.
+constexpr std::size_t wholeItemUnits = std::size_t{16} << 10;
+constexpr std::size_t stretchUnits = wholeItemUnits / 2;
+
+// Units [start, end) of an item shaped into the buffer, the whole line around them as context.
+void shapeStretch(hb_buffer_t* buffer, std::u16string_view text, const TextItem& item, std::size_t start,
+                  std::size_t end) {
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()),
-                        static_cast<int>(text.size()), static_cast<unsigned>(item.start),
-                        static_cast<int>(item.length));
+                        static_cast<int>(text.size()), static_cast<unsigned>(start),
+                        static_cast<int>(end - start));
     hb_buffer_set_direction(buffer, item.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, isNeutralScript(script) ? HB_SCRIPT_LATIN : script);
+    hb_buffer_set_script(buffer, isNeutralScript(item.script) ? HB_SCRIPT_LATIN : item.script);
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(face.shaper, buffer, nullptr, 0);
+    hb_shape(item.face->internals().shaper, buffer, nullptr, 0);
+}
 
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    const double scale = item.size / face.unitsPerEm;
-    double pen = 0;
-    item.glyphs.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        const double advance = positions[i].x_advance * scale;
-        item.glyphs.push_back(ShapedGlyph{infos[i].codepoint, infos[i].cluster,
-                                          pen + positions[i].x_offset * scale, positions[i].y_offset * scale,
-                                          advance});
-        pen += advance;
+// In a stretch shaped left to right and followed by more of its item, the last glyph of its second half
+// before which the item may be cut: the first glyph of a character that follows white space, which
+// HarfBuzz does not mark unsafe to break (shaping the two sides apart gives the same glyphs). Nothing
+// when there is none.
+std::optional<unsigned> cutInStretch(std::u16string_view text, const hb_glyph_info_t* infos, unsigned count,
+                                     std::size_t start) {
+    if (count < 2)
+        return std::nullopt;
+    for (unsigned i = count - 1; i > count / 2; --i) {
+        const std::size_t cluster = infos[i].cluster;
+        if (cluster <= start || infos[i - 1].cluster == infos[i].cluster)
+            continue;
+        if ((hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0)
+            continue;
+        const char16_t before = text[cluster - 1];
+        if (!U16_IS_SURROGATE(before) && isWhiteSpace(before))
+            return i;
     }
-    item.advance = pen;
+    return std::nullopt;
 }
 
 } // namespace
 
-std::size_t shapeItemsInto(std::u16string_view text, const Font& font, std::vector<ShapedItem>& items) {
-    std::size_t used = 0;
+void itemsOf(std::u16string_view text, const Font& font, std::vector<TextItem>& items) {
+    items.clear();
     if (text.empty())
-        return used;
-    // The next item, reusing a left-over one (and its glyph list's room) before making another.
-    const auto nextItem = [&items, &used]() -> ShapedItem& {
-        if (used < items.size()) {
-            ShapedItem& item = items[used++];
-            std::vector<ShapedGlyph> glyphs = std::move(item.glyphs);
-            glyphs.clear();
-            item = ShapedItem{};
-            item.glyphs = std::move(glyphs);
-            return item;
-        }
-        ++used;
-        return items.emplace_back();
-    };
+        return;
     ShapingScratch& scratch = shapingScratch();
     std::vector<const FontFace*>& chain = scratch.chain;
     chain.clear();
     chain.push_back(&font.face());
     for (const auto& face : font.cascade())
         chain.push_back(face.get());
-    auto faceAt = [&](std::size_t index) -> const std::shared_ptr<const FontFace>& {
-        return index == 0 ? font.sharedFace() : font.cascade()[index - 1];
-    };
-
-    characterBoundaries(text, scratch.boundaries);
+    CharacterBoundaryWalk boundaries(text);
     directionRuns(text, scratch.runs);
-    std::vector<hb_script_t>& scripts = scratch.scripts;
     for (const DirectionRun& run : scratch.runs) {
-        clustersOf(text, run, scratch.boundaries, chain, scratch.clusters);
-        // The run's items go straight into the line's, reversed in place for a right-to-left run.
-        const std::size_t runStart = used;
-        scripts.clear();
-        for (const Cluster& cluster : scratch.clusters) {
-            const std::size_t face = cluster.face.value_or(0);
-            if (used > runStart && items[used - 1].face == faceAt(face) && scripts.back() == cluster.script) {
-                items[used - 1].length = cluster.end - items[used - 1].start;
+        const std::size_t runStart = items.size();
+        itemsOfRun(text, run, boundaries, font, chain, items);
+        // A right-to-left run's items are drawn from its end.
+        if (run.rightToLeft)
+            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(runStart), items.end());
+    }
+}
+
+double shapeItem(std::u16string_view text, const TextItem& item,
+                 const std::function<void(std::span<const ShapedGlyph>)>& take) {
+    ShapingScratch& scratch = shapingScratch();
+    hb_buffer_t* buffer = scratch.buffer;
+    std::vector<ShapedGlyph>& glyphs = scratch.glyphs;
+    const double scale = item.size / item.face->internals().unitsPerEm;
+    double pen = 0;
+    const std::size_t end = item.start + item.length;
+    // Right-to-left items come out of HarfBuzz from their end, and are shaped whole.
+    bool whole = item.rightToLeft || item.length <= wholeItemUnits;
+    for (std::size_t start = item.start; start < end;) {
+        const std::size_t stretchEnd = whole || end - start <= wholeItemUnits ? end : start + stretchUnits;
+        shapeStretch(buffer, text, item, start, stretchEnd);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+        unsigned kept = count;
+        std::size_t next = stretchEnd;
+        if (stretchEnd < end) {
+            if (const std::optional<unsigned> cut = cutInStretch(text, infos, count, start)) {
+                kept = *cut;
+                next = infos[*cut].cluster;
+            } else {
+                // Nowhere safe to cut: the rest of the item is shaped whole.
+                whole = true;
                 continue;
             }
-            ShapedItem& item = nextItem();
-            item.face = faceAt(face);
-            item.size = font.size();
-            item.start = cluster.start;
-            item.length = cluster.end - cluster.start;
-            item.rightToLeft = run.rightToLeft;
-            scripts.push_back(cluster.script);
         }
-        for (std::size_t i = runStart; i < used; ++i)
-            shapeInto(items[i], text, scripts[i - runStart], scratch.buffer);
-        if (run.rightToLeft)
-            std::reverse(items.begin() + static_cast<std::ptrdiff_t>(runStart),
-                         items.begin() + static_cast<std::ptrdiff_t>(used));
+        glyphs.clear();
+        glyphs.reserve(kept);
+        for (unsigned i = 0; i < kept; ++i) {
+            const double advance = positions[i].x_advance * scale;
+            glyphs.push_back(ShapedGlyph{infos[i].codepoint, infos[i].cluster,
+                                         pen + positions[i].x_offset * scale, positions[i].y_offset * scale,
+                                         advance});
+            pen += advance;
+        }
+        take(glyphs);
+        start = next;
     }
-    return used;
+    // A buffer grown by a long item shaped whole is not kept for the thread's later lines.
+    if (hb_buffer_get_length(buffer) > wholeItemUnits * 2) {
+        hb_buffer_destroy(buffer);
+        scratch.buffer = hb_buffer_create();
+    }
+    if (glyphs.capacity() > wholeItemUnits * 2)
+        std::vector<ShapedGlyph>().swap(glyphs);
+    return pen;
+}
+
+std::size_t shapeItemsInto(std::u16string_view text, const Font& font, std::vector<ShapedItem>& items) {
+    thread_local std::vector<TextItem> unshaped;
+    itemsOf(text, font, unshaped);
+    if (items.size() < unshaped.size())
+        items.resize(unshaped.size());
+    for (std::size_t i = 0; i < unshaped.size(); ++i) {
+        ShapedItem& item = items[i];
+        item.face = unshaped[i].face;
+        item.size = unshaped[i].size;
+        item.start = unshaped[i].start;
+        item.length = unshaped[i].length;
+        item.rightToLeft = unshaped[i].rightToLeft;
+        item.glyphs.clear();
+        item.advance = shapeItem(text, unshaped[i], [&item](std::span<const ShapedGlyph> glyphs) {
+            item.glyphs.insert(item.glyphs.end(), glyphs.begin(), glyphs.end());
+        });
+    }
+    // The kept items hold no face past the line.
+    for (TextItem& item : unshaped)
+        item.face.reset();
+    return unshaped.size();
 }
 
 std::vector<ShapedItem> shapeItems(std::u16string_view text, const Font& font) {

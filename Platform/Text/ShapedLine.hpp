@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Text/Font.hpp"
+#include "Platform/Text/LargePageAllocator.hpp"
 
 #include <cairo.h>
 
@@ -51,14 +52,14 @@ public:
     void draw(cairo_t* context, double x, double y) const;
 
 private:
-    struct PlacedGlyph {
-        std::uint32_t id = 0;
-        double x = 0; // from the line's left edge
-        double y = 0; // above the baseline
-    };
     struct DrawnRun {
         std::size_t firstGlyph = 0;
         std::size_t glyphCount = 0;
+    };
+    // A glyph drawn above or below the baseline; most are drawn on it.
+    struct RaisedGlyph {
+        std::size_t index = 0;
+        double y = 0; // above the baseline
     };
 
     double advanceWidth_ = 0;
@@ -67,7 +68,11 @@ private:
     std::optional<InkExtent> ink_;
     std::vector<ShapedRun> runs_;
     std::vector<DrawnRun> drawnRuns_;
-    std::vector<PlacedGlyph> glyphs_;
+    // The glyphs in drawing order, kept as lean as a line of millions of them needs: their identifiers and
+    // x from the line's left edge side by side, and the few that sit off the baseline apart, in order.
+    std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> glyphIDs_;
+    std::vector<double, LargePageAllocator<double>> glyphXs_;
+    std::vector<RaisedGlyph> raisedGlyphs_;
 };
 
 } // namespace Text

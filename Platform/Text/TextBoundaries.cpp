@@ -124,6 +124,38 @@ void characterBoundaries(std::u16string_view text, std::vector<std::size_t>& bou
         boundaries.push_back(text.size());
 }
 
+struct CharacterBoundaryWalk::Rules {
+    std::unique_ptr<icu::BreakIterator> iterator; // none without ICU's rules
+};
+
+CharacterBoundaryWalk::CharacterBoundaryWalk(std::u16string_view text) : text_(text) {
+    if (!joinsOnlyCrLf(text))
+        rules_ = std::make_unique<Rules>(Rules{breakIterator(BreakKind::character, text)});
+}
+
+CharacterBoundaryWalk::~CharacterBoundaryWalk() = default;
+
+std::size_t CharacterBoundaryWalk::following(std::size_t offset) {
+    if (offset >= text_.size())
+        return text_.size();
+    if (!rules_) {
+        std::size_t next = offset + 1;
+        while (insideCrLf(text_, next))
+            ++next;
+        return std::min(next, text_.size());
+    }
+    if (!rules_->iterator) {
+        std::size_t next = offset + 1;
+        while (next < text_.size() && U16_IS_LEAD(text_[next - 1]) && U16_IS_TRAIL(text_[next]))
+            ++next;
+        return next;
+    }
+    const int32_t next = rules_->iterator->following(static_cast<int32_t>(offset));
+    if (next == icu::BreakIterator::DONE || static_cast<std::size_t>(next) >= text_.size())
+        return text_.size();
+    return static_cast<std::size_t>(next);
+}
+
 std::vector<std::size_t> characterBoundaries(std::u16string_view text) {
     std::vector<std::size_t> boundaries;
     characterBoundaries(text, boundaries);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,24 @@ std::size_t characterEndAtOrAfter(std::u16string_view text, std::size_t offset);
 std::vector<std::size_t> characterBoundaries(std::u16string_view text);
 // The same into a list given (its contents replaced), for callers that keep one between texts.
 void characterBoundaries(std::u16string_view text, std::vector<std::size_t>& into);
+
+// The character boundaries of a text found one after the other, for callers that walk a long text once and
+// need not hold all of them: following(offset) is the first boundary after the offset (the length past the
+// last), as in the list characterBoundaries gives.
+class CharacterBoundaryWalk {
+public:
+    explicit CharacterBoundaryWalk(std::u16string_view text);
+    CharacterBoundaryWalk(const CharacterBoundaryWalk&) = delete;
+    CharacterBoundaryWalk& operator=(const CharacterBoundaryWalk&) = delete;
+    ~CharacterBoundaryWalk();
+
+    std::size_t following(std::size_t offset);
+
+private:
+    struct Rules;
+    std::u16string_view text_;
+    std::unique_ptr<Rules> rules_; // none for text in which only CR LF joins
+};
 
 struct LineBreakOpportunity {
     std::size_t offset = 0; // the line may end before this unit

@@ -1,7 +1,7 @@
 #include "Vantiro/Document/DocumentDependencies.hpp"
 
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
-#include "Platform/Random/SecureRandom.hpp"
+#include "Platform/Random/SecureRandomBlock.hpp"
 #include "Platform/Random/SystemClock.hpp"
 #include "Vantiro/Document/DocumentType.hpp"
 
@@ -23,9 +23,20 @@ DocumentDependencies DocumentDependencies::live(Executor* executor) {
     };
 }
 
+namespace {
+
+// Identifiers and seeds are drawn a block of system randomness at a time: a load of a document without
+// them asks for tens of thousands, and one system call each would cost more than the rest of the load.
+SecureRandomBlock& sharedRandomBlock() {
+    static SecureRandomBlock block;
+    return block;
+}
+
+} // namespace
+
 ElementID DocumentDependencies::makeElementID() {
     // A UUID's text is never empty.
-    return *ElementID::fromRawValue(SecureRandom::uuidText());
+    return *ElementID::fromRawValue(sharedRandomBlock().uuidText());
 }
 
 std::int64_t DocumentDependencies::currentTimeMilliseconds() {
@@ -33,7 +44,7 @@ std::int64_t DocumentDependencies::currentTimeMilliseconds() {
 }
 
 std::int64_t DocumentDependencies::randomSeed() {
-    return SecureRandom::uniform31();
+    return sharedRandomBlock().uniform31();
 }
 
 } // namespace vantiro

@@ -1,5 +1,5 @@
 // synthetic-document STYLE MINIMUM_BYTES OUT: writes a synthetic document of the style (quarters, linked,
-// shapesAndText, realistic) and at least the given size to OUT, for timing whole programs over it
+// shapesAndText, realistic, older) and at least the given size to OUT, for timing whole programs over it
 // (scenetool load --quiet).
 #include "tests/Common/SyntheticDocument.hpp"
 
@@ -12,8 +12,9 @@
 int main(int argc, char** argv) {
     using namespace vantiro;
     if (argc != 4) {
-        std::fputs("usage: synthetic-document quarters|linked|shapesAndText|realistic MINIMUM_BYTES OUT\n",
-                   stderr);
+        std::fputs(
+            "usage: synthetic-document quarters|linked|shapesAndText|realistic|older MINIMUM_BYTES OUT\n",
+            stderr);
         return 2;
     }
     const std::string_view name = argv[1];
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         options.style = SyntheticDocument::Style::shapesAndText;
     else if (name == "realistic")
         options.style = SyntheticDocument::Style::realistic;
+    else if (name == "older")
+        options.style = SyntheticDocument::Style::older;
     else {
         std::fprintf(stderr, "unknown style %s\n", argv[1]);
         return 2;

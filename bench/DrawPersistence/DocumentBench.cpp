@@ -77,11 +77,23 @@ const std::string& realisticBytes() {
     return bytes;
 }
 
+// A document from older writers (SyntheticDocument::Style::older): 8,096 elements, none with an order key,
+// about 9.8 MB and 2.7 defaulted fields an element, timed against Node's parse in LoadOverNodeParseOlder.
+const std::string& olderBytes() {
+    static const std::string bytes = [] {
+        SyntheticDocument::Options options = SyntheticDocument::Options::of(SyntheticDocument::Style::older);
+        options.elementCount = 8'096;
+        return SyntheticDocument::text(options);
+    }();
+    return bytes;
+}
+
 } // namespace DocumentBenchData
 
 namespace {
 
 using DocumentBenchData::documentBytes;
+using DocumentBenchData::olderBytes;
 using DocumentBenchData::realisticBytes;
 
 const SceneSnapshot& loadedSnapshot() {
@@ -93,6 +105,12 @@ const SceneSnapshot& loadedSnapshot() {
 const SceneSnapshot& loadedRealisticSnapshot() {
     static const SceneSnapshot snapshot =
         BenchThreads::codec().decode(realisticBytes(), FixedProviders::deterministic())->scene.snapshot();
+    return snapshot;
+}
+
+const SceneSnapshot& loadedOlderSnapshot() {
+    static const SceneSnapshot snapshot =
+        BenchThreads::codec().decode(olderBytes(), FixedProviders::deterministic())->scene.snapshot();
     return snapshot;
 }
 
@@ -274,6 +292,13 @@ void TargetRatiosRealistic(benchmark::State& state) {
     targetRatiosOf(state, realisticBytes(), loadedRealisticSnapshot());
 }
 BENCHMARK(TargetRatiosRealistic)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same on the document from older writers, whose load time is compared with Node's parse in
+// LoadOverNodeParseOlder.
+void TargetRatiosOlder(benchmark::State& state) {
+    targetRatiosOf(state, olderBytes(), loadedOlderSnapshot());
+}
+BENCHMARK(TargetRatiosOlder)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void RejectOversize(benchmark::State& state) {
     const std::string bytes(16 * 1024 * 1024 + 1, ' ');

@@ -24,6 +24,7 @@ namespace vantiro {
 namespace DocumentBenchData {
 const std::string& documentBytes();
 const std::string& realisticBytes();
+const std::string& olderBytes();
 } // namespace DocumentBenchData
 
 namespace {
@@ -94,6 +95,11 @@ void LoadPhasesRealistic(benchmark::State& state) {
     loadPhasesOf(state, DocumentBenchData::realisticBytes());
 }
 BENCHMARK(LoadPhasesRealistic)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void LoadPhasesOlder(benchmark::State& state) {
+    loadPhasesOf(state, DocumentBenchData::olderBytes());
+}
+BENCHMARK(LoadPhasesOlder)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -240,12 +240,13 @@ std::string_view realisticType(RealisticDraws& draw) {
     return "rectangle";
 }
 
-void writeRealistic(std::string& out, int i, RealisticState& state) {
+void writeRealistic(std::string& out, int i, RealisticState& state, bool withoutOrderKeys) {
     RealisticDraws& draw = state.draw;
     const std::string_view type = realisticType(draw);
     const std::string id = realisticID(draw);
     // Older writers left out the newer fields; the rates are those of real documents.
-    const bool lacksIndex = draw.chance(670);
+    // Drawn in every style so that the realistic one's bytes stay as they were.
+    const bool lacksIndex = draw.chance(670) || withoutOrderKeys;
     const bool lacksLocked = draw.chance(300);
     const bool lacksUpdated = draw.chance(220);
     const bool lacksFrameID = draw.chance(440);
@@ -506,7 +507,7 @@ std::string realisticText(const Options& options) {
         if (i > 0)
             compact += ',';
         const std::size_t start = compact.size();
-        writeRealistic(compact, i, state);
+        writeRealistic(compact, i, state, options.style == Style::older);
         // Inside the document every line of an element is indented by two more levels.
         const std::string indented = indentedLikeTheWebWriter(std::string_view(compact).substr(start));
         indentedBytes += indented.size() +

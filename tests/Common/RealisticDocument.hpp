@@ -1,5 +1,5 @@
-// The realistic style of the synthetic documents (SyntheticDocument::Style::realistic), written by its own
-// generator.
+// The realistic styles of the synthetic documents (SyntheticDocument::Style::realistic and older), written by
+// their own generator.
 #pragma once
 
 #include "tests/Common/SyntheticDocument.hpp"

@@ -136,7 +136,7 @@ void writeShapesAndText(std::string& out, int i, Draws& next) {
 } // namespace
 
 std::string text(const Options& options) {
-    if (options.style == Style::realistic)
+    if (options.style == Style::realistic || options.style == Style::older)
         return realisticText(options);
     std::string out;
     out.reserve(options.minimumBytes ? *options.minimumBytes + (1 << 20) : 8u << 20);
@@ -157,6 +157,7 @@ std::string text(const Options& options) {
             writeShapesAndText(out, i, next);
             break;
         case Style::realistic:
+        case Style::older:
             break;
         }
     }

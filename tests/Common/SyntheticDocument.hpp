@@ -32,6 +32,10 @@ enum class Style {
     // embedded, frames and element types this system does not draw), nested groups and a settings object of
     // dozens of keys in no order.
     realistic,
+    // The realistic style as documents from older writers come: no element has an order key (so a load
+    // generates every one), and the rest is drawn as in the realistic style, with its missing fields and
+    // legacy keys ("strokeSharpness" beside or instead of "roundness").
+    older,
 };
 
 struct Options {

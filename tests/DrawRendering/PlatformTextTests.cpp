@@ -1,3 +1,5 @@
+#include "Platform/Text/FontFaceInternals.hpp"
+#include "Platform/Text/ShapedItems.hpp"
 #include "Platform/Text/ShapedLine.hpp"
 #include "Platform/Text/SystemFonts.hpp"
 #include "Platform/Text/TextBoundaries.hpp"
@@ -124,6 +126,94 @@ TEST(PlatformText, KeptGlyphMeasuresGiveTheSameInk) {
     EXPECT_TRUE(face->hasGlyph(U'a'));
     EXPECT_TRUE(face->hasGlyph(U'\u00e9'));
     EXPECT_FALSE(face->hasGlyph(U'\U0001F600'));
+}
+
+// The glyphs of an item shaped whole in one HarfBuzz buffer, as short items are, x from the item's start.
+std::vector<Text::ShapedGlyph> shapedWhole(std::u16string_view text, const Text::TextItem& item) {
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text.data()),
+                        static_cast<int>(text.size()), static_cast<unsigned>(item.start),
+                        static_cast<int>(item.length));
+    hb_buffer_set_direction(buffer, item.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    const bool neutral = item.script == HB_SCRIPT_COMMON || item.script == HB_SCRIPT_INHERITED ||
+                         item.script == HB_SCRIPT_UNKNOWN;
+    hb_buffer_set_script(buffer, neutral ? HB_SCRIPT_LATIN : item.script);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(item.face->internals().shaper, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const double scale = item.size / item.face->internals().unitsPerEm;
+    std::vector<Text::ShapedGlyph> glyphs;
+    double pen = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const double advance = positions[i].x_advance * scale;
+        glyphs.push_back(Text::ShapedGlyph{infos[i].codepoint, infos[i].cluster,
+                                           pen + positions[i].x_offset * scale, positions[i].y_offset * scale,
+                                           advance});
+        pen += advance;
+    }
+    hb_buffer_destroy(buffer);
+    return glyphs;
+}
+
+// A line of tens of thousands of characters is shaped a stretch at a time, with the same glyphs, places
+// and advances as shaping each of its items whole gives.
+TEST(PlatformText, ALongLineShapesAsIfWhole) {
+    const Text::Font sans = bundledFont("LiberationSans-Regular", 20);
+    const auto repeated = [](std::u16string_view piece, std::size_t units) {
+        std::u16string text;
+        while (text.size() < units)
+            text += piece;
+        return text;
+    };
+    struct Case {
+        const char* label;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"kerned pairs around spaces", repeated(u"AVAT To Wa. \"Yo\" LT fi ffl ", 40'000)},
+        {"accents and combining marks", repeated(u"caf\u00e9 cafe\u0301 na\u00efve \u1ebd\u0303 ", 40'000)},
+        {"no white space to cut at", repeated(u"abcdefghij", 40'000)},
+        {"spaces only", repeated(u" ", 40'000)},
+        {"another script's face in places", repeated(u"plan \u65e5\u672c\u8a9e step \U0001F642 ", 40'000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<Text::TextItem> items;
+        Text::itemsOf(c.text, sans, items);
+        ASSERT_FALSE(items.empty());
+        double lineAdvance = 0;
+        std::size_t lineGlyphs = 0;
+        for (const Text::TextItem& item : items) {
+            std::vector<Text::ShapedGlyph> stretched;
+            const double advance =
+                Text::shapeItem(c.text, item, [&](std::span<const Text::ShapedGlyph> glyphs) {
+                    stretched.insert(stretched.end(), glyphs.begin(), glyphs.end());
+                });
+            const std::vector<Text::ShapedGlyph> whole = shapedWhole(c.text, item);
+            ASSERT_EQ(stretched.size(), whole.size());
+            for (std::size_t g = 0; g < whole.size(); ++g) {
+                ASSERT_EQ(stretched[g].id, whole[g].id) << g;
+                ASSERT_EQ(stretched[g].cluster, whole[g].cluster) << g;
+                ASSERT_EQ(stretched[g].x, whole[g].x) << g;
+                ASSERT_EQ(stretched[g].y, whole[g].y) << g;
+                ASSERT_EQ(stretched[g].advance, whole[g].advance) << g;
+            }
+            double wholeAdvance = 0;
+            for (const Text::ShapedGlyph& glyph : whole)
+                wholeAdvance += glyph.advance;
+            EXPECT_EQ(advance, wholeAdvance);
+            lineAdvance += advance;
+            lineGlyphs += whole.size();
+        }
+        const Text::ShapedLine line = Text::ShapedLine::shape(c.text, sans);
+        EXPECT_EQ(line.advanceWidth(), lineAdvance);
+        std::size_t runGlyphs = 0;
+        for (const Text::ShapedRun& run : line.runs())
+            runGlyphs += run.glyphCount;
+        EXPECT_EQ(runGlyphs, lineGlyphs);
+    }
 }
 
 TEST(PlatformText, CharacterBoundariesAndWhiteSpace) {
