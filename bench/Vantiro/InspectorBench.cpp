@@ -185,6 +185,7 @@ void BM_OpacitySliderTickToPaintedFrame(benchmark::State& state) {
         return std::chrono::duration<double, std::milli>(d).count();
     };
     double preview = 0, panel = 0, painted = 0;
+    const int draftDraws = canvas->layerDrawCount(1), interactionDraws = canvas->layerDrawCount(2);
     int value = 50;
     for (auto _ : state) {
         value = value == 50 ? 60 : 50;
@@ -203,6 +204,8 @@ void BM_OpacitySliderTickToPaintedFrame(benchmark::State& state) {
     state.counters["panelMs"] = panel / ticks;
     state.counters["frameMs"] = painted / ticks;
     state.counters["staticDraws"] = canvas->layerDrawCount(0);
+    state.counters["draftDrawsPerTick"] = (canvas->layerDrawCount(1) - draftDraws) / ticks;
+    state.counters["interactionDrawsPerTick"] = (canvas->layerDrawCount(2) - interactionDraws) / ticks;
     (void)window.interaction->cancelActiveOpacityGesture();
     CanvasRepresentable::dismantleCanvas(*canvas, coordinator);
 }
