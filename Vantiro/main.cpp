@@ -1,8 +1,7 @@
-// The program `vantiro`: the application over the files given on the command line. The document window
-// arrives with the canvas; until then the program reads its launch arguments and drawing defaults and ends.
-
-#include "Vantiro/Application/LaunchArguments.hpp"
-#include "Vantiro/Defaults/SharedDrawingDefaultsStore.hpp"
+// The program `vantiro`: the application over the files given on the command line, one window each, or
+// one untitled window without any.
+#include "Vantiro/App/FirstFrameExit.hpp"
+#include "Vantiro/App/VantiroApp.hpp"
 
 #include <QApplication>
 
@@ -18,12 +17,16 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vantiro"));
     QApplication::setApplicationName(QStringLiteral("Vantiro"));
+    // The document manager ends the program when its last document has closed.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     std::vector<std::string> arguments;
     for (const QString& argument : QApplication::arguments().mid(1))
         arguments.push_back(argument.toStdString());
-    const vantiro::LaunchArguments launch = vantiro::LaunchArguments::parse(arguments);
-    const auto drawingDefaults =
-        vantiro::SharedDrawingDefaultsStore::makeFromLaunchArguments(launch.arguments);
-    return 0;
+    vantiro::VantiroApp app(std::move(arguments));
+    app.finishLaunching();
+    if (vantiro::FirstFrameExit::isRequested())
+        for (vantiro::DocumentView* view : app.views())
+            vantiro::FirstFrameExit::install(*view->canvas());
+    return QApplication::exec();
 }

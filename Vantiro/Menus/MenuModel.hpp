@@ -14,7 +14,19 @@
 
 namespace vantiro {
 
-enum class ApplicationAction : std::uint8_t { newDocument, open, save, saveAs, close, quit, undo, redo };
+enum class ApplicationAction : std::uint8_t {
+    newDocument,
+    open,
+    save,
+    saveAs,
+    close,
+    quit,
+    undo,
+    redo,
+    cut,
+    copy,
+    paste,
+};
 
 struct MenuAction {
     std::variant<EditorCommandID, ApplicationAction> target;

@@ -104,6 +104,13 @@ Menu VantiroCommands::editMenu() const {
                                          commandKey('z', MenuShortcut::shift),
                                          undoManager != nullptr && undoManager->canRedo()));
     menu.items.push_back(MenuItem::separator());
+    menu.items.push_back(applicationItem("Cut", ApplicationAction::cut, commandKey('x'),
+                                         clipboard != nullptr && clipboard->canCut()));
+    menu.items.push_back(applicationItem("Copy", ApplicationAction::copy, commandKey('c'),
+                                         clipboard != nullptr && clipboard->canCopy()));
+    menu.items.push_back(applicationItem("Paste", ApplicationAction::paste, commandKey('v'),
+                                         clipboard != nullptr && clipboard->canPaste()));
+    menu.items.push_back(MenuItem::separator());
     for (const EditorCommand* command : registry().editCommands())
         menu.items.push_back(commandButton(*command));
     return menu;

@@ -1,10 +1,12 @@
 // The menu bar's declaration: File (the document manager's actions and Export), Edit (Undo and Redo over
-// the focused window's undo manager, then the editing commands), View (zoom, the Grid submenu, the
-// inspector), Tools and Arrange. Built from the focused window's command focus; with no focused window
-// the commands come from a fallback registry of the default list, so every item stays, disabled. An
-// item is enabled and checked only as the focus's menu state says; choosing one runs it through the focus.
+// the focused window's undo manager, Cut, Copy and Paste over its clipboard controller, then the editing
+// commands), View (zoom, the Grid submenu, the inspector), Tools and Arrange. Built from the focused window's
+// command focus; with no focused window the commands come from a fallback registry of the default list, so
+// every item stays, disabled. An item is enabled and checked only as the focus's menu state says; choosing
+// one runs it through the focus.
 #pragma once
 
+#include "DrawEditor/Clipboard/CanvasClipboardActions.hpp"
 #include "DrawEditor/Undo/UndoManager.hpp"
 #include "Vantiro/Menus/EditorCommandFocus.hpp"
 #include "Vantiro/Menus/MenuModel.hpp"
@@ -21,6 +23,8 @@ struct VantiroCommands {
     const UndoManager* undoManager = nullptr;
     // Save, Save As and Close act on the active document.
     bool hasActiveDocument = false;
+    // The focused window's clipboard controller, which Cut, Copy and Paste act on; null without one.
+    const CanvasClipboardActions* clipboard = nullptr;
 
     Menu fileMenu() const;
     Menu editMenu() const;

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
+#include <QSettings>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -30,6 +32,9 @@ std::function<void(std::function<void()>)> offMainThread() {
 }
 
 void ensureApplication() {
+    // A program whose main made the application (the window tests, on either platform) keeps it.
+    if (QApplication::instance() != nullptr)
+        return;
     static int argc = 1;
     static char name[] = "VantiroTests";
     static char* argv[] = {name, nullptr};
@@ -63,6 +68,30 @@ TemporaryFolder::TemporaryFolder() {
 TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+void redirectSettings(const std::string& path) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(path));
+}
+
+} // namespace
+
+SettingsFolder::SettingsFolder() {
+    redirectSettings(folder_.path().string());
+}
+
+SettingsFolder::~SettingsFolder() {
+    redirectSettings(qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + "/.config").toStdString());
+}
+
+std::vector<std::string> SettingsFolder::files() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path()))
+        if (entry.is_regular_file())
+            found.push_back(std::filesystem::relative(entry.path(), folder_.path()).string());
+    return found;
 }
 
 std::string fixture(const std::string& name) {

@@ -1,6 +1,7 @@
 // What the application tests share: the one QApplication of the test program (offscreen), temporary
-// folders, a document over the two-rectangle fixture with repeatable providers, and an editor window's
-// objects (session, viewport, defaults, export entry) with the command context over them.
+// folders, the settings folder moved into one, a document over the two-rectangle fixture with repeatable
+// providers, and an editor window's objects (session, viewport, defaults, export entry) with the command
+// context over them.
 #pragma once
 
 #include "DrawEditor/Commands/EditorCommandContext.hpp"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantiro {
 
@@ -35,6 +37,23 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// The user's settings folder moved into a temporary one for the object's life, so that no test reads or
+// writes the user's real settings.
+class SettingsFolder {
+public:
+    SettingsFolder();
+    ~SettingsFolder();
+    SettingsFolder(const SettingsFolder&) = delete;
+    SettingsFolder& operator=(const SettingsFolder&) = delete;
+
+    const TemporaryFolder& folder() const { return folder_; }
+    // Every file under the folder, relative to it.
+    std::vector<std::string> files() const;
+
+private:
+    TemporaryFolder folder_;
 };
 
 std::string fixture(const std::string& name);

@@ -5,38 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QSettings>
-
 using namespace vantiro;
 using namespace VantiroTest;
 
 namespace {
-
-// The user's settings folder moved into a temporary one for the test's life.
-class SettingsFolder {
-public:
-    SettingsFolder() { redirect(folder_.path().string()); }
-    ~SettingsFolder() {
-        redirect(qEnvironmentVariable("XDG_CONFIG_HOME", QDir::homePath() + "/.config").toStdString());
-    }
-
-    const TemporaryFolder& folder() const { return folder_; }
-    // Every file under the folder.
-    std::vector<std::string> files() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path()))
-            if (entry.is_regular_file())
-                found.push_back(std::filesystem::relative(entry.path(), folder_.path()).string());
-        return found;
-    }
-
-private:
-    static void redirect(const std::string& path) {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(path));
-    }
-    TemporaryFolder folder_;
-};
 
 DrawingDefaults redStroke() {
     DrawingDefaults defaults = DrawingDefaults::standard();

@@ -58,8 +58,8 @@ TEST(VantiroCommands, WithoutAFocusEveryItemStaysAndOnlyTheApplicationsAreEnable
     ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(titlesOf(menus[0]), (std::vector<std::string>{"New", "Open…", "-", "Save", "Save As…", "-",
                                                             "Export…", "-", "Close", "Quit"}));
-    EXPECT_EQ(titlesOf(menus[1]),
-              (std::vector<std::string>{"Undo", "Redo", "-", "Delete", "Duplicate", "Deselect All"}));
+    EXPECT_EQ(titlesOf(menus[1]), (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "-",
+                                                            "Delete", "Duplicate", "Deselect All"}));
     EXPECT_EQ(titlesOf(menus[2]), (std::vector<std::string>{"Zoom In", "Zoom Out", "Actual Size", "-", "Grid",
                                                             "-", "Show Inspector"}));
     EXPECT_EQ(titlesOf(menus[4]),

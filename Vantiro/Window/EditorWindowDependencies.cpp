@@ -1,0 +1,80 @@
+#include "Vantiro/Window/EditorWindowDependencies.hpp"
+
+#include "DrawEditor/BoundText/TextLayoutProducing.hpp"
+#include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
+#include "DrawEditor/Viewport/Viewport.hpp"
+#include "DrawExport/Registry/ExportFormatRegistry.hpp"
+#include "Platform/Concurrency/SerialQueue.hpp"
+#include "Vantiro/Clipboard/GeneralCanvasPasteboard.hpp"
+#include "Vantiro/Document/MainThread.hpp"
+#include "Vantiro/Export/ExportMessages.hpp"
+#include "Vantiro/Export/ExportRuntime.hpp"
+
+namespace vantiro {
+
+EditorWindowDependencies::EditorWindowDependencies(
+    std::shared_ptr<EditorStore> store, std::shared_ptr<SharedDrawingDefaultsStore> drawingDefaults,
+    SharedExportPreferencesStore& exportPreferences, bool isGridSnappingEnabled,
+    std::shared_ptr<CanvasPasteboard> pasteboard, std::shared_ptr<ExportDestinationPresenter> presenter,
+    Executor& executor)
+    : store_(std::move(store)), drawingDefaults_(std::move(drawingDefaults)) {
+    MainThread::require("EditorWindowDependencies");
+    DrawingDefaultsAccess& defaults = *drawingDefaults_;
+
+    session_ = std::make_shared<EditorSession>(store_, ToolID::select, false, isGridSnappingEnabled);
+    styleActions_.emplace(
+        StyleCommandActions{*session_, *store_, defaults, *TextLayoutEngineProducer::shared()});
+    opacityGesture_ = std::make_shared<StyleOpacityGesture>(*session_, *store_, defaults);
+    interaction_ = StyleInspectorInteraction::bound(*styleActions_, opacityGesture_);
+    viewportState_ = std::make_shared<CanvasViewportState>(Viewport::initial());
+
+    pasteboard_ = pasteboard ? std::move(pasteboard) : std::make_shared<GeneralCanvasPasteboard>();
+    clipboard_ = std::make_shared<CanvasClipboardController>(
+        ClipboardEditingActions(*session_, *store_, *viewportState_, defaults), *pasteboard_,
+        ExcalidrawRestoreLimits::defaults(), store_->providers(),
+        SerialQueue::poster(executor.serialQueue()));
+
+    // The export dialog's presenter plugs in here; without one the window offers no export.
+    presenter_ = std::move(presenter);
+    if (presenter_) {
+        const std::shared_ptr<EditorSession> session = session_;
+        const std::shared_ptr<EditorStore> exported = store_;
+        exportController_ = std::make_shared<ExportController>(
+            ExportContentSource{[exported] { return exported->snapshot(); },
+                                [session] { return session->selectedIDs(); }},
+            exportPreferences, ExportFormatRegistry::standard(), *presenter_, ExportRuntime::live(&executor),
+            ExportMessages::live(), SerialQueue::poster(executor.serialQueue()));
+        exportActions_ = exportController_;
+    } else {
+        exportActions_ = std::make_shared<UnavailableCanvasExportActions>();
+    }
+
+    const std::weak_ptr<StyleInspectorInteraction> interaction = interaction_;
+    lifecycle_ = std::make_shared<EditorWindowLifecycleCoordinator>([interaction] {
+        const std::shared_ptr<StyleInspectorInteraction> held = interaction.lock();
+        return !held || held->cancelActiveOpacityGesture();
+    });
+    windowBridge_ = std::make_unique<DocumentWindowLifecycleBridge>(
+        lifecycle_, &DocumentWindowLifecycleBridge::defaultRedispatch);
+
+    // Connections to this object end with it, so the forwarding never outlives its receiver.
+    sessionObservation_ =
+        connect(session_.get(), &EditorSession::willChange, this, &EditorWindowDependencies::willChange);
+    viewportObservation_ = connect(viewportState_.get(), &CanvasViewportState::willChange, this,
+                                   &EditorWindowDependencies::willChange);
+}
+
+EditorWindowDependencies::~EditorWindowDependencies() {
+    windowBridge_->detach();
+    if (exportController_)
+        exportController_->window = nullptr;
+}
+
+void EditorWindowDependencies::windowDidChange(QWidget* window) {
+    MainThread::require("EditorWindowDependencies::windowDidChange");
+    windowBridge_->attach(window);
+    if (exportController_)
+        exportController_->window = window;
+}
+
+} // namespace vantiro
