@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+
 namespace vantiro {
 
 namespace {
@@ -194,6 +196,55 @@ TEST(StyleInspectorView, AnOpacityDragPreviewsCommitsOnceAndEscapeRestores) {
     panel.view->hide();
     EXPECT_FALSE(panel.window.interaction->isOpacityGestureActive());
     EXPECT_EQ(panel.window.undoCount(), 1);
+}
+
+// However a running drag is cancelled, the row lets go of the slider and puts the value, the mixed flag
+// and the knob back; the release that follows records nothing.
+TEST(StyleInspectorView, ADragCancelledAnywherePutsTheKnobBack) {
+    struct Case {
+        const char* label;
+        std::function<void(Panel&, StyleOpacityTrackingSlider*)> cancel;
+    };
+    const Case cases[] = {
+        {"Escape on the slider",
+         [](Panel&, StyleOpacityTrackingSlider* slider) { QTest::keyClick(slider, Qt::Key_Escape); }},
+        {"Escape in the panel",
+         [](Panel& panel, StyleOpacityTrackingSlider*) {
+             QTest::keyClick(panel.view.get(), Qt::Key_Escape);
+         }},
+        {"the window deactivating or closing",
+         [](Panel& panel, StyleOpacityTrackingSlider*) {
+             EXPECT_TRUE(panel.window.interaction->cancelActiveOpacityGesture());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Panel panel;
+        panel.window.select({"r1", "r2"});
+        ASSERT_TRUE(panel.window.interaction->dispatchAction(
+            StyleCommandInvocation::strokeStyle(StrokeStyleOption::dashed)));
+        panel.refresh();
+        auto* row = panel.row<StyleOpacitySlider>(StyleField::opacity);
+        ASSERT_NE(row, nullptr);
+        StyleOpacityTrackingSlider* slider = row->slider();
+        const QPoint middle(slider->width() / 2, slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, middle);
+        slider->setValue(35);
+        ASSERT_TRUE(panel.window.interaction->isOpacityGestureActive());
+
+        c.cancel(panel, slider);
+        EXPECT_FALSE(panel.window.interaction->isOpacityGestureActive());
+        EXPECT_FALSE(panel.window.store->gesturePreview().has_value());
+        StyleOpacityTrackingSlider* now = row->slider();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->value(), 100);
+        EXPECT_EQ(row->displayedValue(), 100);
+        EXPECT_FALSE(row->isMixed());
+        EXPECT_EQ(now->accessibilityValue(), "100%");
+        EXPECT_FALSE(now->isTrackingPress());
+        QTest::mouseRelease(now, Qt::LeftButton, {}, middle);
+        EXPECT_EQ(panel.window.undoLabel(), "Stroke Style") << "no opacity step";
+    }
 }
 
 TEST(StyleInspectorView, OpacityRowSeedsAndFollowsTheState) {
