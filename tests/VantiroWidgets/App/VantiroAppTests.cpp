@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QTest>
 
@@ -272,4 +274,54 @@ TEST(VantiroApp, CutCopyAndPasteFromTheEditMenuGoThroughTheClipboard) {
     ASSERT_TRUE(chooseMenuItem(window, "Edit", "Copy"));
     ASSERT_TRUE(chooseMenuItem(window, "Edit", "Paste"));
     QTRY_COMPARE_WITH_TIMEOUT(visibleElements(store), 4u, 5000);
+}
+
+TEST(VantiroApplicationDelegate, APlainLaunchClosesOpenFileDialogsBeforeItsUntitledWindow) {
+    const VantiroTest::TemporaryFolder folder;
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        bool dialogStaysOpen;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"plain launch", {}, false, "Untitled[*] — Vantiro"},
+        {"launch with a file",
+         {twoRectanglesIn(folder, "plan.excalidraw")},
+         true,
+         "plan.excalidraw[*] — Vantiro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        LaunchedApp launched(c.arguments);
+        EXPECT_EQ(dialog.isVisible(), c.dialogStaysOpen);
+        EXPECT_EQ(launched.window().windowTitle().toStdString(), c.title);
+    }
+}
+
+TEST(VantiroApp, KeysReachTheMenusShortcutsAndTheCanvasTools) {
+    LaunchedApp launched({});
+    DocumentView& window = launched.window();
+    QApplication::setActiveWindow(&window);
+    window.canvas()->setFocus();
+    settle();
+
+    // A tool key on the canvas: the session and the tool bar follow.
+    QTest::keyClick(window.canvas(), Qt::Key_R);
+    settle();
+    EXPECT_EQ(window.dependencies().session()->activeTool(), ToolID::rectangle);
+    EXPECT_TRUE(window.toolBar()->toolActions()[2]->isChecked());
+
+    drag(*window.canvas(), QPoint(100, 100), QPoint(260, 200));
+    EditorStore& store = *window.dependencies().store();
+    ASSERT_EQ(visibleElements(store), 1u);
+    QTest::keyClick(window.canvas(), Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(visibleElements(store), 0u);
+    QTest::keyClick(window.canvas(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(visibleElements(store), 1u);
 }
