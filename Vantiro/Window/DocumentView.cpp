@@ -27,7 +27,6 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
                                      : std::make_shared<EditorCommandRegistry>(gridLatticeInterval())),
       undoManager_(std::make_shared<UndoManager>()) {
     MainThread::require("DocumentView");
-    setAttribute(Qt::WA_DeleteOnClose, false);
     dependencies_ = std::make_unique<EditorWindowDependencies>(
         document_.store(), environment.drawingDefaults, *environment.exportPreferences,
         environment.isGridSnappingEnabled, environment.pasteboard, environment.presenter,
