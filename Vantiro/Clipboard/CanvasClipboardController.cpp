@@ -242,38 +242,41 @@ void CanvasClipboardController::startNextImport() {
     importing_ = true;
     background_([request, registry = registry_, providers = providers_,
                  weak = std::weak_ptr<CanvasClipboardController*>(self_)] {
-        // Hashing megabytes of content would hold the main thread up as long as reading it.
-        auto identity = std::make_shared<PasteSourceIdentity>(request->identity);
+        // Hashing megabytes of content would hold the main thread up as long as reading it; the bytes
+        // are freed here too, with the request, and only the landing place goes back.
+        auto landing = std::make_shared<PasteRequest>();
+        landing->identity = request->identity;
+        landing->context = request->context;
         const ClipboardRepresentation& first = request->representations.front();
-        identity->fingerprint = fingerprint(first.identifier, first.data);
+        landing->identity.fingerprint = fingerprint(first.identifier, first.data);
         auto imported = std::make_shared<const ImportOutcome>(
             registry->importContents(request->representations, providers));
         // The application object outlives every window; the controller is looked up again there.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [request, identity, imported, weak] {
+            [landing, imported, weak] {
                 if (const std::shared_ptr<CanvasClipboardController*> self = weak.lock())
-                    (*self)->applyImport(*request, *identity, *imported);
+                    (*self)->applyImport(*landing, *imported);
             },
             Qt::QueuedConnection);
     });
 }
 
-void CanvasClipboardController::applyImport(const PasteRequest& request, const PasteSourceIdentity& identity,
-                                            const ImportOutcome& imported) {
+void CanvasClipboardController::applyImport(const PasteRequest& landing, const ImportOutcome& imported) {
     MainThread::require("CanvasClipboardController::applyImport");
     importing_ = false;
     const std::weak_ptr<CanvasClipboardController*> weak = self_;
     if (!imported) {
         failPaste(importCategory(imported.error()));
-    } else if (const auto proposal = cascade_.propose(identity, request.context.visibleCenter); !proposal) {
+    } else if (const auto proposal = cascade_.propose(landing.identity, landing.context.visibleCenter);
+               !proposal) {
         failPaste(ClipboardOutcomeCategory::invalidPlacement);
     } else {
         const ClipboardImportResult::Fragment* fragment = imported->asFragment();
         const ClipboardEditingActions::Result landed =
             fragment
                 ? editing_.pasteElements(fragment->decoded.fragment, proposal->center)
-                : editing_.pasteText(imported->asText()->text, request.context.defaults, proposal->center);
+                : editing_.pasteText(imported->asText()->text, landing.context.defaults, proposal->center);
         if (!landed) {
             failPaste(applicationCategory(landed.error()));
         } else {
