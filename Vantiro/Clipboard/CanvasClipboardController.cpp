@@ -179,7 +179,7 @@ void CanvasClipboardController::paste() {
         failPaste(ClipboardOutcomeCategory::transactionRefused);
         return;
     }
-    std::expected<PasteRequest, PasteRefusal> request = makePasteRequest();
+    std::expected<PasteRequest, PasteRefusal> request = readPasteRequest();
     if (!request) {
         failPaste(request.error().category, request.error().bytes);
         return;
@@ -191,6 +191,16 @@ void CanvasClipboardController::paste() {
 
 std::expected<CanvasClipboardController::PasteRequest, CanvasClipboardController::PasteRefusal>
 CanvasClipboardController::makePasteRequest() const {
+    std::expected<PasteRequest, PasteRefusal> request = readPasteRequest();
+    if (request) {
+        const ClipboardRepresentation& first = request->representations.front();
+        request->identity.fingerprint = fingerprint(first.identifier, first.data);
+    }
+    return request;
+}
+
+std::expected<CanvasClipboardController::PasteRequest, CanvasClipboardController::PasteRefusal>
+CanvasClipboardController::readPasteRequest() const {
     const std::vector<std::string> available = pasteboard_.availableTypes();
     PasteRequest request;
     for (const std::string& identifier : registry_->readableIdentifiers()) {
@@ -211,9 +221,8 @@ CanvasClipboardController::makePasteRequest() const {
     std::optional<PasteInvocationContext> context = editing_.pasteInvocationContext();
     if (!context)
         return std::unexpected(PasteRefusal{ClipboardOutcomeCategory::noRepresentation, 0});
-    const ClipboardRepresentation& first = request.representations.front();
-    request.identity = PasteSourceIdentity{pasteboard_.changeCount(), first.identifier,
-                                           fingerprint(first.identifier, first.data)};
+    request.identity =
+        PasteSourceIdentity{pasteboard_.changeCount(), request.representations.front().identifier, {}};
     request.context = std::move(*context);
     return request;
 }
@@ -233,26 +242,33 @@ void CanvasClipboardController::startNextImport() {
     importing_ = true;
     background_([request, registry = registry_, providers = providers_,
                  weak = std::weak_ptr<CanvasClipboardController*>(self_)] {
+        // Hashing megabytes of content would hold the main thread up as long as reading it; the bytes
+        // are freed here too, with the request, and only the landing place goes back.
+        auto landing = std::make_shared<PasteRequest>();
+        landing->identity = request->identity;
+        landing->context = request->context;
+        const ClipboardRepresentation& first = request->representations.front();
+        landing->identity.fingerprint = fingerprint(first.identifier, first.data);
         auto imported = std::make_shared<const ImportOutcome>(
             registry->importContents(request->representations, providers));
         // The application object outlives every window; the controller is looked up again there.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [request, imported, weak] {
+            [landing, imported, weak] {
                 if (const std::shared_ptr<CanvasClipboardController*> self = weak.lock())
-                    (*self)->applyImport(*request, *imported);
+                    (*self)->applyImport(*landing, *imported);
             },
             Qt::QueuedConnection);
     });
 }
 
-void CanvasClipboardController::applyImport(const PasteRequest& request, const ImportOutcome& imported) {
+void CanvasClipboardController::applyImport(const PasteRequest& landing, const ImportOutcome& imported) {
     MainThread::require("CanvasClipboardController::applyImport");
     importing_ = false;
     const std::weak_ptr<CanvasClipboardController*> weak = self_;
     if (!imported) {
         failPaste(importCategory(imported.error()));
-    } else if (const auto proposal = cascade_.propose(request.identity, request.context.visibleCenter);
+    } else if (const auto proposal = cascade_.propose(landing.identity, landing.context.visibleCenter);
                !proposal) {
         failPaste(ClipboardOutcomeCategory::invalidPlacement);
     } else {
@@ -260,7 +276,7 @@ void CanvasClipboardController::applyImport(const PasteRequest& request, const I
         const ClipboardEditingActions::Result landed =
             fragment
                 ? editing_.pasteElements(fragment->decoded.fragment, proposal->center)
-                : editing_.pasteText(imported->asText()->text, request.context.defaults, proposal->center);
+                : editing_.pasteText(imported->asText()->text, landing.context.defaults, proposal->center);
         if (!landed) {
             failPaste(applicationCategory(landed.error()));
         } else {

@@ -85,8 +85,11 @@ public:
 private:
     using ImportOutcome = std::expected<ClipboardImportResult, ClipboardImportError>;
 
+    // The request without its fingerprint, which a paste computes off the main thread before the import.
+    std::expected<PasteRequest, PasteRefusal> readPasteRequest() const;
     void startNextImport();
-    void applyImport(const PasteRequest& request, const ImportOutcome& imported);
+    // `landing`: the request's fingerprinted identity and context, without the representations.
+    void applyImport(const PasteRequest& landing, const ImportOutcome& imported);
     void failPaste(ClipboardOutcomeCategory category, std::int64_t bytes = 0);
     void finishPaste(std::optional<ClipboardOutcomeCategory> category);
 

@@ -11,14 +11,17 @@ StyleColorRow::StyleColorRow(StyleColorRowModel row, std::shared_ptr<StyleInspec
                              SamplerFactory samplers, QWidget* parent)
     : QWidget(parent), row_(row), interaction_(std::move(interaction)), samplers_(std::move(samplers)),
       picker_(new StyleColorPickerModel(row, this)) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The squares carry their selection ring's 3-point margin, which makes up most of the gap between them.
-    layout->setSpacing(2);
+    // The title above its colours: beside six quick picks and the current colour a title such as
+    // "Background Color" leaves no room at the panel's narrowest width.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
     title_ = new QLabel(this);
-    layout->addWidget(title_);
-    layout->addSpacing(6);
-    layout->addStretch(1);
+    title_->setWordWrap(true);
+    column->addWidget(title_);
+    auto* layout = new QHBoxLayout;
+    // Each square carries its selection ring's 3-point margin, so neighbouring squares stand 6 apart.
+    layout->setSpacing(0);
     const auto& colors = StyleColorPalette::quickPicks(row_.role);
     for (std::size_t index = 0; index < colors.size(); ++index) {
         auto* square = new ColorSquare(StyleColorSquarePresentation{colors[index], false}, this);
@@ -31,11 +34,17 @@ StyleColorRow::StyleColorRow(StyleColorRowModel row, std::shared_ptr<StyleInspec
     }
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
-    divider->setFixedHeight(20);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    divider->setFixedSize(1, 20);
+    layout->addSpacing(3);
     layout->addWidget(divider);
+    layout->addSpacing(3);
     current_ = new ColorSquare(std::nullopt, this);
     connect(current_, &QAbstractButton::clicked, this, [this] { openPicker(); });
     layout->addWidget(current_);
+    layout->addStretch(1);
+    column->addLayout(layout);
     refresh();
 }
 
@@ -49,8 +58,7 @@ void StyleColorRow::show(StyleColorRowModel row) {
 
 void StyleColorRow::refresh() {
     const QString title = QString::fromStdString(row_.title());
-    // Two short lines: the narrowest panel has no room for the title on one beside seven squares.
-    title_->setText(QString(title).replace(" Color", "\nColor"));
+    title_->setText(title);
     title_->setAccessibleName(title);
     const QString commandID = QString::fromStdString(row_.commandID().rawValue);
     const std::optional<StyleColor> value = row_.state.value();

@@ -1,5 +1,5 @@
-// One colour row of the inspector: the title, six one-click colours, and the current colour, whose click
-// opens the expanded picker in a popup. The row keeps its picker model for as long as it is shown.
+// One colour row of the inspector: the title above six one-click colours and the current colour, whose
+// click opens the expanded picker in a popup. The row keeps its picker model for as long as it is shown.
 #pragma once
 
 #include "Vantiro/Inspector/ColorSquare.hpp"

@@ -43,6 +43,7 @@ bool StyleInspectorInteraction::handleOpacity(const StyleOpacityPhase& phase) {
                     return false;
                 // Cleared first: whatever the commit triggers already sees an idle interaction.
                 isOpacityGestureActive_ = false;
+                cancelledElsewhere_ = nullptr;
                 commitOpacity_();
                 return true;
             } else {
@@ -57,13 +58,19 @@ bool StyleInspectorInteraction::handleOpacity(const StyleOpacityPhase& phase) {
 bool StyleInspectorInteraction::cancelActiveOpacityGesture() {
     if (!isOpacityGestureActive_)
         return true;
-    return cancel();
+    std::function<void()> observer = cancelledElsewhere_;
+    if (!cancel())
+        return false;
+    if (observer)
+        observer();
+    return true;
 }
 
 bool StyleInspectorInteraction::cancel() {
     if (!cancelOpacity_())
         return false;
     isOpacityGestureActive_ = false;
+    cancelledElsewhere_ = nullptr;
     return true;
 }
 

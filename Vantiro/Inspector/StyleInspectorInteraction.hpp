@@ -40,6 +40,12 @@ public:
     bool handleOpacity(const StyleOpacityPhase& phase);
     // True when no drag runs or its cancellation was accepted.
     bool cancelActiveOpacityGesture();
+    // Who hears that cancelActiveOpacityGesture ended a running drag (the window deactivating or closing,
+    // Escape in the panel): the control that began it, which still holds its knob where the drag left it.
+    // Set by that control once its begin is accepted; dropped when the drag ends.
+    void setOnOpacityCancelledElsewhere(std::function<void()> observer) {
+        cancelledElsewhere_ = std::move(observer);
+    }
     bool isOpacityGestureActive() const { return isOpacityGestureActive_; }
 
 private:
@@ -51,6 +57,7 @@ private:
     CommitOpacity commitOpacity_;
     CancelOpacity cancelOpacity_;
     bool isOpacityGestureActive_ = false;
+    std::function<void()> cancelledElsewhere_;
 };
 
 } // namespace vantiro

@@ -34,6 +34,8 @@ StyleInspectorView::StyleInspectorView(std::shared_ptr<StyleInspectorInteraction
     : QScrollArea(parent), interaction_(std::move(interaction)), samplers_(std::move(samplers)) {
     setObjectName("style.inspector");
     setWidgetResizable(true);
+    // The window's pane divider stands between the panel and the canvas.
+    setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMinimumWidth(240);
     content_ = new QWidget;

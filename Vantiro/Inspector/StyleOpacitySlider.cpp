@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <variant>
 
 namespace vantiro {
 
@@ -43,8 +44,15 @@ StyleOpacitySliderControl StyleOpacitySlider::control() {
     return StyleOpacitySliderControl{
         {[this] { return displayedValue_; }, [this](double value) { displayedValue_ = value; }},
         {[this] { return isMixed_; }, [this](bool mixed) { isMixed_ = mixed; }},
-        [interaction = interaction_](const StyleOpacityPhase& phase) {
-            return interaction->handleOpacity(phase);
+        [interaction = interaction_,
+         row = QPointer<StyleOpacitySlider>(this)](const StyleOpacityPhase& phase) {
+            const bool accepted = interaction->handleOpacity(phase);
+            if (accepted && std::holds_alternative<StyleOpacityPhase::Begin>(phase.value()))
+                interaction->setOnOpacityCancelledElsewhere([row] {
+                    if (row)
+                        row->replaceSlider();
+                });
+            return accepted;
         }};
 }
 
@@ -93,10 +101,14 @@ void StyleOpacitySlider::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    replaceSlider();
+    event->accept();
+}
+
+void StyleOpacitySlider::replaceSlider() {
     ++cancellationGeneration_;
     dismantleSlider();
     makeSlider();
-    event->accept();
 }
 
 } // namespace vantiro

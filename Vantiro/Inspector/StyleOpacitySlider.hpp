@@ -1,6 +1,7 @@
 // The inspector's opacity row: the title with the field's value ("—" when mixed) and the tracking slider,
 // whose knob starts at the seed while the field has no single value. Escape in the row replaces the
-// slider, which cancels a drag it tracks; so does removing the row.
+// slider, which cancels a drag it tracks; so does removing the row, and so does a drag that the window
+// cancelled, whose knob goes back where the press found it.
 #pragma once
 
 #include "DrawEditor/Style/StyleFieldState.hpp"
@@ -47,6 +48,8 @@ private:
     void makeSlider();
     void dismantleSlider();
     void refreshSlider();
+    // A new slider in place of the old, which cancels what the old one tracked.
+    void replaceSlider();
 
     StyleFieldState<Opacity> state_;
     std::optional<Opacity> seed_;

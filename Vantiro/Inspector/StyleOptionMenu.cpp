@@ -12,8 +12,10 @@ StyleOptionMenu::StyleOptionMenu(const QString& title, std::vector<QString> opti
     : QWidget(parent), invocations_(std::move(invocations)), interaction_(std::move(interaction)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(title, this));
-    row->addStretch(1);
+    // A long title wraps rather than pushing the menu out of the narrowest panel.
+    auto* label = new QLabel(title, this);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
     button_ = new QToolButton(this);
     button_->setPopupMode(QToolButton::InstantPopup);
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -39,7 +39,9 @@ void ensureApplication() {
     static char name[] = "VantiroTests";
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen unless a run names its platform (the Xvfb entry runs the X11 clipboard tests on xcb).
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* made = new QApplication(argc, argv);
         // fontconfig's start-up, reached by the first text a widget measures, drops a few blocks it never
         // frees; they are its, not ours.

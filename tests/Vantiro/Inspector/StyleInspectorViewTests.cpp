@@ -11,8 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 
 namespace vantiro {
 
@@ -194,6 +198,55 @@ TEST(StyleInspectorView, AnOpacityDragPreviewsCommitsOnceAndEscapeRestores) {
     EXPECT_EQ(panel.window.undoCount(), 1);
 }
 
+// However a running drag is cancelled, the row lets go of the slider and puts the value, the mixed flag
+// and the knob back; the release that follows records nothing.
+TEST(StyleInspectorView, ADragCancelledAnywherePutsTheKnobBack) {
+    struct Case {
+        const char* label;
+        std::function<void(Panel&, StyleOpacityTrackingSlider*)> cancel;
+    };
+    const Case cases[] = {
+        {"Escape on the slider",
+         [](Panel&, StyleOpacityTrackingSlider* slider) { QTest::keyClick(slider, Qt::Key_Escape); }},
+        {"Escape in the panel",
+         [](Panel& panel, StyleOpacityTrackingSlider*) {
+             QTest::keyClick(panel.view.get(), Qt::Key_Escape);
+         }},
+        {"the window deactivating or closing",
+         [](Panel& panel, StyleOpacityTrackingSlider*) {
+             EXPECT_TRUE(panel.window.interaction->cancelActiveOpacityGesture());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Panel panel;
+        panel.window.select({"r1", "r2"});
+        ASSERT_TRUE(panel.window.interaction->dispatchAction(
+            StyleCommandInvocation::strokeStyle(StrokeStyleOption::dashed)));
+        panel.refresh();
+        auto* row = panel.row<StyleOpacitySlider>(StyleField::opacity);
+        ASSERT_NE(row, nullptr);
+        StyleOpacityTrackingSlider* slider = row->slider();
+        const QPoint middle(slider->width() / 2, slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, middle);
+        slider->setValue(35);
+        ASSERT_TRUE(panel.window.interaction->isOpacityGestureActive());
+
+        c.cancel(panel, slider);
+        EXPECT_FALSE(panel.window.interaction->isOpacityGestureActive());
+        EXPECT_FALSE(panel.window.store->gesturePreview().has_value());
+        StyleOpacityTrackingSlider* now = row->slider();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->value(), 100);
+        EXPECT_EQ(row->displayedValue(), 100);
+        EXPECT_FALSE(row->isMixed());
+        EXPECT_EQ(now->accessibilityValue(), "100%");
+        EXPECT_FALSE(now->isTrackingPress());
+        QTest::mouseRelease(now, Qt::LeftButton, {}, middle);
+        EXPECT_EQ(panel.window.undoLabel(), "Stroke Style") << "no opacity step";
+    }
+}
+
 TEST(StyleInspectorView, OpacityRowSeedsAndFollowsTheState) {
     VantiroTest::ensureApplication();
     InspectorWindow window;
@@ -300,6 +353,59 @@ TEST(StyleInspectorView, MixedColourRows) {
     QTest::keyClicks(picker->hexField(), "1");
     EXPECT_EQ(picker->caption(), "Choose a color family to see shades");
     EXPECT_EQ(picker->hexField()->placeholderText(), "");
+}
+
+// Every field shown, with the longest option titles; the panel at its narrowest and ideal widths, short
+// enough that the vertical scroll bar takes its room.
+TEST(StyleInspectorView, EveryTitleAndControlFitsAtTheNarrowestAndIdealWidths) {
+    Panel panel;
+    StyleInspectorProjection all = StyleInspectorProjection::empty();
+    all.source = StyleInspectorSource::selection(4);
+    all.strokeColor = StyleFieldState<StyleColor>::mixed();
+    all.backgroundColor = StyleFieldState<StyleColor>::uniform(StyleColor::rgb(0x12, 0x34, 0x56), false);
+    all.fillStyle = StyleFieldState<FillStyleOption>::uniform(FillStyleOption::crossHatch, false);
+    all.opacity = StyleFieldState<Opacity>::uniform(percent(100), false);
+    all.strokeWidth = StyleFieldState<StrokeWidthOption>::uniform(StrokeWidthOption::medium, false);
+    all.strokeStyle = StyleFieldState<StrokeStyleOption>::uniform(StrokeStyleOption::dashed, false);
+    all.freeDrawVariability =
+        StyleFieldState<FreeDrawVariabilityOption>::uniform(FreeDrawVariabilityOption::variable, false);
+    all.textColor = StyleFieldState<StyleColor>::uniform(StyleColor::transparent(), false);
+    all.textSize = StyleFieldState<TextSizeOption>::uniform(TextSizeOption::extraLarge, false);
+    all.textFont = StyleFieldState<TextFontOption>::uniform(TextFontOption::liberationSans, false);
+    all.textAlign = StyleFieldState<TextAlignOption>::uniform(TextAlignOption::center, false);
+    all.verticalAlign = StyleFieldState<VerticalAlignOption>::uniform(VerticalAlignOption::bottom, false);
+    all.startArrowhead = StyleFieldState<ArrowheadOption>::uniform(ArrowheadOption::triangleOutline, false);
+    all.endArrowhead = StyleFieldState<ArrowheadOption>::uniform(ArrowheadOption::diamondOutline, false);
+    panel.view->setProjection(all);
+
+    for (const int width : {240, 280}) {
+        SCOPED_TRACE(width);
+        panel.view->resize(width, 500);
+        panel.screenshot(width == 240 ? "inspector-every-field-240" : "inspector-every-field-280");
+        panel.view->verticalScrollBar()->setValue(panel.view->verticalScrollBar()->maximum());
+        panel.screenshot(width == 240 ? "inspector-every-field-240-end" : "inspector-every-field-280-end");
+        panel.view->verticalScrollBar()->setValue(0);
+        const QRect visible = panel.view->viewport()->rect();
+        ASSERT_LT(visible.width(), width) << "the scroll bar takes its room";
+        for (QWidget* control : panel.view->widget()->findChildren<QWidget*>()) {
+            const bool text = qobject_cast<QLabel*>(control) != nullptr;
+            if (!control->isVisible() || (!text && !qobject_cast<QAbstractButton*>(control)))
+                continue;
+            SCOPED_TRACE((text ? static_cast<QLabel*>(control)->text()
+                               : control->objectName() + " " + static_cast<QAbstractButton*>(control)->text())
+                             .toStdString());
+            const QRect area(control->mapTo(panel.view->viewport(), QPoint(0, 0)), control->size());
+            EXPECT_GE(area.left(), visible.left());
+            EXPECT_LE(area.right(), visible.right());
+            // A wrapping title may take several lines, but never fewer than its longest word needs.
+            const bool wraps = text && static_cast<QLabel*>(control)->wordWrap();
+            EXPECT_GE(control->width(),
+                      wraps ? control->minimumSizeHint().width() : control->sizeHint().width());
+            if (control->hasHeightForWidth()) {
+                EXPECT_GE(control->height(), control->heightForWidth(control->width()));
+            }
+        }
+    }
 }
 
 TEST(NativeColorSampler, UnavailableOffscreenAndHandsOneResultToTheLatestCompletion) {

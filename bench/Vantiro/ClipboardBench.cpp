@@ -1,0 +1,275 @@
+// Copy and paste of 10,000 elements (the quarters document: rectangles, texts, arrows and ink strokes, all
+// selected) between two windows over the application's clipboard, offscreen. Each step on its own:
+// - copy: the selection captured and encoded as clipboard JSON; the write of both representations;
+// - paste: the read (types, bytes, fingerprint; the window fingerprints on its queue); the import (decode and
+// fresh identities, the part that
+//   runs on the window's serial queue); the insert as one "Paste" step;
+// and the two sides whole, through the controller (target: each under 250 ms on 8 cores). The whole paste
+// runs with the import on a serial queue of the executor while the main thread keeps turning its event
+// loop: `importGapMs` is the longest the main thread went without a turn while the import ran (target:
+// 50 ms), `applyMs` the turn in which the result landed.
+#include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
+#include "DrawEditor/Viewport/CanvasMetrics.hpp"
+#include "DrawModel/Scene/DocumentSettings.hpp"
+#include "DrawModel/Scene/Scene.hpp"
+#include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
+#include "Platform/Concurrency/Executor.hpp"
+#include "Platform/Log/LogSink.hpp"
+#include "Platform/Log/StandardErrorSink.hpp"
+#include "Vantiro/Clipboard/CanvasClipboardController.hpp"
+#include "Vantiro/Clipboard/GeneralCanvasPasteboard.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace vantiro {
+
+namespace {
+
+const Log::ScopedSink clipboardBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
+
+constexpr int clipboardElementCount = 10'000;
+
+void clipboardApplication() {
+    static int argc = 1;
+    static char name[] = "bench_Vantiro";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return new QApplication(argc, argv);
+    }();
+    (void)application;
+}
+
+Executor& clipboardExecutor() {
+    static Executor executor;
+    return executor;
+}
+
+ElementProviders clipboardProviders() {
+    return ElementProviders{FixedProviders::countingIDs("pasted-"), FixedProviders::fixedClock(5000),
+                            FixedProviders::counting(1)};
+}
+
+const SceneSnapshot& clipboardDrawing() {
+    static const SceneSnapshot snapshot = [] {
+        SyntheticDocument::Options options =
+            SyntheticDocument::Options::of(SyntheticDocument::Style::quarters);
+        options.elementCount = clipboardElementCount;
+        auto loaded =
+            ExcalidrawCodec().decode(SyntheticDocument::text(options), FixedProviders::deterministic());
+        if (!loaded) {
+            std::fprintf(stderr, "the synthetic document did not load\n");
+            std::abort();
+        }
+        return loaded->scene.snapshot();
+    }();
+    return snapshot;
+}
+
+// One window's editor objects and its clipboard controller over the application's clipboard.
+struct ClipboardBenchWindow {
+    std::shared_ptr<EditorStore> store;
+    EditorSession session;
+    CanvasViewportState viewportState{Viewport::initial()};
+    DrawingDefaultsStore defaults;
+    GeneralCanvasPasteboard pasteboard;
+    CanvasClipboardController controller;
+    std::optional<ClipboardOutcomeCategory> lastOutcome;
+    bool finished = false;
+
+    explicit ClipboardBenchWindow(const SceneSnapshot& drawing)
+        : store(std::make_shared<EditorStore>(*Scene::fromSnapshot(drawing), clipboardProviders(),
+                                              HistoryLimits::defaults())),
+          session(store, ToolID::select, false, false),
+          controller(editing(), pasteboard, ExcalidrawRestoreLimits::defaults(), clipboardProviders(),
+                     SerialQueue::poster(clipboardExecutor().serialQueue())) {
+        viewportState.updateMetrics(*CanvasMetrics::make(*Rect::make(0, 0, 1280, 800), 1.0));
+        controller.setPlayErrorSound([] {});
+        controller.setOnPasteFinished([this](std::optional<ClipboardOutcomeCategory> outcome) {
+            lastOutcome = outcome;
+            finished = true;
+        });
+    }
+
+    ClipboardEditingActions editing() {
+        return ClipboardEditingActions(session, *store, viewportState, defaults);
+    }
+};
+
+struct ClipboardBenchPair {
+    ClipboardBenchWindow from{clipboardDrawing()};
+    ClipboardBenchWindow to{Scene(DocumentSettings::defaults()).snapshot()};
+
+    ClipboardBenchPair() {
+        clipboardApplication();
+        from.session.selectAll();
+    }
+};
+
+ClipboardBenchPair& clipboardPair() {
+    clipboardApplication();
+    static ClipboardBenchPair pair;
+    return pair;
+}
+
+std::string encodedSelection(ClipboardBenchWindow& window) {
+    const std::optional<ClipboardSelectionCapture> capture = window.editing().captureSelection();
+    if (!capture)
+        return {};
+    const auto fragment = SceneTransferFragment::make(capture->elements, capture->files);
+    if (!fragment)
+        return {};
+    return ExcalidrawClipboardCodec(window.controller.limits()).encode(*fragment).value_or(std::string());
+}
+
+std::vector<ClipboardRepresentation> representationsOf(const std::string& bytes) {
+    return {{std::string(ClipboardRepresentation::sceneFragmentIdentifier), bytes},
+            {std::string(ClipboardRepresentation::plainTextIdentifier), bytes}};
+}
+
+void BM_CopyEncode(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = encodedSelection(pair.from).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    if (bytes == 0)
+        state.SkipWithError("the selection did not encode");
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_CopyClipboardWrite(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    const std::vector<ClipboardRepresentation> representations =
+        representationsOf(encodedSelection(pair.from));
+    for (auto _ : state)
+        if (!pair.from.pasteboard.write(representations))
+            state.SkipWithError("the write was refused");
+}
+
+void BM_CopyWhole(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    for (auto _ : state)
+        pair.from.controller.copy();
+}
+
+void BM_PasteRead(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    pair.from.controller.copy();
+    for (auto _ : state) {
+        auto request = pair.to.controller.makePasteRequest();
+        if (!request) {
+            state.SkipWithError("no paste request");
+            break;
+        }
+        benchmark::DoNotOptimize(request);
+    }
+}
+
+void BM_PasteImport(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    pair.from.controller.copy();
+    const auto request = pair.to.controller.makePasteRequest();
+    if (!request) {
+        state.SkipWithError("no paste request");
+        return;
+    }
+    for (auto _ : state) {
+        auto imported =
+            pair.to.controller.registry().importContents(request->representations, clipboardProviders());
+        if (!imported || imported->asFragment() == nullptr) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+        benchmark::DoNotOptimize(imported);
+    }
+}
+
+void BM_PasteInsert(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    pair.from.controller.copy();
+    const auto request = pair.to.controller.makePasteRequest();
+    const auto imported =
+        request ? pair.to.controller.registry().importContents(request->representations, clipboardProviders())
+                : std::unexpected(ClipboardImportError::noSupportedRepresentation());
+    if (!imported || imported->asFragment() == nullptr) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    const SceneTransferFragment& fragment = imported->asFragment()->decoded.fragment;
+    ClipboardEditingActions editing = pair.to.editing();
+    for (auto _ : state) {
+        const auto landed = editing.pasteElements(fragment, request->context.visibleCenter);
+        state.PauseTiming();
+        if (!landed || !*landed || !pair.to.store->undo()) {
+            state.SkipWithError("the paste did not land");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+// The whole paste through the controller, the main thread turning its event loop until it has landed.
+void BM_PasteWhole(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    pair.from.controller.copy();
+    double longestImportGap = 0, longestApply = 0, call = 0, background = 0;
+    for (auto _ : state) {
+        pair.to.finished = false;
+        QElapsedTimer turn;
+        turn.start();
+        pair.to.controller.paste();
+        call += static_cast<double>(turn.nsecsElapsed()) / 1e6;
+        turn.restart();
+        double importGap = 0;
+        while (!pair.to.finished) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const double gap = static_cast<double>(turn.nsecsElapsed()) / 1e6;
+            turn.restart();
+            // The turn in which the result landed is the insert's, not the import's.
+            if (pair.to.finished)
+                longestApply = std::max(longestApply, gap);
+            else
+                importGap = std::max(importGap, gap);
+            background += pair.to.finished ? 0 : gap;
+        }
+        longestImportGap = std::max(longestImportGap, importGap);
+        state.PauseTiming();
+        if (pair.to.lastOutcome || !pair.to.store->undo()) {
+            state.SkipWithError("the paste did not land");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    const auto pastes = static_cast<double>(state.iterations());
+    // The main thread inside paste(): the read without the fingerprint, which the queue computes.
+    state.counters["pasteCallMs"] = call / pastes;
+    // From paste() returning until the result's turn: the fingerprint and the import on the queue.
+    state.counters["queueMs"] = background / pastes;
+    state.counters["importGapMs"] = longestImportGap;
+    state.counters["applyMs"] = longestApply;
+}
+
+} // namespace
+
+BENCHMARK(BM_CopyEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyClipboardWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace vantiro
