@@ -3,8 +3,6 @@
 // application's executor, the result applied), and one keystroke in the padding field (the accessory and
 // the dialog brought up to date), which must cost the same at 1,000 and 10,000 elements.
 #include "DrawExport/PNG/PNGExportBackend.hpp"
-#include "DrawModel/Values/FixedProviders.hpp"
-#include "DrawPersistence/Document/ExcalidrawCodec.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 #include "Platform/Concurrency/SerialQueue.hpp"
@@ -14,7 +12,7 @@
 #include "Vantiro/Export/ExportController.hpp"
 #include "Vantiro/Export/ExportSavePanel.hpp"
 #include "Vantiro/Export/ExportSavePanelPresenter.hpp"
-#include "tests/Common/SyntheticDocument.hpp"
+#include "bench/Vantiro/ExportBenchDrawings.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +25,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 using namespace vantiro;
@@ -53,40 +50,12 @@ void dialogBenchApplication() {
     (void)application;
 }
 
-Executor& dialogBenchExecutor() {
-    static Executor executor;
-    return executor;
-}
-
-const ExportFormatRegistry& dialogBenchRegistry() {
-    static const ExportFormatRegistry registry = ExportFormatRegistry::standard(&dialogBenchExecutor());
-    return registry;
-}
-
-const SceneSnapshot& dialogBenchDrawing(int count) {
-    static std::map<int, SceneSnapshot> drawings;
-    auto found = drawings.find(count);
-    if (found == drawings.end()) {
-        SyntheticDocument::Options options =
-            SyntheticDocument::Options::of(SyntheticDocument::Style::quarters);
-        options.elementCount = count;
-        auto loaded =
-            ExcalidrawCodec().decode(SyntheticDocument::text(options), FixedProviders::deterministic());
-        if (!loaded) {
-            std::fprintf(stderr, "the benchmark drawing did not load\n");
-            std::abort();
-        }
-        found = drawings.emplace(count, loaded->scene.snapshot()).first;
-    }
-    return found->second;
-}
-
 // One document window's export flow with the application's dialog, over an inert preferences store that
 // starts on PNG at a scale small enough for any drawing to show a size.
 struct DialogWindow {
     explicit DialogWindow(int count)
-        : drawing(dialogBenchDrawing(count)),
-          preferences(ExportPreferencesBackend::inert(), dialogBenchRegistry()),
+        : drawing(ExportBenchDrawings::drawing(count)),
+          preferences(ExportPreferencesBackend::inert(), ExportBenchDrawings::registry()),
           presenter(
               [this] {
                   auto made = std::make_shared<ExportSavePanel>();
@@ -94,7 +63,7 @@ struct DialogWindow {
                   return made;
               },
               makeExportAccessoryView) {
-        ExportPreferences start = ExportPreferences::defaults(dialogBenchRegistry());
+        ExportPreferences start = ExportPreferences::defaults(ExportBenchDrawings::registry());
         start.lastFormat = PNGExportBackend::formatID();
         start.formatSettings[PNGExportBackend::formatID()][PNGExportBackend::scaleSettingID()] =
             ExportSettingValue::number(0.25);
@@ -102,9 +71,9 @@ struct DialogWindow {
         window.resize(900, 700);
         window.show();
         controller = std::make_unique<ExportController>(
-            ExportContentSource{[this] { return drawing; }, {}}, preferences, dialogBenchRegistry(),
-            presenter, ExportRuntime::live(&dialogBenchExecutor()), ExportMessages{},
-            SerialQueue::poster(dialogBenchExecutor().serialQueue()));
+            ExportContentSource{[this] { return drawing; }, {}}, preferences, ExportBenchDrawings::registry(),
+            presenter, ExportRuntime::live(&ExportBenchDrawings::executor()), ExportMessages{},
+            SerialQueue::poster(ExportBenchDrawings::executor().serialQueue()));
         controller->window = &window;
     }
     ~DialogWindow() {
