@@ -12,19 +12,6 @@ namespace vantiro {
 
 namespace {
 
-bool isContainerKind(const Element& element) {
-    switch (element.kind().which()) {
-    case ElementKind::Case::rectangle:
-    case ElementKind::Case::ellipse:
-    case ElementKind::Case::diamond:
-    case ElementKind::Case::triangle:
-    case ElementKind::Case::linear:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isEditable(const Element& element) {
     return !element.common().isDeleted && !element.common().locked;
 }
@@ -58,7 +45,7 @@ std::optional<CanvasTextEntry::Target> CanvasTextEntry::textEditTarget(Point atV
             continue;
         if (element->kind().which() == ElementKind::Case::text)
             return Target{Target::Kind::standalone, *element};
-        if (isContainerKind(*element) && !element->common().isDeleted)
+        if (BoundTextLink::canContain(*element))
             return Target{Target::Kind::container, *element};
     }
     return std::nullopt;
@@ -76,7 +63,7 @@ TextEditingSession::Begun CanvasTextEntry::beginLabelEditing(const Element& cont
         return TextEditingSession::beginNewLabel(container, *draft, providers, engine_);
     }
     if (label->kind().which() != ElementKind::Case::text || !isEditable(*label) ||
-        !isContainerKind(container) || !isEditable(container))
+        !BoundTextLink::canContain(container) || !isEditable(container))
         return std::unexpected(TextEditFailure::ineligibleTarget);
     if (!TextEditingSession::availableLabelWidth(container, *label))
         return std::unexpected(TextEditFailure::initialLayoutFailed);
@@ -153,8 +140,7 @@ bool CanvasTextEntry::beginLabelEditingForSelection() {
         return false;
     const Element* element =
         findElement(canvas_.projection().snapshot(), *canvas_.session().selectedIDs().begin());
-    if (element == nullptr || element->common().isDeleted || !isContainerKind(*element) ||
-        element->common().locked)
+    if (element == nullptr || !BoundTextLink::canContain(*element) || element->common().locked)
         return false;
     const TextEditingSession::Begun session = beginLabelEditing(*element);
     return session && overlay_.begin(*session);
