@@ -194,32 +194,14 @@ std::int64_t previousCharacter(const std::u16string& text, std::int64_t offset) 
     return static_cast<std::int64_t>(Text::characterStartAtOrBefore(text, clamped - 1));
 }
 
-namespace {
-
-bool isSpaceAt(const std::u16string& text, std::int64_t offset) {
-    const char16_t unit = text[static_cast<std::size_t>(offset)];
-    return unit < 0xD800 || unit > 0xDFFF ? Text::isWhiteSpace(unit) : false;
-}
-
-} // namespace
-
 std::int64_t nextWord(const std::u16string& text, std::int64_t offset) {
-    const auto length = static_cast<std::int64_t>(text.size());
-    std::int64_t at = clampOffset(offset, length);
-    while (at < length && isSpaceAt(text, at))
-        at = nextCharacter(text, at);
-    while (at < length && !isSpaceAt(text, at))
-        at = nextCharacter(text, at);
-    return at;
+    const auto at = static_cast<std::size_t>(clampOffset(offset, std::int64_t(text.size())));
+    return static_cast<std::int64_t>(Text::nextWordEnd(text, at));
 }
 
 std::int64_t previousWord(const std::u16string& text, std::int64_t offset) {
-    std::int64_t at = clampOffset(offset, std::int64_t(text.size()));
-    while (at > 0 && isSpaceAt(text, previousCharacter(text, at)))
-        at = previousCharacter(text, at);
-    while (at > 0 && !isSpaceAt(text, previousCharacter(text, at)))
-        at = previousCharacter(text, at);
-    return at;
+    const auto at = static_cast<std::size_t>(clampOffset(offset, std::int64_t(text.size())));
+    return static_cast<std::int64_t>(Text::previousWordStart(text, at));
 }
 
 std::int64_t lineStart(const TextLayout& layout, std::int64_t offset) {

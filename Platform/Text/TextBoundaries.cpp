@@ -14,7 +14,7 @@ namespace vantiro {
 namespace Text {
 namespace {
 
-enum class BreakKind { character, line };
+enum class BreakKind { character, line, word };
 
 // ICU break iterators are not thread-safe, and making one from the rules costs far more than copying a
 // ready one; each call copies a prototype made once.
@@ -23,6 +23,7 @@ std::unique_ptr<icu::BreakIterator> breakIterator(BreakKind kind, std::u16string
         std::mutex lock;
         std::unique_ptr<icu::BreakIterator> character;
         std::unique_ptr<icu::BreakIterator> line;
+        std::unique_ptr<icu::BreakIterator> word;
     };
     static Prototypes* const prototypes = [] {
         auto* made = new Prototypes;
@@ -30,12 +31,16 @@ std::unique_ptr<icu::BreakIterator> breakIterator(BreakKind kind, std::u16string
         made->character.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         status = U_ZERO_ERROR;
         made->line.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        status = U_ZERO_ERROR;
+        made->word.reset(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
         return made;
     }();
     std::unique_ptr<icu::BreakIterator> iterator;
     {
         const std::lock_guard guard(prototypes->lock);
-        const auto& prototype = kind == BreakKind::character ? prototypes->character : prototypes->line;
+        const auto& prototype = kind == BreakKind::character ? prototypes->character
+                                : kind == BreakKind::line    ? prototypes->line
+                                                             : prototypes->word;
         if (prototype)
             iterator.reset(prototype->clone());
     }
@@ -177,6 +182,46 @@ std::vector<LineBreakOpportunity> lineBreakOpportunities(std::u16string_view tex
     if (!text.empty() && (opportunities.empty() || opportunities.back().offset != text.size()))
         opportunities.push_back(LineBreakOpportunity{text.size(), false});
     return opportunities;
+}
+
+namespace {
+
+// Whether the segment that ends at the iterator's current boundary is a word rather than spaces or
+// punctuation.
+bool endsWord(const icu::BreakIterator& iterator) {
+    return iterator.getRuleStatus() >= UBRK_WORD_NONE_LIMIT;
+}
+
+} // namespace
+
+std::size_t nextWordEnd(std::u16string_view text, std::size_t offset) {
+    if (offset >= text.size())
+        return text.size();
+    auto iterator = breakIterator(BreakKind::word, text);
+    if (!iterator)
+        return text.size();
+    for (int32_t next = iterator->following(static_cast<int32_t>(offset)); next != icu::BreakIterator::DONE;
+         next = iterator->next())
+        if (endsWord(*iterator))
+            return static_cast<std::size_t>(next);
+    return text.size();
+}
+
+std::size_t previousWordStart(std::u16string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    if (offset == 0)
+        return 0;
+    auto iterator = breakIterator(BreakKind::word, text);
+    if (!iterator)
+        return 0;
+    for (int32_t start = iterator->preceding(static_cast<int32_t>(offset));
+         start != icu::BreakIterator::DONE;) {
+        iterator->following(start);
+        if (endsWord(*iterator))
+            return static_cast<std::size_t>(start);
+        start = iterator->preceding(start);
+    }
+    return 0;
 }
 
 bool isWhiteSpace(char32_t character) {

@@ -48,6 +48,13 @@ struct LineBreakOpportunity {
 // Every place after the start where a line may end, in order; the last is the length.
 std::vector<LineBreakOpportunity> lineBreakOpportunities(std::u16string_view text);
 
+// Moving by words, as the Unicode word rules divide text (dictionary words in scripts written without
+// spaces); spaces and punctuation between words are passed over. The end of the first word that ends after
+// the offset (the length when none does), and the start of the last word that starts before it (0 when
+// none does).
+std::size_t nextWordEnd(std::u16string_view text, std::size_t offset);
+std::size_t previousWordStart(std::u16string_view text, std::size_t offset);
+
 // The Unicode White_Space property.
 bool isWhiteSpace(char32_t character);
 

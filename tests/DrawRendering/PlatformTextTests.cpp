@@ -229,5 +229,32 @@ TEST(PlatformText, CharacterBoundariesAndWhiteSpace) {
               3u); // a zero-width space is not white space
 }
 
+TEST(PlatformText, WordMovesFollowTheWordRules) {
+    struct Case {
+        std::u16string text;
+        std::size_t offset;
+        std::size_t nextEnd;
+        std::size_t previousStart;
+    };
+    const Case cases[] = {
+        {u"one two", 0, 3, 0},    {u"one two", 3, 7, 0}, {u"one two", 5, 7, 4},
+        {u"one, two", 3, 8, 0},   // the comma is passed over, not a word of its own
+        {u"don't stop", 0, 5, 0}, // the apostrophe stays inside the word
+        {u"  שלום  ", 0, 6, 0},   {u"été !", 7, 7, 0},   {u"", 0, 0, 0},
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(Text::nextWordEnd(row.text, row.offset), row.nextEnd) << row.offset;
+        EXPECT_EQ(Text::previousWordStart(row.text, row.offset), row.previousStart) << row.offset;
+    }
+    // Text written without spaces is moved through word by word, not across the whole run, and every stop
+    // is a character boundary.
+    const std::u16string japanese = u"今日は良い天気です";
+    const std::size_t first = Text::nextWordEnd(japanese, 0);
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, japanese.size());
+    EXPECT_EQ(Text::characterStartAtOrBefore(japanese, first), first);
+    EXPECT_EQ(Text::previousWordStart(japanese, first), 0u);
+}
+
 } // namespace
 } // namespace vantiro
