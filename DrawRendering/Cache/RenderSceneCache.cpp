@@ -1,6 +1,7 @@
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
 
 #include "DrawRendering/Build/ElementRenderBuilder.hpp"
+#include "DrawRendering/Cache/UnbuiltElementBounds.hpp"
 
 #include <algorithm>
 
@@ -72,6 +73,11 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
                    .putOff = snapshot.elements.size() >= entries_.size() + parallelism_.minimumElements &&
                              parallelism_.appliesTo(snapshot.elements.size())};
     walk.preparation.scene.elements.reserve(snapshot.elements.size());
+    if (walk.putOff) {
+        // Room for every new entry at once, rather than moving the large entries on each growth.
+        entries_.reserve(snapshot.elements.size());
+        positions_.reserve(snapshot.elements.size());
+    }
 
     const auto labelOf = [&](const ElementID& id) -> std::optional<BoundLabelReference> {
         if (!labelOverrides.empty())
@@ -86,8 +92,8 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
     pending_.clear();
     placed_.clear();
     for (const Element& element : snapshot.elements) {
-        if (const Entry* kept = keptInPlace(walk, element)) {
-            placeEntry(walk, *kept);
+        if (Entry* kept = keptInPlace(walk, element)) {
+            placeEntry(walk, *kept, element);
             continue;
         }
         const ElementCommon& common = element.common();
@@ -103,7 +109,7 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
         Entry& entry = refreshedEntry(walk, element, labelOf(common.id));
         entry.matched = element;
         entry.labelGeneration = walk.checkedGeneration;
-        placeEntry(walk, entry);
+        placeEntry(walk, entry, element);
     }
     if (walk.putOff)
         finishPutOffBuilds(walk);
@@ -119,10 +125,10 @@ RenderScenePreparation RenderSceneCache::prepare(const SceneSnapshot& snapshot,
     return std::move(walk.preparation);
 }
 
-const RenderSceneCache::Entry* RenderSceneCache::keptInPlace(FrameWalk& walk, const Element& element) {
+RenderSceneCache::Entry* RenderSceneCache::keptInPlace(FrameWalk& walk, const Element& element) {
     if (!walk.inOrder || walk.cursor >= entries_.size() || walk.checkedGeneration == 0)
         return nullptr;
-    const Entry& next = entries_[walk.cursor];
+    Entry& next = entries_[walk.cursor];
     if (next.labelGeneration != walk.checkedGeneration || !next.matched ||
         &next.matched->common() != &element.common())
         return nullptr;
@@ -152,30 +158,38 @@ RenderSceneCache::Entry& RenderSceneCache::refreshedEntry(FrameWalk& walk, const
     }
     ++statistics.misses;
     const std::optional<Rect> labelFrame = label ? std::optional(label->frame) : std::nullopt;
+    // Left unbuilt when surely out of view, unless an earlier place of a repeated id built it this frame.
+    std::optional<Rect> unbuilt;
+    if (walk.visibleRect && (entry == nullptr || !entry->pending))
+        if (std::optional<Rect> reach = UnbuiltElementBounds::of(element, labelFrame);
+            reach && !renderCacheOverlaps(*walk.visibleRect, *reach))
+            unbuilt = reach;
     // A put-off build leaves an entry's outcome as it is until the build is stored: an earlier place of a
     // repeated id still shows the outcome it had.
     std::optional<RenderElementOutcome> built;
-    if (!walk.putOff)
+    if (!walk.putOff && !unbuilt)
         built = ElementRenderBuilder::build(element, labelFrame);
     if (entry != nullptr) {
         entry->version = common.version;
         entry->versionNonce = common.versionNonce;
         entry->label = label;
+        entry->unbuilt = unbuilt;
         if (built)
-            entry->outcome = std::move(*built);
+            entry->outcome = std::make_unique<const RenderElementOutcome>(std::move(*built));
+        else if (unbuilt)
+            entry->outcome.reset();
     } else {
         // A new id: appended at the end it keeps the order when every entry before was matched.
-        // A put-off build's entry holds a stand-in until the build is stored.
+        // A put-off build's entry holds no outcome until the build is stored.
         positions_.emplace(common.id, entries_.size());
         entry = &entries_.emplace_back(
             Entry{common.id, common.version, common.versionNonce, label,
-                  built ? std::move(*built)
-                        : RenderElementOutcome(
-                              RenderOmission{common.id, RenderOmission::Reason::derivedGeometryFailed()})});
+                  built ? std::make_unique<const RenderElementOutcome>(std::move(*built)) : nullptr});
+        entry->unbuilt = unbuilt;
         if (walk.inOrder)
             walk.cursor = entries_.size();
     }
-    if (walk.putOff) {
+    if (walk.putOff && !unbuilt) {
         entry->pending = pending_.size();
         pending_.push_back(
             PendingBuild{static_cast<std::size_t>(entry - entries_.data()), &element, labelFrame});
@@ -183,22 +197,45 @@ RenderSceneCache::Entry& RenderSceneCache::refreshedEntry(FrameWalk& walk, const
     return *entry;
 }
 
-void RenderSceneCache::placeEntry(FrameWalk& walk, const Entry& entry) {
+void RenderSceneCache::placeEntry(FrameWalk& walk, Entry& entry, const Element& element) {
+    if (entry.unbuilt && !entry.pending) {
+        if (walk.visibleRect && !renderCacheOverlaps(*walk.visibleRect, *entry.unbuilt)) {
+            ++walk.preparation.statistics.culled;
+            ++walk.preparation.statistics.unbuilt;
+            return;
+        }
+        // Counted as reused when its stamps matched; it is built now.
+        --walk.preparation.statistics.hits;
+        ++walk.preparation.statistics.misses;
+        const std::optional<Rect> labelFrame = entry.label ? std::optional(entry.label->frame) : std::nullopt;
+        if (walk.putOff) {
+            entry.pending = pending_.size();
+            pending_.push_back(
+                PendingBuild{static_cast<std::size_t>(&entry - entries_.data()), &element, labelFrame});
+        } else {
+            entry.outcome = std::make_unique<const RenderElementOutcome>(
+                ElementRenderBuilder::build(element, labelFrame));
+            entry.unbuilt.reset();
+        }
+    }
     if (walk.putOff) {
         // An entry built earlier in this frame (a repeated id) places that build, as in place.
         placed_.push_back(entry.pending ? *entry.pending | renderCachePendingMark
                                         : static_cast<std::size_t>(&entry - entries_.data()));
         return;
     }
-    place(walk, entry.outcome);
+    place(walk, entry.outcome.get());
 }
 
-void RenderSceneCache::place(FrameWalk& walk, const RenderElementOutcome& outcome) {
+void RenderSceneCache::place(FrameWalk& walk, const RenderElementOutcome* outcome) {
     RenderPreparationStatistics& statistics = walk.preparation.statistics;
-    if (const RenderOmission* omission = outcome.asOmitted()) {
+    if (outcome == nullptr) {
+        // Not reached: an entry without an outcome is either out of view or placed through its build.
+        ++statistics.culled;
+    } else if (const RenderOmission* omission = outcome->asOmitted()) {
         walk.preparation.scene.omissions.push_back(*omission);
         ++statistics.omissions;
-    } else if (const RenderElement* rendered = outcome.asRendered()) {
+    } else if (const RenderElement* rendered = outcome->asRendered()) {
         if (!walk.visibleRect || !rendered->visualBounds ||
             renderCacheOverlaps(*walk.visibleRect, *rendered->visualBounds)) {
             walk.preparation.scene.elements.push_back(*rendered);
@@ -221,13 +258,14 @@ void RenderSceneCache::finishPutOffBuilds(FrameWalk& walk) {
             buildOne(index);
     }
     for (const std::size_t index : placed_)
-        place(walk, index & renderCachePendingMark ? *pending_[index & ~renderCachePendingMark].outcome
-                                                   : entries_[index].outcome);
+        place(walk, index & renderCachePendingMark ? &*pending_[index & ~renderCachePendingMark].outcome
+                                                   : entries_[index].outcome.get());
     // In frame order, so that of builds of a repeated id the last one stays, as when built in place.
     for (PendingBuild& build : pending_) {
         Entry& entry = entries_[build.entry];
-        entry.outcome = std::move(*build.outcome);
+        entry.outcome = std::make_unique<const RenderElementOutcome>(std::move(*build.outcome));
         entry.pending.reset();
+        entry.unbuilt.reset();
     }
     pending_.clear();
     placed_.clear();

@@ -1,14 +1,15 @@
 // Turns a scene snapshot into the render scene of one canvas frame, rebuilding only what changed: per
 // element it keeps the outcome last built with the edit stamps and bound-label reference it was built
 // from, and reuses it while they match. Rendered elements outside the visible rectangle are left out of
-// the frame but stay cached, so scrolling never rebuilds. The bound-label index of the last list is kept
-// too and reused while no element that changed can be a label or hold one. Entries are kept in the last
-// frame's element order, so a frame whose live ids come in the same order (every frame but those that
-// insert, delete or reorder) checks each element against the entry at its place without hashing, and an
-// element still holding the very common record last matched there without reading the record at all. A frame
-// with many elements the cache does not hold yet (the first frame of a document) builds them on the
-// threads of the canvas's executor; the prepared scene is the one a serial build gives.
-// One per canvas, main thread only, no lock.
+// the frame but stay cached, so scrolling never rebuilds them; an element whose cheap conservative bounds
+// lie outside it is not built at all until it comes into view (most of a large document's first frame). The
+// bound-label index of the last list is kept too and reused while no element that changed can be a label or
+// hold one. Entries are kept in the last frame's element order, so a frame whose live ids come in the same
+// order (every frame but those that insert, delete or reorder) checks each element against the entry at its
+// place without hashing, and an element still holding the very common record last matched there without
+// reading the record at all. A frame with many elements the cache does not hold yet (the first frame of a
+// document) builds them on the threads of the canvas's executor; the prepared scene is the one a serial build
+// gives. One per canvas, main thread only, no lock.
 #pragma once
 
 #include "DrawGeometry/Rect.hpp"
@@ -51,7 +52,9 @@ private:
         std::int64_t version = 0;
         std::int64_t versionNonce = 0;
         std::optional<BoundLabelReference> label;
-        RenderElementOutcome outcome;
+        // Held apart, so that the entries of elements never built (most of a large document's first
+        // frame) stay small. Null only while unbuilt or while its first build is put off.
+        std::unique_ptr<const RenderElementOutcome> outcome;
         // The element last matched, kept so that its common record stays alive: an element at this place
         // holding that very record needs no look at the record (a cache miss per element on a pan frame).
         std::optional<Element> matched = std::nullopt;
@@ -59,6 +62,9 @@ private:
         std::uint64_t labelGeneration = 0;
         // Within a frame that puts its builds off: the put-off build that holds this entry's outcome.
         std::optional<std::size_t> pending = std::nullopt;
+        // Set while the outcome is missing because the element lay outside the view when its stamps were
+        // taken: the conservative bounds it was kept out by. Built when they meet the view.
+        std::optional<Rect> unbuilt = std::nullopt;
     };
 
     // The bound-label index of `elements`, overrides not merged: the last one while it still holds.
@@ -89,14 +95,15 @@ private:
     // The entry at the cursor when the element at its place still holds the very common record last
     // matched there (the entry keeps it alive, so no other record can have its address): same id, stamps
     // and liveness, and with the label index unchanged the same label, all without reading the record.
-    const Entry* keptInPlace(FrameWalk& walk, const Element& element);
+    Entry* keptInPlace(FrameWalk& walk, const Element& element);
     // The live element's entry, found in order or by its id, or made for a new id; its outcome is reused
     // while the stamps and label match, else built again (or, in a frame that puts its builds off, queued).
     Entry& refreshedEntry(FrameWalk& walk, const Element& element,
                           const std::optional<BoundLabelReference>& label);
-    // Places the entry's outcome in the frame, or notes its place for after the put-off builds.
-    void placeEntry(FrameWalk& walk, const Entry& entry);
-    static void place(FrameWalk& walk, const RenderElementOutcome& outcome);
+    // Places the entry's outcome in the frame, or notes its place for after the put-off builds. An unbuilt
+    // entry that has come into view is built first from `element`, the live element it was matched with.
+    void placeEntry(FrameWalk& walk, Entry& entry, const Element& element);
+    static void place(FrameWalk& walk, const RenderElementOutcome* outcome);
 
     // Builds the put-off elements, places every live element's outcome in snapshot order, and stores the
     // new outcomes in their entries.
