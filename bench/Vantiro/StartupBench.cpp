@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -25,14 +26,29 @@ namespace {
 
 using namespace vantiro;
 
+// The folder of this run's document and settings, removed when the program ends.
+class WorkFolder {
+public:
+    WorkFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("vantiro-startup-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_ / "config");
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    ~WorkFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 const std::filesystem::path& workFolder() {
-    static const std::filesystem::path folder = [] {
-        const std::filesystem::path made =
-            std::filesystem::temp_directory_path() / ("vantiro-startup-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made / "config");
-        return made;
-    }();
-    return folder;
+    static const WorkFolder folder;
+    return folder.path();
 }
 
 const std::string& realisticDocument() {
