@@ -7,9 +7,9 @@
 
 namespace vantiro {
 
-StyleInspectorProjection StyleCommandActions::projection() const {
-    return StyleInspectorProjection::make(store.snapshot(), session.selectedIDs(), session.activeTool(),
-                                          defaults.drawingDefaults());
+StylePanelProjection StyleCommandActions::projection() const {
+    return StylePanelProjection::make(store.snapshot(), session.selectedIDs(), session.activeTool(),
+                                      defaults.drawingDefaults());
 }
 
 bool StyleCommandActions::isApplicable(const StyleCommandInvocation& invocation) const {

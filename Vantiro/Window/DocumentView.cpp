@@ -1,10 +1,10 @@
 #include "Vantiro/Window/DocumentView.hpp"
 
 #include "Vantiro/Document/MainThread.hpp"
-#include "Vantiro/Inspector/NativeColorSampler.hpp"
-#include "Vantiro/Inspector/StyleInspectorView.hpp"
 #include "Vantiro/Lifecycle/DocumentWindowAccessor.hpp"
 #include "Vantiro/Menus/EditorCommandFocus.hpp"
+#include "Vantiro/StylePanel/NativeColorSampler.hpp"
+#include "Vantiro/StylePanel/StylePanelView.hpp"
 #include "Vantiro/Window/CanvasLifecycleLink.hpp"
 
 #include <QCloseEvent>
@@ -63,7 +63,7 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
     canvas_->setMinimumSize(canvasMinimumWidth, canvasMinimumHeight);
     splitter_->addWidget(canvas_);
 
-    inspector_ = new StyleInspectorView(
+    inspector_ = new StylePanelView(
         objects.interaction(), [] { return std::make_unique<NativeColorSampler>(); }, splitter_);
     splitter_->addWidget(inspector_);
     splitter_->setStretchFactor(0, 1);

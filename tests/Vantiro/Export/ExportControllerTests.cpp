@@ -2,6 +2,7 @@
 #include "tests/Vantiro/VantiroTestSupport.hpp"
 
 #include "DrawExport/PNG/PNGExportBackend.hpp"
+#include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportController.hpp"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <thread>
 
 using namespace vantiro;
 
@@ -202,11 +202,10 @@ TEST(ExportController, ItsOwnWorkerPreparesOffTheMainThread) {
     SharedExportPreferencesStore preferences{ExportPreferencesBackend::inert(),
                                              ExportFormatRegistry::standard()};
     std::atomic<bool> preparedElsewhere = false;
-    const std::thread::id mainThread = std::this_thread::get_id();
     ExportRuntime runtime = ExportRuntime::live(nullptr);
     runtime.preparation.prepare =
         [&, live = runtime.preparation.prepare](const ExportPreparationRequest& request) {
-            preparedElsewhere = std::this_thread::get_id() != mainThread;
+            preparedElsewhere = !MainThread::isCurrent();
             return live(request);
         };
     ExportController controller(ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, {}},
