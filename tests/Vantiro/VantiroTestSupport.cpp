@@ -144,6 +144,14 @@ void addRectangle(EditorStore& store) {
     EXPECT_TRUE(added->has_value());
 }
 
+std::vector<Element> visibleElements(const EditorStore& store) {
+    std::vector<Element> visible;
+    for (const Element& element : store.snapshot().elements)
+        if (!element.common().isDeleted)
+            visible.push_back(element);
+    return visible;
+}
+
 void duplicateEverything(EditorWindowObjects& window) {
     const auto registry = makeDefaultCommandRegistry();
     window.session.selectAll();

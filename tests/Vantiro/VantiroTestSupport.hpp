@@ -85,6 +85,8 @@ struct EditorWindowObjects {
 void addRectangle(EditorStore& store);
 // One undoable change named "Duplicate": everything selected and duplicated.
 void duplicateEverything(EditorWindowObjects& window);
+// The store's elements that are not deleted, in order.
+std::vector<Element> visibleElements(const EditorStore& store);
 
 } // namespace VantiroTest
 

@@ -56,13 +56,7 @@ struct ClipboardWindow {
         return finished.size() > before ? finished.back() : std::nullopt;
     }
 
-    std::vector<Element> visibleElements() const {
-        std::vector<Element> visible;
-        for (const Element& element : objects.store->snapshot().elements)
-            if (!element.common().isDeleted)
-                visible.push_back(element);
-        return visible;
-    }
+    std::vector<Element> visibleElements() const { return VantiroTest::visibleElements(*objects.store); }
 
     EditorWindowObjects objects;
     GeneralCanvasPasteboard pasteboard;

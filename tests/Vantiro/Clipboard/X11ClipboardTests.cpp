@@ -51,13 +51,7 @@ struct X11ClipboardWindow {
         return finished.empty() ? std::optional(ClipboardOutcomeCategory::noRepresentation) : finished.back();
     }
 
-    std::vector<Element> visibleElements() const {
-        std::vector<Element> visible;
-        for (const Element& element : objects.store->snapshot().elements)
-            if (!element.common().isDeleted)
-                visible.push_back(element);
-        return visible;
-    }
+    std::vector<Element> visibleElements() const { return VantiroTest::visibleElements(*objects.store); }
 
     EditorWindowObjects objects;
     GeneralCanvasPasteboard pasteboard;

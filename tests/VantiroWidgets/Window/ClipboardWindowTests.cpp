@@ -27,13 +27,7 @@ ElementID elementID(const std::string& text) {
     return *ElementID::fromRawValue(text);
 }
 
-std::vector<Element> visibleElements(const EditorStore& store) {
-    std::vector<Element> visible;
-    for (const Element& element : store.snapshot().elements)
-        if (!element.common().isDeleted)
-            visible.push_back(element);
-    return visible;
-}
+using VantiroTest::visibleElements;
 
 Point centreOf(const Element& element) {
     return *element.common().geometry.frame.center();
