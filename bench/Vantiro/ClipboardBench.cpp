@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "bench/Vantiro/VantiroBenchSupport.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,41 +42,9 @@ const Log::ScopedSink clipboardBenchQuiet(std::make_shared<Log::StandardErrorSin
 
 constexpr int clipboardElementCount = 10'000;
 
-void clipboardApplication() {
-    static int argc = 1;
-    static char name[] = "bench_Vantiro";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    (void)application;
-}
-
-Executor& clipboardExecutor() {
-    static Executor executor;
-    return executor;
-}
-
 ElementProviders clipboardProviders() {
     return ElementProviders{FixedProviders::countingIDs("pasted-"), FixedProviders::fixedClock(5000),
                             FixedProviders::counting(1)};
-}
-
-const SceneSnapshot& clipboardDrawing() {
-    static const SceneSnapshot snapshot = [] {
-        SyntheticDocument::Options options =
-            SyntheticDocument::Options::of(SyntheticDocument::Style::quarters);
-        options.elementCount = clipboardElementCount;
-        auto loaded =
-            ExcalidrawCodec().decode(SyntheticDocument::text(options), FixedProviders::deterministic());
-        if (!loaded) {
-            std::fprintf(stderr, "the synthetic document did not load\n");
-            std::abort();
-        }
-        return loaded->scene.snapshot();
-    }();
-    return snapshot;
 }
 
 // One window's editor objects and its clipboard controller over the application's clipboard.
@@ -93,7 +63,7 @@ struct ClipboardBenchWindow {
                                               HistoryLimits::defaults())),
           session(store, ToolID::select, false, false),
           controller(editing(), pasteboard, ExcalidrawRestoreLimits::defaults(), clipboardProviders(),
-                     SerialQueue::poster(clipboardExecutor().serialQueue())) {
+                     SerialQueue::poster(VantiroBench::executor().serialQueue())) {
         viewportState.updateMetrics(*CanvasMetrics::make(*Rect::make(0, 0, 1280, 800), 1.0));
         controller.setPlayErrorSound([] {});
         controller.setOnPasteFinished([this](std::optional<ClipboardOutcomeCategory> outcome) {
@@ -108,17 +78,17 @@ struct ClipboardBenchWindow {
 };
 
 struct ClipboardBenchPair {
-    ClipboardBenchWindow from{clipboardDrawing()};
+    ClipboardBenchWindow from{VantiroBench::drawing(clipboardElementCount)};
     ClipboardBenchWindow to{Scene(DocumentSettings::defaults()).snapshot()};
 
     ClipboardBenchPair() {
-        clipboardApplication();
+        VantiroBench::application();
         from.session.selectAll();
     }
 };
 
 ClipboardBenchPair& clipboardPair() {
-    clipboardApplication();
+    VantiroBench::application();
     static ClipboardBenchPair pair;
     return pair;
 }

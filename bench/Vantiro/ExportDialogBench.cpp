@@ -12,7 +12,7 @@
 #include "Vantiro/Export/ExportController.hpp"
 #include "Vantiro/Export/ExportSavePanel.hpp"
 #include "Vantiro/Export/ExportSavePanelPresenter.hpp"
-#include "bench/Vantiro/ExportBenchDrawings.hpp"
+#include "bench/Vantiro/VantiroBenchSupport.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -31,31 +31,14 @@ using namespace vantiro;
 
 namespace {
 
-const bool dialogBenchBundleFromSource = [] {
-    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
-           0);
-    return true;
-}();
-
 const Log::ScopedSink dialogBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
-
-void dialogBenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench_Vantiro";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)application;
-}
 
 // One document window's export flow with the application's dialog, over an inert preferences store that
 // starts on PNG at a scale small enough for any drawing to show a size.
 struct DialogWindow {
     explicit DialogWindow(int count)
-        : drawing(ExportBenchDrawings::drawing(count)),
-          preferences(ExportPreferencesBackend::inert(), ExportBenchDrawings::registry()),
+        : drawing(VantiroBench::drawing(count)),
+          preferences(ExportPreferencesBackend::inert(), VantiroBench::registry()),
           presenter(
               [this] {
                   auto made = std::make_shared<ExportSavePanel>();
@@ -63,7 +46,7 @@ struct DialogWindow {
                   return made;
               },
               makeExportAccessoryView) {
-        ExportPreferences start = ExportPreferences::defaults(ExportBenchDrawings::registry());
+        ExportPreferences start = ExportPreferences::defaults(VantiroBench::registry());
         start.lastFormat = PNGExportBackend::formatID();
         start.formatSettings[PNGExportBackend::formatID()][PNGExportBackend::scaleSettingID()] =
             ExportSettingValue::number(0.25);
@@ -71,9 +54,9 @@ struct DialogWindow {
         window.resize(900, 700);
         window.show();
         controller = std::make_unique<ExportController>(
-            ExportContentSource{[this] { return drawing; }, {}}, preferences, ExportBenchDrawings::registry(),
-            presenter, ExportRuntime::live(&ExportBenchDrawings::executor()), ExportMessages{},
-            SerialQueue::poster(ExportBenchDrawings::executor().serialQueue()));
+            ExportContentSource{[this] { return drawing; }, {}}, preferences, VantiroBench::registry(),
+            presenter, ExportRuntime::live(&VantiroBench::executor()), ExportMessages{},
+            SerialQueue::poster(VantiroBench::executor().serialQueue()));
         controller->window = &window;
     }
     ~DialogWindow() {
@@ -110,7 +93,7 @@ struct DialogWindow {
 };
 
 void BM_DialogOpensToSizeLine(benchmark::State& state) {
-    dialogBenchApplication();
+    VantiroBench::application();
     DialogWindow window(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         if (!window.open()) {
@@ -125,7 +108,7 @@ void BM_DialogOpensToSizeLine(benchmark::State& state) {
 BENCHMARK(BM_DialogOpensToSizeLine)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DialogPaddingKeystroke(benchmark::State& state) {
-    dialogBenchApplication();
+    VantiroBench::application();
     DialogWindow window(static_cast<int>(state.range(0)));
     if (!window.open()) {
         state.SkipWithError("the dialog did not show a size");

@@ -10,7 +10,7 @@
 #include "Vantiro/Export/ExportMessages.hpp"
 #include "Vantiro/Export/ExportRuntime.hpp"
 #include "Vantiro/Export/ExportSheetModel.hpp"
-#include "bench/Vantiro/ExportBenchDrawings.hpp"
+#include "bench/Vantiro/VantiroBenchSupport.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -22,17 +22,10 @@ using namespace vantiro;
 
 namespace {
 
-// The standard registry's SVG backend reads the bundled fonts.
-const bool sheetBenchBundleFromSource = [] {
-    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
-           0);
-    return true;
-}();
-
 const Log::ScopedSink sheetBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
 
 ExportPreferences sheetBenchPreferences() {
-    ExportPreferences preferences = ExportPreferences::defaults(ExportBenchDrawings::registry());
+    ExportPreferences preferences = ExportPreferences::defaults(VantiroBench::registry());
     preferences.lastFormat = PNGExportBackend::formatID();
     // Small enough for any drawing to stay within the bitmap limits, so the line always shows a size.
     preferences.formatSettings[PNGExportBackend::formatID()][PNGExportBackend::scaleSettingID()] =
@@ -41,11 +34,11 @@ ExportPreferences sheetBenchPreferences() {
 }
 
 void BM_SheetOpensToSizeLine(benchmark::State& state) {
-    const SceneSnapshot& drawing = ExportBenchDrawings::drawing(static_cast<int>(state.range(0)));
-    const ExportRuntime runtime = ExportRuntime::live(&ExportBenchDrawings::executor());
+    const SceneSnapshot& drawing = VantiroBench::drawing(static_cast<int>(state.range(0)));
+    const ExportRuntime runtime = ExportRuntime::live(&VantiroBench::executor());
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     for (auto _ : state) {
-        ExportSheetModel model(ExportBenchDrawings::registry(), false, sheetBenchPreferences(), locale);
+        ExportSheetModel model(VantiroBench::registry(), false, sheetBenchPreferences(), locale);
         model.setPreparation(runtime.preparation.prepare({drawing, {}, nullptr}));
         const ExportSheetModel::Validation validation = model.validation();
         if (!validation.isReady() || !validation.estimate()->has_value()) {
@@ -61,10 +54,10 @@ void BM_SheetOpensToSizeLine(benchmark::State& state) {
 BENCHMARK(BM_SheetOpensToSizeLine)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaddingKeystroke(benchmark::State& state) {
-    const SceneSnapshot& drawing = ExportBenchDrawings::drawing(static_cast<int>(state.range(0)));
-    ExportSheetModel model(ExportBenchDrawings::registry(), false, sheetBenchPreferences(),
+    const SceneSnapshot& drawing = VantiroBench::drawing(static_cast<int>(state.range(0)));
+    ExportSheetModel model(VantiroBench::registry(), false, sheetBenchPreferences(),
                            QLocale(QLocale::English, QLocale::UnitedStates));
-    model.setPreparation(ExportPreparation::prepareSource({drawing, {}, &ExportBenchDrawings::executor()}));
+    model.setPreparation(ExportPreparation::prepareSource({drawing, {}, &VantiroBench::executor()}));
     const char* texts[] = {"16", "17"};
     std::size_t keystroke = 0;
     for (auto _ : state) {

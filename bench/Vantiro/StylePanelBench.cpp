@@ -26,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "bench/Vantiro/VantiroBenchSupport.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,24 +40,6 @@ namespace vantiro {
 namespace {
 
 const Log::ScopedSink inspectorBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
-
-QApplication& inspectorApplication() {
-    static int argc = 1;
-    static char name[] = "bench_Vantiro";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(),
-               VANTIRO_RENDERING_BUNDLE_SOURCE, 0);
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
-
-Executor& inspectorExecutor() {
-    static Executor executor;
-    return executor;
-}
 
 ElementProviders inspectorProviders() {
     return ElementProviders{FixedProviders::countingIDs("new-"), FixedProviders::fixedClock(5000),
@@ -74,7 +58,7 @@ struct StylePanelBenchWindow {
     std::unordered_set<ElementID> withOdd;
 
     explicit StylePanelBenchWindow(int count) {
-        inspectorApplication();
+        VantiroBench::application();
         Scene scene(DocumentSettings::defaults());
         const ElementStyle base = ElementStyle::defaults();
         for (int i = 0; i <= count; ++i) {
@@ -148,7 +132,7 @@ void BM_OpacitySliderTickToPaintedFrame(benchmark::State& state) {
         nullptr,
         {},
         {},
-        &inspectorExecutor()};
+        &VantiroBench::executor()};
     representable.viewportState->setScheduleMetricsPublication(
         [](std::function<void()> action) { action(); });
     const CanvasRepresentable::Coordinator coordinator = representable.makeCoordinator();

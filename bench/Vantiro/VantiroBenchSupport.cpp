@@ -1,14 +1,40 @@
-#include "bench/Vantiro/ExportBenchDrawings.hpp"
+#include "bench/Vantiro/VantiroBenchSupport.hpp"
 
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
+#include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "tests/Common/SyntheticDocument.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 
-namespace vantiro::ExportBenchDrawings {
+#include <QApplication>
+
+namespace vantiro::VantiroBench {
+
+namespace {
+
+// The fonts and the other rendering resources come from the source tree.
+const bool bundleFromSource = [] {
+    setenv(std::string(RenderingResourceBundle::environmentVariable).c_str(), VANTIRO_RENDERING_BUNDLE_SOURCE,
+           0);
+    return true;
+}();
+
+} // namespace
+
+void application() {
+    static int argc = 1;
+    static char name[] = "bench_Vantiro";
+    static char* argv[] = {name, nullptr};
+    static QApplication* made = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return new QApplication(argc, argv);
+    }();
+    (void)made;
+}
 
 Executor& executor() {
     static Executor executor;
@@ -38,4 +64,4 @@ const SceneSnapshot& drawing(int count) {
     return found->second;
 }
 
-} // namespace vantiro::ExportBenchDrawings
+} // namespace vantiro::VantiroBench
