@@ -7,9 +7,9 @@
 
 namespace vantiro {
 
-StylePanelProjection StyleCommandActions::projection() const {
-    return StylePanelProjection::make(store.snapshot(), session.selectedIDs(), session.activeTool(),
-                                      defaults.drawingDefaults());
+StyleInspectorProjection StyleCommandActions::projection() const {
+    return StyleInspectorProjection::make(store.snapshot(), session.selectedIDs(), session.activeTool(),
+                                          defaults.drawingDefaults());
 }
 
 bool StyleCommandActions::isApplicable(const StyleCommandInvocation& invocation) const {

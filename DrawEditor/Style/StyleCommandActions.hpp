@@ -8,9 +8,9 @@
 #include "DrawEditor/Defaults/DrawingDefaultsAccess.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawEditor/Style/StyleCommandInvocation.hpp"
+#include "DrawEditor/Style/StyleInspectorProjection.hpp"
 #include "DrawEditor/Style/StyleMutationError.hpp"
 #include "DrawEditor/Style/StyleMutationPlan.hpp"
-#include "DrawEditor/Style/StylePanelProjection.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/EditorStore/Store/EditorStoreOperationErrors.hpp"
 #include "Platform/ErrorUnion.hpp"
@@ -60,7 +60,7 @@ struct StyleCommandActions {
     const TextLayoutProducing& engine;
 
     // The committed snapshot, the selection, the active tool and the current defaults, projected.
-    StylePanelProjection projection() const;
+    StyleInspectorProjection projection() const;
     // The field is uniform or mixed in the current projection.
     bool isApplicable(const StyleCommandInvocation& invocation) const;
     // Changes nothing.

@@ -3,8 +3,8 @@
 #include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Lifecycle/DocumentWindowAccessor.hpp"
 #include "Vantiro/Menus/EditorCommandFocus.hpp"
-#include "Vantiro/StylePanel/NativeColorSampler.hpp"
-#include "Vantiro/StylePanel/StylePanelView.hpp"
+#include "Vantiro/StyleInspector/NativeColorSampler.hpp"
+#include "Vantiro/StyleInspector/StyleInspectorView.hpp"
 #include "Vantiro/Window/CanvasLifecycleLink.hpp"
 
 #include <QCloseEvent>
@@ -63,7 +63,7 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
     canvas_->setMinimumSize(canvasMinimumWidth, canvasMinimumHeight);
     splitter_->addWidget(canvas_);
 
-    inspector_ = new StylePanelView(
+    inspector_ = new StyleInspectorView(
         objects.interaction(), [] { return std::make_unique<NativeColorSampler>(); }, splitter_);
     splitter_->addWidget(inspector_);
     splitter_->setStretchFactor(0, 1);

@@ -28,7 +28,7 @@ class QSplitter;
 
 namespace vantiro {
 
-class StylePanelView;
+class StyleInspectorView;
 class WindowReportingView;
 
 // The application's objects every window is built with.
@@ -86,7 +86,7 @@ public:
 
     DocumentToolBar* toolBar() const { return toolBar_; }
     EditorCanvasView* canvas() const { return canvas_; }
-    StylePanelView* inspector() const { return inspector_; }
+    StyleInspectorView* inspector() const { return inspector_; }
     QSplitter* splitter() const { return splitter_; }
     QtMenuBar& menus() const { return *menus_; }
 
@@ -116,7 +116,7 @@ private:
     DocumentToolBar* toolBar_ = nullptr;
     QSplitter* splitter_ = nullptr;
     EditorCanvasView* canvas_ = nullptr;
-    StylePanelView* inspector_ = nullptr;
+    StyleInspectorView* inspector_ = nullptr;
     WindowReportingView* windowAccessor_ = nullptr;
     std::unique_ptr<QtMenuBar> menus_;
     bool isRefreshScheduled_ = false;

@@ -26,7 +26,7 @@ EditorWindowDependencies::EditorWindowDependencies(
     styleActions_.emplace(
         StyleCommandActions{*session_, *store_, defaults, *TextLayoutEngineProducer::shared()});
     opacityGesture_ = std::make_shared<StyleOpacityGesture>(*session_, *store_, defaults);
-    interaction_ = StylePanelInteraction::bound(*styleActions_, opacityGesture_);
+    interaction_ = StyleInspectorInteraction::bound(*styleActions_, opacityGesture_);
     viewportState_ = std::make_shared<CanvasViewportState>(Viewport::initial());
 
     pasteboard_ = pasteboard ? std::move(pasteboard) : std::make_shared<GeneralCanvasPasteboard>();
@@ -47,9 +47,9 @@ EditorWindowDependencies::EditorWindowDependencies(
         ExportMessages::live(), SerialQueue::poster(executor.serialQueue()));
     exportActions_ = exportController_;
 
-    const std::weak_ptr<StylePanelInteraction> interaction = interaction_;
+    const std::weak_ptr<StyleInspectorInteraction> interaction = interaction_;
     lifecycle_ = std::make_shared<EditorWindowLifecycleCoordinator>([interaction] {
-        const std::shared_ptr<StylePanelInteraction> held = interaction.lock();
+        const std::shared_ptr<StyleInspectorInteraction> held = interaction.lock();
         return !held || held->cancelActiveOpacityGesture();
     });
     windowBridge_ = std::make_unique<DocumentWindowLifecycleBridge>(

@@ -22,7 +22,7 @@
 #include "Vantiro/Export/SharedExportPreferencesStore.hpp"
 #include "Vantiro/Lifecycle/DocumentWindowLifecycleBridge.hpp"
 #include "Vantiro/Lifecycle/EditorWindowLifecycleCoordinator.hpp"
-#include "Vantiro/StylePanel/StylePanelInteraction.hpp"
+#include "Vantiro/StyleInspector/StyleInspectorInteraction.hpp"
 
 #include <memory>
 #include <optional>
@@ -51,7 +51,7 @@ public:
     const std::shared_ptr<EditorSession>& session() const { return session_; }
     const StyleCommandActions& styleActions() const { return *styleActions_; }
     const std::shared_ptr<StyleOpacityGesture>& opacityGesture() const { return opacityGesture_; }
-    const std::shared_ptr<StylePanelInteraction>& interaction() const { return interaction_; }
+    const std::shared_ptr<StyleInspectorInteraction>& interaction() const { return interaction_; }
     const std::shared_ptr<CanvasViewportState>& viewportState() const { return viewportState_; }
     const std::shared_ptr<CanvasPasteboard>& pasteboard() const { return pasteboard_; }
     const std::shared_ptr<CanvasClipboardController>& clipboard() const { return clipboard_; }
@@ -76,7 +76,7 @@ private:
     std::shared_ptr<EditorSession> session_;
     std::optional<StyleCommandActions> styleActions_;
     std::shared_ptr<StyleOpacityGesture> opacityGesture_;
-    std::shared_ptr<StylePanelInteraction> interaction_;
+    std::shared_ptr<StyleInspectorInteraction> interaction_;
     std::shared_ptr<CanvasViewportState> viewportState_;
     std::shared_ptr<CanvasPasteboard> pasteboard_;
     std::shared_ptr<CanvasClipboardController> clipboard_;

@@ -59,13 +59,13 @@ struct StyleBenchWindow {
     }
 };
 
-void BM_StylePanelProjection(benchmark::State& state) {
+void BM_StyleInspectorProjection(benchmark::State& state) {
     StyleBenchWindow window(static_cast<int>(state.range(0)), false);
     const StyleCommandActions actions = window.actions();
     for (auto _ : state)
         benchmark::DoNotOptimize(actions.projection());
 }
-BENCHMARK(BM_StylePanelProjection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StyleInspectorProjection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Alternates two colours so every run rewrites every rectangle.
 void BM_StrokeColorCommand(benchmark::State& state) {

@@ -6,8 +6,8 @@
 #include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/TestSink.hpp"
-#include "Vantiro/StylePanel/StyleOpacitySlider.hpp"
-#include "Vantiro/StylePanel/StylePanelView.hpp"
+#include "Vantiro/StyleInspector/StyleInspectorView.hpp"
+#include "Vantiro/StyleInspector/StyleOpacitySlider.hpp"
 #include "Vantiro/Window/EditorWindowDependencies.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "DrawEditor/CanvasView/EditorCanvasView.hpp"
 #include "Platform/Log/Logger.hpp"
 #include "Platform/Log/TestSink.hpp"
-#include "Vantiro/StylePanel/StylePanelView.hpp"
+#include "Vantiro/StyleInspector/StyleInspectorView.hpp"
 
 #include <gtest/gtest.h>
 

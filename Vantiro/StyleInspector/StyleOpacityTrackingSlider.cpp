@@ -1,0 +1,100 @@
+#include "Vantiro/StyleInspector/StyleOpacityTrackingSlider.hpp"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <cmath>
+
+namespace vantiro {
+
+StyleOpacityTrackingSlider::StyleOpacityTrackingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setRange(0, 100);
+    setTracking(true);
+    setObjectName("style.opacity");
+    setAccessibleName("Opacity");
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QSlider::valueChanged, this, [this](int value) {
+        if (callbacks_.valueChanged)
+            callbacks_.valueChanged(value);
+    });
+}
+
+void StyleOpacityTrackingSlider::setKnobValue(double value) {
+    // The coordinator's own writes are no user moves.
+    const QSignalBlocker blocker(this);
+    setValue(static_cast<int>(std::lround(std::isfinite(value) ? value : 0.0)));
+}
+
+void StyleOpacityTrackingSlider::setAccessibilityValue(const std::string& text) {
+    accessibilityValue_ = text;
+    setAccessibleDescription(QString::fromStdString(text));
+}
+
+void StyleOpacityTrackingSlider::setCallbacks(StyleOpacitySliderCallbacks callbacks) {
+    callbacks_ = std::move(callbacks);
+}
+
+void StyleOpacityTrackingSlider::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || tracking_) {
+        QSlider::mousePressEvent(event);
+        return;
+    }
+    if (callbacks_.trackingDidBegin && !callbacks_.trackingDidBegin()) {
+        event->accept();
+        return;
+    }
+    tracking_ = true;
+    QSlider::mousePressEvent(event);
+    // A press on the track puts the knob under the pointer, as a drag from there expects.
+    if (!isSliderDown()) {
+        const int position =
+            QStyle::sliderValueFromPosition(minimum(), maximum(), event->position().toPoint().x(), width());
+        setSliderDown(true);
+        setValue(position);
+    }
+}
+
+void StyleOpacityTrackingSlider::mouseReleaseEvent(QMouseEvent* event) {
+    QSlider::mouseReleaseEvent(event);
+    setSliderDown(false);
+    if (event->button() == Qt::LeftButton && tracking_) {
+        tracking_ = false;
+        if (callbacks_.trackingDidEnd)
+            callbacks_.trackingDidEnd(true);
+    }
+}
+
+void StyleOpacityTrackingSlider::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        tracking_ = false;
+        setSliderDown(false);
+        if (callbacks_.trackingDidCancel)
+            callbacks_.trackingDidCancel();
+        event->accept();
+        return;
+    }
+    QSlider::keyPressEvent(event);
+}
+
+void StyleOpacityTrackingSlider::endWithoutRelease() {
+    if (!tracking_)
+        return;
+    tracking_ = false;
+    setSliderDown(false);
+    if (callbacks_.trackingDidEnd)
+        callbacks_.trackingDidEnd(false);
+}
+
+void StyleOpacityTrackingSlider::hideEvent(QHideEvent* event) {
+    endWithoutRelease();
+    QSlider::hideEvent(event);
+}
+
+void StyleOpacityTrackingSlider::focusOutEvent(QFocusEvent* event) {
+    endWithoutRelease();
+    QSlider::focusOutEvent(event);
+}
+
+} // namespace vantiro

@@ -1,0 +1,42 @@
+// The opacity row's slider: a press asks its coordinator to begin and tracks nothing when refused, moves
+// report whole percents, a release ends the drag, and Escape, hiding or losing the focus mid-drag cancel it.
+#pragma once
+
+#include "Vantiro/StyleInspector/StyleOpacitySliderCoordinator.hpp"
+
+#include <QSlider>
+
+#include <string>
+
+namespace vantiro {
+
+class StyleOpacityTrackingSlider final : public QSlider, public StyleOpacitySliderKnob {
+    Q_OBJECT
+
+public:
+    explicit StyleOpacityTrackingSlider(QWidget* parent = nullptr);
+
+    double knobValue() const override { return value(); }
+    void setKnobValue(double value) override;
+    void setAccessibilityValue(const std::string& text) override;
+    void setCallbacks(StyleOpacitySliderCallbacks callbacks) override;
+
+    const std::string& accessibilityValue() const { return accessibilityValue_; }
+    bool isTrackingPress() const { return tracking_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void endWithoutRelease();
+
+    StyleOpacitySliderCallbacks callbacks_;
+    std::string accessibilityValue_;
+    bool tracking_ = false;
+};
+
+} // namespace vantiro
