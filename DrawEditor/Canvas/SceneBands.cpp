@@ -1,5 +1,6 @@
 #include "DrawEditor/Canvas/SceneBands.hpp"
 
+#include "DrawRendering/Graphics/BorrowedPixelsContext.hpp"
 #include "DrawRendering/Graphics/CairoHandles.hpp"
 #include "DrawRendering/Renderer/BandedRenderer.hpp"
 #include "DrawRendering/Renderer/CairoRenderer.hpp"
@@ -149,14 +150,10 @@ BandedRenderer::Cut bandCut(const Target& target, const Layout& layout) {
 void drawBand(BandedRenderer& renderer, std::size_t index, const Target& target, const UserClip& clip,
               const AffineTransform2D& sceneToUser, const std::function<void(cairo_t*)>& underlay) {
     const BandedRenderer::Span band = renderer.cut().bands[index];
-    const Graphics::SurfaceHandle surface(
-        cairo_image_surface_create_for_data(target.data + band.start * target.stride, target.format,
-                                            target.width, static_cast<int>(band.length), target.stride));
-    cairo_surface_set_device_scale(surface.get(), target.scaleX, target.scaleY);
-    cairo_surface_set_device_offset(surface.get(), target.offsetX, target.offsetY - double(band.start));
-    // Never the road Cairo takes for a first paint on a clear surface: the pixels are the layer's.
-    cairo_surface_mark_dirty(surface.get());
-    Graphics::ContextHandle context(cairo_create(surface.get()));
+    const Graphics::BorrowedPixelsContext context(
+        {target.data + band.start * target.stride, target.width, static_cast<int>(band.length), target.stride,
+         target.format},
+        {target.scaleX, target.scaleY, target.offsetX, target.offsetY - double(band.start)});
     cairo_set_antialias(context.get(), target.antialias);
     cairo_set_tolerance(context.get(), target.tolerance);
     cairo_set_matrix(context.get(), &target.userToDevice);
@@ -167,8 +164,6 @@ void drawBand(BandedRenderer& renderer, std::size_t index, const Target& target,
     if (underlay)
         underlay(context.get());
     renderer.drawTile(index, 0, context.get(), sceneToUser);
-    context.reset();
-    cairo_surface_flush(surface.get());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "DrawEditor/Ink/QtInkPointerReading.hpp"
 #include "DrawEditor/SelectTool/RotationCursor.hpp"
+#include "DrawRendering/Graphics/BorrowedPixelsContext.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -349,20 +350,17 @@ QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double sca
         return area;
     }
     // Qt's premultiplied ARGB32 is Cairo's ARGB32: the painters draw straight into the image's pixels.
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
-                                            static_cast<int>(image.bytesPerLine()));
-    cairo_surface_set_device_scale(surface, scale, scale);
-    cairo_t* context = cairo_create(surface);
-    if (isRegional) {
-        cairo_rectangle(context, area.x() / scale, area.y() / scale, area.width() / scale,
-                        area.height() / scale);
-        cairo_clip(context);
+    {
+        const Graphics::BorrowedPixelsContext context(
+            {image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine())},
+            {scale, scale});
+        if (isRegional) {
+            cairo_rectangle(context.get(), area.x() / scale, area.y() / scale, area.width() / scale,
+                            area.height() / scale);
+            cairo_clip(context.get());
+        }
+        controller_->layer(index).draw(context.get(), *bounds);
     }
-    controller_->layer(index).draw(context, *bounds);
-    cairo_destroy(context);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
     return area;
 }
 

@@ -1,6 +1,7 @@
 #include "DrawEditor/CanvasView/TextOverlayView.hpp"
 
 #include "DrawEditor/TextOverlay/TextOverlayCaretGeometry.hpp"
+#include "DrawRendering/Graphics/BorrowedPixelsContext.hpp"
 #include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace vantiro {
 
@@ -194,11 +196,12 @@ void TextOverlayView::paintEvent(QPaintEvent* event) {
     image.setDevicePixelRatio(scale);
     // Qt's premultiplied ARGB32 is Cairo's ARGB32; drawn the way the canvas draws its layers, so that the
     // glyphs land on the same pixels.
-    cairo_surface_t* target =
-        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(),
-                                            static_cast<int>(image.bytesPerLine()));
-    cairo_surface_set_device_scale(target, scale, scale);
-    cairo_t* context = cairo_create(target);
+    std::optional<Graphics::BorrowedPixelsContext> target(
+        std::in_place,
+        Graphics::BorrowedPixels{image.bits(), image.width(), image.height(),
+                                 static_cast<int>(image.bytesPerLine())},
+        Graphics::DeviceMapping{scale, scale});
+    cairo_t* context = target->get();
     cairo_translate(context, -x() - exposed.x(), -y() - exposed.y());
     const cairo_matrix_t canvas = cairoMatrix(placement_->sceneToView);
     cairo_transform(context, &canvas);
@@ -234,9 +237,7 @@ void TextOverlayView::paintEvent(QPaintEvent* event) {
         cairo_rectangle(context, place.x, place.top, hairline, place.bottom - place.top);
         cairo_fill(context);
     }
-    cairo_destroy(context);
-    cairo_surface_flush(target);
-    cairo_surface_destroy(target);
+    target.reset();
     QPainter painter(this);
     painter.drawImage(QPointF(exposed.topLeft()), image);
 }
