@@ -1,5 +1,6 @@
 #include "DrawEditor/Style/StyleMutationPlanner.hpp"
 
+#include "DrawEditor/Style/StyleFieldRows.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "Platform/Expected.hpp"
 
@@ -69,42 +70,12 @@ StyleMutationEffect defaultsEffect(const StyleCommandInvocation& invocation, Too
 
 DrawingDefaults updatedDefaults(const DrawingDefaults& defaults, const StyleCommandInvocation& invocation,
                                 const std::set<LinearElementType>& linearTypes, bool strokeColorIsText) {
-    using I = StyleCommandInvocation;
     DrawingDefaults updated = defaults;
-    std::visit(
-        [&](const auto& change) {
-            using Change = std::decay_t<decltype(change)>;
-            if constexpr (std::is_same_v<Change, I::StrokeColor>)
-                (strokeColorIsText ? updated.textColor : updated.strokeColor) = change.color;
-            else if constexpr (std::is_same_v<Change, I::BackgroundColor>)
-                updated.backgroundColor = change.color;
-            else if constexpr (std::is_same_v<Change, I::FillStyle>)
-                updated.fillStyle = change.option;
-            else if constexpr (std::is_same_v<Change, I::StrokeWidth>)
-                updated.strokeWidth = change.option;
-            else if constexpr (std::is_same_v<Change, I::StrokeStyle>)
-                updated.strokeStyle = change.option;
-            else if constexpr (std::is_same_v<Change, I::Opacity>)
-                updated.opacity = change.value;
-            else if constexpr (std::is_same_v<Change, I::FreeDrawVariability>)
-                updated.freeDrawVariability = change.option;
-            else if constexpr (std::is_same_v<Change, I::TextColor>)
-                updated.textColor = change.color;
-            else if constexpr (std::is_same_v<Change, I::TextSize>)
-                updated.textSize = change.option;
-            else if constexpr (std::is_same_v<Change, I::TextFont>)
-                updated.textFont = change.option;
-            else if constexpr (std::is_same_v<Change, I::TextAlign>)
-                updated.textAlign = change.option;
-            else if constexpr (std::is_same_v<Change, I::Arrowhead>)
-                for (const LinearElementType type : linearTypes) {
-                    ArrowheadPair& pair =
-                        type == LinearElementType::arrow ? updated.arrowArrowheads : updated.lineArrowheads;
-                    (change.end == ArrowheadEnd::start ? pair.start : pair.end) = change.option;
-                }
-            // A vertical alignment has no slot in the defaults.
-        },
-        invocation.value());
+    const StyleDefaultsWrite write{linearTypes, strokeColorIsText};
+    StyleFieldRows::visit(invocation.field(), [&]<class Row>(Row) {
+        if (const auto* change = invocation.getIf<typename Row::Change>())
+            Row::writeDefaults(updated, *change, write);
+    });
     return updated;
 }
 

@@ -53,7 +53,8 @@ bool StyleOpacityGesture::begin() {
 }
 
 std::optional<std::vector<ElementState>>
-StyleOpacityGesture::statesWith(const SelectionDrag& drag, Opacity opacity, bool preview) const {
+StyleOpacityGesture::statesWith(const SelectionDrag& drag, Opacity opacity, Derivation derivation) const {
+    const bool preview = derivation == Derivation::preview;
     std::vector<ElementState> states;
     states.reserve(drag.baselines.size());
     for (const ElementState& baseline : drag.baselines) {
@@ -83,7 +84,7 @@ void StyleOpacityGesture::update(Opacity opacity) {
         return;
     }
     SelectionDrag& drag = std::get<SelectionDrag>(*drag_);
-    std::optional<std::vector<ElementState>> states = statesWith(drag, opacity, true);
+    std::optional<std::vector<ElementState>> states = statesWith(drag, opacity, Derivation::preview);
     if (states && store_.updateGesture(drag.id, std::move(*states))) {
         drag.latest = opacity;
         return;
@@ -104,7 +105,7 @@ void StyleOpacityGesture::end() {
     }
     const SelectionDrag& drag = std::get<SelectionDrag>(ended);
     std::optional<std::vector<ElementState>> states =
-        drag.latest ? statesWith(drag, *drag.latest, false) : std::optional(drag.baselines);
+        drag.latest ? statesWith(drag, *drag.latest, Derivation::commit) : std::optional(drag.baselines);
     if (!states || !store_.commitGesture(drag.id, std::move(*states))) {
         abandon(drag);
         return;

@@ -45,10 +45,11 @@ private:
     };
     using Drag = std::variant<SelectionDrag, DefaultsDrag>;
 
-    // The baselines with the opacity; each baseline that already has it is sent unchanged. Preview states
-    // keep each element's own stamps; committed ones take the store's.
+    // Preview states keep each element's own stamps; committed ones take the store's.
+    enum class Derivation { preview, commit };
+    // The baselines with the opacity; each baseline that already has it is sent unchanged.
     std::optional<std::vector<ElementState>> statesWith(const SelectionDrag& drag, Opacity opacity,
-                                                        bool preview) const;
+                                                        Derivation derivation) const;
     void abandon(const SelectionDrag& drag);
 
     EditorSession& session_;

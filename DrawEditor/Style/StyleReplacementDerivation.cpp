@@ -168,9 +168,10 @@ std::expected<Candidates, StylePlanError> textCandidates(const StyleWriteTarget&
         const StyleCandidate candidate = VANTIRO_TRY(laidOutCandidate(element, derived.element));
         return Candidates{candidate};
     }
+    constexpr bool keepsStamps = true;
     const TextEditDerivation derived =
         VANTIRO_TRY(BoundTextEdit::layout(restyled, *target.container, payload.originalText(),
-                                          BoundTextResizeAnchor::fixedOrigin, true, engine, stable));
+                                          BoundTextResizeAnchor::fixedOrigin, keepsStamps, engine, stable));
     Candidates result{VANTIRO_TRY(laidOutCandidate(element, derived.element))};
     if (derived.container)
         result.push_back(StyleCandidate{*target.container, StyleReplacement{StyleReplacement::Geometry{

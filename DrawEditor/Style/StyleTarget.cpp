@@ -1,5 +1,6 @@
 #include "DrawEditor/Style/StyleTarget.hpp"
 
+#include "DrawEditor/Style/StyleFieldRows.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 
 #include <algorithm>
@@ -23,6 +24,15 @@ bool isArrow(const Element& element) {
     const LinearElement* linear = element.kind().asLinear();
     return linear != nullptr && linear->type() == LinearElementType::arrow;
 }
+
+// The write rule of each field, at the field's position; read for every target and field the inspector
+// folds.
+constexpr std::array<StyleWriteRule, StyleFields::allCases.size()> writeRules = [] {
+    std::array<StyleWriteRule, StyleFields::allCases.size()> rules{};
+    StyleFieldRows::forEach(
+        [&rules]<class Row>(Row) { rules[static_cast<std::size_t>(Row::field)] = Row::writes; });
+    return rules;
+}();
 } // namespace
 
 std::vector<StyleTarget> StyleTarget::collect(const SceneSnapshot& snapshot,
@@ -56,40 +66,34 @@ StyleTarget::Writes StyleTarget::writes(StyleField field) const {
     const ElementKind::Case kind = element.kind().which();
     if (kind == ElementKind::Case::unsupported)
         return Writes::nothing;
-    const bool shape = isShape(element);
-    const bool linear = kind == ElementKind::Case::linear;
-    const bool freeDraw = kind == ElementKind::Case::freeDraw;
+    const StyleWriteRule& rule = writeRules[static_cast<std::size_t>(field)];
+    const bool writesElement = (rule.element.shape && isShape(element)) ||
+                               (rule.element.linear && kind == ElementKind::Case::linear) ||
+                               (rule.element.freeDraw && kind == ElementKind::Case::freeDraw) ||
+                               (rule.element.text && kind == ElementKind::Case::text);
     const bool label = text && text->container;
     const bool labelOnArrow = label && isArrow(*text->container);
-    auto when = [](bool condition, Writes writes) { return condition ? writes : Writes::nothing; };
-    switch (field) {
-    case StyleField::strokeColor:
-        return Writes::element;
-    case StyleField::backgroundColor:
-    case StyleField::fillStyle:
-        return when(shape || freeDraw, Writes::element);
-    case StyleField::strokeWidth:
-        return when(shape || linear || freeDraw, Writes::element);
-    case StyleField::strokeStyle:
-        return when(shape || linear, Writes::element);
-    case StyleField::opacity:
-        return Writes::elementThenLabel;
-    case StyleField::freeDrawVariability:
-        return when(freeDraw, Writes::element);
-    case StyleField::textColor:
-        return when(label, Writes::text);
-    case StyleField::textSize:
-    case StyleField::textFont:
-        return when(text.has_value(), Writes::text);
-    case StyleField::textAlign:
-        return when(text.has_value() && !labelOnArrow, Writes::text);
-    case StyleField::verticalAlign:
-        return when(label && !labelOnArrow, Writes::text);
-    case StyleField::startArrowhead:
-    case StyleField::endArrowhead:
-        return when(linear, Writes::element);
+    bool writesText = false;
+    switch (rule.text) {
+    case StyleTextPart::none:
+        break;
+    case StyleTextPart::labelAfterElement:
+    case StyleTextPart::label:
+        writesText = label;
+        break;
+    case StyleTextPart::anyText:
+        writesText = text.has_value();
+        break;
+    case StyleTextPart::anyTextNotOnArrow:
+        writesText = text.has_value() && !labelOnArrow;
+        break;
+    case StyleTextPart::labelNotOnArrow:
+        writesText = label && !labelOnArrow;
+        break;
     }
-    return Writes::nothing;
+    if (writesElement)
+        return writesText ? Writes::elementThenLabel : Writes::element;
+    return writesText ? Writes::text : Writes::nothing;
 }
 
 std::vector<StyleWriteTarget> StyleTarget::writeTargets(StyleField field) const {

@@ -25,29 +25,33 @@ bool StyleInspectorInteraction::dispatchAction(const StyleCommandInvocation& inv
 }
 
 bool StyleInspectorInteraction::handleOpacity(const StyleOpacityPhase& phase) {
+    return handleOpacity(phase, nullptr, {});
+}
+
+bool StyleInspectorInteraction::handleOpacity(const StyleOpacityPhase& phase, const void* holder,
+                                              std::function<void()> cancelledElsewhere) {
     return std::visit(
-        [this](const auto& step) -> bool {
+        [&](const auto& step) -> bool {
             using Step = std::decay_t<decltype(step)>;
             if constexpr (std::is_same_v<Step, StyleOpacityPhase::Begin>) {
-                if (isOpacityGestureActive_ || !beginOpacity_())
+                if (drag_ || !beginOpacity_())
                     return false;
-                isOpacityGestureActive_ = true;
+                drag_ = OpacityDrag{holder, std::move(cancelledElsewhere)};
                 return true;
             } else if constexpr (std::is_same_v<Step, StyleOpacityPhase::Update>) {
-                if (!isOpacityGestureActive_)
+                if (!drag_)
                     return false;
                 updateOpacity_(step.value);
                 return true;
             } else if constexpr (std::is_same_v<Step, StyleOpacityPhase::Commit>) {
-                if (!isOpacityGestureActive_)
+                if (!drag_)
                     return false;
-                // Cleared first: whatever the commit triggers already sees an idle interaction.
-                isOpacityGestureActive_ = false;
-                cancelledElsewhere_ = nullptr;
+                // Ended first: whatever the commit triggers already sees an idle interaction.
+                drag_.reset();
                 commitOpacity_();
                 return true;
             } else {
-                if (!isOpacityGestureActive_)
+                if (!drag_)
                     return false;
                 return cancel();
             }
@@ -56,9 +60,9 @@ bool StyleInspectorInteraction::handleOpacity(const StyleOpacityPhase& phase) {
 }
 
 bool StyleInspectorInteraction::cancelActiveOpacityGesture() {
-    if (!isOpacityGestureActive_)
+    if (!drag_)
         return true;
-    std::function<void()> observer = cancelledElsewhere_;
+    const std::function<void()> observer = drag_->cancelledElsewhere;
     if (!cancel())
         return false;
     if (observer)
@@ -69,8 +73,7 @@ bool StyleInspectorInteraction::cancelActiveOpacityGesture() {
 bool StyleInspectorInteraction::cancel() {
     if (!cancelOpacity_())
         return false;
-    isOpacityGestureActive_ = false;
-    cancelledElsewhere_ = nullptr;
+    drag_.reset();
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vantiro {
 
@@ -38,17 +39,28 @@ public:
     // Phases out of order (an update, commit or cancel while idle, a begin while dragging) answer false
     // and reach nothing.
     bool handleOpacity(const StyleOpacityPhase& phase);
+    // A slider control's phase: an accepted begin makes the control the drag's holder, and the drag
+    // remembers whom to tell when cancelActiveOpacityGesture ends it (the window deactivating or closing,
+    // Escape in the panel), since that control still holds its knob where the drag left it.
+    bool handleOpacity(const StyleOpacityPhase& phase, const void* holder,
+                       std::function<void()> cancelledElsewhere);
     // True when no drag runs or its cancellation was accepted.
     bool cancelActiveOpacityGesture();
-    // Who hears that cancelActiveOpacityGesture ended a running drag (the window deactivating or closing,
-    // Escape in the panel): the control that began it, which still holds its knob where the drag left it.
-    // Set by that control once its begin is accepted; dropped when the drag ends.
-    void setOnOpacityCancelledElsewhere(std::function<void()> observer) {
-        cancelledElsewhere_ = std::move(observer);
+
+    // The inspector's one record of the running drag: the interaction's own answer and the tracking of
+    // the control that began it are both read here.
+    bool isOpacityGestureActive() const { return drag_.has_value(); }
+    bool isOpacityDragHeldBy(const void* holder) const {
+        return holder != nullptr && drag_ && drag_->holder == holder;
     }
-    bool isOpacityGestureActive() const { return isOpacityGestureActive_; }
 
 private:
+    // From an accepted begin until the commit or an accepted cancel.
+    struct OpacityDrag {
+        const void* holder = nullptr;
+        std::function<void()> cancelledElsewhere;
+    };
+
     bool cancel();
 
     DispatchAction dispatchAction_;
@@ -56,8 +68,7 @@ private:
     UpdateOpacity updateOpacity_;
     CommitOpacity commitOpacity_;
     CancelOpacity cancelOpacity_;
-    bool isOpacityGestureActive_ = false;
-    std::function<void()> cancelledElsewhere_;
+    std::optional<OpacityDrag> drag_;
 };
 
 } // namespace vantiro

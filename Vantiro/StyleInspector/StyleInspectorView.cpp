@@ -1,5 +1,6 @@
 #include "Vantiro/StyleInspector/StyleInspectorView.hpp"
 
+#include "DrawEditor/Style/StyleFieldRows.hpp"
 #include "Vantiro/StyleInspector/StyleOpacitySlider.hpp"
 #include "Vantiro/StyleInspector/StyleOptionMenu.hpp"
 
@@ -14,17 +15,10 @@ template <class Option> QString optionTitle(Option option) {
     return QString::fromUtf8(DrawingOptions::title(option).data());
 }
 
-template <class Option, std::size_t Count>
-StyleOptionMenu* optionMenu(StyleField field, const std::array<Option, Count>& options,
-                            std::function<StyleCommandInvocation(Option)> invocation,
-                            const std::shared_ptr<StyleInspectorInteraction>& interaction, QWidget* parent) {
-    return StyleOptionMenu::make<Option>(QString::fromUtf8(StyleFields::title(field).data()),
-                                         std::span<const Option>(options), &optionTitle<Option>, invocation,
-                                         interaction, parent);
-}
-
-template <class Option> void showMenu(QWidget* row, const StyleFieldState<Option>& state) {
-    static_cast<StyleOptionMenu*>(row)->show<Option>(state, &optionTitle<Option>);
+// The stroke colour row stands for the colour of text when the projection says so.
+template <class Row> StyleColorRowModel colorRowState(const StyleInspectorProjection& projection) {
+    return {Row::colorRole, Row::state(projection),
+            Row::field == StyleField::strokeColor && projection.strokeColorRepresentsText};
 }
 
 } // namespace
@@ -122,110 +116,34 @@ void StyleInspectorView::setProjection(const StyleInspectorProjection& projectio
 
 QWidget* StyleInspectorView::makeRow(StyleField field, QWidget* parent) {
     const StyleInspectorProjection& p = projection_;
-    const auto& interaction = interaction_;
-    QWidget* row = nullptr;
-    switch (field) {
-    case StyleField::strokeColor:
-        return new StyleColorRow({StyleColorRole::stroke, p.strokeColor, p.strokeColorRepresentsText},
-                                 interaction, samplers_, parent);
-    case StyleField::backgroundColor:
-        return new StyleColorRow({StyleColorRole::fill, p.backgroundColor, false}, interaction, samplers_,
-                                 parent);
-    case StyleField::textColor:
-        return new StyleColorRow({StyleColorRole::text, p.textColor, false}, interaction, samplers_, parent);
-    case StyleField::opacity:
-        return new StyleOpacitySlider(p.opacity, p.opacitySeed, interaction, parent);
-    case StyleField::fillStyle:
-        row = optionMenu<FillStyleOption>(field, DrawingOptions::fillStyles,
-                                          &StyleCommandInvocation::fillStyle, interaction, parent);
-        break;
-    case StyleField::strokeWidth:
-        row = optionMenu<StrokeWidthOption>(field, DrawingOptions::strokeWidths,
-                                            &StyleCommandInvocation::strokeWidth, interaction, parent);
-        break;
-    case StyleField::strokeStyle:
-        row = optionMenu<StrokeStyleOption>(field, DrawingOptions::strokeStyles,
-                                            &StyleCommandInvocation::strokeStyle, interaction, parent);
-        break;
-    case StyleField::freeDrawVariability:
-        row = optionMenu<FreeDrawVariabilityOption>(field, DrawingOptions::freeDrawVariabilities,
-                                                    &StyleCommandInvocation::freeDrawVariability, interaction,
-                                                    parent);
-        break;
-    case StyleField::textSize:
-        row = optionMenu<TextSizeOption>(field, DrawingOptions::textSizes, &StyleCommandInvocation::textSize,
-                                         interaction, parent);
-        break;
-    case StyleField::textFont:
-        row = optionMenu<TextFontOption>(field, DrawingOptions::textFonts, &StyleCommandInvocation::textFont,
-                                         interaction, parent);
-        break;
-    case StyleField::textAlign:
-        row = optionMenu<TextAlignOption>(field, DrawingOptions::textAligns,
-                                          &StyleCommandInvocation::textAlign, interaction, parent);
-        break;
-    case StyleField::verticalAlign:
-        row = optionMenu<VerticalAlignOption>(field, DrawingOptions::verticalAligns,
-                                              &StyleCommandInvocation::verticalAlign, interaction, parent);
-        break;
-    case StyleField::startArrowhead:
-        row = optionMenu<ArrowheadOption>(
-            field, DrawingOptions::arrowheads,
-            [](ArrowheadOption option) {
-                return StyleCommandInvocation::arrowhead(ArrowheadEnd::start, option);
-            },
-            interaction, parent);
-        break;
-    case StyleField::endArrowhead:
-        row = optionMenu<ArrowheadOption>(
-            field, DrawingOptions::arrowheads,
-            [](ArrowheadOption option) {
-                return StyleCommandInvocation::arrowhead(ArrowheadEnd::end, option);
-            },
-            interaction, parent);
-        break;
-    }
-    showRow(field, row);
-    return row;
+    return StyleFieldRows::visit(field, [&]<class Row>(Row) -> QWidget* {
+        if constexpr (Row::presentation == StyleRowPresentation::colorRow) {
+            return new StyleColorRow(colorRowState<Row>(p), interaction_, samplers_, parent);
+        } else if constexpr (Row::presentation == StyleRowPresentation::opacityRow) {
+            return new StyleOpacitySlider(Row::state(p), p.opacitySeed, interaction_, parent);
+        } else {
+            using Option = typename Row::Value;
+            StyleOptionMenu* menu = StyleOptionMenu::make<Option>(
+                QString::fromUtf8(Row::title.data(), static_cast<qsizetype>(Row::title.size())),
+                std::span<const Option>(Row::options), &optionTitle<Option>, &Row::invocation, interaction_,
+                parent);
+            menu->show<Option>(Row::state(p), &optionTitle<Option>);
+            return menu;
+        }
+    });
 }
 
 void StyleInspectorView::showRow(StyleField field, QWidget* row) {
     const StyleInspectorProjection& p = projection_;
-    switch (field) {
-    case StyleField::strokeColor:
-        static_cast<StyleColorRow*>(row)->show(
-            {StyleColorRole::stroke, p.strokeColor, p.strokeColorRepresentsText});
-        return;
-    case StyleField::backgroundColor:
-        static_cast<StyleColorRow*>(row)->show({StyleColorRole::fill, p.backgroundColor, false});
-        return;
-    case StyleField::textColor:
-        static_cast<StyleColorRow*>(row)->show({StyleColorRole::text, p.textColor, false});
-        return;
-    case StyleField::opacity:
-        static_cast<StyleOpacitySlider*>(row)->show(p.opacity, p.opacitySeed);
-        return;
-    case StyleField::fillStyle:
-        return showMenu(row, p.fillStyle);
-    case StyleField::strokeWidth:
-        return showMenu(row, p.strokeWidth);
-    case StyleField::strokeStyle:
-        return showMenu(row, p.strokeStyle);
-    case StyleField::freeDrawVariability:
-        return showMenu(row, p.freeDrawVariability);
-    case StyleField::textSize:
-        return showMenu(row, p.textSize);
-    case StyleField::textFont:
-        return showMenu(row, p.textFont);
-    case StyleField::textAlign:
-        return showMenu(row, p.textAlign);
-    case StyleField::verticalAlign:
-        return showMenu(row, p.verticalAlign);
-    case StyleField::startArrowhead:
-        return showMenu(row, p.startArrowhead);
-    case StyleField::endArrowhead:
-        return showMenu(row, p.endArrowhead);
-    }
+    StyleFieldRows::visit(field, [&]<class Row>(Row) {
+        if constexpr (Row::presentation == StyleRowPresentation::colorRow)
+            static_cast<StyleColorRow*>(row)->show(colorRowState<Row>(p));
+        else if constexpr (Row::presentation == StyleRowPresentation::opacityRow)
+            static_cast<StyleOpacitySlider*>(row)->show(Row::state(p), p.opacitySeed);
+        else
+            static_cast<StyleOptionMenu*>(row)->show<typename Row::Value>(Row::state(p),
+                                                                          &optionTitle<typename Row::Value>);
+    });
 }
 
 void StyleInspectorView::keyPressEvent(QKeyEvent* event) {

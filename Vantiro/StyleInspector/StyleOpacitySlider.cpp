@@ -41,19 +41,27 @@ QString StyleOpacitySlider::valueText(const StyleFieldState<Opacity>& state) {
 }
 
 StyleOpacitySliderControl StyleOpacitySlider::control() {
+    // The drag's holder is the current coordinator, read when the phase arrives: a replaced slider's
+    // coordinator no longer tracks.
+    const QPointer<StyleOpacitySlider> row(this);
     return StyleOpacitySliderControl{
         {[this] { return displayedValue_; }, [this](double value) { displayedValue_ = value; }},
         {[this] { return isMixed_; }, [this](bool mixed) { isMixed_ = mixed; }},
-        [interaction = interaction_,
-         row = QPointer<StyleOpacitySlider>(this)](const StyleOpacityPhase& phase) {
-            const bool accepted = interaction->handleOpacity(phase);
-            if (accepted && std::holds_alternative<StyleOpacityPhase::Begin>(phase.value()))
-                interaction->setOnOpacityCancelledElsewhere([row] {
-                    if (row)
-                        row->replaceSlider();
-                });
-            return accepted;
+        [interaction = interaction_, row](const StyleOpacityPhase& phase) {
+            return interaction->handleOpacity(phase, row ? row->coordinator_.get() : nullptr, [row] {
+                if (row)
+                    row->dragCancelledElsewhere();
+            });
+        },
+        [interaction = interaction_, row] {
+            return row && interaction->isOpacityDragHeldBy(row->coordinator_.get());
         }};
+}
+
+void StyleOpacitySlider::dragCancelledElsewhere() {
+    if (coordinator_)
+        coordinator_->restoreBaseline();
+    replaceSlider();
 }
 
 void StyleOpacitySlider::makeSlider() {

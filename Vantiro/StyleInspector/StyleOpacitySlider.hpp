@@ -50,6 +50,7 @@ private:
     void refreshSlider();
     // A new slider in place of the old, which cancels what the old one tracked.
     void replaceSlider();
+    void dragCancelledElsewhere();
 
     StyleFieldState<Opacity> state_;
     std::optional<Opacity> seed_;

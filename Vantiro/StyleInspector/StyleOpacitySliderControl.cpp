@@ -3,7 +3,7 @@
 namespace vantiro {
 
 std::shared_ptr<StyleOpacitySliderCoordinator> StyleOpacitySliderControl::makeCoordinator() const {
-    return std::make_shared<StyleOpacitySliderCoordinator>(value, isMixed, handle);
+    return std::make_shared<StyleOpacitySliderCoordinator>(value, isMixed, handle, isTracking);
 }
 
 void StyleOpacitySliderControl::makeView(StyleOpacitySliderKnob& slider,
@@ -16,7 +16,7 @@ void StyleOpacitySliderControl::makeView(StyleOpacitySliderKnob& slider,
 
 void StyleOpacitySliderControl::updateView(StyleOpacitySliderKnob& slider,
                                            StyleOpacitySliderCoordinator& coordinator) const {
-    coordinator.setControl(value, isMixed, handle);
+    coordinator.setControl(value, isMixed, handle, isTracking);
     const double bound = value.get();
     if (!coordinator.isTracking() && slider.knobValue() != bound)
         slider.setKnobValue(bound);

@@ -13,6 +13,7 @@ struct StyleOpacitySliderControl {
     StyleBinding<double> value;
     StyleBinding<bool> isMixed;
     StyleOpacityHandle handle;
+    StyleOpacityTracking isTracking;
 
     std::shared_ptr<StyleOpacitySliderCoordinator> makeCoordinator() const;
     // The knob at the bound value, the coordinator attached, the accessibility value set.

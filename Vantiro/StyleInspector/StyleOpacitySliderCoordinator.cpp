@@ -6,10 +6,17 @@
 
 namespace vantiro {
 
+namespace {
+// A moved knob shows one value.
+constexpr bool notMixed = false;
+} // namespace
+
 StyleOpacitySliderCoordinator::StyleOpacitySliderCoordinator(StyleBinding<double> value,
                                                              StyleBinding<bool> isMixed,
-                                                             StyleOpacityHandle handle)
-    : value_(std::move(value)), isMixed_(std::move(isMixed)), handle_(std::move(handle)) {}
+                                                             StyleOpacityHandle handle,
+                                                             StyleOpacityTracking tracking)
+    : value_(std::move(value)), isMixed_(std::move(isMixed)), handle_(std::move(handle)),
+      tracking_(std::move(tracking)) {}
 
 std::string StyleOpacitySliderCoordinator::accessibilityValue(bool isMixed, double value) {
     if (isMixed)
@@ -26,30 +33,30 @@ double StyleOpacitySliderCoordinator::wholePercent(double raw) {
 }
 
 void StyleOpacitySliderCoordinator::setControl(StyleBinding<double> value, StyleBinding<bool> isMixed,
-                                               StyleOpacityHandle handle) {
+                                               StyleOpacityHandle handle, StyleOpacityTracking tracking) {
     value_ = std::move(value);
     isMixed_ = std::move(isMixed);
     handle_ = std::move(handle);
+    tracking_ = std::move(tracking);
 }
 
 bool StyleOpacitySliderCoordinator::beginTracking() {
-    if (isTracking_ || !handle_(StyleOpacityPhase::begin()))
+    if (isTracking() || !handle_(StyleOpacityPhase::begin()))
         return false;
     baselineValue_ = value_.get();
     baselineWasMixed_ = isMixed_.get();
-    isTracking_ = true;
     return true;
 }
 
 void StyleOpacitySliderCoordinator::valueChanged(double raw) {
-    if (!isTracking_)
+    if (!isTracking())
         return;
     const double whole = wholePercent(raw);
     value_.set(whole);
-    isMixed_.set(false);
+    isMixed_.set(notMixed);
     if (slider_ != nullptr) {
         slider_->setKnobValue(whole);
-        slider_->setAccessibilityValue(accessibilityValue(false, whole));
+        slider_->setAccessibilityValue(accessibilityValue(notMixed, whole));
     }
     const std::optional<Scalar> scalar = Scalar::make(whole);
     if (const std::optional<Opacity> opacity = scalar ? Opacity::make(*scalar) : std::nullopt)
@@ -57,21 +64,23 @@ void StyleOpacitySliderCoordinator::valueChanged(double raw) {
 }
 
 void StyleOpacitySliderCoordinator::endTracking(bool mouseIsUp) {
-    if (!isTracking_)
+    if (!isTracking())
         return;
     if (!mouseIsUp) {
         cancelTracking();
         return;
     }
-    isTracking_ = false;
     handle_(StyleOpacityPhase::commit());
 }
 
 void StyleOpacitySliderCoordinator::cancelTracking() {
-    if (!isTracking_)
+    if (!isTracking())
         return;
-    isTracking_ = false;
     handle_(StyleOpacityPhase::cancel());
+    restoreBaseline();
+}
+
+void StyleOpacitySliderCoordinator::restoreBaseline() {
     value_.set(baselineValue_);
     isMixed_.set(baselineWasMixed_);
     if (slider_ != nullptr) {
@@ -99,6 +108,10 @@ void StyleOpacitySliderCoordinator::attach(StyleOpacitySliderKnob& slider) {
         [weak](double value) {
             if (const auto coordinator = weak.lock())
                 coordinator->valueChanged(value);
+        },
+        [weak] {
+            const auto coordinator = weak.lock();
+            return coordinator != nullptr && coordinator->isTracking();
         },
     });
 }

@@ -18,6 +18,9 @@ template <class Value> struct StyleBinding {
 };
 
 using StyleOpacityHandle = std::function<bool(const StyleOpacityPhase&)>;
+// Whether the drag this control began still runs, as the one owner of the drag (the inspector's
+// interaction) records it: an accepted begin starts it, a commit or an accepted cancel ends it.
+using StyleOpacityTracking = std::function<bool()>;
 
 // What the slider tells its coordinator; each callback is empty when detached.
 struct StyleOpacitySliderCallbacks {
@@ -25,6 +28,8 @@ struct StyleOpacitySliderCallbacks {
     std::function<void(bool mouseIsUp)> trackingDidEnd;
     std::function<void()> trackingDidCancel;
     std::function<void(double value)> valueChanged;
+    // The press is tracked: the coordinator's drag runs.
+    std::function<bool()> isTracking;
 };
 
 // The slider as the coordinator drives it: the tracking slider widget, or a test's stand-in.
@@ -41,7 +46,7 @@ public:
 class StyleOpacitySliderCoordinator : public std::enable_shared_from_this<StyleOpacitySliderCoordinator> {
 public:
     StyleOpacitySliderCoordinator(StyleBinding<double> value, StyleBinding<bool> isMixed,
-                                  StyleOpacityHandle handle);
+                                  StyleOpacityHandle handle, StyleOpacityTracking tracking);
 
     // "Mixed", or the value rounded half away from zero and "%".
     static std::string accessibilityValue(bool isMixed, double value);
@@ -49,19 +54,22 @@ public:
     static double wholePercent(double raw);
 
     // The control's current bindings and handle, on every update of the view.
-    void setControl(StyleBinding<double> value, StyleBinding<bool> isMixed, StyleOpacityHandle handle);
+    void setControl(StyleBinding<double> value, StyleBinding<bool> isMixed, StyleOpacityHandle handle,
+                    StyleOpacityTracking tracking);
 
     bool beginTracking();
     // The slider's action; ignored while not tracking.
     void valueChanged(double raw);
     void endTracking(bool mouseIsUp);
     void cancelTracking();
+    // The row's value, mixed flag and knob as the press found them, after the drag was ended elsewhere.
+    void restoreBaseline();
 
     // The slider's callbacks refer to the coordinator weakly: late ones do nothing, a late begin declines.
     void attach(StyleOpacitySliderKnob& slider);
     void detach(StyleOpacitySliderKnob& slider);
 
-    bool isTracking() const { return isTracking_; }
+    bool isTracking() const { return tracking_ && tracking_(); }
     double baselineValue() const { return baselineValue_; }
     bool baselineWasMixed() const { return baselineWasMixed_; }
     StyleOpacitySliderKnob* slider() const { return slider_; }
@@ -70,11 +78,11 @@ private:
     StyleBinding<double> value_;
     StyleBinding<bool> isMixed_;
     StyleOpacityHandle handle_;
+    StyleOpacityTracking tracking_;
     double baselineValue_ = 100.0;
     bool baselineWasMixed_ = false;
     // Emptied on detach, which the slider's owner runs before the slider goes.
     StyleOpacitySliderKnob* slider_ = nullptr;
-    bool isTracking_ = false;
 };
 
 } // namespace vantiro

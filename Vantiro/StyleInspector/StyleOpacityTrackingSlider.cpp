@@ -9,6 +9,11 @@
 
 namespace vantiro {
 
+namespace {
+// What the end of tracking tells the coordinator: a release commits, anything else cancels.
+constexpr bool mouseIsUp = true;
+} // namespace
+
 StyleOpacityTrackingSlider::StyleOpacityTrackingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setRange(0, 100);
     setTracking(true);
@@ -37,15 +42,14 @@ void StyleOpacityTrackingSlider::setCallbacks(StyleOpacitySliderCallbacks callba
 }
 
 void StyleOpacityTrackingSlider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || tracking_) {
+    if (event->button() != Qt::LeftButton || isTrackingPress()) {
         QSlider::mousePressEvent(event);
         return;
     }
-    if (callbacks_.trackingDidBegin && !callbacks_.trackingDidBegin()) {
+    if (!callbacks_.trackingDidBegin || !callbacks_.trackingDidBegin()) {
         event->accept();
         return;
     }
-    tracking_ = true;
     QSlider::mousePressEvent(event);
     // A press on the track puts the knob under the pointer, as a drag from there expects.
     if (!isSliderDown()) {
@@ -59,16 +63,12 @@ void StyleOpacityTrackingSlider::mousePressEvent(QMouseEvent* event) {
 void StyleOpacityTrackingSlider::mouseReleaseEvent(QMouseEvent* event) {
     QSlider::mouseReleaseEvent(event);
     setSliderDown(false);
-    if (event->button() == Qt::LeftButton && tracking_) {
-        tracking_ = false;
-        if (callbacks_.trackingDidEnd)
-            callbacks_.trackingDidEnd(true);
-    }
+    if (event->button() == Qt::LeftButton && isTrackingPress())
+        callbacks_.trackingDidEnd(mouseIsUp);
 }
 
 void StyleOpacityTrackingSlider::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        tracking_ = false;
         setSliderDown(false);
         if (callbacks_.trackingDidCancel)
             callbacks_.trackingDidCancel();
@@ -79,12 +79,10 @@ void StyleOpacityTrackingSlider::keyPressEvent(QKeyEvent* event) {
 }
 
 void StyleOpacityTrackingSlider::endWithoutRelease() {
-    if (!tracking_)
+    if (!isTrackingPress())
         return;
-    tracking_ = false;
     setSliderDown(false);
-    if (callbacks_.trackingDidEnd)
-        callbacks_.trackingDidEnd(false);
+    callbacks_.trackingDidEnd(!mouseIsUp);
 }
 
 void StyleOpacityTrackingSlider::hideEvent(QHideEvent* event) {

@@ -22,7 +22,8 @@ public:
     void setCallbacks(StyleOpacitySliderCallbacks callbacks) override;
 
     const std::string& accessibilityValue() const { return accessibilityValue_; }
-    bool isTrackingPress() const { return tracking_; }
+    // The press is tracked as long as the drag its coordinator began runs.
+    bool isTrackingPress() const { return callbacks_.isTracking && callbacks_.isTracking(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -36,7 +37,6 @@ private:
 
     StyleOpacitySliderCallbacks callbacks_;
     std::string accessibilityValue_;
-    bool tracking_ = false;
 };
 
 } // namespace vantiro

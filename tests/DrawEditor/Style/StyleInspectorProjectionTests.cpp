@@ -58,6 +58,36 @@ TEST(StyleInspectorProjection, FoldsStoredValuesIntoUniformFallbackOrMixed) {
     EXPECT_EQ(odd.strokeWidth, StyleFieldState<StrokeWidthOption>::uniform(StrokeWidthOption::bold, true));
 }
 
+// Each field folds the elements it writes itself, not those of a neighbouring field: it applies to a lone
+// target exactly when that target has a write target for it.
+TEST(StyleInspectorProjection, EachFieldAppliesExactlyWhereItWrites) {
+    const Element box = naming(rectangle("box", 0, 0, 100, 60), "box-label");
+    const Element arrow = naming(linearThrough("arrow", {point(0, 0), point(100, 0)}), "arrow-label");
+    const Element line =
+        naming(linearThrough("line", {point(0, 50), point(100, 50)}, {.arrow = false}), "line-label");
+    const std::vector<Element> elements{box,
+                                        label("box-label", "box"),
+                                        arrow,
+                                        label("arrow-label", "arrow"),
+                                        line,
+                                        label("line-label", "line"),
+                                        text("note", 300, 0),
+                                        inkThrough("ink", {point(0, 0), point(5, 5), point(10, 0)})};
+    const SceneSnapshot snapshot = snapshotOf(elements);
+    for (const char* selected : {"box", "arrow", "line", "note", "ink"}) {
+        SCOPED_TRACE(selected);
+        const std::vector<StyleTarget> targets = StyleTarget::collect(snapshot, ids({selected}));
+        ASSERT_EQ(targets.size(), 1u);
+        const StyleInspectorProjection projection =
+            StyleInspectorProjection::ofTargets(targets, DrawingDefaults::standard());
+        for (const StyleField field : StyleFields::allCases) {
+            SCOPED_TRACE(StyleFields::commandID(field).rawValue);
+            EXPECT_EQ(projection.isApplicable(field), !targets[0].writeTargets(field).empty());
+            EXPECT_EQ(projection.isEditable(field), projection.isApplicable(field));
+        }
+    }
+}
+
 TEST(StyleInspectorProjection, SeedsTheOpacitySliderWithTheMeanOfContainerAndLabel) {
     const Element box = withOpacity(naming(rectangle("box", 0, 0, 100, 60), "box-label"), 100);
     const StyleInspectorProjection projection =

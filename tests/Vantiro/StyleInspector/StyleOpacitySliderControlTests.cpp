@@ -35,11 +35,13 @@ struct FakeSlider final : StyleOpacitySliderKnob {
     }
 };
 
-// The row's two values, the phases the handle received, and one slider with its coordinator.
+// The row's two values, the phases the handle received, the drag as its owner records it (an accepted
+// begin starts it, a commit or cancel ends it), and one slider with its coordinator.
 struct SliderRow {
     double value = 100;
     bool isMixed = false;
     bool beginAnswer = true;
+    bool dragRuns = false;
     std::vector<StyleOpacityPhase> phases;
     FakeSlider slider;
     std::shared_ptr<StyleOpacitySliderCoordinator> coordinator;
@@ -54,8 +56,15 @@ struct SliderRow {
                                          {[this] { return isMixed; }, [this](bool m) { isMixed = m; }},
                                          [this](const StyleOpacityPhase& phase) {
                                              phases.push_back(phase);
-                                             return phase.is<StyleOpacityPhase::Begin>() ? beginAnswer : true;
-                                         }};
+                                             if (!phase.is<StyleOpacityPhase::Begin>()) {
+                                                 if (!phase.is<StyleOpacityPhase::Update>())
+                                                     dragRuns = false;
+                                                 return true;
+                                             }
+                                             dragRuns = beginAnswer;
+                                             return beginAnswer;
+                                         },
+                                         [this] { return dragRuns; }};
     }
 };
 
@@ -119,6 +128,23 @@ TEST(StyleOpacitySliderControl, ADragCommitsOnceAndACancelRestoresTheBaselines) 
     EXPECT_EQ(cancelled.slider.knob, 30);
     EXPECT_EQ(cancelled.slider.accessibility, "Mixed");
     EXPECT_FALSE(cancelled.coordinator->isTracking());
+}
+
+// The drag's owner ended it (the window deactivated): the coordinator no longer tracks, and the release
+// that follows reaches nothing.
+TEST(StyleOpacitySliderControl, ADragEndedByItsOwnerIsNoLongerTracked) {
+    SliderRow row(40, false);
+    ASSERT_TRUE(row.slider.press());
+    row.slider.move(70);
+    row.dragRuns = false;
+    EXPECT_FALSE(row.coordinator->isTracking());
+    row.slider.move(80);
+    row.slider.release();
+    EXPECT_EQ(row.phases, (std::vector<StyleOpacityPhase>{StyleOpacityPhase::begin(),
+                                                          StyleOpacityPhase::update(percent(70))}));
+    row.coordinator->restoreBaseline();
+    EXPECT_EQ(row.value, 40);
+    EXPECT_EQ(row.slider.knob, 40);
 }
 
 TEST(StyleOpacitySliderControl, ARefusedBeginTracksNothing) {
