@@ -3,8 +3,8 @@
 // document is open. Main thread only.
 #pragma once
 
-#include "Vantiro/Application/DocumentManager.hpp"
-#include "Vantiro/Application/LaunchArguments.hpp"
+#include "Vantiro/App/LaunchArguments.hpp"
+#include "Vantiro/DocumentManager/DocumentManager.hpp"
 
 namespace vantiro::VantiroApplicationDelegate {
 

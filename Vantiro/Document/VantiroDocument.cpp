@@ -73,7 +73,11 @@ VantiroDocument::open(const std::string& path, DocumentDependencies dependencies
         // limitExceeded, found before a byte is read.
         return std::unexpected(DocumentError::reading(bytes.error()));
     }
-    return fromData(std::move(*bytes), std::move(dependencies));
+    std::expected<std::unique_ptr<VantiroDocument>, DocumentError> document =
+        fromData(std::move(*bytes), std::move(dependencies));
+    if (document)
+        (*document)->filePath_ = path;
+    return document;
 }
 
 std::expected<std::string, DocumentError> VantiroDocument::fileContents(const SceneSnapshot& snapshot) const {
@@ -89,6 +93,10 @@ std::expected<void, DocumentSaveError> VantiroDocument::save(const std::string& 
     VANTIRO_TRY(AtomicFileWriter::write(path, bytes));
     savedRevision_ = entry.durableRevision;
     publishModified();
+    if (filePath_ != path) {
+        filePath_ = path;
+        emit filePathChanged();
+    }
     return {};
 }
 
