@@ -86,11 +86,16 @@ function(vantiro_quiet_false_uninitialized)
     endforeach()
 endfunction()
 
-# vantiro_test_program(NAME DIRECTORY dir DEPENDS targets... [SEPARATE helper namespaces...] [OPTIMISED])
-# One GoogleTest executable per folder of tests, registered with CTest as one test.
+# vantiro_test_program(NAME DIRECTORY dir DEPENDS targets... [SEPARATE helper namespaces...] [OPTIMISED]
+#                      [EXCLUDE files...])
+# One GoogleTest executable per folder of tests, registered with CTest as one test. EXCLUDE names files of
+# the folder (relative to it) compiled elsewhere, such as the helpers a vantiro_test_support library shares.
 function(vantiro_test_program name)
-    cmake_parse_arguments(ARG "OPTIMISED" "DIRECTORY" "DEPENDS;SEPARATE" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED" "DIRECTORY" "DEPENDS;SEPARATE;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${ARG_DIRECTORY}/${excluded})
+    endforeach()
     if(NOT sources)
         return()
     endif()
@@ -109,6 +114,20 @@ function(vantiro_test_program name)
         vantiro_program_build(${name} SEPARATE ${ARG_SEPARATE} OPTIMISED)
     else()
         vantiro_program_build(${name} SEPARATE ${ARG_SEPARATE})
+    endif()
+endfunction()
+
+# vantiro_test_support(NAME DIRECTORY dir SOURCES files... DEPENDS targets...)
+# Helper files of a test folder (relative to it) that two programs use, such as a module's headless tests
+# and its widget tests: compiled once, with the programs' flags, into a library both link.
+function(vantiro_test_support name)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "SOURCES;DEPENDS" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND ${ARG_DIRECTORY}/)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE VANTIRO_TEST_FIXTURES="${ARG_DIRECTORY}/fixtures")
+    if(VANTIRO_QUICK_PROGRAMS)
+        target_compile_options(${name} PRIVATE -O0)
     endif()
 endfunction()
 
