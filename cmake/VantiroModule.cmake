@@ -12,17 +12,22 @@
 # LAYERS stacks the module's folders, lowest first ("A B" for folders of one rank); the build ignores it,
 # scripts/check-layering reads it from the module's CMakeLists.txt and holds every include to it.
 # EXCLUDE names files of the directory (relative to it) that belong to a program beside the library, such as
-# the application's main.cpp.
+# the application's main.cpp, or folders of it that are a library of their own (declared with DIRECTORY).
 function(vantiro_module name)
     cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES;PRIVATE;LAYERS;EXCLUDE" ${ARGN})
     if(NOT ARG_DIRECTORY)
         set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
-    foreach(excluded ${ARG_EXCLUDE})
-        list(REMOVE_ITEM sources ${ARG_DIRECTORY}/${excluded})
-    endforeach()
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.hpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        if(IS_DIRECTORY ${ARG_DIRECTORY}/${excluded})
+            list(FILTER sources EXCLUDE REGEX "^${ARG_DIRECTORY}/${excluded}/")
+            list(FILTER headers EXCLUDE REGEX "^${ARG_DIRECTORY}/${excluded}/")
+        else()
+            list(REMOVE_ITEM sources ${ARG_DIRECTORY}/${excluded})
+        endif()
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources} ${headers})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
