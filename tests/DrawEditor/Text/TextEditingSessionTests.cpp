@@ -1,3 +1,4 @@
+#include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawEditor/Text/TextEditingSession.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
@@ -344,6 +345,45 @@ TEST(TextEditingSession, TypingIsUndoneOnTheSource) {
     EXPECT_FALSE(session->canRedoTyping());
     ASSERT_TRUE(session->finish());
     EXPECT_FALSE(session->canUndoTyping());
+}
+
+// A label of an arrow with three points, where its document put it: centred on (150, 140), off the path.
+TEST(TextEditingSession, ABentArrowsLabelIsEditedWhereItStands) {
+    const Element bent = naming(arrowThrough("k", {point(0, 0), point(100, 200), point(300, 0)}), "t");
+    const Element laidOut = storedLabel("t", bent, "Label");
+    ElementCommon placed = laidOut.common();
+    const Rect& frame = placed.geometry.frame;
+    placed.geometry.frame = *Rect::make(150 - frame.width().value() * 0.5, 140 - frame.height().value() * 0.5,
+                                        frame.width().value(), frame.height().value());
+    const Element stored = laidOut.withCommon(std::move(placed));
+
+    const auto session =
+        TextEditingSession::beginExistingLabel(bent, stored, editProviders(), switchableLayout());
+    ASSERT_TRUE(session) << "a bent arrow's label could not be edited";
+    EXPECT_EQ((*session)->candidate().element, stored);
+    EXPECT_TRUE((*session)->diagnostics().empty());
+    const auto longer = (*session)->update("Label and more");
+    ASSERT_TRUE(longer);
+    const Rect& grown = longer->element.common().geometry.frame;
+    EXPECT_GT(grown.width().value(), stored.common().geometry.frame.width().value());
+    const Point centre = *grown.center();
+    EXPECT_NEAR(centre.x.value(), 150, 1e-9);
+    EXPECT_NEAR(centre.y.value(), 140, 1e-9);
+    EXPECT_EQ(longer->presentation.request.frame, grown);
+}
+
+TEST(TextEditingSession, ANewLabelOnABentArrowSitsHalfwayAlongThePath) {
+    // 100 along, then 300 down: halfway along the 400 is (100, 100).
+    const Element bent = naming(arrowThrough("k", {point(0, 0), point(100, 0), point(100, 300)}), "t");
+    const auto draft = BoundTextEdit::makeBoundText(bent, DrawingDefaults::standard(), editProviders());
+    ASSERT_TRUE(draft);
+    const auto session = TextEditingSession::beginNewLabel(bent, *draft, editProviders(), switchableLayout());
+    ASSERT_TRUE(session);
+    const auto typed = (*session)->update("Halfway");
+    ASSERT_TRUE(typed);
+    const Point centre = *typed->element.common().geometry.frame.center();
+    EXPECT_NEAR(centre.x.value(), 100, 1e-9);
+    EXPECT_NEAR(centre.y.value(), 100, 1e-9);
 }
 
 TEST(TextEditingSession, AvailableLabelWidthByContainer) {
