@@ -65,6 +65,9 @@ std::expected<std::optional<Element>, ElementMutationError> placeLabel(const Lab
     std::optional<BoundTextLabel> label = BoundTextLabel::from(pair.label);
     if (!label)
         return std::nullopt;
+    // Only a label that keeps its own centre, on an arrow without a single midpoint, has a place to follow.
+    if (container->kind != BoundTextContainerKind::arrow || container->localPoints.size() == 2)
+        return placeDescribed(pair, *container, *label, clock, random);
     const std::optional<BoundTextContainer> formerContainer = BoundTextContainer::from(former.container);
     const std::optional<BoundTextLabel> formerLabel = BoundTextLabel::from(former.label);
     if (formerContainer && formerLabel && formerLabel->frame) {
