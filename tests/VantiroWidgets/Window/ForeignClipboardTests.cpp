@@ -143,6 +143,7 @@ TEST_F(ForeignClipboard, PasteFollowsTheClipboardWithoutTheMenuBeingOpened) {
     ASSERT_NE(pasted.kind().asText(), nullptr);
     EXPECT_EQ(pasted.kind().asText()->text(), servedText.toStdString());
     EXPECT_EQ(beeps, 0);
+    saveScreenshot(window(), "window-pasted-from-another-program");
 }
 
 TEST_F(ForeignClipboard, AnOwnerThatDoesNotAnswerIsAnEmptyClipboardAndNeverWaitedFor) {
