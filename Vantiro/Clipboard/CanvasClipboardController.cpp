@@ -115,7 +115,7 @@ bool CanvasClipboardController::canPaste() const {
     MainThread::require("CanvasClipboardController::canPaste");
     if (editing_.hasActiveGesture())
         return false;
-    // One reading of the types per validation: on X11 each is a round trip to the clipboard's owner.
+    // The pasteboard answers from what it kept at the clipboard's last change, without asking its owner.
     const std::vector<std::string> available = pasteboard_.availableTypes();
     const std::vector<std::string> readable = registry_->readableIdentifiers();
     return std::any_of(readable.begin(), readable.end(), [&](const std::string& identifier) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ public:
 
     // Changes whenever the pasteboard's content may have changed.
     virtual std::int64_t changeCount() const = 0;
-    // In the pasteboard's order; empty when it holds nothing.
+    // In the pasteboard's order; empty when it holds nothing. Answers at once, without asking another
+    // program, so that menus may ask as often as they are built.
     virtual std::vector<std::string> availableTypes() const = 0;
     // None when nothing is held under the type; oversize, before anything is copied, when it holds more
     // than maximumBytes.
@@ -35,6 +37,9 @@ public:
     data(std::string_view type, std::int64_t maximumBytes) const = 0;
     // One item with every representation, in list order, replacing the content. False when refused.
     virtual bool write(const std::vector<ClipboardRepresentation>& representations) = 0;
+    // Told on the main thread whenever what availableTypes answers may have changed (another program
+    // filled the clipboard); a pasteboard that only changes through write needs none.
+    virtual void setChangeObserver(std::function<void()> observer) { (void)observer; }
 };
 
 } // namespace vantiro

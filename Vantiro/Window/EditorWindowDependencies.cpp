@@ -32,7 +32,13 @@ EditorWindowDependencies::EditorWindowDependencies(
     interaction_ = StyleInspectorInteraction::bound(*styleActions_, opacityGesture_);
     viewportState_ = std::make_shared<CanvasViewportState>(Viewport::initial());
 
-    pasteboard_ = pasteboard ? std::move(pasteboard) : std::make_shared<GeneralCanvasPasteboard>();
+    // The general clipboard asks other programs on a queue of its own, so that an owner slow to answer
+    // never holds a paste's import up.
+    pasteboard_ =
+        pasteboard ? std::move(pasteboard)
+                   : std::make_shared<GeneralCanvasPasteboard>(SerialQueue::poster(executor.serialQueue()));
+    // What another program put on the clipboard enables Paste without waiting for the menu to open.
+    pasteboard_->setChangeObserver([this] { emit willChange(); });
     clipboard_ = std::make_shared<CanvasClipboardController>(
         ClipboardEditingActions(*session_, *store_, *viewportState_, defaults), *pasteboard_,
         ExcalidrawRestoreLimits::defaults(), store_->providers(),
@@ -67,6 +73,7 @@ EditorWindowDependencies::EditorWindowDependencies(
 }
 
 EditorWindowDependencies::~EditorWindowDependencies() {
+    pasteboard_->setChangeObserver({});
     windowBridge_->detach();
     if (exportController_)
         exportController_->setWindow(nullptr);

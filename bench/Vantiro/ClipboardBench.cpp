@@ -62,6 +62,7 @@ struct ClipboardBenchWindow {
         : store(std::make_shared<EditorStore>(*Scene::fromSnapshot(drawing), clipboardProviders(),
                                               HistoryLimits::defaults())),
           session(store, ToolID::select, false, false),
+          pasteboard(SerialQueue::poster(VantiroBench::executor().serialQueue())),
           controller(editing(), pasteboard, ExcalidrawRestoreLimits::defaults(), clipboardProviders(),
                      SerialQueue::poster(VantiroBench::executor().serialQueue())) {
         viewportState.updateMetrics(*CanvasMetrics::make(*Rect::make(0, 0, 1280, 800), 1.0));

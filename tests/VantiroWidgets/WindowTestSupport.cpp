@@ -86,6 +86,11 @@ QAction* menuAction(DocumentView& window, const std::string& menuTitle, const st
     return findAction(*found, QString::fromStdString(path));
 }
 
+QAction* shownMenuAction(DocumentView& window, const std::string& menuTitle, const std::string& path) {
+    QMenu* found = menu(window, menuTitle);
+    return found == nullptr ? nullptr : findAction(*found, QString::fromStdString(path));
+}
+
 bool chooseMenuItem(DocumentView& window, const std::string& menuTitle, const std::string& path) {
     QAction* action = menuAction(window, menuTitle, path);
     if (action == nullptr || !action->isEnabled())

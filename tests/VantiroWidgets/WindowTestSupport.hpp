@@ -64,6 +64,8 @@ QMenu* menu(DocumentView& window, const std::string& title);
 // The action with the title in the menu (after the menu is built as it is before it shows), looking into
 // submenus by "Grid/Show Grid"; null when none.
 QAction* menuAction(DocumentView& window, const std::string& menuTitle, const std::string& path);
+// The action as the menu holds it now, without building the menu again as opening it does; null when none.
+QAction* shownMenuAction(DocumentView& window, const std::string& menuTitle, const std::string& path);
 // Triggers the action as a click on the menu item does; false when there is none or it is disabled.
 bool chooseMenuItem(DocumentView& window, const std::string& menuTitle, const std::string& path);
 

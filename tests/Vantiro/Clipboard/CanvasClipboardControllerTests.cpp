@@ -34,7 +34,7 @@ struct ClipboardWindow {
     explicit ClipboardWindow(std::shared_ptr<EditorStore> store,
                              ExcalidrawRestoreLimits limits = ExcalidrawRestoreLimits::defaults(),
                              CanvasClipboardController::BackgroundStart background = offMainThread())
-        : objects(std::move(store)),
+        : objects(std::move(store)), pasteboard(offMainThread()),
           controller(ClipboardEditingActions(objects.session, *objects.store, objects.viewportState,
                                              objects.defaults),
                      pasteboard, limits, testDependencies().providers, std::move(background)) {
@@ -232,6 +232,59 @@ TEST_F(CanvasClipboardControllerTest, ReportsEachFailureWithABeepAndOneLine) {
     EXPECT_EQ(failureLines(), (std::vector<std::string>{"clipboard failure category=noSelection bytes=0"}));
     QGuiApplication::clipboard()->clear();
     EXPECT_EQ(empty.pasteAndWait(), ClipboardOutcomeCategory::noRepresentation);
+}
+
+// A pasteboard that holds nothing and refuses every write.
+class RefusingPasteboard final : public CanvasPasteboard {
+public:
+    std::int64_t changeCount() const override { return 0; }
+    std::vector<std::string> availableTypes() const override { return {}; }
+    std::expected<std::optional<std::string>, PasteboardOversize> data(std::string_view,
+                                                                       std::int64_t) const override {
+        return std::optional<std::string>();
+    }
+    bool write(const std::vector<ClipboardRepresentation>&) override {
+        ++writes;
+        return false;
+    }
+
+    int writes = 0;
+};
+
+TEST_F(CanvasClipboardControllerTest, AWriteThePasteboardRefusesChangesNothing) {
+    struct Case {
+        const char* label;
+        void (CanvasClipboardController::*operation)();
+    };
+    const Case cases[] = {
+        {"copy", &CanvasClipboardController::copy},
+        {"cut keeps what it could not copy", &CanvasClipboardController::cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sink->clear();
+        const auto source = twoRectangles();
+        EditorWindowObjects objects(source->store());
+        RefusingPasteboard pasteboard;
+        CanvasClipboardController controller(
+            ClipboardEditingActions(objects.session, *objects.store, objects.viewportState, objects.defaults),
+            pasteboard, ExcalidrawRestoreLimits::defaults(), testDependencies().providers, offMainThread());
+        int beeps = 0;
+        controller.setPlayErrorSound([&beeps] { ++beeps; });
+        objects.session.select({id("r1")});
+        const std::int64_t undoCount = objects.store->historyState().undoCount;
+        const StoreRevision revision = objects.store->committedRevision();
+
+        (controller.*c.operation)();
+        EXPECT_EQ(pasteboard.writes, 1);
+        EXPECT_EQ(VantiroTest::visibleElements(*objects.store).size(), 2u);
+        EXPECT_EQ(objects.store->committedRevision(), revision);
+        EXPECT_EQ(objects.store->historyState().undoCount, undoCount);
+        EXPECT_EQ(objects.session.selectedIDs(), std::unordered_set<ElementID>{id("r1")});
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(failureLines(),
+                  std::vector<std::string>{"clipboard failure category=pasteboardWriteFailed bytes=0"});
+    }
 }
 
 TEST_F(CanvasClipboardControllerTest, RefusesCutAndPasteDuringADrag) {

@@ -30,7 +30,7 @@ constexpr const char* digestVariable = "VANTIRO_X11_CLIPBOARD_SHA256";
 // One window over the X11 clipboard whose visible canvas is 800 by 600 at the scene origin.
 struct X11ClipboardWindow {
     explicit X11ClipboardWindow(std::shared_ptr<EditorStore> store)
-        : objects(std::move(store)),
+        : objects(std::move(store)), pasteboard(offMainThread()),
           controller(ClipboardEditingActions(objects.session, *objects.store, objects.viewportState,
                                              objects.defaults),
                      pasteboard, ExcalidrawRestoreLimits::defaults(), testDependencies().providers,
@@ -49,6 +49,16 @@ struct X11ClipboardWindow {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_FALSE(finished.empty()) << "the paste never finished";
         return finished.empty() ? std::optional(ClipboardOutcomeCategory::noRepresentation) : finished.back();
+    }
+
+    // The types of another program's content come from the background.
+    GeneralCanvasPasteboard::OwnerAnswer waitForOwnerAnswer() {
+        QElapsedTimer timer;
+        timer.start();
+        while (pasteboard.ownerAnswer() == GeneralCanvasPasteboard::OwnerAnswer::asking &&
+               timer.elapsed() < 30'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return pasteboard.ownerAnswer();
     }
 
     std::vector<Element> visibleElements() const { return VantiroTest::visibleElements(*objects.store); }
@@ -125,6 +135,8 @@ TEST(X11Clipboard, PastesWhatAnotherProgramPutOnTheClipboard) {
     X11ClipboardWindow to(VantiroDocument::makeNew(testDependencies())->store());
     const std::string fragmentType(ClipboardRepresentation::sceneFragmentIdentifier);
     const std::string plainType(ClipboardRepresentation::plainTextIdentifier);
+    ASSERT_EQ(to.waitForOwnerAnswer(), GeneralCanvasPasteboard::OwnerAnswer::answered);
+    EXPECT_EQ(to.pasteboard.mainThreadOwnerReads(), 0) << "the types were asked in the background";
 
     if (expect == QLatin1String("fragment")) {
         const std::vector<std::string> types = to.pasteboard.availableTypes();

@@ -40,6 +40,8 @@ struct ControllerFixture {
     std::vector<std::optional<ExportFailure>> finished;
     int preparations = 0;
     std::unordered_set<ElementID> selection;
+    // The drawing's rectangle "box" is deleted.
+    bool boxDeleted = false;
     std::optional<std::string> documentFile;
     std::unique_ptr<ExportController> controller;
 
@@ -48,8 +50,8 @@ struct ControllerFixture {
         ExportRuntime runtime = ExportRuntime::live(nullptr);
         runtime.job = std::move(job);
         controller = std::make_unique<ExportController>(
-            ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, [this] { return selection; },
-                                [this] { return documentFile; }},
+            ExportContentSource{[this] { return ExportAppTest::smallDrawing(boxDeleted); },
+                                [this] { return selection; }, [this] { return documentFile; }},
             preferences, ExportFormatRegistry::standard(), presenter, std::move(runtime),
             ExportMessages{[this](const ExportFailure& f, QWidget*) { failures.push_back(f); },
                            [this](const ExportReport& r, QWidget*) { notices.push_back(r); }},
@@ -88,6 +90,40 @@ TEST(ExportController, AStalePreparationIsDropped) {
     EXPECT_TRUE(fixture.presenter.models[1]->preparation().has_value());
     EXPECT_EQ(fixture.preparations, 1);
     EXPECT_EQ(fixture.presenter.models[1]->scope(), ExportContentScope::entireDrawing);
+}
+
+TEST(ExportController, OnlyALiveSelectedElementOffersTheSelectionScope) {
+    struct Case {
+        const char* label;
+        std::vector<const char*> selected;
+        bool available;
+    };
+    // "box" is deleted, "round" is live, "ghost" is no element of the drawing.
+    const Case cases[] = {
+        {"nothing selected", {}, false},
+        {"a deleted element", {"box"}, false},
+        {"an unknown identifier", {"ghost"}, false},
+        {"a deleted element and an unknown identifier", {"box", "ghost"}, false},
+        {"a live element", {"round"}, true},
+        {"a live element beside a deleted one", {"box", "round"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ControllerFixture fixture;
+        fixture.boxDeleted = true;
+        for (const char* selected : c.selected)
+            fixture.selection.insert(*ElementID::fromRawValue(selected));
+        EXPECT_EQ(
+            ExportController::isSelectionAvailable(ExportAppTest::smallDrawing(true), fixture.selection),
+            c.available);
+        fixture.controller->presentExport();
+        ASSERT_EQ(fixture.presenter.models.size(), 1u);
+        const ExportSheetModel& model = *fixture.presenter.models[0];
+        EXPECT_EQ(model.isSelectionAvailable(), c.available);
+        EXPECT_EQ(model.scope(),
+                  c.available ? ExportContentScope::selection : ExportContentScope::entireDrawing);
+        fixture.presenter.finish(std::nullopt);
+    }
 }
 
 TEST(ExportController, ExportsWithTheFormatsExtensionAndRemembersTheChoices) {
