@@ -57,7 +57,8 @@ int StyleOptionMenu::buttonWidth(const std::vector<QString>& titles) const {
         // The spaces are those QToolButton puts around its text.
         const QSize text = metrics.size(Qt::TextShowMnemonic, title);
         const QSize content(text.width() + 2 * metrics.horizontalAdvance(u' ') + 2 * arrow, text.height());
-        widest = std::max(widest, style->sizeFromContents(QStyle::CT_ToolButton, &option, content, button_).width());
+        widest = std::max(widest,
+                          style->sizeFromContents(QStyle::CT_ToolButton, &option, content, button_).width());
     }
     return widest;
 }
@@ -76,8 +77,10 @@ void StyleOptionMenu::placeMenu(QMenu& menu) const {
     placed.moveRight(button.right());
     if (const QScreen* screen = button_->screen()) {
         const QRect available = screen->availableGeometry();
-        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
-        placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
+        placed.moveLeft(
+            std::max(available.left(), std::min(placed.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(
+            std::max(available.top(), std::min(placed.top(), available.bottom() + 1 - placed.height())));
     }
     if (placed.topLeft() != menu.pos())
         menu.move(placed.topLeft());

@@ -257,7 +257,8 @@ void DocumentView::fitCanvasFrame() {
     // Only a window made smaller than it asks for bounds the canvas's frame: what the panel and the
     // splitter's handle leave of the content, so that the panel stays whole at its minimum width.
     const QSize content = centralWidget()->size();
-    const int besides = inspector_->isVisibleTo(this) ? inspector_->minimumWidth() + splitter_->handleWidth() : 0;
+    const int besides =
+        inspector_->isVisibleTo(this) ? inspector_->minimumWidth() + splitter_->handleWidth() : 0;
     QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (content.width() < canvasMinimumWidth + besides)
         room.setWidth(content.width() - besides);

@@ -233,8 +233,12 @@ TEST(CanvasWindow, TheWheelScrollsAsOnTheDesktopAndZoomsAsBeforeWithCtrl) {
         {"Shift and a notch", {0, -120}, {}, Qt::ShiftModifier, EditorTest::point(60, 0), 1},
         {"a touchpad's distance", {0, -50}, {0, -25}, Qt::NoModifier, EditorTest::point(0, 25), 1},
         // The scene point under the pointer (400, 300) stays.
-        {"Ctrl and a notch", {0, 120}, {}, Qt::ControlModifier,
-         EditorTest::point(400 - 400 / notchZoom, 300 - 300 / notchZoom), notchZoom},
+        {"Ctrl and a notch",
+         {0, 120},
+         {},
+         Qt::ControlModifier,
+         EditorTest::point(400 - 400 / notchZoom, 300 - 300 / notchZoom),
+         notchZoom},
     };
     ShownCanvas shown;
     for (const Case& c : cases) {

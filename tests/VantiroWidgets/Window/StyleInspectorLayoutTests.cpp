@@ -47,10 +47,8 @@ TEST(StyleInspectorLayout, OptionButtonsHaveRoomForTheirLongestTitleBesideTheArr
         StyleField field;
     };
     const Case cases[] = {
-        {ToolID::text, StyleField::textSize},
-        {ToolID::text, StyleField::textFont},
-        {ToolID::rectangle, StyleField::fillStyle},
-        {ToolID::arrow, StyleField::startArrowhead},
+        {ToolID::text, StyleField::textSize},       {ToolID::text, StyleField::textFont},
+        {ToolID::rectangle, StyleField::fillStyle}, {ToolID::arrow, StyleField::startArrowhead},
         {ToolID::arrow, StyleField::endArrowhead},
     };
     LaunchedApp launched({});
@@ -85,15 +83,16 @@ TEST(StyleInspectorLayout, OptionMenusOpenOnTheScreenTowardsThePanel) {
     DocumentView& window = launched.window();
     window.dependencies().session()->selectTool(ToolID::arrow);
     settle();
-    for (const StyleField field : {StyleField::strokeWidth, StyleField::startArrowhead, StyleField::endArrowhead}) {
+    for (const StyleField field :
+         {StyleField::strokeWidth, StyleField::startArrowhead, StyleField::endArrowhead}) {
         SCOPED_TRACE(StyleFields::commandID(field).rawValue);
         StyleOptionMenu* row = layoutOptionMenu(window, field);
         ASSERT_NE(row, nullptr);
         const QRect menu = openMenuGeometry(*row->button());
         ASSERT_FALSE(menu.isNull());
         const QRect screen = window.screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(menu)) << menu.x() << "," << menu.y() << " " << menu.width() << "×"
-                                           << menu.height();
+        EXPECT_TRUE(screen.contains(menu))
+            << menu.x() << "," << menu.y() << " " << menu.width() << "×" << menu.height();
         const QRect button(row->button()->mapToGlobal(QPoint(0, 0)), row->button()->size());
         // Towards the panel: it ends at the button's right edge, not past the window's.
         EXPECT_LE(menu.right(), std::max(button.right(), screen.left() + menu.width() - 1));
