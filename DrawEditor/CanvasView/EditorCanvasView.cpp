@@ -32,9 +32,11 @@ namespace vantiro {
 
 namespace {
 
-// A classic wheel reports 120 per notch; one notch scrolls this many view points (and zooms by
-// e^(0.3) with Ctrl held).
-constexpr double viewPointsPerWheelNotch = 30.0;
+// A classic wheel reports 120 per notch. One notch scrolls 60 view points, as other programs on the
+// desktop do; with Ctrl held it counts as 30 points of scrolling, a zoom by e^(0.3).
+constexpr double wheelNotch = 120.0;
+constexpr double viewPointsPerWheelNotch = 60.0;
+constexpr double zoomPointsPerWheelNotch = 30.0;
 
 void checkMainThread() {
     if (QCoreApplication::instance() != nullptr &&
@@ -91,8 +93,26 @@ bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
 }
 
+// The number row's keys by their key codes, the same on every layout: X and Wayland number the keys as
+// the kernel does, plus 8 (the 1 key is 10, the 0 key 19).
+std::optional<char> numberRowDigit(quint32 nativeScanCode) {
+    if (nativeScanCode < 10 || nativeScanCode > 19)
+        return std::nullopt;
+    return nativeScanCode == 19 ? '0' : static_cast<char>('1' + (nativeScanCode - 10));
+}
+
+// A tool key is the key pressed, not what it types: with shift held a number-row key is its digit
+// (Shift+1 types "!" on most layouts and still selects the tool of 1); letters arrive upper-cased and the
+// registry matches them lower-cased.
+std::string toolKeyCharacters(const QKeyEvent& event) {
+    if (event.modifiers() & Qt::ShiftModifier)
+        if (const std::optional<char> digit = numberRowDigit(event.nativeScanCode()))
+            return std::string(1, *digit);
+    return event.text().toStdString();
+}
+
 CanvasKeyEvent canvasKeyEvent(const QKeyEvent& event) {
-    return {canvasKey(event.key()), event.text().toStdString(), GestureModifiers::fromQt(event.modifiers()),
+    return {canvasKey(event.key()), toolKeyCharacters(event), GestureModifiers::fromQt(event.modifiers()),
             GestureEventTime::seconds(event.timestamp())};
 }
 
@@ -445,9 +465,15 @@ void EditorCanvasView::keyReleaseEvent(QKeyEvent* event) {
 
 void EditorCanvasView::wheelEvent(QWheelEvent* event) {
     checkMainThread();
+    const bool zooms = event->modifiers().testFlag(Qt::ControlModifier);
+    // Touchpads report the distance itself; wheels report notches.
     QPointF delta = event->pixelDelta();
     if (delta.isNull())
-        delta = QPointF(event->angleDelta()) / 120.0 * viewPointsPerWheelNotch;
+        delta = QPointF(event->angleDelta()) / wheelNotch *
+                (zooms ? zoomPointsPerWheelNotch : viewPointsPerWheelNotch);
+    // Shift turns a wheel that only turns up and down into a sideways scroll.
+    if (!zooms && event->modifiers().testFlag(Qt::ShiftModifier) && delta.x() == 0.0)
+        delta = QPointF(delta.y(), 0.0);
     controller_->scroll(
         {viewPoint(event->position()), delta.x(), delta.y(), GestureModifiers::fromQt(event->modifiers())});
     event->accept();

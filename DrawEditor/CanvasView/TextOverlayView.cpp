@@ -1,6 +1,7 @@
 #include "DrawEditor/CanvasView/TextOverlayView.hpp"
 
 #include "DrawEditor/TextOverlay/TextOverlayCaretGeometry.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayEditing.hpp"
 #include "DrawRendering/Graphics/BorrowedPixelsContext.hpp"
 #include "DrawRendering/Renderer/TextLayoutDrawing.hpp"
 
@@ -275,7 +276,7 @@ bool TextOverlayView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Typed characters too; a control chord that types nothing of its own (Ctrl+S) stays the window's.
-        const bool types = !key->text().isEmpty() && key->text().front().isPrint() &&
+        const bool types = TextOverlayEditing::typesText(key->text().toStdU16String()) &&
                            !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
         if (handleShortcut(key, ShortcutUse::claim) || types || key->key() == Qt::Key_Escape ||
             key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace ||
@@ -357,9 +358,9 @@ void TextOverlayView::keyPressEvent(QKeyEvent* event) {
         controller_->insertText(u"\t");
         return;
     }
-    const QString typed = event->text();
-    if (!typed.isEmpty() && typed.front().isPrint())
-        controller_->insertText(typed.toStdU16String());
+    const std::u16string typed = event->text().toStdU16String();
+    if (TextOverlayEditing::typesText(typed))
+        controller_->insertText(typed);
 }
 
 // MARK: clipboard

@@ -12,6 +12,16 @@ StyleInspectorProjection StyleCommandActions::projection() const {
                                           defaults.drawingDefaults());
 }
 
+StyleInspectorProjection StyleCommandActions::previewedProjection() const {
+    const EditorSelection::IDs& selected = session.selectedIDs();
+    std::optional<GesturePreview> preview = store.gesturePreview();
+    if (!preview || selected.empty())
+        return projection();
+    std::vector<StyleTarget> targets = StyleTarget::collect(store.snapshot(), selected);
+    StyleTarget::overlay(targets, preview->states);
+    return StyleInspectorProjection::ofTargets(targets, defaults.drawingDefaults());
+}
+
 bool StyleCommandActions::isApplicable(const StyleCommandInvocation& invocation) const {
     return projection().isEditable(invocation.field());
 }

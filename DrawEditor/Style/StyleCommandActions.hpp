@@ -61,6 +61,9 @@ struct StyleCommandActions {
 
     // The committed snapshot, the selection, the active tool and the current defaults, projected.
     StyleInspectorProjection projection() const;
+    // The same with the live gesture's preview over the selected elements, as the canvas shows them: the
+    // inspector's values follow an opacity drag while it runs. The committed projection when none runs.
+    StyleInspectorProjection previewedProjection() const;
     // The field is uniform or mixed in the current projection.
     bool isApplicable(const StyleCommandInvocation& invocation) const;
     // Changes nothing.

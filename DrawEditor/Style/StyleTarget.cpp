@@ -4,6 +4,7 @@
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace vantiro {
 
@@ -60,6 +61,27 @@ std::vector<StyleTarget> StyleTarget::collect(const SceneSnapshot& snapshot,
         targets.push_back(StyleTarget{element, std::move(text)});
     }
     return targets;
+}
+
+void StyleTarget::overlay(std::vector<StyleTarget>& targets, const std::vector<ElementState>& states) {
+    if (states.empty())
+        return;
+    std::unordered_map<ElementID, const Element*> previewed;
+    previewed.reserve(states.size());
+    for (const ElementState& state : states)
+        previewed.emplace(state.element.id(), &state.element);
+    const auto replace = [&previewed](Element& element) {
+        if (const auto found = previewed.find(element.id()); found != previewed.end())
+            element = *found->second;
+    };
+    for (StyleTarget& target : targets) {
+        replace(target.element);
+        if (!target.text)
+            continue;
+        replace(target.text->element);
+        if (target.text->container)
+            replace(*target.text->container);
+    }
 }
 
 StyleTarget::Writes StyleTarget::writes(StyleField field) const {

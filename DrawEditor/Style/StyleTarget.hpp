@@ -8,6 +8,7 @@
 #include "DrawEditor/Style/StyleField.hpp"
 #include "DrawEditor/Style/StyleWriteTarget.hpp"
 #include "DrawModel/Element/Element.hpp"
+#include "DrawModel/Scene/ElementState.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
@@ -26,6 +27,10 @@ struct StyleTarget {
     // (not the order of the set), each with its text part. One pass over the snapshot.
     static std::vector<StyleTarget> collect(const SceneSnapshot& snapshot,
                                             const std::unordered_set<ElementID>& selectedIDs);
+
+    // Each element of the targets (the element, its label, the label's container) that a state names
+    // becomes that state's element: the targets as a gesture's preview shows them.
+    static void overlay(std::vector<StyleTarget>& targets, const std::vector<ElementState>& states);
 
     // Empty when the field does not apply to this target.
     std::vector<StyleWriteTarget> writeTargets(StyleField field) const;

@@ -94,4 +94,18 @@ TextRange inputMethodRange(const TextOverlaySurface& surface, std::int64_t repla
     return {start, std::min<std::int64_t>(replacementLength, length - start)};
 }
 
+bool typesText(std::u16string_view text) {
+    if (text.empty())
+        return false;
+    const char16_t first = text.front();
+    const bool isHighSurrogate = first >= 0xD800 && first <= 0xDBFF;
+    const bool isLowSurrogate = first >= 0xDC00 && first <= 0xDFFF;
+    if (isHighSurrogate)
+        return text.size() > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF;
+    if (isLowSurrogate)
+        return false;
+    // The C0 and C1 controls and DEL: the whole of the control category.
+    return first >= 0x20 && !(first >= 0x7F && first <= 0x9F);
+}
+
 } // namespace vantiro::TextOverlayEditing

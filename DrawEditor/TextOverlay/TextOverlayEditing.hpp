@@ -7,6 +7,7 @@
 #include "DrawEditor/TextOverlay/TextOverlayAdapter.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 namespace vantiro {
 
@@ -51,6 +52,11 @@ TextOverlaySelection wordAt(const std::u16string& text, std::int64_t offset);
 // when the input method names one, the stretch relative to the caret, clamped into the text.
 TextRange inputMethodRange(const TextOverlaySurface& surface, std::int64_t replacementStart,
                            std::int64_t replacementLength);
+
+// Whether a key's text is typed into the editor: its first code point is a character and no control
+// character. A character beyond the Basic Multilingual Plane (an emoji, a mathematical letter) arrives as a
+// surrogate pair and is typed like any other; an unpaired surrogate is no character.
+bool typesText(std::u16string_view text);
 
 } // namespace TextOverlayEditing
 

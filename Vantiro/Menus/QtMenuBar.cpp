@@ -23,6 +23,16 @@ QKeySequence keySequence(const MenuShortcut& shortcut) {
     return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
 }
 
+QList<QKeySequence> keySequences(const MenuShortcut& shortcut) {
+    QList<QKeySequence> sequences{keySequence(shortcut)};
+    if (shortcut.key == '+') {
+        MenuShortcut unshifted = shortcut;
+        unshifted.key = '=';
+        sequences.push_back(keySequence(unshifted));
+    }
+    return sequences;
+}
+
 void fill(QMenu& menu, const std::vector<MenuItem>& items, const Chooser& choose) {
     menu.clear();
     for (const MenuItem& item : items) {
@@ -41,7 +51,7 @@ void fill(QMenu& menu, const std::vector<MenuItem>& items, const Chooser& choose
             QAction* action = menu.addAction(QString::fromStdString(item.title));
             action->setEnabled(item.isEnabled);
             if (item.shortcut)
-                action->setShortcut(keySequence(*item.shortcut));
+                action->setShortcuts(keySequences(*item.shortcut));
             if (item.kind == MenuItem::Kind::toggle) {
                 action->setCheckable(true);
                 action->setChecked(item.isChecked);

@@ -23,6 +23,9 @@ namespace QtMenus {
 
 // Command is Control on Linux, Option is Alt.
 QKeySequence keySequence(const MenuShortcut& shortcut);
+// Every sequence the item answers to, the shown one first: a chord on "+" also answers on "=", the key
+// that types "+" with shift on most layouts (Ctrl+= zooms in, as most Linux programs accept).
+QList<QKeySequence> keySequences(const MenuShortcut& shortcut);
 
 using Chooser = std::function<void(const MenuItem& item, std::optional<bool> toggleValue)>;
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -83,6 +84,15 @@ void StyleOpacityTrackingSlider::endWithoutRelease() {
         return;
     setSliderDown(false);
     callbacks_.trackingDidEnd(!mouseIsUp);
+}
+
+void StyleOpacityTrackingSlider::wheelEvent(QWheelEvent* event) {
+    // A knob the wheel moved outside a drag would change nothing: passed on, the panel scrolls instead.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 void StyleOpacityTrackingSlider::hideEvent(QHideEvent* event) {

@@ -1,5 +1,6 @@
 // The opacity row's slider: a press asks its coordinator to begin and tracks nothing when refused, moves
 // report whole percents, a release ends the drag, and Escape, hiding or losing the focus mid-drag cancel it.
+// The wheel is the panel's, for scrolling, unless the slider has the keyboard.
 #pragma once
 
 #include "Vantiro/StyleInspector/StyleOpacitySliderCoordinator.hpp"
@@ -31,6 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void endWithoutRelease();

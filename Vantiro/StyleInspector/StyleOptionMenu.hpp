@@ -1,11 +1,13 @@
 // One inspector row that picks an option from a pull-down menu: the title, and a button reading the
 // current option's title ("—" when mixed) whose menu lists every option; a choice is dispatched as is,
-// the row showing the change only when the next projection arrives.
+// the row showing the change only when the next projection arrives. The button has room for its longest
+// title, and its menu opens towards the panel and on the screen.
 #pragma once
 
 #include "DrawEditor/Style/StyleFieldState.hpp"
 #include "Vantiro/StyleInspector/StyleInspectorInteraction.hpp"
 
+#include <QMenu>
 #include <QToolButton>
 #include <QWidget>
 
@@ -54,7 +56,14 @@ public:
     // The choice at the position, as the menu's button runs it.
     void choose(int position);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Wide enough for the longest of the titles beside the menu's arrow.
+    int buttonWidth(const std::vector<QString>& titles) const;
+    void placeMenu(QMenu& menu) const;
+
     std::vector<StyleCommandInvocation> invocations_;
     std::shared_ptr<StyleInspectorInteraction> interaction_;
     QToolButton* button_ = nullptr;

@@ -5,6 +5,7 @@
 #include "Vantiro/Menus/EditorCommandFocus.hpp"
 #include "Vantiro/StyleInspector/NativeColorSampler.hpp"
 #include "Vantiro/StyleInspector/StyleInspectorView.hpp"
+#include "Vantiro/Window/CanvasFrame.hpp"
 #include "Vantiro/Window/CanvasLifecycleLink.hpp"
 
 #include <QCloseEvent>
@@ -59,9 +60,10 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
         .executor = environment.executor,
     };
     canvasCoordinator_ = canvasRepresentable_.makeCoordinator();
-    canvas_ = canvasRepresentable_.makeCanvas(canvasCoordinator_, splitter_).release();
-    canvas_->setMinimumSize(canvasMinimumWidth, canvasMinimumHeight);
-    splitter_->addWidget(canvas_);
+    canvasFrame_ = new CanvasFrame(QSize(canvasMinimumWidth, canvasMinimumHeight), splitter_);
+    canvas_ = canvasRepresentable_.makeCanvas(canvasCoordinator_, canvasFrame_).release();
+    canvasFrame_->setCanvas(canvas_);
+    splitter_->addWidget(canvasFrame_);
 
     inspector_ = new StyleInspectorView(
         objects.interaction(), [] { return std::make_unique<NativeColorSampler>(); }, splitter_);
@@ -83,9 +85,12 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
     connect(&objects, &EditorWindowDependencies::willChange, this, &DocumentView::scheduleRefresh);
     connect(&objects.session()->storeNotifier(), &EditorStoreNotifier::storeEvent, this,
             [this](const EditorStoreEvent& event) {
-                // A drag's previews change no command, style or menu: only what they commit does.
+                // A drag's previews change no command, style or menu: only what they commit does. The
+                // inspector's own opacity drag is the exception: the panel's value follows it.
                 if (event.kind() != EditorStoreEventKind::gesturePreviewChanged)
                     scheduleRefresh();
+                else if (dependencies_->interaction()->isOpacityGestureActive())
+                    scheduleInspectorRefresh();
             });
     connect(objects.drawingDefaults().get(), &SharedDrawingDefaultsStore::drawingDefaultsChanged, this,
             &DocumentView::scheduleRefresh);
@@ -150,10 +155,32 @@ void DocumentView::refresh() {
     isRefreshScheduled_ = false;
     const EditorSession& session = *dependencies_->session();
     toolBar_->update(session.activeTool(), session.isToolLocked(), commandFocus().menuState);
-    inspector_->setVisible(session.isInspectorVisible());
-    if (session.isInspectorVisible())
-        inspector_->setProjection(dependencies_->styleActions().projection());
+    if (inspector_->isVisibleTo(this) != session.isInspectorVisible()) {
+        inspector_->setVisible(session.isInspectorVisible());
+        // The window grows to hold a panel it shows, as far as the window system lets it.
+        canvasFrame_->setRoom(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+    refreshInspector();
     menus_->refresh();
+}
+
+void DocumentView::refreshInspector() {
+    isInspectorRefreshScheduled_ = false;
+    if (dependencies_->session()->isInspectorVisible())
+        inspector_->setProjection(dependencies_->styleActions().previewedProjection());
+}
+
+void DocumentView::scheduleInspectorRefresh() {
+    if (isInspectorRefreshScheduled_ || isRefreshScheduled_)
+        return;
+    isInspectorRefreshScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isInspectorRefreshScheduled_)
+                refreshInspector();
+        },
+        Qt::QueuedConnection);
 }
 
 void DocumentView::scheduleRefresh() {
@@ -219,6 +246,25 @@ void DocumentView::showEvent(QShowEvent* event) {
         undoCoordinator_.attach(dependencies_->session()->storeNotifier(), undoManager_);
         refresh();
     }
+}
+
+void DocumentView::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitCanvasFrame();
+}
+
+void DocumentView::fitCanvasFrame() {
+    // Only a window made smaller than it asks for bounds the canvas's frame: what the panel and the
+    // splitter's handle leave of the content, so that the panel stays whole at its minimum width.
+    const QSize content = centralWidget()->size();
+    const int besides =
+        inspector_->isVisibleTo(this) ? inspector_->minimumWidth() + splitter_->handleWidth() : 0;
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (content.width() < canvasMinimumWidth + besides)
+        room.setWidth(content.width() - besides);
+    if (content.height() < canvasMinimumHeight)
+        room.setHeight(content.height());
+    canvasFrame_->setRoom(room);
 }
 
 void DocumentView::closeEvent(QCloseEvent* event) {

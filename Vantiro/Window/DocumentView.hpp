@@ -28,6 +28,7 @@ class QSplitter;
 
 namespace vantiro {
 
+class CanvasFrame;
 class StyleInspectorView;
 class WindowReportingView;
 
@@ -88,7 +89,8 @@ public:
     QtMenuBar& menus() const { return *menus_; }
 
     // The tool bar, inspector and menus follow the session, the store and the defaults one event-loop turn
-    // after a change; this brings them up to date at once.
+    // after a change; this brings them up to date at once. The inspector shows the selection with the live
+    // preview, so that its values follow an opacity drag (the only previews it is refreshed for).
     void refresh();
 
 signals:
@@ -98,10 +100,15 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void scheduleRefresh();
+    // The inspector alone (see refresh).
+    void refreshInspector();
+    void scheduleInspectorRefresh();
+    void fitCanvasFrame();
     void runCommand(const EditorCommandID& id);
     void choose(const MenuItem& item, std::optional<bool> toggleValue);
     void runApplicationAction(ApplicationAction action);
@@ -116,11 +123,13 @@ private:
     CanvasRepresentable::Coordinator canvasCoordinator_;
     DocumentToolBar* toolBar_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    CanvasFrame* canvasFrame_ = nullptr;
     EditorCanvasView* canvas_ = nullptr;
     StyleInspectorView* inspector_ = nullptr;
     WindowReportingView* windowAccessor_ = nullptr;
     std::unique_ptr<QtMenuBar> menus_;
     bool isRefreshScheduled_ = false;
+    bool isInspectorRefreshScheduled_ = false;
     bool hasAppeared_ = false;
 };
 

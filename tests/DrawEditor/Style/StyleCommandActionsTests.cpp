@@ -1,6 +1,7 @@
 #include "DrawEditor/Style/StyleCommandActions.hpp"
 #include "DrawEditor/Style/StyleCommandTelemetry.hpp"
 #include "DrawEditor/Style/StyleMutationPlanner.hpp"
+#include "DrawEditor/Style/StyleOpacityGesture.hpp"
 #include "DrawModel/Element/Payloads/TextElement.hpp"
 #include "Platform/Log/TestSink.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
@@ -266,6 +267,27 @@ TEST(StyleCommandActions, AFailedCommandWritesNothingAndLogsItsCategory) {
     EXPECT_EQ(StyleCommandFailureCategories::fromRawValue("derivation"),
               StyleCommandFailureCategory::derivation);
     EXPECT_FALSE(StyleCommandFailureCategories::fromRawValue("Derivation"));
+}
+
+TEST(StyleCommandActions, ThePreviewedProjectionFollowsALiveOpacityDrag) {
+    const Element box = naming(rectangle("box", 0, 0, 100, 60), "box-label");
+    StyleWindow window({box, label("box-label", "box"), rectangle("other", 200, 0, 10, 10)});
+    window.session->select(ids({"box", "other"}));
+    const auto opacityOf = [](const StyleInspectorProjection& projection) {
+        const std::optional<Opacity> value = projection.opacity.value();
+        return value ? value->value().value() : -1.0;
+    };
+    EXPECT_EQ(window.actions().previewedProjection(), window.actions().projection()) << "no drag";
+
+    StyleOpacityGesture gesture(*window.session, *window.store, window.defaults);
+    ASSERT_TRUE(gesture.begin());
+    gesture.update(*Opacity::make(*Scalar::make(30)));
+    EXPECT_EQ(opacityOf(window.actions().projection()), 100.0) << "the committed scene";
+    // The box, its label and the other rectangle all previewed at 30: one value, not mixed.
+    EXPECT_EQ(opacityOf(window.actions().previewedProjection()), 30.0);
+    gesture.end();
+    EXPECT_EQ(opacityOf(window.actions().projection()), 30.0);
+    EXPECT_EQ(window.actions().previewedProjection(), window.actions().projection());
 }
 
 TEST(StyleCommandActions, TheCommandContextHandsThemOut) {

@@ -174,14 +174,84 @@ TEST(CanvasWindow, SpaceAndHandToolPanWithHandCursorsAndTheWheelScrollsAndZooms)
     EXPECT_EQ(shown.window.viewportState->viewport().originInScene(), EditorTest::point(0, 0));
 
     sendWheel(*shown.canvas, QPointF(400, 300), QPoint(0, -120));
-    EXPECT_EQ(shown.window.viewportState->viewport().originInScene(), EditorTest::point(0, 30));
+    EXPECT_EQ(shown.window.viewportState->viewport().originInScene(), EditorTest::point(0, 60));
     sendWheel(*shown.canvas, QPointF(400, 300), QPoint(0, 120 * 20), Qt::ControlModifier);
     EXPECT_EQ(shown.window.viewportState->viewport().zoom().value(), 30.0);
     const std::optional<Point> anchor =
         shown.controller().canvasTransform().viewToScene(EditorTest::point(400, 300));
     ASSERT_TRUE(anchor.has_value());
     EXPECT_NEAR(anchor->x.value(), 400, 1e-6);
-    EXPECT_NEAR(anchor->y.value(), 330, 1e-6);
+    EXPECT_NEAR(anchor->y.value(), 360, 1e-6);
+}
+
+TEST(CanvasWindow, ShiftedNumberKeysSelectTheirToolsByTheKeyPressed) {
+    // What a real keyboard sends: the typed character, and the key's code (the 1 key is 10).
+    struct Case {
+        const char* label;
+        int key;
+        const char* text;
+        quint32 scanCode;
+        Qt::KeyboardModifiers modifiers;
+        ToolID expected;
+    };
+    const Case cases[] = {
+        {"1", Qt::Key_1, "1", 10, Qt::NoModifier, ToolID::select},
+        {"Shift+1 on a US layout", Qt::Key_Exclam, "!", 10, Qt::ShiftModifier, ToolID::select},
+        {"Shift+2 on a US layout", Qt::Key_At, "@", 11, Qt::ShiftModifier, ToolID::rectangle},
+        {"Shift+2 on a German layout", Qt::Key_QuoteDbl, "\"", 11, Qt::ShiftModifier, ToolID::rectangle},
+        {"Shift+R", Qt::Key_R, "R", 27, Qt::ShiftModifier, ToolID::rectangle},
+        {"Shift+0, no tool's key", Qt::Key_ParenRight, ")", 19, Qt::ShiftModifier, ToolID::diamond},
+        {"Ctrl+Shift+1, a command chord", Qt::Key_Exclam, "!", 10, Qt::ControlModifier | Qt::ShiftModifier,
+         ToolID::diamond},
+    };
+    ShownCanvas shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        shown.session().selectTool(ToolID::diamond);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, c.key, c.modifiers, c.scanCode, 0, 0, QString::fromUtf8(c.text));
+            QCoreApplication::sendEvent(shown.canvas.get(), &event);
+        }
+        EXPECT_EQ(shown.session().activeTool(), c.expected);
+    }
+}
+
+TEST(CanvasWindow, TheWheelScrollsAsOnTheDesktopAndZoomsAsBeforeWithCtrl) {
+    struct Case {
+        const char* label;
+        QPoint angleDelta;
+        QPoint pixelDelta;
+        Qt::KeyboardModifiers modifiers;
+        Point origin;
+        double zoom;
+    };
+    const double notchZoom = std::exp(0.3);
+    const Case cases[] = {
+        {"a notch towards the user", {0, -120}, {}, Qt::NoModifier, EditorTest::point(0, 60), 1},
+        {"a notch away", {0, 120}, {}, Qt::NoModifier, EditorTest::point(0, -60), 1},
+        {"a sideways notch", {-120, 0}, {}, Qt::NoModifier, EditorTest::point(60, 0), 1},
+        {"Shift and a notch", {0, -120}, {}, Qt::ShiftModifier, EditorTest::point(60, 0), 1},
+        {"a touchpad's distance", {0, -50}, {0, -25}, Qt::NoModifier, EditorTest::point(0, 25), 1},
+        // The scene point under the pointer (400, 300) stays.
+        {"Ctrl and a notch",
+         {0, 120},
+         {},
+         Qt::ControlModifier,
+         EditorTest::point(400 - 400 / notchZoom, 300 - 300 / notchZoom),
+         notchZoom},
+    };
+    ShownCanvas shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        shown.window.viewportState->setViewport(*Viewport::make(EditorTest::point(0, 0), 1));
+        QWheelEvent event(QPointF(400, 300), shown.canvas->mapToGlobal(QPointF(400, 300)), c.pixelDelta,
+                          c.angleDelta, Qt::NoButton, c.modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(shown.canvas.get(), &event);
+        const Viewport viewport = shown.window.viewportState->viewport();
+        EXPECT_NEAR(viewport.originInScene().x.value(), c.origin.x.value(), 1e-9);
+        EXPECT_NEAR(viewport.originInScene().y.value(), c.origin.y.value(), 1e-9);
+        EXPECT_NEAR(viewport.zoom().value(), c.zoom, 1e-9);
+    }
 }
 
 TEST(CanvasWindow, PencilStrokesFromTheMouseAndAPen) {

@@ -308,6 +308,38 @@ TEST(TextOverlayView, TabTypesEightSpacesAndCopyingAWrappedSelectionGivesTheStor
     QTest::keyClick(overlay, Qt::Key_Escape);
 }
 
+TEST(TextOverlayView, KeysTypeCharactersBeyondTheBasicPlaneButNoControlCharacters) {
+    struct Case {
+        const char* label;
+        QString text;
+        bool types;
+    };
+    const Case cases[] = {
+        {"emoji", QStringLiteral("\U0001F600"), true},
+        {"mathematical italic letter", QStringLiteral("\U0001D465"), true},
+        {"accented letter", QStringLiteral("\u00E9"), true},
+        {"C0 control", QStringLiteral("\u0001"), false},
+        {"delete", QStringLiteral("\u007F"), false},
+        {"C1 control", QStringLiteral("\u0085"), false},
+        {"unpaired high surrogate", QString(QChar(0xD83D)), false},
+    };
+    ShownCanvas shown({}, ToolID::text);
+    QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {200, 200});
+    TextOverlayView* overlay = overlayViewOf(*shown.canvas);
+    ASSERT_NE(overlay, nullptr);
+    QString expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // As a keyboard layout or compose sequence delivers a character with no key code of its own.
+        QTest::sendKeyEvent(QTest::Click, overlay, Qt::Key(0), c.text, Qt::NoModifier);
+        if (c.types)
+            expected += c.text;
+        EXPECT_EQ(overlayShownText(*shown.canvas), expected.toStdString());
+    }
+    QTest::keyClick(overlay, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(overlayLastTextSource(shown.store()), expected.toStdString());
+}
+
 TEST(TextOverlayView, UndoInsideTheEditorUndoesTypingAndLeavesTheDocumentsHistoryAlone) {
     ShownCanvas shown({rectangle("r", 500, 400, 50, 50)}, ToolID::text);
     // The window's Undo, as the Edit menu binds it.
