@@ -3,6 +3,7 @@
 #include "DrawEditor/SelectTool/SelectionRotationDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionSnapAnchor.hpp"
 #include "DrawEditor/SelectTool/StandaloneTextResize.hpp"
+#include "DrawGeometry/ElementTransform.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 
