@@ -243,7 +243,7 @@ TEST(VantiroDocument, ModifiedFollowsWhetherTheHistoryStandsAtTheSavedPoint) {
         {"esur", "TFTF"},       // undo from the saved point, redo back to it
         {"eesuurr", "TTFTTTF"}, // two steps away and back
         {"eu", "TF"},           // undo back to the state as opened
-        {"esuu", "TFTT"},       // undo past the saved point
+        {"eesuu", "TTFTT"},     // undo past the saved point
         {"esuru", "TFTFT"},     // undo, redo, undo again
         {"esueu", "TFTTT"},     // an edit after undoing drops the way back to the saved point
         {"eesuer", "TTFTTT"},   // the same with redo asked for after the edit
