@@ -21,6 +21,9 @@ enum class ClipboardEditErrorKind : std::uint8_t {
     textLayoutFailed,
     // Plain text longer than the clipboard's string limit, refused before it is normalised or laid out.
     textTooLarge,
+    // Plain text that, even wrapped, would lie beyond the coordinates a document holds: it could not be
+    // saved.
+    textOutsideStorableRange,
 };
 
 struct ClipboardEditError : ErrorUnion<ClipboardEditErrorKind, SceneTransferError, PerformError> {

@@ -5,6 +5,7 @@
 #include "DrawEditor/Session/SelectionPolicy.hpp"
 #include "DrawEditor/Text/TextAutosizePolicy.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Element/Payloads/TextElement.hpp"
@@ -29,9 +30,11 @@ ElementProviders clipboardOwnStamps(const Element& element) {
                             RandomProvider([nonce] { return nonce; })};
 }
 
-// The pasted text as one element sized to its layout, its anchor kept at the origin.
+// The pasted text as one element sized to its layout, its anchor kept at the origin: on one line per line
+// of the text, or wrapped to the width.
 std::optional<Element> clipboardTextElement(const std::string& display, const DrawingDefaults& defaults,
-                                            const ElementProviders& providers) {
+                                            const ElementProviders& providers,
+                                            std::optional<double> wrapWidth = std::nullopt) {
     const Scalar fontSize = VANTIRO_MUST(Scalar::make(DrawingOptions::fontSize(defaults.textSize)));
     const OpenInteger family{DrawingOptions::fontFamily(defaults.textFont)};
     const TextAlign align = DrawingOptions::textAlign(defaults.textAlign);
@@ -46,7 +49,7 @@ std::optional<Element> clipboardTextElement(const std::string& display, const Dr
         .lineHeight = std::nullopt,
         .containerID = std::nullopt,
         .baseline = Scalar(),
-        .autoResize = true,
+        .autoResize = !wrapWidth,
         .extraProperties = JSONObject(),
     };
     ElementFactoryOptions options;
@@ -55,16 +58,20 @@ std::optional<Element> clipboardTextElement(const std::string& display, const Dr
     if (!made)
         return std::nullopt;
     const TextElement& payload = *made->kind().asText();
-    const TextLayout layout = TextLayoutEngine(TextFontCatalog::shared())
-                                  .layout(TextLayoutRequest::intrinsic(display, family, fontSize.value(),
-                                                                       payload.lineHeight().value(), align,
-                                                                       payload.verticalAlign()));
+    const TextLayout layout =
+        TextLayoutEngine(TextFontCatalog::shared())
+            .layout(wrapWidth ? TextLayoutRequest::constrained(*wrapWidth, display, family, fontSize.value(),
+                                                               payload.lineHeight().value(), align,
+                                                               payload.verticalAlign())
+                              : TextLayoutRequest::intrinsic(display, family, fontSize.value(),
+                                                             payload.lineHeight().value(), align,
+                                                             payload.verticalAlign()));
     if (!layout.isLaidOut() || !std::isfinite(layout.finalBaseline) || !(layout.finalBaseline > 0))
         return std::nullopt;
     const std::optional<Scalar> baseline = Scalar::make(layout.finalBaseline);
-    const std::optional<TextElement> metrics =
-        TextElement::make(layout.displayText, display, fontSize, family, align, payload.verticalAlign(),
-                          payload.lineHeight(), std::nullopt, *baseline, true, payload.extraProperties());
+    const std::optional<TextElement> metrics = TextElement::make(
+        layout.displayText, display, fontSize, family, align, payload.verticalAlign(), payload.lineHeight(),
+        std::nullopt, *baseline, !wrapWidth, payload.extraProperties());
     if (!metrics)
         return std::nullopt;
     const auto geometry = TextAutosizePolicy::resizeKeepingAnchor(
@@ -77,6 +84,20 @@ std::optional<Element> clipboardTextElement(const std::string& display, const Dr
     if (!sized)
         return std::nullopt;
     return *sized;
+}
+
+// Whether the element, its centre moved to the point as the paste moves it, holds only values a document
+// can store and read back.
+bool storableAt(const Element& element, Point at) {
+    const std::optional<Point> centre = element.common().geometry.frame.center();
+    if (!centre)
+        return false;
+    const std::optional<Vector> by =
+        Vector::make(at.x.value() - centre->x.value(), at.y.value() - centre->y.value());
+    if (!by)
+        return false;
+    const auto moved = ElementEdits::translated(element, *by, clipboardOwnStamps(element));
+    return moved && StorableRange::holds(*moved);
 }
 } // namespace
 
@@ -191,9 +212,17 @@ ClipboardEditingActions::pasteText(std::string_view text, const DrawingDefaults&
     const std::string display = TextNormalization::normalize(text).display;
     if (display.empty())
         return false;
-    const std::optional<Element> element = clipboardTextElement(display, defaults, store_.providers());
+    std::optional<Element> element = clipboardTextElement(display, defaults, store_.providers());
     if (!element)
         return std::unexpected(ClipboardEditErrorKind::textLayoutFailed);
+    if (!storableAt(*element, at)) {
+        // Too long a line (or too many) to be saved as it stands: wrapped, it may still fit.
+        element = clipboardTextElement(display, defaults, store_.providers(), pastedTextWrapWidth);
+        if (!element)
+            return std::unexpected(ClipboardEditErrorKind::textLayoutFailed);
+        if (!storableAt(*element, at))
+            return std::unexpected(ClipboardEditErrorKind::textOutsideStorableRange);
+    }
     const SceneTransferFragment fragment = VANTIRO_TRY(SceneTransferFragment::make({*element}, JSONObject()));
     return pasteElements(fragment, at);
 }

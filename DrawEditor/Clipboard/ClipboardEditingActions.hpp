@@ -45,6 +45,9 @@ public:
 
     // The clipboard's string limit: longer plain text is refused before anything reads it.
     static constexpr std::int64_t maximumTextBytes = 8'388'608;
+    // The width, in scene units, pasted text is wrapped to when on its own lines it would reach beyond the
+    // coordinates a document holds.
+    static constexpr double pastedTextWrapWidth = 2'000.0;
 
     ClipboardEditingActions(EditorSession& session, EditorStore& store, CanvasViewportState& viewportState,
                             DrawingDefaultsAccess& defaults)
@@ -66,7 +69,9 @@ public:
     // scene; the tool becomes select and the pasted elements that can be selected are.
     Result pasteElements(const SceneTransferFragment& fragment, Point at);
     // One text element in the defaults' text style, size, family and alignment, sized to its layout, pasted
-    // like a fragment. Text that normalises to nothing pastes nothing.
+    // like a fragment. Text that normalises to nothing pastes nothing. Text whose layout would reach beyond
+    // the coordinates a document holds (StorableRange) is wrapped to pastedTextWrapWidth, a fixed width,
+    // and refused (textOutsideStorableRange) when even that is too tall.
     Result pasteText(std::string_view text, const DrawingDefaults& defaults, Point at);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawGeometry/ElementTransform.hpp"
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "Platform/Expected.hpp"
 
@@ -42,6 +43,10 @@ derive(const Element& element, const std::string& source, TextEditMode mode, Tex
         element, *laidOut, geometry,
         metadata == TextMutationMetadata::transient ? BoundTextEdit::stampKeepingProviders(element)
                                                     : providers));
+    // A text typed or pasted past the coordinates a document holds could not be saved: the edit is refused
+    // before it reaches the store.
+    if (StorableRange::leaves(&element, derived))
+        return std::unexpected(ElementMutationError::outsideStorableRange);
     TextLayout presentation = layout;
     return TextEditDerivation{std::move(derived), std::move(layout), std::move(presentation), std::nullopt};
 }

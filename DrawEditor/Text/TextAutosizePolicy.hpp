@@ -39,7 +39,8 @@ namespace TextAutosizePolicy {
 // The text with the source (as typed, without wrap breaks) laid out in the mode: display text, source,
 // final baseline and autoResize (true for intrinsic) from the layout, the frame resized to the layout's
 // with its anchor kept. Transient metadata mutates with the element's own identifier, time and nonce,
-// durable with the given providers. The presentation is the layout; there is never a container.
+// durable with the given providers. The presentation is the layout; there is never a container. A text
+// the layout takes beyond the coordinates a document holds is refused (outsideStorableRange).
 std::expected<TextEditDerivation, TextAutosizeDerivationError>
 derive(const Element& element, const std::string& source, TextEditMode mode, TextMutationMetadata metadata,
        const TextLayoutProducing& engine, const ElementProviders& providers);

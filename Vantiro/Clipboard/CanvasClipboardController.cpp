@@ -1,5 +1,6 @@
 #include "Vantiro/Clipboard/CanvasClipboardController.hpp"
 
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "Platform/Log/Logger.hpp"
 #include "Vantiro/Document/MainThread.hpp"
 
@@ -9,6 +10,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <variant>
 
 namespace vantiro {
@@ -68,6 +71,8 @@ ClipboardOutcomeCategory editCategory(ClipboardEditErrorKind kind) {
     case ClipboardEditErrorKind::textTooLarge:
         // Plain text past the clipboard's string limit is content over a restore limit.
         return ClipboardOutcomeCategory::restoreLimitExceeded;
+    case ClipboardEditErrorKind::textOutsideStorableRange:
+        return ClipboardOutcomeCategory::textOutsideStorableRange;
     }
     return ClipboardOutcomeCategory::transactionRefused;
 }
@@ -83,6 +88,14 @@ ClipboardOutcomeCategory applicationCategory(const ClipboardEditError& error) {
                 if (std::holds_alternative<SceneMutationError::ConflictingFileValue>(mutation->value))
                     return ClipboardOutcomeCategory::conflictingAsset;
     return ClipboardOutcomeCategory::transactionRefused;
+}
+
+// 1000000 as "1,000,000".
+std::string groupedUnits(double value) {
+    std::string digits = std::to_string(static_cast<std::int64_t>(value));
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
 }
 
 } // namespace
@@ -306,6 +319,16 @@ void CanvasClipboardController::reportFailure(ClipboardOutcomeCategory category,
         playErrorSound_();
     clipboardLogger().error("clipboard failure category={} bytes={}",
                             {Log::Word::named(ClipboardOutcomeCategories::rawValue(category)), bytes});
+    if (category == ClipboardOutcomeCategory::textOutsideStorableRange && presentRefusal_)
+        presentRefusal_(outsideStorableRangeRefusal());
+}
+
+ClipboardRefusal CanvasClipboardController::outsideStorableRangeRefusal() {
+    return ClipboardRefusal{
+        "The text could not be pasted.",
+        "Even wrapped, it would reach beyond the " + groupedUnits(StorableRange::maximumCoordinateMagnitude) +
+            "-unit coordinate limit of a document, which could then not be saved. Paste a shorter text.",
+    };
 }
 
 } // namespace vantiro

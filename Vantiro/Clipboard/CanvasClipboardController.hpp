@@ -20,10 +20,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantiro {
+
+// A refusal as the user reads it: what failed and the limit it met.
+struct ClipboardRefusal {
+    std::string message;
+    std::string detail;
+
+    bool operator==(const ClipboardRefusal&) const = default;
+};
 
 class CanvasClipboardController final : public CanvasClipboardActions {
 public:
@@ -75,6 +84,13 @@ public:
 
     void setOnPasteFinished(PasteFinished observer) { onPasteFinished_ = std::move(observer); }
     void setPlayErrorSound(std::function<void()> sound) { playErrorSound_ = std::move(sound); }
+    // Shows the user a refusal the error sound alone would not explain (the window's alert); none: only
+    // the sound and the log line.
+    void setPresentRefusal(std::function<void(const ClipboardRefusal&)> present) {
+        presentRefusal_ = std::move(present);
+    }
+    // What a paste of text beyond the coordinates a document holds tells the user.
+    static ClipboardRefusal outsideStorableRangeRefusal();
 
     const ExcalidrawRestoreLimits& limits() const { return limits_; }
     const ClipboardImportRegistry& registry() const { return *registry_; }
@@ -104,6 +120,7 @@ private:
     bool importing_ = false;
     PasteFinished onPasteFinished_;
     std::function<void()> playErrorSound_;
+    std::function<void(const ClipboardRefusal&)> presentRefusal_;
     // A background result finds the controller through this on the main thread; gone with the window.
     std::shared_ptr<CanvasClipboardController*> self_;
     // Last: destroyed first, so that an import still queued finishes while everything it reaches exists.

@@ -30,6 +30,8 @@ std::string_view rawValue(ClipboardOutcomeCategory category) {
         return "pasteboardWriteFailed";
     case ClipboardOutcomeCategory::transactionRefused:
         return "transactionRefused";
+    case ClipboardOutcomeCategory::textOutsideStorableRange:
+        return "textOutsideStorableRange";
     }
     return "transactionRefused";
 }

@@ -1,6 +1,6 @@
 // Why a copy, cut or paste did not go through, reduced to one category: the clipboard controller logs it
-// with the error sound and passes a paste's category to whoever watches pastes. The stored names are the
-// case names.
+// with the error sound (and shows the user a refusal that names the limit the content meets) and passes a
+// paste's category to whoever watches pastes. The stored names are the case names.
 #pragma once
 
 #include <array>
@@ -22,11 +22,13 @@ enum class ClipboardOutcomeCategory {
     outputTooLarge,
     pasteboardWriteFailed,
     transactionRefused,
+    // Pasted text that, even wrapped, would lie beyond the coordinates a document holds; shown to the user.
+    textOutsideStorableRange,
 };
 
 namespace ClipboardOutcomeCategories {
 
-inline constexpr std::array<ClipboardOutcomeCategory, 12> allCases{
+inline constexpr std::array<ClipboardOutcomeCategory, 13> allCases{
     ClipboardOutcomeCategory::noSelection,
     ClipboardOutcomeCategory::noRepresentation,
     ClipboardOutcomeCategory::malformedPayload,
@@ -39,6 +41,7 @@ inline constexpr std::array<ClipboardOutcomeCategory, 12> allCases{
     ClipboardOutcomeCategory::outputTooLarge,
     ClipboardOutcomeCategory::pasteboardWriteFailed,
     ClipboardOutcomeCategory::transactionRefused,
+    ClipboardOutcomeCategory::textOutsideStorableRange,
 };
 
 std::string_view rawValue(ClipboardOutcomeCategory category);

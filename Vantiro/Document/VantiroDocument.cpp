@@ -1,5 +1,6 @@
 #include "Vantiro/Document/VantiroDocument.hpp"
 
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Files/AtomicFileWriter.hpp"
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
@@ -32,8 +33,7 @@ VantiroDocument::VantiroDocument(Scene scene, std::vector<DocumentDiagnostic> di
       })),
       diagnostics_(std::move(diagnostics)), mirror_(MainThread::run([&] {
           return CommittedSnapshotMirror::Entry{store_->snapshot(), store_->durableRevision()};
-      })),
-      savedRevision_(mirror_.read().durableRevision) {
+      })) {
     observerID_ = MainThread::run([&] {
         return store_->addObserver([this](const EditorStoreEvent& event) { storeDidChange(event); });
     });
@@ -66,6 +66,8 @@ VantiroDocument::fromData(std::optional<std::string> data, DocumentDependencies 
 std::expected<std::unique_ptr<VantiroDocument>, DocumentError>
 VantiroDocument::open(const std::string& path, DocumentDependencies dependencies) {
     const auto limit = static_cast<std::uint64_t>(ExcalidrawRestoreLimits::defaults().maximumDocumentBytes());
+    // Taken before reading: a change made while the file is read shows as a change at the next save.
+    const std::optional<FileIdentity> identity = FileIdentity::of(path);
     std::expected<std::string, DocumentFileError> bytes =
         DocumentFileReader::read(path, limit, dependencies.executor);
     if (!bytes) {
@@ -75,8 +77,10 @@ VantiroDocument::open(const std::string& path, DocumentDependencies dependencies
     }
     std::expected<std::unique_ptr<VantiroDocument>, DocumentError> document =
         fromData(std::move(*bytes), std::move(dependencies));
-    if (document)
+    if (document) {
         (*document)->filePath_ = path;
+        (*document)->fileIdentity_ = identity;
+    }
     return document;
 }
 
@@ -89,9 +93,25 @@ std::expected<std::string, DocumentError> VantiroDocument::fileContents(const Sc
 
 std::expected<void, DocumentSaveError> VantiroDocument::save(const std::string& path) {
     const CommittedSnapshotMirror::Entry entry = mirror_.read();
-    const std::string bytes = VANTIRO_TRY(fileContents(entry.snapshot));
+    std::expected<std::string, DocumentError> encoded = fileContents(entry.snapshot);
+    if (!encoded) {
+        // The usual reason: one element the reader would not take back as it stands.
+        for (const Element& element : entry.snapshot.elements)
+            if (!StorableRange::holds(element))
+                return std::unexpected(ElementOutsideStorableRange{
+                    element.id(), element.kind().asLinear() != nullptr ||
+                                      element.kind().which() == ElementKind::Case::triangle});
+        return std::unexpected(std::move(encoded.error()));
+    }
+    const std::string bytes = std::move(*encoded);
     VANTIRO_TRY(AtomicFileWriter::write(path, bytes));
-    savedRevision_ = entry.durableRevision;
+    fileIdentity_ = FileIdentity::of(path);
+    // The mirror follows every committed change at once on the main thread, so what was written is the
+    // store's current state; a mirror behind the store would leave the document modified.
+    if (entry.durableRevision == store_->durableRevision())
+        stepsFromSaved_ = 0;
+    else
+        stepsFromSaved_.reset();
     publishModified();
     if (filePath_ != path) {
         filePath_ = path;
@@ -100,8 +120,15 @@ std::expected<void, DocumentSaveError> VantiroDocument::save(const std::string& 
     return {};
 }
 
+bool VantiroDocument::isFileChangedOnDisk() const {
+    if (!filePath_)
+        return false;
+    const std::optional<FileIdentity> current = FileIdentity::of(*filePath_);
+    return current && current != fileIdentity_;
+}
+
 bool VantiroDocument::isModified() const {
-    return store_->durableRevision() != savedRevision_;
+    return stepsFromSaved_ != 0;
 }
 
 void VantiroDocument::storeDidChange(const EditorStoreEvent& event) {
@@ -113,13 +140,45 @@ void VantiroDocument::storeDidChange(const EditorStoreEvent& event) {
     }
     case EditorStoreEventKind::durableDocumentChanged:
         emit willChange();
+        break;
+    case EditorStoreEventKind::historyChanged:
+        followHistory(std::get<EditorStoreEvent::HistoryChanged>(event.value).change);
+        publishModified();
+        break;
+    case EditorStoreEventKind::historyReset:
+        // Emptied: only a document standing at its saved point stays unmodified.
+        if (stepsFromSaved_ != 0)
+            stepsFromSaved_.reset();
         publishModified();
         break;
     case EditorStoreEventKind::gesturePreviewChanged:
-    case EditorStoreEventKind::historyChanged:
-    case EditorStoreEventKind::historyReset:
         break;
     }
+}
+
+void VantiroDocument::followHistory(const HistoryChange& change) {
+    if (!stepsFromSaved_)
+        return;
+    std::int64_t& steps = *stepsFromSaved_;
+    switch (change.reason.kind) {
+    case HistoryChangeReason::Kind::committed:
+        // A new edit after undoing past the saved point drops the redo steps that led back to it.
+        if (steps < 0) {
+            stepsFromSaved_.reset();
+            return;
+        }
+        ++steps;
+        break;
+    case HistoryChangeReason::Kind::undone:
+        --steps;
+        break;
+    case HistoryChangeReason::Kind::redone:
+        ++steps;
+        break;
+    }
+    // The limits dropped the oldest undo steps: a saved point below what is left cannot be reached.
+    if (steps > change.state.undoCount || -steps > change.state.redoCount)
+        stepsFromSaved_.reset();
 }
 
 void VantiroDocument::publishModified() {

@@ -1,8 +1,10 @@
 // One open drawing: its one store for as long as it lives, the repairs reported when its file was read,
 // the dependencies it was built with, the locked mirror of the committed scene that saving reads, and the
 // file it was opened from or last saved to.
-// Whether it has unsaved changes comes from the store's durable revision against the revision last
-// saved, not from undo registration, so edits stay marked even when a window has no undo attached.
+// Whether it has unsaved changes follows the store's history, not undo registration, so edits stay marked
+// even when a window has no undo attached: the document is unmodified while the history stands at the
+// point of the last save (undoing back to it clears the marker) and modified for good once the history
+// that led back there is gone (dropped by a new edit after an undo, by the limits, or emptied).
 #pragma once
 
 // Before the other headers: the meta-object compiler reads the standard headers only after Qt's.
@@ -13,7 +15,9 @@
 #include "Vantiro/Document/CommittedSnapshotMirror.hpp"
 #include "Vantiro/Document/DocumentDependencies.hpp"
 #include "Vantiro/Document/DocumentError.hpp"
+#include "Vantiro/Document/FileIdentity.hpp"
 
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -59,6 +63,9 @@ public:
 
     // None for a new document before its first save.
     const std::optional<std::string>& filePath() const { return filePath_; }
+    // The document's file is no longer the one it read or last wrote: another program replaced or changed
+    // it. False while there is no file there.
+    bool isFileChangedOnDisk() const;
 
     bool isModified() const;
 
@@ -75,6 +82,7 @@ private:
                     DocumentDependencies dependencies);
 
     void storeDidChange(const EditorStoreEvent& event);
+    void followHistory(const HistoryChange& change);
     void publishModified();
 
     DocumentDependencies dependencies_;
@@ -83,7 +91,10 @@ private:
     CommittedSnapshotMirror mirror_;
     std::optional<EditorStoreObserverID> observerID_;
     std::optional<std::string> filePath_;
-    StoreRevision savedRevision_;
+    std::optional<FileIdentity> fileIdentity_;
+    // Undo steps from the saved point to the current state: positive after edits or redos, negative after
+    // undoing past it. None once the history can no longer lead back to it.
+    std::optional<std::int64_t> stepsFromSaved_ = 0;
     bool publishedModified_ = false;
 };
 

@@ -1,9 +1,13 @@
 #include "Vantiro/DocumentManager/DocumentManager.hpp"
 
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "Platform/Log/Logger.hpp"
 #include "Vantiro/Document/DocumentSaveError.hpp"
 #include "Vantiro/Document/DocumentType.hpp"
+#include "Vantiro/Document/FileIdentity.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -49,7 +53,25 @@ std::string fileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// 1000000 as "1,000,000".
+std::string grouped(double value) {
+    std::string digits = std::to_string(static_cast<std::int64_t>(value));
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
 } // namespace
+
+std::string outsideStorableRangeDetail(const ElementOutsideStorableRange& outside) {
+    std::string limit =
+        "the " + grouped(StorableRange::maximumCoordinateMagnitude) + "-unit coordinate limit";
+    if (outside.isLinear)
+        limit += " or the " + grouped(StorableRange::maximumLinearExtent) + "-unit extent of a line";
+    return "the element “" + outside.id.rawValue() + "” lies beyond " + limit + " of a document.";
+}
+
+namespace {} // namespace
 
 struct DocumentManager::Entry {
     OpenDocumentID id;
@@ -141,7 +163,19 @@ bool DocumentManager::saveAs(OpenDocumentID id) {
     return writeTo(*entry, canonical);
 }
 
+bool DocumentManager::confirmReplacing(Entry& entry, const std::string& path) {
+    if (entry.document->filePath() == path && entry.document->isFileChangedOnDisk() &&
+        prompts_.askToOverwrite(fileName(path), OverwriteReason::changedOnDisk) == OverwriteChoice::cancel)
+        return false;
+    if (isReadOnlyFile(path) &&
+        prompts_.askToOverwrite(fileName(path), OverwriteReason::readOnly) == OverwriteChoice::cancel)
+        return false;
+    return true;
+}
+
 bool DocumentManager::writeTo(Entry& entry, const std::string& path) {
+    if (!confirmReplacing(entry, path))
+        return false;
     const std::expected<void, DocumentSaveError> saved = entry.document->save(path);
     if (saved)
         return true;
@@ -150,6 +184,9 @@ bool DocumentManager::writeTo(Entry& entry, const std::string& path) {
     if (const DocumentError* error = saved.error().getIf<DocumentError>()) {
         documentsLogger().error("document save failed category={}",
                                 {Log::Word::named(categoryName(error->category))});
+    } else if (const auto* outside = saved.error().getIf<ElementOutsideStorableRange>()) {
+        documentsLogger().error("document save failed category=elementOutsideStorableRange", {});
+        problem.detail += ": " + outsideStorableRangeDetail(*outside);
     } else if (const FileWriteError* error = saved.error().getIf<FileWriteError>()) {
         documentsLogger().error("document save failed write={} errno={}",
                                 {static_cast<int>(error->kind), error->systemError});

@@ -22,6 +22,11 @@
 
 namespace vantiro {
 
+struct ElementOutsideStorableRange;
+
+// What a failed save tells the user of the element that made it fail and the limit it met.
+std::string outsideStorableRangeDetail(const ElementOutsideStorableRange& outside);
+
 class DocumentManager : public QObject {
     Q_OBJECT
 
@@ -72,6 +77,8 @@ private:
     OpenDocumentID add(std::unique_ptr<VantiroDocument> document);
     void showTitle(Entry& entry);
     bool writeTo(Entry& entry, const std::string& path);
+    // Asks before a save replaces a file another program changed or that is read-only; false: cancelled.
+    bool confirmReplacing(Entry& entry, const std::string& path);
     void remove(OpenDocumentID id);
 
     DocumentWindowFactory& windows_;

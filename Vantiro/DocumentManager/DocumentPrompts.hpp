@@ -12,6 +12,11 @@ namespace vantiro {
 
 enum class SaveChangesChoice : std::uint8_t { save, discard, cancel };
 
+// Why a save asks before replacing the file: another program changed it since the document read or last
+// wrote it, or it is read-only.
+enum class OverwriteReason : std::uint8_t { changedOnDisk, readOnly };
+enum class OverwriteChoice : std::uint8_t { overwrite, cancel };
+
 // A failed open or save as the user reads it: the fixed sentence of what failed, and what it concerns (the
 // file's name, and for a failed write the system's reason).
 struct DocumentProblem {
@@ -30,6 +35,7 @@ public:
     // The suggested name is the document's current name; none when cancelled.
     virtual std::optional<std::string> chooseSaveDestination(const std::string& suggestedName) = 0;
     virtual SaveChangesChoice askToSaveChanges(const std::string& documentName) = 0;
+    virtual OverwriteChoice askToOverwrite(const std::string& fileName, OverwriteReason reason) = 0;
     virtual void showProblem(const DocumentProblem& problem) = 0;
 };
 

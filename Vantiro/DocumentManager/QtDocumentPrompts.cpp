@@ -63,6 +63,29 @@ SaveChangesChoice QtDocumentPrompts::askToSaveChanges(const std::string& documen
     return SaveChangesChoice::cancel;
 }
 
+OverwriteChoice QtDocumentPrompts::askToOverwrite(const std::string& fileName, OverwriteReason reason) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setIcon(QMessageBox::Warning);
+    const QString name = QString::fromStdString(fileName);
+    switch (reason) {
+    case OverwriteReason::changedOnDisk:
+        box.setText(QStringLiteral("The file “%1” has been changed by another application.").arg(name));
+        box.setInformativeText(QStringLiteral(
+            "Overwriting replaces its changes with this document. Choose Save As to keep both."));
+        break;
+    case OverwriteReason::readOnly:
+        box.setText(QStringLiteral("The file “%1” is read-only.").arg(name));
+        box.setInformativeText(
+            QStringLiteral("Overwriting replaces the read-only file. Choose Save As to keep it."));
+        break;
+    }
+    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == overwrite ? OverwriteChoice::overwrite : OverwriteChoice::cancel;
+}
+
 void QtDocumentPrompts::showProblem(const DocumentProblem& problem) {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);

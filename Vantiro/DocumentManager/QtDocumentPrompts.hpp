@@ -1,6 +1,7 @@
 // The document manager's questions asked with Qt's dialogs over the active window: a file dialog filtered
 // to the document type for Open and Save As, the save-changes question with Save, Don't Save and Cancel,
-// and a warning for a failed open or save.
+// the question before a save replaces a file changed elsewhere or read-only (Overwrite, Cancel), and a
+// warning for a failed open or save.
 #pragma once
 
 #include "Vantiro/DocumentManager/DocumentPrompts.hpp"
@@ -12,6 +13,7 @@ public:
     std::vector<std::string> chooseFilesToOpen() override;
     std::optional<std::string> chooseSaveDestination(const std::string& suggestedName) override;
     SaveChangesChoice askToSaveChanges(const std::string& documentName) override;
+    OverwriteChoice askToOverwrite(const std::string& fileName, OverwriteReason reason) override;
     void showProblem(const DocumentProblem& problem) override;
 };
 

@@ -6,11 +6,15 @@
 #include "Vantiro/Export/ExportDestinationRules.hpp"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMetaObject>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 namespace vantiro {
 
@@ -102,6 +106,23 @@ void ExportController::nextInvocation() {
     ++invocation_;
 }
 
+std::string ExportController::initialFolder() const {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return ExportDestinationRules::initialFolder(
+        ExportDestinationRules::ExportFolderCandidates{
+            .windowLastExportFolder = lastExportFolder_,
+            .documentFile = content_.documentFile ? content_.documentFile() : std::nullopt,
+            .programLastExportFolder = preferences_->lastExportFolder(),
+            .picturesFolder =
+                pictures.isEmpty() ? std::nullopt : std::optional<std::string>(pictures.toStdString()),
+            .homeFolder = QDir::homePath().toStdString(),
+        },
+        [](const std::string& folder) {
+            std::error_code error;
+            return std::filesystem::is_directory(folder, error);
+        });
+}
+
 void ExportController::inBackground(std::function<void()> work) {
     background_(std::move(work));
 }
@@ -122,7 +143,7 @@ void ExportController::presentExport() {
     setState(State::choosingDestination);
 
     presenter_->present(
-        model, window_.data(),
+        model, window_.data(), initialFolder(),
         [weak = QPointer<ExportController>(this), model](std::optional<std::string> destination) {
             if (weak)
                 weak->handleDestination(destination, model);
@@ -184,15 +205,15 @@ void ExportController::startExport(const std::string& chosen, const ExportSheetM
                   attempt] {
         Outcome outcome =
             Outcome::of(run ? run(confirmed->job, destination) : std::unexpected(ExportJobError{std::any()}));
-        onMainThread([weak, confirmed, attempt, outcome = std::move(outcome)] {
+        onMainThread([weak, confirmed, destination, attempt, outcome = std::move(outcome)] {
             if (weak)
-                weak->finishExport(outcome, *confirmed, attempt);
+                weak->finishExport(outcome, *confirmed, destination, attempt);
         });
     });
 }
 
 void ExportController::finishExport(const Outcome& outcome, const ExportSheetConfirmation& confirmation,
-                                    std::int64_t invocation) {
+                                    const std::string& destination, std::int64_t invocation) {
     MainThread::require("ExportController::finishExport");
     if (invocation != invocation_)
         return;
@@ -203,6 +224,8 @@ void ExportController::finishExport(const Outcome& outcome, const ExportSheetCon
     }
     const ExportReport& report = *outcome.report();
     preferences_->update(rememberedPreferences(confirmation));
+    lastExportFolder_ = ExportDestinationRules::folderOf(destination);
+    preferences_->setLastExportFolder(*lastExportFolder_);
     const std::string completion = ExportTelemetry::completionMessage(report);
     exportLogger().debug("{}", {Log::Word::named(completion)});
     if (report.hasNotices() && messages_.presentNotices)

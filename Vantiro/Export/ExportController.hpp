@@ -56,6 +56,12 @@ public:
     void setWindow(QWidget* window) { window_ = window; }
     QWidget* window() const { return window_.data(); }
 
+    // The folder of this window's last successful export; none before it.
+    const std::optional<std::string>& lastExportFolder() const { return lastExportFolder_; }
+    // Where the export dialog opens (ExportDestinationRules::initialFolder over this window, its document,
+    // the program and the user's folders).
+    std::string initialFolder() const;
+
     State state() const { return state_; }
     std::int64_t invocation() const { return invocation_; }
 
@@ -82,7 +88,7 @@ private:
                            const std::shared_ptr<ExportSheetModel>& model);
     void startExport(const std::string& destination, const ExportSheetModel& model);
     void finishExport(const Outcome& outcome, const ExportSheetConfirmation& confirmation,
-                      std::int64_t invocation);
+                      const std::string& destination, std::int64_t invocation);
     void resetToIdle();
     void reportFailure(const ExportFailure& failure);
     void inBackground(std::function<void()> work);
@@ -94,6 +100,7 @@ private:
     ExportRuntime runtime_;
     ExportMessages messages_;
     QPointer<QWidget> window_;
+    std::optional<std::string> lastExportFolder_;
     State state_ = State::idle;
     std::int64_t invocation_ = 0;
     // Last: destroyed first, so that work still queued finishes while everything it reaches exists.

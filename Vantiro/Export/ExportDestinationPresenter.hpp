@@ -17,7 +17,8 @@ class ExportDestinationPresenter {
 public:
     virtual ~ExportDestinationPresenter() = default;
 
-    virtual void present(std::shared_ptr<ExportSheetModel> model, QWidget* window,
+    // The chooser opens in the folder.
+    virtual void present(std::shared_ptr<ExportSheetModel> model, QWidget* window, const std::string& folder,
                          std::function<void(std::optional<std::string>)> completion) = 0;
 };
 

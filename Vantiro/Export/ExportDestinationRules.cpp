@@ -9,6 +9,23 @@ namespace vantiro {
 
 namespace ExportDestinationRules {
 
+std::string initialFolder(const ExportFolderCandidates& candidates,
+                          const std::function<bool(const std::string&)>& isFolder) {
+    const std::optional<std::string> documentFolder =
+        candidates.documentFile ? std::optional<std::string>(folderOf(*candidates.documentFile))
+                                : std::nullopt;
+    for (const std::optional<std::string>* folder :
+         {&candidates.windowLastExportFolder, &documentFolder, &candidates.programLastExportFolder,
+          &candidates.picturesFolder})
+        if (*folder && !(*folder)->empty() && isFolder(**folder))
+            return **folder;
+    return candidates.homeFolder;
+}
+
+std::string folderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
 std::string withFormatExtension(const std::string& path, std::string_view filenameExtension) {
     const std::string extension = std::filesystem::path(path).filename().extension().string();
     const auto lower = [](unsigned char c) { return std::tolower(c); };

@@ -185,6 +185,15 @@ void ExportSavePanel::setCanCreateDirectories(bool can) {
         panelDialog(dialog_)->browser->setOption(QFileDialog::ReadOnly, !can);
 }
 
+std::string ExportSavePanel::directory() const {
+    return dialog_ ? panelDialog(dialog_)->browser->directory().absolutePath().toStdString() : std::string();
+}
+
+void ExportSavePanel::setDirectory(const std::string& folder) {
+    if (dialog_)
+        panelDialog(dialog_)->browser->setDirectory(QString::fromStdString(folder));
+}
+
 bool ExportSavePanel::isDefaultButtonEnabled() const {
     return dialog_ && panelDialog(dialog_)->save->isEnabled();
 }

@@ -29,6 +29,8 @@ public:
     void setAccessoryView(std::unique_ptr<QWidget> view) override;
     bool canCreateDirectories() const override;
     void setCanCreateDirectories(bool can) override;
+    std::string directory() const override;
+    void setDirectory(const std::string& folder) override;
     ExportSavePanelDelegate* delegate() const override { return delegate_; }
     void setDelegate(ExportSavePanelDelegate* delegate) override { delegate_ = delegate; }
     bool isDefaultButtonEnabled() const override;

@@ -56,11 +56,13 @@ ExportSavePanelPresenter::~ExportSavePanelPresenter() {
 }
 
 void ExportSavePanelPresenter::present(std::shared_ptr<ExportSheetModel> model, QWidget* window,
+                                       const std::string& folder,
                                        std::function<void(std::optional<std::string>)> completion) {
     MainThread::require("ExportSavePanelPresenter::present");
     const std::string title = shownTitle(window);
     std::shared_ptr<ExportSavePanelSurface> panel = makePanel_();
     panel->setCanCreateDirectories(true);
+    panel->setDirectory(folder);
     panel->setNameFieldStringValue(
         ExportFileNames::defaultExportFileName(title, model->currentDescriptor().filenameExtension));
     panel->setAccessoryView(makeAccessory_(model));

@@ -31,7 +31,7 @@ public:
     static std::unique_ptr<ExportSavePanelPresenter> live(QObject* parent = nullptr);
     ~ExportSavePanelPresenter() override;
 
-    void present(std::shared_ptr<ExportSheetModel> model, QWidget* window,
+    void present(std::shared_ptr<ExportSheetModel> model, QWidget* window, const std::string& folder,
                  std::function<void(std::optional<std::string>)> completion) override;
     std::expected<void, ExportSavePanelRefusal> validate(const std::string& path) override;
 

@@ -45,6 +45,9 @@ public:
     virtual void setAccessoryView(std::unique_ptr<QWidget> view) = 0;
     virtual bool canCreateDirectories() const = 0;
     virtual void setCanCreateDirectories(bool can) = 0;
+    // The folder the panel shows.
+    virtual std::string directory() const = 0;
+    virtual void setDirectory(const std::string& folder) = 0;
     // Not owned; cleared by whoever goes first.
     virtual ExportSavePanelDelegate* delegate() const = 0;
     virtual void setDelegate(ExportSavePanelDelegate* delegate) = 0;

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     // the new value stays.
     void update(const ExportPreferences& preferences);
 
+    // The folder of the program's last export from any window, for the run only; none before the first.
+    const std::optional<std::string>& lastExportFolder() const { return lastExportFolder_; }
+    void setLastExportFolder(std::string folder) { lastExportFolder_ = std::move(folder); }
+
 signals:
     // Before a new value takes effect, then with it.
     void exportPreferencesWillChange();
@@ -42,6 +47,7 @@ private:
     ExportPreferencesBackend backend_;
     const ExportFormatRegistry* registry_;
     ExportPreferences exportPreferences_;
+    std::optional<std::string> lastExportFolder_;
 };
 
 } // namespace vantiro

@@ -2,6 +2,7 @@
 
 #include "DrawEditor/BoundText/TextLayoutProducing.hpp"
 #include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
+#include "DrawEditor/Viewport/OpeningViewport.hpp"
 #include "DrawEditor/Viewport/Viewport.hpp"
 #include "DrawExport/Registry/ExportFormatRegistry.hpp"
 #include "Platform/Concurrency/SerialQueue.hpp"
@@ -11,6 +12,7 @@
 #include "Vantiro/Export/ExportRuntime.hpp"
 #include "Vantiro/Export/ExportSavePanelPresenter.hpp"
 
+#include <QMessageBox>
 #include <QPointer>
 
 namespace vantiro {
@@ -31,6 +33,8 @@ EditorWindowDependencies::EditorWindowDependencies(
     opacityGesture_ = std::make_shared<StyleOpacityGesture>(*session_, *store_, defaults);
     interaction_ = StyleInspectorInteraction::bound(*styleActions_, opacityGesture_);
     viewportState_ = std::make_shared<CanvasViewportState>(Viewport::initial());
+    openingFit_ = std::make_unique<OpeningViewportFit>(*viewportState_,
+                                                       OpeningViewport::contentBounds(store_->snapshot()));
 
     // The general clipboard asks other programs on a queue of its own, so that an owner slow to answer
     // never holds a paste's import up.
@@ -43,6 +47,15 @@ EditorWindowDependencies::EditorWindowDependencies(
         ClipboardEditingActions(*session_, *store_, *viewportState_, defaults), *pasteboard_,
         ExcalidrawRestoreLimits::defaults(), store_->providers(),
         SerialQueue::poster(executor.serialQueue()));
+    clipboard_->setPresentRefusal([this](const ClipboardRefusal& refusal) {
+        // A sheet on the window, as the export alerts are; nothing waits for its dismissal.
+        auto* box = new QMessageBox(QMessageBox::Warning, QString(), QString::fromStdString(refusal.message),
+                                    QMessageBox::Ok, window_.data());
+        box->setInformativeText(QString::fromStdString(refusal.detail));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
+        box->open();
+    });
 
     // The injected presenter, or the window's own export dialog.
     presenter_ = presenter ? std::move(presenter)
@@ -81,6 +94,7 @@ EditorWindowDependencies::~EditorWindowDependencies() {
 
 void EditorWindowDependencies::windowDidChange(QWidget* window) {
     MainThread::require("EditorWindowDependencies::windowDidChange");
+    window_ = window;
     windowBridge_->attach(window);
     if (exportController_)
         exportController_->setWindow(window);

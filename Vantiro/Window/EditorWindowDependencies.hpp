@@ -13,6 +13,7 @@
 #include "DrawEditor/Style/StyleCommandActions.hpp"
 #include "DrawEditor/Style/StyleOpacityGesture.hpp"
 #include "DrawEditor/Viewport/CanvasViewportState.hpp"
+#include "DrawEditor/Viewport/OpeningViewportFit.hpp"
 #include "Platform/Concurrency/Executor.hpp"
 #include "Vantiro/Clipboard/CanvasClipboardController.hpp"
 #include "Vantiro/Clipboard/CanvasPasteboard.hpp"
@@ -24,6 +25,9 @@
 #include "Vantiro/Lifecycle/DocumentWindowLifecycleBridge.hpp"
 #include "Vantiro/Lifecycle/EditorWindowLifecycleCoordinator.hpp"
 #include "Vantiro/StyleInspector/StyleInspectorInteraction.hpp"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -54,6 +58,8 @@ public:
     const std::shared_ptr<StyleOpacityGesture>& opacityGesture() const { return opacityGesture_; }
     const std::shared_ptr<StyleInspectorInteraction>& interaction() const { return interaction_; }
     const std::shared_ptr<CanvasViewportState>& viewportState() const { return viewportState_; }
+    // Moves the viewport onto the document's content when none of it would show where windows open.
+    const OpeningViewportFit& openingFit() const { return *openingFit_; }
     const std::shared_ptr<CanvasPasteboard>& pasteboard() const { return pasteboard_; }
     const std::shared_ptr<CanvasClipboardController>& clipboard() const { return clipboard_; }
     const std::shared_ptr<ExportDestinationPresenter>& presenter() const { return presenter_; }
@@ -79,6 +85,7 @@ private:
     std::shared_ptr<StyleOpacityGesture> opacityGesture_;
     std::shared_ptr<StyleInspectorInteraction> interaction_;
     std::shared_ptr<CanvasViewportState> viewportState_;
+    std::unique_ptr<OpeningViewportFit> openingFit_;
     std::shared_ptr<CanvasPasteboard> pasteboard_;
     std::shared_ptr<CanvasClipboardController> clipboard_;
     std::shared_ptr<ExportDestinationPresenter> presenter_;
@@ -86,6 +93,8 @@ private:
     std::shared_ptr<CanvasExportActions> exportActions_;
     std::shared_ptr<EditorWindowLifecycleCoordinator> lifecycle_;
     std::unique_ptr<DocumentWindowLifecycleBridge> windowBridge_;
+    // The window the clipboard's refusals are shown on.
+    QPointer<QWidget> window_;
     QMetaObject::Connection sessionObservation_;
     QMetaObject::Connection viewportObservation_;
 };

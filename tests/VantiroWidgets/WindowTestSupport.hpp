@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -24,8 +25,10 @@ public:
     std::vector<std::string> filesToOpen;
     std::optional<std::string> saveDestination;
     SaveChangesChoice saveChanges = SaveChangesChoice::cancel;
+    OverwriteChoice overwrite = OverwriteChoice::cancel;
 
     std::vector<std::string> savePromptsAsked;
+    std::vector<std::pair<std::string, OverwriteReason>> overwritesAsked;
     std::vector<DocumentProblem> problemsShown;
 
     std::vector<std::string> chooseFilesToOpen() override { return filesToOpen; }
@@ -33,6 +36,10 @@ public:
     SaveChangesChoice askToSaveChanges(const std::string& documentName) override {
         savePromptsAsked.push_back(documentName);
         return saveChanges;
+    }
+    OverwriteChoice askToOverwrite(const std::string& fileName, OverwriteReason reason) override {
+        overwritesAsked.emplace_back(fileName, reason);
+        return overwrite;
     }
     void showProblem(const DocumentProblem& problem) override { problemsShown.push_back(problem); }
 };

@@ -1,6 +1,7 @@
 #include "DrawEditor/Clipboard/CanvasClipboardActions.hpp"
 #include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
 #include "DrawEditor/Paste/PasteCascade.hpp"
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "DrawModel/Element/Payloads/TextElement.hpp"
 #include "tests/DrawEditor/Commands/CommandTestSupport.hpp"
 
@@ -211,6 +212,36 @@ TEST(ClipboardEditingActions, APastedTextIsOneTextWithTheDefaults) {
         EXPECT_EQ(w.actions.pasteText(c.text, defaults, point(0, 0)), c.expected);
         EXPECT_EQ(w.window.store->historyState().undoCount, 1);
     }
+}
+
+TEST(ClipboardEditingActions, PastedTextBeyondTheStorableRangeIsWrappedOrRefused) {
+    ClipboardWindow w({});
+    DrawingDefaults defaults = w.window.defaults.drawingDefaults();
+    defaults.textSize = TextSizeOption::extraLarge;
+
+    // One line far wider than a document's coordinates: wrapped to the fixed width, the text kept whole.
+    std::string line;
+    while (line.size() < 60'000)
+        line += "WWWW MMMM ";
+    ASSERT_EQ(w.actions.pasteText(line, defaults, point(0, 0)), true);
+    ASSERT_EQ(w.window.store->snapshot().elements.size(), 1u);
+    const Element& wrapped = w.window.store->snapshot().elements.front();
+    const TextElement* text = wrapped.kind().asText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->autoResize());
+    EXPECT_EQ(text->originalText(), line);
+    EXPECT_LE(wrapped.common().geometry.frame.width().value(), ClipboardEditingActions::pastedTextWrapWidth);
+    EXPECT_TRUE(StorableRange::holds(wrapped));
+
+    // Lines enough to be too tall even wrapped: refused, nothing stored.
+    std::string lines;
+    for (int i = 0; i < 30'000; ++i)
+        lines += "x\n";
+    EXPECT_EQ(w.actions.pasteText(lines, defaults, point(0, 0)),
+              ClipboardEditingActions::Result(
+                  std::unexpected(ClipboardEditError(ClipboardEditErrorKind::textOutsideStorableRange))));
+    EXPECT_EQ(w.window.store->snapshot().elements.size(), 1u);
+    EXPECT_EQ(w.window.store->historyState().undoCount, 1);
 }
 
 TEST(ClipboardEditingActions, NoPastePlaceBeforeTheCanvasIsMeasured) {

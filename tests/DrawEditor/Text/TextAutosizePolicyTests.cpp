@@ -178,6 +178,13 @@ TEST(TextAutosizePolicy, FailuresComeInTheOrderOfTheSteps) {
             return layout;
         };
     };
+    const auto wider = [&](double width) {
+        return [&real, width](const TextLayoutRequest& request) {
+            TextLayout layout = real->layout(request);
+            layout.frame = *Rect::make(0, 0, width, layout.frame.height().value());
+            return layout;
+        };
+    };
     struct Case {
         const char* label;
         Element element;
@@ -200,6 +207,9 @@ TEST(TextAutosizePolicy, FailuresComeInTheOrderOfTheSteps) {
          1, TextAutosizeError::layoutFailed},
         {"an anchor that is not finite", autosizeText(0, 0, "left", 1, 1), withFrame(10), 1,
          TextAutosizeError::invalidGeometry},
+        // Typed or pasted text a document could not store: refused before it reaches the store.
+        {"wider than the coordinates a document holds", autosizeText(0, 0, "left", 1, 1), wider(1'000'001), 1,
+         ElementMutationError::outsideStorableRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -287,6 +287,25 @@ TEST_F(CanvasClipboardControllerTest, AWriteThePasteboardRefusesChangesNothing) 
     }
 }
 
+TEST_F(CanvasClipboardControllerTest, TextTooTallToSaveIsRefusedWithAMessageNamingTheLimit) {
+    ClipboardWindow window(emptyStore());
+    std::vector<ClipboardRefusal> shown;
+    window.controller.setPresentRefusal([&](const ClipboardRefusal& refusal) { shown.push_back(refusal); });
+    QString lines;
+    for (int i = 0; i < 60'000; ++i)
+        lines += QStringLiteral("x\n");
+    QGuiApplication::clipboard()->setText(lines);
+
+    EXPECT_EQ(window.pasteAndWait(), ClipboardOutcomeCategory::textOutsideStorableRange);
+    EXPECT_TRUE(window.visibleElements().empty());
+    EXPECT_EQ(window.beeps, 1);
+    EXPECT_EQ(failureLines(),
+              std::vector<std::string>{"clipboard failure category=textOutsideStorableRange bytes=0"});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, "The text could not be pasted.");
+    EXPECT_NE(shown[0].detail.find("1,000,000-unit coordinate limit"), std::string::npos) << shown[0].detail;
+}
+
 TEST_F(CanvasClipboardControllerTest, RefusesCutAndPasteDuringADrag) {
     const auto source = twoRectangles();
     ClipboardWindow window(source->store());

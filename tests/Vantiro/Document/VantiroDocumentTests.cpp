@@ -5,6 +5,7 @@
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "Vantiro/Document/DocumentSaveError.hpp"
 #include "Vantiro/Document/VantiroDocument.hpp"
+#include "Vantiro/DocumentManager/DocumentManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,88 @@ TEST(VantiroDocument, ModifiedFollowsTheDurableRevisionEvenWithoutUndoAttached) 
     ASSERT_TRUE(document->store()->undo().has_value());
     EXPECT_TRUE(document->isModified());
     EXPECT_EQ(published, (std::vector<bool>{true, false, true, false, true}));
+}
+
+// Steps: 'e' an edit, 'u' undo, 'r' redo, 's' save; after each, whether the document is modified.
+TEST(VantiroDocument, ModifiedFollowsWhetherTheHistoryStandsAtTheSavedPoint) {
+    ensureApplication();
+    struct Case {
+        std::string steps;
+        std::string modified;
+    };
+    const std::vector<Case> cases{
+        {"esur", "TFTF"},       // undo from the saved point, redo back to it
+        {"eesuurr", "TTFTTTF"}, // two steps away and back
+        {"eu", "TF"},           // undo back to the state as opened
+        {"eesuu", "TTFTT"},     // undo past the saved point
+        {"esuru", "TFTFT"},     // undo, redo, undo again
+        {"esueu", "TFTTT"},     // an edit after undoing drops the way back to the saved point
+        {"eesuer", "TTFTTT"},   // the same with redo asked for after the edit
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.steps);
+        TemporaryFolder folder;
+        const auto document = twoRectangles();
+        EditorStore& store = *document->store();
+        std::string seen;
+        for (const char step : testCase.steps) {
+            switch (step) {
+            case 'e':
+                addRectangle(store);
+                break;
+            case 'u':
+                ASSERT_TRUE(store.undo().has_value());
+                break;
+            case 'r':
+                // After a new edit there is nothing to redo.
+                (void)store.redo();
+                break;
+            case 's':
+                ASSERT_TRUE(document->save(folder.file("saved.excalidraw")).has_value());
+                break;
+            }
+            seen += document->isModified() ? 'T' : 'F';
+        }
+        EXPECT_EQ(seen, testCase.modified);
+    }
+}
+
+TEST(VantiroDocument, StaysModifiedWhenTheLimitsDropTheWayBackToTheSavedPoint) {
+    ensureApplication();
+    const auto document = twoRectangles();
+    EditorStore& store = *document->store();
+    const std::int64_t limit = store.historyLimits().maxTransactions();
+    for (std::int64_t i = 0; i <= limit; ++i)
+        addRectangle(store);
+    ASSERT_EQ(store.historyState().undoCount, limit);
+    while (store.historyState().undoCount > 0)
+        ASSERT_TRUE(store.undo().has_value());
+    // One edit of the way back is gone: the drawing is not the one opened.
+    EXPECT_EQ(visibleElements(store).size(), 3u);
+    EXPECT_TRUE(document->isModified());
+}
+
+TEST(VantiroDocument, ASaveStoppedByAnElementBeyondTheCoordinateRangeNamesIt) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const auto document = twoRectangles();
+    EditorStore& store = *document->store();
+    // Only a whole new scene can hold such an element: every edit keeps within the range.
+    SceneSnapshot snapshot = store.snapshot();
+    snapshot.elements.set(1, VANTIRO_MUST(ElementEdits::translated(
+                                 snapshot.elements[1], *Vector::make(2'000'000, 0), store.providers())));
+    ASSERT_TRUE(store.replaceScene(VANTIRO_MUST(Scene::fromSnapshot(snapshot))).has_value());
+
+    const std::string path = folder.file("far.excalidraw");
+    const auto saved = document->save(path);
+    ASSERT_FALSE(saved.has_value());
+    const auto* outside = saved.error().getIf<ElementOutsideStorableRange>();
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->id.rawValue(), "r2");
+    EXPECT_FALSE(outside->isLinear);
+    EXPECT_EQ(outsideStorableRangeDetail(*outside),
+              "the element “r2” lies beyond the 1,000,000-unit coordinate limit of a document.");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(VantiroDocument, LiveProvidersGiveUUIDsMillisecondsAndThirtyOneBitSeeds) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <functional>
 
 using namespace vantiro;
 using namespace VantiroTest;
@@ -49,6 +51,10 @@ struct Desk {
             desk.choices.pop_front();
             return choice;
         }
+        OverwriteChoice askToOverwrite(const std::string& name, OverwriteReason reason) override {
+            desk.log.push_back((reason == OverwriteReason::changedOnDisk ? "changed " : "read-only ") + name);
+            return desk.overwrite;
+        }
         void showProblem(const DocumentProblem& problem) override { desk.problems.push_back(problem); }
         Desk& desk;
     };
@@ -64,6 +70,7 @@ struct Desk {
     std::vector<std::string> filesToOpen;
     std::optional<std::string> destination;
     std::deque<SaveChangesChoice> choices;
+    OverwriteChoice overwrite = OverwriteChoice::cancel;
     bool windowsMayClose = true;
     int programEnds = 0;
     Factory factory{*this};
@@ -247,4 +254,68 @@ TEST(DocumentManager, SaveAsRefusesAFileOpenInAnotherWindowAndFailedSavesSayWhy)
                                                  "drawing.excalidraw: No such file or directory"}));
     EXPECT_FALSE(desk.manager.path(untitled).has_value());
     EXPECT_EQ(desk.titleOf(untitled).name, "Untitled");
+}
+
+TEST(DocumentManager, SavingOverAFileChangedElsewhereOrReadOnlyAsksFirst) {
+    ensureApplication();
+    struct Case {
+        const char* label;
+        // Done to the file after it was opened and edited.
+        std::function<void(const std::string&)> outside;
+        OverwriteChoice answer;
+        std::string asked;
+        bool saved;
+    };
+    const std::string theirs = readFile(fixture("two-rectangles.excalidraw")) + "\n";
+    const auto replaced = [&](const std::string& path) {
+        // As other editors save: a new file renamed over the old one.
+        writeFile(path + ".new", theirs);
+        std::filesystem::rename(path + ".new", path);
+    };
+    const auto rewritten = [&](const std::string& path) { writeFile(path, theirs); };
+    const auto readOnly = [](const std::string& path) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    };
+    const std::vector<Case> cases{
+        {"replaced, cancelled", replaced, OverwriteChoice::cancel, "changed plan.excalidraw", false},
+        {"replaced, overwritten", replaced, OverwriteChoice::overwrite, "changed plan.excalidraw", true},
+        {"rewritten in place, cancelled", rewritten, OverwriteChoice::cancel, "changed plan.excalidraw",
+         false},
+        {"read-only, cancelled", readOnly, OverwriteChoice::cancel, "read-only plan.excalidraw", false},
+        {"read-only, overwritten", readOnly, OverwriteChoice::overwrite, "read-only plan.excalidraw", true},
+        {"untouched", [](const std::string&) {}, OverwriteChoice::cancel, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TemporaryFolder folder;
+        const std::string path = folder.file("plan.excalidraw");
+        writeFile(path, readFile(fixture("two-rectangles.excalidraw")));
+        Desk desk;
+        const std::optional<OpenDocumentID> id = desk.manager.open(path);
+        ASSERT_TRUE(id.has_value());
+        desk.edit(*id);
+        c.outside(path);
+        const std::string before = readFile(path);
+        desk.overwrite = c.answer;
+        desk.log.clear();
+
+        EXPECT_EQ(desk.manager.save(*id), c.saved);
+        const std::vector<std::string> asked =
+            c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked};
+        EXPECT_EQ(desk.log, asked);
+        EXPECT_EQ(readFile(path) == before, !c.saved);
+        EXPECT_EQ(desk.manager.document(*id)->isModified(), !c.saved);
+        EXPECT_TRUE(desk.problems.empty());
+        if (c.saved) {
+            // What the save wrote is the file's new identity: the next save asks nothing.
+            desk.edit(*id);
+            desk.log.clear();
+            std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+            EXPECT_TRUE(desk.manager.save(*id));
+            EXPECT_TRUE(desk.log.empty());
+        }
+    }
 }

@@ -4,11 +4,13 @@
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportController.hpp"
+#include "Vantiro/Export/ExportDestinationRules.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 
@@ -18,11 +20,13 @@ namespace {
 
 struct ScriptedPresenter final : ExportDestinationPresenter {
     std::vector<std::shared_ptr<ExportSheetModel>> models;
+    std::vector<std::string> folders;
     std::function<void(std::optional<std::string>)> completion;
 
-    void present(std::shared_ptr<ExportSheetModel> model, QWidget*,
+    void present(std::shared_ptr<ExportSheetModel> model, QWidget*, const std::string& folder,
                  std::function<void(std::optional<std::string>)> done) override {
         models.push_back(std::move(model));
+        folders.push_back(folder);
         completion = std::move(done);
     }
     void finish(std::optional<std::string> destination) {
@@ -261,3 +265,69 @@ TEST(ExportController, ItsOwnWorkerPreparesOffTheMainThread) {
 }
 
 } // namespace
+
+TEST(ExportDestinationRules, TheDialogOpensInTheFirstFolderThatExists) {
+    using ExportDestinationRules::ExportFolderCandidates;
+    struct Case {
+        const char* label;
+        ExportFolderCandidates candidates;
+        std::string folder;
+    };
+    const std::vector<std::string> existing{"/work/last", "/docs", "/program", "/pictures"};
+    const Case cases[] = {
+        {"the window's last export",
+         {"/work/last", "/docs/plan.excalidraw", "/program", "/pictures", "/home"},
+         "/work/last"},
+        {"the document's folder before any",
+         {std::nullopt, "/docs/plan.excalidraw", "/program", "/pictures", "/home"},
+         "/docs"},
+        {"untitled: the program's last export",
+         {std::nullopt, std::nullopt, "/program", "/pictures", "/home"},
+         "/program"},
+        {"untitled, no export yet: pictures",
+         {std::nullopt, std::nullopt, std::nullopt, "/pictures", "/home"},
+         "/pictures"},
+        {"no pictures folder: home",
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, "/home"},
+         "/home"},
+        {"folders since removed are passed over",
+         {"/gone", "/gone/plan.excalidraw", "/gone", "/gone", "/home"},
+         "/home"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ExportDestinationRules::initialFolder(
+                      c.candidates,
+                      [&](const std::string& folder) { return std::ranges::count(existing, folder) > 0; }),
+                  c.folder);
+    }
+}
+
+TEST(ExportController, TheDialogOpensInTheDocumentsFolderThenWhereTheWindowLastExported) {
+    const VantiroTest::TemporaryFolder folder;
+    const std::filesystem::path documents = folder.path() / "documents";
+    const std::filesystem::path exports = folder.path() / "exports";
+    std::filesystem::create_directories(documents);
+    std::filesystem::create_directories(exports);
+    ControllerFixture fixture;
+    ExportController& controller = *fixture.controller;
+    fixture.documentFile = (documents / "plan.excalidraw").string();
+
+    controller.presentExport();
+    fixture.runBackground();
+    fixture.presenter.finish((exports / "Plan.svg").string());
+    fixture.runBackground();
+    ASSERT_EQ(fixture.finished, (std::vector<std::optional<ExportFailure>>{std::nullopt}));
+    controller.presentExport();
+    fixture.runBackground();
+    fixture.presenter.finish(std::nullopt);
+    EXPECT_EQ(fixture.presenter.folders, (std::vector<std::string>{documents.string(), exports.string()}));
+
+    // An untitled document in another window opens where the program last exported.
+    ControllerFixture untitled;
+    untitled.preferences.setLastExportFolder(fixture.preferences.lastExportFolder().value_or(""));
+    untitled.controller->presentExport();
+    EXPECT_EQ(untitled.presenter.folders, std::vector<std::string>{exports.string()});
+    untitled.runBackground();
+    untitled.presenter.finish(std::nullopt);
+}

@@ -15,6 +15,7 @@ struct ScriptedPanel final : ExportSavePanelSurface {
     std::string name;
     std::unique_ptr<QWidget> accessory;
     bool directories = false;
+    std::string folder;
     ExportSavePanelDelegate* panelDelegate = nullptr;
     bool defaultButton = true;
     std::optional<std::string> chosen;
@@ -29,6 +30,8 @@ struct ScriptedPanel final : ExportSavePanelSurface {
     void setAccessoryView(std::unique_ptr<QWidget> view) override { accessory = std::move(view); }
     bool canCreateDirectories() const override { return directories; }
     void setCanCreateDirectories(bool can) override { directories = can; }
+    std::string directory() const override { return folder; }
+    void setDirectory(const std::string& f) override { folder = f; }
     ExportSavePanelDelegate* delegate() const override { return panelDelegate; }
     void setDelegate(ExportSavePanelDelegate* d) override { panelDelegate = d; }
     bool isDefaultButtonEnabled() const override { return defaultButton; }
@@ -67,13 +70,15 @@ TEST(ExportSavePanelPresenter, KeepsAFreeStandingPanelInStepAndEndsOnce) {
                                                ExportPreferences::defaults(ExportFormatRegistry::standard()),
                                                QLocale(QLocale::English, QLocale::UnitedStates));
         std::vector<std::optional<std::string>> delivered;
-        presenter.present(model, nullptr, [&](std::optional<std::string> url) { delivered.push_back(url); });
+        presenter.present(model, nullptr, "/exports",
+                          [&](std::optional<std::string> url) { delivered.push_back(url); });
 
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->beganOn, nullptr);
         EXPECT_EQ(panel->name, "Untitled.svg");
         EXPECT_EQ(panel->types, std::vector<std::string>{"image/svg+xml"});
         EXPECT_TRUE(panel->directories);
+        EXPECT_EQ(panel->folder, "/exports");
         EXPECT_NE(panel->accessory, nullptr);
         EXPECT_EQ(panel->panelDelegate, &presenter);
         EXPECT_FALSE(panel->defaultButton);
