@@ -120,4 +120,46 @@ TEST(DraftScenePainter, DrawsLivePreviewStatesInDocumentOrder) {
               RenderReport{});
 }
 
+TEST(DraftScenePainter, AMemoReusesWhatOnlyMovedAndBuildsTheRestAgain) {
+    const SceneSnapshot snapshot = snapshotOf({rectangle("a", 0, 0, 10, 10), rectangle("b", 20, 0, 10, 10)});
+    const CommittedBoundLabel labels = CommittedBoundLabelLookup::overSnapshot(snapshot);
+    DraftSceneMemo memo;
+    const auto previewOf = [](std::vector<ElementState> states) {
+        return GesturePreview{GestureID{1}, "Move", std::move(states)};
+    };
+    const std::vector<GesturePreview> previews = {
+        previewOf({{rectangle("a", 1, 0, 10, 10), 0}, {rectangle("b", 21, 0, 10, 10), 1}}),
+        previewOf({{rectangle("a", 4, 3, 10, 10), 0}, {rectangle("b", 24, 3, 10, 10), 1}}),
+        // b resized, a moved on.
+        previewOf({{rectangle("a", 5, 3, 10, 10), 0}, {rectangle("b", 24, 3, 30, 10), 1}}),
+        // b no longer previewed, then back.
+        previewOf({{rectangle("a", 6, 3, 10, 10), 0}}),
+        previewOf({{rectangle("a", 6, 3, 10, 10), 0}, {rectangle("b", 24, 3, 30, 10), 1}}),
+    };
+    std::optional<RenderScene> last;
+    for (std::size_t step = 0; step < previews.size(); ++step) {
+        SCOPED_TRACE(step);
+        const RenderScene remembered = DraftScenePainter::scene(previews[step], labels, &memo);
+        const RenderScene fresh = DraftScenePainter::scene(previews[step], labels);
+        ASSERT_EQ(remembered.elements.size(), fresh.elements.size());
+        for (std::size_t index = 0; index < fresh.elements.size(); ++index) {
+            EXPECT_EQ(remembered.elements[index].id, fresh.elements[index].id);
+            EXPECT_EQ(remembered.elements[index].transform, fresh.elements[index].transform);
+            EXPECT_EQ(remembered.elements[index].primitives, fresh.elements[index].primitives);
+        }
+        EXPECT_EQ(memo.size(), fresh.elements.size());
+        if (step == 1 || step == 2) {
+            // a only moved: its primitives are the very ones built before.
+            ASSERT_TRUE(last);
+            ASSERT_FALSE(last->elements.empty());
+            EXPECT_EQ(&remembered.elements[0].primitives[0], &last->elements[0].primitives[0]);
+        }
+        if (step == 2) {
+            ASSERT_EQ(last->elements.size(), 2u);
+            EXPECT_NE(&remembered.elements[1].primitives[0], &last->elements[1].primitives[0]);
+        }
+        last = remembered;
+    }
+}
+
 } // namespace vantiro
