@@ -3,6 +3,7 @@
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Painters/MarqueeOverlayPainter.hpp"
 #include "DrawEditor/Painters/SelectionAccentColor.hpp"
+#include "DrawEditor/Painters/SelectionOverlayPainter.hpp"
 #include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
@@ -160,6 +161,33 @@ TEST(DraftScenePainter, AMemoReusesWhatOnlyMovedAndBuildsTheRestAgain) {
         }
         last = remembered;
     }
+}
+
+TEST(SelectionOverlayPainter, TracesOutsideTheClipAreSkippedWithoutLosingWhatReachesIntoIt) {
+    const auto polyline = [](std::vector<Point> points) {
+        GeometryPath path;
+        path.commands.push_back(PathCommand::move(points.front()));
+        for (std::size_t index = 1; index < points.size(); ++index)
+            path.commands.push_back(PathCommand::line(points[index]));
+        return path;
+    };
+    const std::vector<SelectionTrace> traces = {
+        {ElementID("inside"), {overlaySquare(40, 40, 10)}},
+        {ElementID("across"), {overlaySquare(-5, 60, 20)}},
+        {ElementID("far"), {overlaySquare(500, 500, 10)}},
+        // All its points lie above the clip; the sharp miter of its tip reaches below y = 0.
+        {ElementID("miter"), {polyline({point(60, -20), point(62, -3), point(64, -20)})}},
+    };
+    // Drawn into a larger image shifted by 50 points, where every trace but the far one lies well inside.
+    CanvasImage whole(200, 200, 2.0);
+    cairo_translate(whole.context(), 50, 50);
+    EXPECT_EQ(SelectionOverlayPainter::paintTraces(traces, whole.context()), 4);
+    CanvasImage clipped(100, 100, 2.0);
+    SelectionOverlayPainter::paintTraces(traces, clipped.context());
+    EXPECT_GT(clipped.at(62, 0.1).alpha, 0);
+    for (int y = 0; y < clipped.deviceHeight(); ++y)
+        for (int x = 0; x < clipped.deviceWidth(); ++x)
+            ASSERT_EQ(clipped.device(x, y), whole.device(x + 100, y + 100)) << x << ", " << y;
 }
 
 } // namespace vantiro
