@@ -126,14 +126,16 @@ TEST(ElementRenderBuilderTranslation, AMovedElementKeepsItsPrimitivesAndDrawsAsI
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const RenderElement& built = rendered(ElementRenderBuilder::build(test.source, test.label));
+        const RenderElementOutcome outcome = ElementRenderBuilder::build(test.source, test.label);
+        const RenderElement& built = rendered(outcome);
         const Element moved = movedBy(test.source, 37.25, -12.5);
         const std::optional<Rect> movedLabel =
             test.label ? std::optional(shifted(*test.label, 37.25, -12.5)) : std::nullopt;
         const std::optional<RenderElement> reused =
             ElementRenderBuilder::translated(built, test.source, test.label, moved, movedLabel);
         ASSERT_TRUE(reused);
-        const RenderElement& fresh = rendered(ElementRenderBuilder::build(moved, movedLabel));
+        const RenderElementOutcome freshOutcome = ElementRenderBuilder::build(moved, movedLabel);
+        const RenderElement& fresh = rendered(freshOutcome);
         EXPECT_EQ(reused->primitives, fresh.primitives);
         EXPECT_EQ(reused->transform, fresh.transform);
         EXPECT_EQ(reused->diagnostics, fresh.diagnostics);
@@ -174,7 +176,8 @@ TEST(ElementRenderBuilderTranslation, AnythingBeyondAMoveIsBuiltAgain) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const RenderElement& built = rendered(ElementRenderBuilder::build(test.source, test.sourceLabel));
+        const RenderElementOutcome outcome = ElementRenderBuilder::build(test.source, test.sourceLabel);
+        const RenderElement& built = rendered(outcome);
         EXPECT_FALSE(
             ElementRenderBuilder::translated(built, test.source, test.sourceLabel, test.element, test.label));
     }
