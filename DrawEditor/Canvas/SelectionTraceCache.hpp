@@ -1,7 +1,8 @@
 // The scene-space traces of the selected elements, kept between frames: a pan or zoom with many elements
 // selected maps the kept traces into the view again instead of building every element's outline anew.
-// An entry is reused only for the very element it was built from (the same shared storage, as a committed
-// element is from frame to frame; a preview's state is always new) with the same label frame. Owned by
+// An entry is reused for the very element it was built from (the same shared storage, as a committed
+// element is from frame to frame) with the same label frame, and, under the new place, for an element that
+// only moved since (a drag's preview states). Owned by
 // the canvas projection; main thread only.
 #pragma once
 

@@ -88,10 +88,12 @@ const RenderScene* DraftSceneView::scene(const CanvasProjection& projection) {
     const std::optional<GesturePreview>& preview = projection.preview();
     if (!preview || preview->states.empty()) {
         scene_.reset();
+        memo_.clear();
         return nullptr;
     }
     if (!scene_ || sceneGeneration_ != projection.draftGeneration()) {
-        scene_ = DraftScenePainter::scene(*preview, projection.committedBoundLabel());
+        scene_.reset();
+        scene_ = DraftScenePainter::scene(*preview, projection.committedBoundLabel(), &memo_);
         sceneGeneration_ = projection.draftGeneration();
     }
     return &*scene_;

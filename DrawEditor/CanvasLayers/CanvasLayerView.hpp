@@ -8,6 +8,7 @@
 
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
 #include "DrawEditor/Canvas/SceneBands.hpp"
+#include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
@@ -126,6 +127,8 @@ private:
     const RenderScene* scene(const CanvasProjection& projection);
 
     std::optional<RenderScene> scene_;
+    // What the last scene was built from: a drag's next preview reuses what only moved.
+    DraftSceneMemo memo_;
     std::uint64_t sceneGeneration_ = 0;
 };
 

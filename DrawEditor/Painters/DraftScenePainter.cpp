@@ -9,11 +9,50 @@
 
 namespace vantiro {
 
+RenderElementOutcome DraftSceneMemo::build(const Element& element, const std::optional<Rect>& label) {
+    auto found = entries_.find(element.id());
+    if (found != entries_.end()) {
+        Entry& entry = found->second;
+        std::optional<RenderElement> moved =
+            entry.pass == pass_
+                ? std::nullopt
+                : ElementRenderBuilder::translated(entry.built, entry.source, entry.label, element, label);
+        if (!moved) {
+            RenderElementOutcome outcome = ElementRenderBuilder::build(element, label);
+            const RenderElement* rendered = outcome.asRendered();
+            if (rendered == nullptr) {
+                entries_.erase(found);
+                return outcome;
+            }
+            moved = *rendered;
+        }
+        entry.source = element;
+        entry.label = label;
+        entry.built = *moved;
+        entry.pass = pass_;
+        ++builtInPass_;
+        return RenderElementOutcome(std::move(*moved));
+    }
+    RenderElementOutcome outcome = ElementRenderBuilder::build(element, label);
+    if (const RenderElement* rendered = outcome.asRendered()) {
+        entries_.emplace(element.id(), Entry{element, label, *rendered, pass_});
+        ++builtInPass_;
+    }
+    return outcome;
+}
+
+void DraftSceneMemo::finishPass() {
+    if (builtInPass_ != entries_.size())
+        std::erase_if(entries_, [this](const auto& entry) { return entry.second.pass != pass_; });
+    builtInPass_ = 0;
+}
+
 RenderScene DraftScenePainter::scene(const GesturePreview& preview, const SceneSnapshot& snapshot) {
     return scene(preview, CommittedBoundLabelLookup::overSnapshot(snapshot));
 }
 
-RenderScene DraftScenePainter::scene(const GesturePreview& preview, const CommittedBoundLabel& boundText) {
+RenderScene DraftScenePainter::scene(const GesturePreview& preview, const CommittedBoundLabel& boundText,
+                                     DraftSceneMemo* memo) {
     std::vector<const ElementState*> ordered;
     ordered.reserve(preview.states.size());
     std::unordered_map<ElementID, const Element*> previewed;
@@ -25,6 +64,8 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const Commit
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ElementState* a, const ElementState* b) { return a->position < b->position; });
 
+    if (memo != nullptr)
+        memo->beginPass();
     RenderScene result;
     result.elements.reserve(ordered.size());
     for (const ElementState* state : ordered) {
@@ -41,12 +82,15 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const Commit
             if (!liveLabel.common().isDeleted)
                 labelFrame = liveLabel.common().geometry.frame;
         }
-        RenderElementOutcome outcome = ElementRenderBuilder::build(element, labelFrame);
+        RenderElementOutcome outcome = memo != nullptr ? memo->build(element, labelFrame)
+                                                       : ElementRenderBuilder::build(element, labelFrame);
         if (const RenderElement* rendered = outcome.asRendered())
             result.elements.push_back(*rendered);
         else if (const RenderOmission* omitted = outcome.asOmitted())
             result.omissions.push_back(*omitted);
     }
+    if (memo != nullptr)
+        memo->finishPass();
     return result;
 }
 

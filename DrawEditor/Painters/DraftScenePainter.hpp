@@ -7,15 +7,44 @@
 #include "DrawEditor/Canvas/SceneBands.hpp"
 #include "DrawEditor/Viewport/ViewportTransform.hpp"
 #include "DrawModel/EditorStore/Gestures/GesturePreview.hpp"
+#include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawRendering/Renderer/RenderReport.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 namespace vantiro {
+
+// The elements of the last preview built, with what each was built from, so that the next preview of a
+// drag reuses their primitives where an element only moved. Kept by the caller across previews.
+class DraftSceneMemo {
+public:
+    struct Entry {
+        Element source;
+        std::optional<Rect> label;
+        RenderElement built;
+        std::uint64_t pass = 0;
+    };
+
+    // The element built for `element` (with `label`): the remembered one moved when only its place
+    // changed, else a new build; the outcome is remembered for the next pass.
+    RenderElementOutcome build(const Element& element, const std::optional<Rect>& label);
+    // Starts a pass over a preview; `finishPass` forgets the elements the pass did not build.
+    void beginPass() { ++pass_; }
+    void finishPass();
+    std::size_t size() const { return entries_.size(); }
+    void clear() { entries_.clear(); }
+
+private:
+    std::unordered_map<ElementID, Entry> entries_;
+    std::uint64_t pass_ = 0;
+    std::size_t builtInPass_ = 0;
+};
 
 namespace DraftScenePainter {
 
@@ -23,8 +52,10 @@ namespace DraftScenePainter {
 // with the live frame of its bound label (the preview's state of the label over the committed one).
 RenderScene scene(const GesturePreview& preview, const SceneSnapshot& snapshot);
 // The same with the containers' committed labels from a lookup the caller keeps, so that the cost follows
-// the preview's size and not the scene's.
-RenderScene scene(const GesturePreview& preview, const CommittedBoundLabel& boundText);
+// the preview's size and not the scene's. With a memo, elements that only moved since the memo's last
+// pass keep their built primitives under their new transform.
+RenderScene scene(const GesturePreview& preview, const CommittedBoundLabel& boundText,
+                  DraftSceneMemo* memo = nullptr);
 // Nothing is drawn (an empty report) without a preview or states.
 RenderReport paint(const std::optional<GesturePreview>& preview, const SceneSnapshot& snapshot,
                    const ViewportTransform& transform, cairo_t* context);

@@ -47,7 +47,25 @@ int SelectionOverlayPainter::paintTraces(const std::vector<SelectionTrace>& trac
     cairo_set_line_join(context, CAIRO_LINE_JOIN_MITER);
     cairo_set_line_cap(context, CAIRO_LINE_CAP_BUTT);
     cairo_set_dash(context, nullptr, 0, 0.0);
+    // Traces wholly outside the clip are skipped before Cairo builds their strokes: with thousands selected
+    // most lie off the view. A miter reaches at most the limit times half the line width past its corner.
+    double clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
+    cairo_clip_extents(context, &clipX1, &clipY1, &clipX2, &clipY2);
+    const double reach = cairo_get_miter_limit(context) * 0.5 + 1;
+    const bool culls = clipX2 > clipX1 && clipY2 > clipY1;
+    const auto outsideClip = [&](const SelectionTrace& trace) {
+        for (const GeometryPath& path : trace.viewPaths) {
+            const std::optional<Rect> bounds = path.controlPointBounds();
+            if (!bounds ||
+                (bounds->maxX().value() + reach >= clipX1 && bounds->minX().value() - reach <= clipX2 &&
+                 bounds->maxY().value() + reach >= clipY1 && bounds->minY().value() - reach <= clipY2))
+                return false;
+        }
+        return true;
+    };
     for (const SelectionTrace& trace : traces) {
+        if (culls && outsideClip(trace))
+            continue;
         cairo_new_path(context);
         for (const GeometryPath& path : trace.viewPaths)
             CairoPath::makePath(path).append(context);

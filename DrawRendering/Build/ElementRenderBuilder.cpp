@@ -110,6 +110,51 @@ RenderElementOutcome buildShape(const Element& element) {
     return outcome(Builds::shape(element));
 }
 
+bool onlyMoved(const Element& source, const std::optional<Rect>& sourceLabel, const Element& element,
+               const std::optional<Rect>& boundLabel) {
+    const ElementCommon& from = source.common();
+    const ElementCommon& to = element.common();
+    const Rect& fromFrame = from.geometry.frame;
+    const Rect& toFrame = to.geometry.frame;
+    if (from.id != to.id || from.isDeleted != to.isDeleted || fromFrame.width() != toFrame.width() ||
+        fromFrame.height() != toFrame.height() || !(from.geometry.angle == to.geometry.angle) ||
+        !(from.style == to.style) ||
+        (&source.kind() != &element.kind() && !(source.kind() == element.kind())))
+        return false;
+    // Only lines and arrows read their label, in their own coordinates.
+    if (element.kind().asLinear() == nullptr || sourceLabel == boundLabel)
+        return true;
+    return sourceLabel && boundLabel && sourceLabel->width() == boundLabel->width() &&
+           sourceLabel->height() == boundLabel->height() &&
+           sourceLabel->minX().value() - fromFrame.minX().value() ==
+               boundLabel->minX().value() - toFrame.minX().value() &&
+           sourceLabel->minY().value() - fromFrame.minY().value() ==
+               boundLabel->minY().value() - toFrame.minY().value();
+}
+
+std::optional<RenderElement> translated(const RenderElement& built, const Element& source,
+                                        const std::optional<Rect>& sourceLabel, const Element& element,
+                                        const std::optional<Rect>& boundLabel) {
+    if (built.id != element.id() || !built.visualBounds ||
+        !onlyMoved(source, sourceLabel, element, boundLabel))
+        return std::nullopt;
+    const std::optional<ElementTransform> transform = detail::RenderBuildSteps::transform(element);
+    if (!transform)
+        return std::nullopt;
+    const double dx =
+        transform->localToWorldTransform.tx.value() - built.transform.localToWorldTransform.tx.value();
+    const double dy =
+        transform->localToWorldTransform.ty.value() - built.transform.localToWorldTransform.ty.value();
+    const Rect& bounds = *built.visualBounds;
+    const std::optional<Rect> moved = Rect::make(bounds.minX().value() + dx, bounds.minY().value() + dy,
+                                                 bounds.width().value(), bounds.height().value());
+    if (!moved)
+        return std::nullopt;
+    const ElementCommon& to = element.common();
+    return RenderElement{to.id, to.version,       to.versionNonce, *transform, built.primitives,
+                         moved, built.diagnostics};
+}
+
 std::optional<RenderPathTrace> pathTrace(const Element& element, const std::optional<Rect>& boundLabel) {
     Builds::Built built = Builds::any(element, boundLabel);
     RenderElement* rendered = std::get_if<RenderElement>(&built);

@@ -28,6 +28,16 @@ RenderScene buildScene(std::span<const Element> elements, const RenderBuildParal
 // One element whatever its deleted flag; `boundLabel` is the scene frame of its label, read by lines and
 // arrows only.
 RenderElementOutcome build(const Element& element, const std::optional<Rect>& boundLabel);
+// Whether `element` (with `boundLabel`) differs from `source` (with `sourceLabel`) only in where its frame
+// sits: kind, style, size and angle alike, a line's label at the same place relative to the frame. Such an
+// element builds the same local primitives and traces; only its transform moves.
+bool onlyMoved(const Element& source, const std::optional<Rect>& sourceLabel, const Element& element,
+               const std::optional<Rect>& boundLabel);
+// `built`, which `source` gave with `sourceLabel`, under `element`'s transform when the element only
+// moved; absent when it must be built again.
+std::optional<RenderElement> translated(const RenderElement& built, const Element& source,
+                                        const std::optional<Rect>& sourceLabel, const Element& element,
+                                        const std::optional<Rect>& boundLabel);
 // The element's selection-traced paths; absent for text, unsupported and omitted elements.
 std::optional<RenderPathTrace> pathTrace(const Element& element, const std::optional<Rect>& boundLabel);
 

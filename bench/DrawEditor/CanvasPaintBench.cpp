@@ -5,8 +5,9 @@
 // - a drag-preview frame: the store's preview update reaching the projection, then the draft layer's
 //   paint, with 1, 100 and 1,000 elements moving, alone or as the selection (whose overlays then follow
 //   every update); the gesture's first update, which builds the committed scene's indexes once, is timed
-//   apart (firstUpdateMs). The zoom shows about 1,000 elements, so the same number of moving elements
-//   covers more pixels in a larger document;
+//   apart (firstUpdateMs); and all 10,000 elements dragged as the selection, overlays painted. The zoom
+//   shows about 1,000 elements, so the same number of moving elements covers more pixels in a larger
+//   document;
 // - the worst-case dot grid: the most dots a full-HD view shows, and the 60,000-dot cap on a huge view;
 // - the projection's overlays rebuilt (a viewport report) with 10,000 elements selected.
 #include "DrawEditor/Canvas/AdaptiveGrid.hpp"
@@ -181,8 +182,8 @@ struct CanvasBenchWindow {
 };
 
 // With `selected`, the moving elements are the selection, as in a drag of a selection, and the overlays
-// follow every update.
-void dragPreviewFrame(benchmark::State& state, bool selected) {
+// follow every update; `withOverlays` paints the interaction layer too, as the frame shows it.
+void dragPreviewFrame(benchmark::State& state, bool selected, bool withOverlays = false) {
     const int count = static_cast<int>(state.range(0));
     const int moving = static_cast<int>(state.range(1));
     const SceneSnapshot& snapshot = canvasSnapshot(count);
@@ -192,6 +193,9 @@ void dragPreviewFrame(benchmark::State& state, bool selected) {
     // The canvas's threads, one per core, as the application gives them.
     Executor canvasThreads;
     draft.setExecutor(&canvasThreads);
+    InteractionView overlays;
+    overlays.setProjection(window.projection);
+    overlays.setExecutor(&canvasThreads);
     CanvasTarget target;
     const Rect bounds = *Rect::make(0, 0, canvasViewWidth, canvasViewHeight);
 
@@ -232,6 +236,11 @@ void dragPreviewFrame(benchmark::State& state, bool selected) {
     }
     state.counters["firstUpdateMs"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
+    // The gesture's first frame builds what the next ones move: drawn before the timing, like the update.
+    if (draft.requestDisplayIfNeeded())
+        draft.draw(target.context.raw(), bounds);
+    if (withOverlays && overlays.requestDisplayIfNeeded())
+        overlays.draw(target.context.raw(), bounds);
     int frame = 0;
     for (auto _ : state) {
         if (!update((++frame % 10) * 3.0)) {
@@ -244,8 +253,12 @@ void dragPreviewFrame(benchmark::State& state, bool selected) {
         cairo_restore(target.context.raw());
         if (draft.requestDisplayIfNeeded())
             draft.draw(target.context.raw(), bounds);
+        if (withOverlays && overlays.requestDisplayIfNeeded())
+            overlays.draw(target.context.raw(), bounds);
     }
     state.counters["draws"] = draft.drawCount();
+    // The frame budgets: 0.5, 2 and 8 ms for 1, 100 and 1,000 moving, 16 ms for all 10,000 with overlays.
+    state.counters["targetMs"] = withOverlays ? 16 : moving <= 1 ? 0.5 : moving <= 100 ? 2 : 8;
 }
 
 void BM_DragPreviewFrame(benchmark::State& state) {
@@ -253,6 +266,11 @@ void BM_DragPreviewFrame(benchmark::State& state) {
 }
 void BM_DragSelectionPreviewFrame(benchmark::State& state) {
     dragPreviewFrame(state, true);
+}
+// Every element selected and dragged: the pointer event's preview update, the draft layer and the
+// overlays of the frame.
+void BM_DragAllSelectedFrame(benchmark::State& state) {
+    dragPreviewFrame(state, true, true);
 }
 
 void BM_WorstCaseGrid(benchmark::State& state) {
@@ -281,6 +299,7 @@ void BM_ProjectionOverlaysTenThousandSelected(benchmark::State& state) {
     const Viewport viewport = window.projection->viewport();
     for (auto _ : state)
         window.projection->handleViewportChange(viewport);
+    state.counters["targetMs"] = 8;
     state.counters["traces"] = static_cast<double>(window.projection->selectionPresentation().traces.size());
 }
 
@@ -308,6 +327,11 @@ BENCHMARK(BM_DragPreviewFrame)
     ->UseRealTime();
 BENCHMARK(BM_DragSelectionPreviewFrame)
     ->ArgsProduct({{1'000, 10'000, 50'000}, {1, 100, 1'000}})
+    ->ArgNames({"elements", "moving"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DragAllSelectedFrame)
+    ->Args({10'000, 10'000})
     ->ArgNames({"elements", "moving"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -95,6 +95,94 @@ TEST(ElementRenderBuilderScene, ParallelBuildGivesTheSerialScene) {
     EXPECT_EQ(ElementRenderBuilder::buildScene(elements), serial);
 }
 
+Element movedBy(const Element& element, double dx, double dy) {
+    ElementCommon common = element.common();
+    const Rect& frame = common.geometry.frame;
+    common.geometry.frame = rect(frame.minX().value() + dx, frame.minY().value() + dy, frame.width().value(),
+                                 frame.height().value());
+    return element.withCommon(std::move(common));
+}
+
+Rect shifted(const Rect& frame, double dx, double dy) {
+    return rect(frame.minX().value() + dx, frame.minY().value() + dy, frame.width().value(),
+                frame.height().value());
+}
+
+TEST(ElementRenderBuilderTranslation, AMovedElementKeepsItsPrimitivesAndDrawsAsIfBuiltAnew) {
+    const Element labelled =
+        boundTo(linear("line", {point(0, 0), point(200, 0)}, std::nullopt, "triangle"), "label");
+    const Rect label = rect(80, -10, 40, 20);
+    struct Case {
+        const char* name;
+        Element source;
+        std::optional<Rect> label;
+    };
+    const std::vector<Case> cases = {
+        {"rotated shape", element("box", ElementKind::rectangle(), rect(10, 20, 100, 50), {}, 0.7),
+         std::nullopt},
+        {"text", text("words", "Hello", rect(0, 0, 80, 30)), std::nullopt},
+        {"ink", ink("ink", {point(0, 0), point(10, 5), point(20, 0), point(30, 8)}), std::nullopt},
+        {"line cut around its label", labelled, label},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RenderElementOutcome outcome = ElementRenderBuilder::build(test.source, test.label);
+        const RenderElement& built = rendered(outcome);
+        const Element moved = movedBy(test.source, 37.25, -12.5);
+        const std::optional<Rect> movedLabel =
+            test.label ? std::optional(shifted(*test.label, 37.25, -12.5)) : std::nullopt;
+        const std::optional<RenderElement> reused =
+            ElementRenderBuilder::translated(built, test.source, test.label, moved, movedLabel);
+        ASSERT_TRUE(reused);
+        const RenderElementOutcome freshOutcome = ElementRenderBuilder::build(moved, movedLabel);
+        const RenderElement& fresh = rendered(freshOutcome);
+        EXPECT_EQ(reused->primitives, fresh.primitives);
+        EXPECT_EQ(reused->transform, fresh.transform);
+        EXPECT_EQ(reused->diagnostics, fresh.diagnostics);
+        ASSERT_TRUE(reused->visualBounds);
+        ASSERT_TRUE(fresh.visualBounds);
+        EXPECT_NEAR(reused->visualBounds->minX().value(), fresh.visualBounds->minX().value(), 1e-9);
+        EXPECT_NEAR(reused->visualBounds->minY().value(), fresh.visualBounds->minY().value(), 1e-9);
+        EXPECT_NEAR(reused->visualBounds->width().value(), fresh.visualBounds->width().value(), 1e-9);
+        EXPECT_NEAR(reused->visualBounds->height().value(), fresh.visualBounds->height().value(), 1e-9);
+    }
+}
+
+TEST(ElementRenderBuilderTranslation, AnythingBeyondAMoveIsBuiltAgain) {
+    const Element box = element("box", ElementKind::rectangle(), rect(10, 20, 100, 50));
+    const Element line =
+        boundTo(linear("line", {point(0, 0), point(200, 0)}, std::nullopt, std::nullopt), "label");
+    const Rect label = rect(80, -10, 40, 20);
+    struct Case {
+        const char* name;
+        Element source;
+        std::optional<Rect> sourceLabel;
+        Element element;
+        std::optional<Rect> label;
+    };
+    const std::vector<Case> cases = {
+        {"resized", box, std::nullopt, element("box", ElementKind::rectangle(), rect(30, 20, 120, 50)),
+         std::nullopt},
+        {"restyled", box, std::nullopt,
+         element("box", ElementKind::rectangle(), rect(30, 20, 100, 50), Styling{.width = 4}), std::nullopt},
+        {"rotated", box, std::nullopt,
+         element("box", ElementKind::rectangle(), rect(30, 20, 100, 50), {}, 0.5), std::nullopt},
+        {"another kind", box, std::nullopt, element("box", ElementKind::ellipse(), rect(30, 20, 100, 50)),
+         std::nullopt},
+        {"another element", box, std::nullopt,
+         movedBy(shape(ElementKind::rectangle(), {}, rect(10, 20, 100, 50)), 5, 0), std::nullopt},
+        {"label moved along the line", line, label, movedBy(line, 5, 0), shifted(label, 25, 0)},
+        {"label gone", line, label, movedBy(line, 5, 0), std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RenderElementOutcome outcome = ElementRenderBuilder::build(test.source, test.sourceLabel);
+        const RenderElement& built = rendered(outcome);
+        EXPECT_FALSE(
+            ElementRenderBuilder::translated(built, test.source, test.sourceLabel, test.element, test.label));
+    }
+}
+
 TEST(ElementRenderBuilderShapes, OutlineStrokeFillAndDiagnosticsInOrder) {
     struct Case {
         const char* label;

@@ -3,6 +3,7 @@
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawEditor/Painters/MarqueeOverlayPainter.hpp"
 #include "DrawEditor/Painters/SelectionAccentColor.hpp"
+#include "DrawEditor/Painters/SelectionOverlayPainter.hpp"
 #include "tests/DrawEditor/Canvas/CanvasTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
@@ -118,6 +119,75 @@ TEST(DraftScenePainter, DrawsLivePreviewStatesInDocumentOrder) {
     EXPECT_GT(image.at(15, 10).alpha, 0); // a's moved right side
     EXPECT_EQ(DraftScenePainter::paint(std::nullopt, snapshot, overlayFrame(), image.context()),
               RenderReport{});
+}
+
+TEST(DraftScenePainter, AMemoReusesWhatOnlyMovedAndBuildsTheRestAgain) {
+    const SceneSnapshot snapshot = snapshotOf({rectangle("a", 0, 0, 10, 10), rectangle("b", 20, 0, 10, 10)});
+    const CommittedBoundLabel labels = CommittedBoundLabelLookup::overSnapshot(snapshot);
+    DraftSceneMemo memo;
+    const auto previewOf = [](std::vector<ElementState> states) {
+        return GesturePreview{GestureID{1}, "Move", std::move(states)};
+    };
+    const std::vector<GesturePreview> previews = {
+        previewOf({{rectangle("a", 1, 0, 10, 10), 0}, {rectangle("b", 21, 0, 10, 10), 1}}),
+        previewOf({{rectangle("a", 4, 3, 10, 10), 0}, {rectangle("b", 24, 3, 10, 10), 1}}),
+        // b resized, a moved on.
+        previewOf({{rectangle("a", 5, 3, 10, 10), 0}, {rectangle("b", 24, 3, 30, 10), 1}}),
+        // b no longer previewed, then back.
+        previewOf({{rectangle("a", 6, 3, 10, 10), 0}}),
+        previewOf({{rectangle("a", 6, 3, 10, 10), 0}, {rectangle("b", 24, 3, 30, 10), 1}}),
+    };
+    std::optional<RenderScene> last;
+    for (std::size_t step = 0; step < previews.size(); ++step) {
+        SCOPED_TRACE(step);
+        const RenderScene remembered = DraftScenePainter::scene(previews[step], labels, &memo);
+        const RenderScene fresh = DraftScenePainter::scene(previews[step], labels);
+        ASSERT_EQ(remembered.elements.size(), fresh.elements.size());
+        for (std::size_t index = 0; index < fresh.elements.size(); ++index) {
+            EXPECT_EQ(remembered.elements[index].id, fresh.elements[index].id);
+            EXPECT_EQ(remembered.elements[index].transform, fresh.elements[index].transform);
+            EXPECT_EQ(remembered.elements[index].primitives, fresh.elements[index].primitives);
+        }
+        EXPECT_EQ(memo.size(), fresh.elements.size());
+        if (step == 1 || step == 2) {
+            // a only moved: its primitives are the very ones built before.
+            ASSERT_TRUE(last);
+            ASSERT_FALSE(last->elements.empty());
+            EXPECT_EQ(&remembered.elements[0].primitives[0], &last->elements[0].primitives[0]);
+        }
+        if (step == 2) {
+            ASSERT_EQ(last->elements.size(), 2u);
+            EXPECT_NE(&remembered.elements[1].primitives[0], &last->elements[1].primitives[0]);
+        }
+        last = remembered;
+    }
+}
+
+TEST(SelectionOverlayPainter, TracesOutsideTheClipAreSkippedWithoutLosingWhatReachesIntoIt) {
+    const auto polyline = [](std::vector<Point> points) {
+        GeometryPath path;
+        path.commands.push_back(PathCommand::move(points.front()));
+        for (std::size_t index = 1; index < points.size(); ++index)
+            path.commands.push_back(PathCommand::line(points[index]));
+        return path;
+    };
+    const std::vector<SelectionTrace> traces = {
+        {*ElementID::fromRawValue("inside"), {overlaySquare(40, 40, 10)}},
+        {*ElementID::fromRawValue("across"), {overlaySquare(-5, 60, 20)}},
+        {*ElementID::fromRawValue("far"), {overlaySquare(500, 500, 10)}},
+        // All its points lie above the clip; the sharp miter of its tip reaches below y = 0.
+        {*ElementID::fromRawValue("miter"), {polyline({point(60, -20), point(62, -3), point(64, -20)})}},
+    };
+    // Drawn into a larger image shifted by 50 points, where every trace but the far one lies well inside.
+    CanvasImage whole(200, 200, 2.0);
+    cairo_translate(whole.context(), 50, 50);
+    EXPECT_EQ(SelectionOverlayPainter::paintTraces(traces, whole.context()), 4);
+    CanvasImage clipped(100, 100, 2.0);
+    SelectionOverlayPainter::paintTraces(traces, clipped.context());
+    EXPECT_GT(clipped.at(62, 0.1).alpha, 0);
+    for (int y = 0; y < clipped.deviceHeight(); ++y)
+        for (int x = 0; x < clipped.deviceWidth(); ++x)
+            ASSERT_EQ(clipped.device(x, y), whole.device(x + 100, y + 100)) << x << ", " << y;
 }
 
 } // namespace vantiro
