@@ -491,7 +491,20 @@ void EditorCanvasView::takeKeyboardFocus() {
 }
 
 std::unique_ptr<TextOverlayDisplay> EditorCanvasView::makeDisplay(TextOverlayController& controller) {
-    return TextOverlayView::makeDisplay(*this, controller);
+    auto* view = new TextOverlayView(*this, controller);
+    overlayView_ = view;
+    return TextOverlayView::displayFor(view);
+}
+
+std::optional<TextOverlayMenuState> EditorCanvasView::textEditMenuState() const {
+    return overlayView_ ? overlayView_->menuState() : std::nullopt;
+}
+
+bool EditorCanvasView::performTextEditAction(TextOverlayEditAction action) {
+    if (!textEditMenuState())
+        return false;
+    overlayView_->perform(action);
+    return true;
 }
 
 QCursor EditorCanvasView::cursorFor(const CanvasCursor& cursor) {
