@@ -478,8 +478,10 @@ void EditorCanvasView::focusInEvent(QFocusEvent* event) {
 void EditorCanvasView::focusOutEvent(QFocusEvent* event) {
     checkMainThread();
     QWidget::focusOutEvent(event);
-    // A popup or context menu takes the keyboard for a moment; what runs on the canvas goes on.
-    controller_->focusOut(event->reason() == Qt::PopupFocusReason);
+    // A popup or context menu takes the keyboard for a moment; what runs on the canvas goes on, unless the
+    // button is down: the popup takes the pointer too, the release never comes here, and the drag is
+    // cancelled as any other focus loss cancels it.
+    controller_->focusOut(event->reason() == Qt::PopupFocusReason && !isPointerDown_);
     isPointerDown_ = false;
 }
 
