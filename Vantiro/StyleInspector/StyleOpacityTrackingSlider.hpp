@@ -33,6 +33,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void letGoOfKeyboard();
     void endWithoutRelease();
 
     StyleOpacitySliderCallbacks callbacks_;
