@@ -57,8 +57,10 @@ endfunction()
 # even then: its runs are long enough for it to matter.
 function(vantiro_program_build name)
     cmake_parse_arguments(ARG "BENCHMARK;OPTIMISED" "" "SEPARATE" ${ARGN})
+    # Quick programs: unoptimised, with line tables only (sanitizer reports keep their files and lines; the
+    # full debug information is the debug preset's).
     if(VANTIRO_QUICK_PROGRAMS AND NOT ARG_OPTIMISED)
-        target_compile_options(${name} PRIVATE -O0)
+        target_compile_options(${name} PRIVATE -O0 -g1)
     endif()
     if(NOT VANTIRO_UNITY_PROGRAMS OR (ARG_BENCHMARK AND NOT VANTIRO_QUICK_PROGRAMS))
         return()
@@ -132,7 +134,7 @@ function(vantiro_test_support name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE VANTIRO_TEST_FIXTURES="${ARG_DIRECTORY}/fixtures")
     if(VANTIRO_QUICK_PROGRAMS)
-        target_compile_options(${name} PRIVATE -O0)
+        target_compile_options(${name} PRIVATE -O0 -g1)
     endif()
 endfunction()
 

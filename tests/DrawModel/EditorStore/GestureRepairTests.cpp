@@ -104,6 +104,77 @@ TEST(GestureRepairs, AMovedShapeTakesItsBoundArrowAndTheArrowsLabelAlongInPrevie
     EXPECT_EQ(stateOf(*store, "R").element.common().geometry, r.element.common().geometry);
 }
 
+// A label on an arrow with three points stands where its document put it (here off the path's middle);
+// whichever edit moves the arrow, a transaction or a gesture in preview and at commit, takes it along.
+TEST(GestureRepairs, ABentArrowsLabelMovesWithItsArrow) {
+    const Element bent =
+        naming(polylineArrow("K", {*Point::make(0, 200), *Point::make(100, 300), *Point::make(200, 200)}),
+               {{"KL", "text"}});
+    const auto makeBentStore = [&] {
+        return std::make_unique<EditorStore>(sceneOf({bent, label("KL", "K", 120, 230, 40, 20)}), providers(),
+                                             HistoryLimits::defaults());
+    };
+    {
+        SCOPED_TRACE("transaction");
+        std::unique_ptr<EditorStore> store = makeBentStore();
+        ASSERT_TRUE(store
+                        ->perform("Move", TransactionCapture::immediate,
+                                  [](SceneTransaction& transaction) {
+                                      return transaction.updateElement(
+                                          id("K"), [](const Element& element, const ElementProviders& with) {
+                                              return ElementEdits::translated(element, *Vector::make(10, 5),
+                                                                              with);
+                                          });
+                                  })
+                        .has_value());
+        expectPoint(origin(stateOf(*store, "KL").element), 130, 235);
+    }
+    {
+        SCOPED_TRACE("gesture");
+        std::unique_ptr<EditorStore> store = makeBentStore();
+        ASSERT_TRUE(store->beginGesture(gesture, "Move", {GestureTarget::existing(id("K"))}).has_value());
+        const ElementState k = movedState(*store, "K", 20, -10);
+        ASSERT_TRUE(store->updateGesture(gesture, {k}).has_value());
+        const std::optional<ElementState> previewed = findState(store->gesturePreview()->states, "KL");
+        ASSERT_TRUE(previewed);
+        expectPoint(origin(previewed->element), 140, 220);
+        ASSERT_TRUE(store->commitGesture(gesture, {k}).has_value());
+        expectPoint(origin(stateOf(*store, "KL").element), 140, 220);
+        EXPECT_EQ(stateOf(*store, "KL").element.common().geometry.frame.size(), *Size::make(40, 20));
+    }
+}
+
+// The followers a commit moves are new versions of what the store held, each with its own nonce, so that
+// every cache keyed by version sees that they moved.
+TEST(GestureRepairs, FollowersACommitMovesTakeNewVersions) {
+    struct Case {
+        const char* label;
+        const char* target;
+        std::vector<const char*> followers;
+    };
+    const Case cases[] = {
+        {"a shape's arrow and the arrow's label", "R", {"A", "AL"}},
+        {"a container's label", "C", {"L"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<EditorStore> store = makeStore();
+        const SceneSnapshot committed = store->snapshot();
+        ASSERT_TRUE(
+            store->beginGesture(gesture, "Move", {GestureTarget::existing(id(c.target))}).has_value());
+        ASSERT_TRUE(store->commitGesture(gesture, {movedState(*store, c.target, 20)}).has_value());
+        for (const char* follower : c.followers) {
+            SCOPED_TRACE(follower);
+            const ElementState now = stateOf(*store, follower);
+            const Element& before = committed.elements[static_cast<std::size_t>(now.position)];
+            ASSERT_EQ(before.id(), now.element.id());
+            EXPECT_NE(now.element.common().geometry, before.common().geometry);
+            EXPECT_EQ(now.element.common().version, before.common().version + 1);
+            EXPECT_NE(now.element.common().versionNonce, before.common().versionNonce);
+        }
+    }
+}
+
 TEST(GestureRepairs, FollowersThatStayPutArePreviewedButNotRecorded) {
     std::unique_ptr<EditorStore> store = makeStore();
     const SceneSnapshot committed = store->snapshot();
