@@ -114,7 +114,8 @@ public:
 
     // Focus and window.
     void focusIn();
-    // A focus loss to a popup or context menu keeps what runs.
+    // A focus loss to a popup or context menu that leaves the pointer alone keeps what runs; any other
+    // focus loss cancels it.
     void focusOut(bool toPopup);
     void removedFromWindow();
 

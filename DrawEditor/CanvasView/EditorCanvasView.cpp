@@ -504,8 +504,10 @@ void EditorCanvasView::focusInEvent(QFocusEvent* event) {
 void EditorCanvasView::focusOutEvent(QFocusEvent* event) {
     checkMainThread();
     QWidget::focusOutEvent(event);
-    // A popup or context menu takes the keyboard for a moment; what runs on the canvas goes on.
-    controller_->focusOut(event->reason() == Qt::PopupFocusReason);
+    // A popup or context menu takes the keyboard for a moment; what runs on the canvas goes on, unless the
+    // button is down: the popup takes the pointer too, the release never comes here, and the drag is
+    // cancelled as any other focus loss cancels it.
+    controller_->focusOut(event->reason() == Qt::PopupFocusReason && !isPointerDown_);
     isPointerDown_ = false;
 }
 
@@ -517,7 +519,20 @@ void EditorCanvasView::takeKeyboardFocus() {
 }
 
 std::unique_ptr<TextOverlayDisplay> EditorCanvasView::makeDisplay(TextOverlayController& controller) {
-    return TextOverlayView::makeDisplay(*this, controller);
+    auto* view = new TextOverlayView(*this, controller);
+    overlayView_ = view;
+    return TextOverlayView::displayFor(view);
+}
+
+std::optional<TextOverlayMenuState> EditorCanvasView::textEditMenuState() const {
+    return overlayView_ ? overlayView_->menuState() : std::nullopt;
+}
+
+bool EditorCanvasView::performTextEditAction(TextOverlayEditAction action) {
+    if (!textEditMenuState())
+        return false;
+    overlayView_->perform(action);
+    return true;
 }
 
 QCursor EditorCanvasView::cursorFor(const CanvasCursor& cursor) {

@@ -8,9 +8,11 @@
 #include "DrawEditor/CanvasLayers/LayerRedrawPlan.hpp"
 #include "DrawEditor/CanvasView/EditorCanvasController.hpp"
 #include "DrawEditor/TextOverlay/TextOverlayDisplay.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayMenuState.hpp"
 
 #include <QImage>
 #include <QPointF>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
@@ -20,6 +22,8 @@
 class QPainter;
 
 namespace vantiro {
+
+class TextOverlayView;
 
 class EditorCanvasView final : public QWidget, private EditorCanvasHost, private TextOverlayHost {
     Q_OBJECT
@@ -48,6 +52,12 @@ public:
     void tearDownAfterClose() { controller_->tearDownAfterClose(); }
     void tearDownInteractions() { controller_->tearDownInteractions(); }
     bool finishTextEditing(TextEditFinishReason reason) { return controller_->finishTextEditing(reason); }
+
+    // While a text is edited in place, the Edit menu's state and actions are the editor's (its typing
+    // history and its text): none without a live edit. Carrying an action out answers false, doing
+    // nothing, without one.
+    std::optional<TextOverlayMenuState> textEditMenuState() const;
+    bool performTextEditAction(TextOverlayEditAction action);
 
     // The edit actions the menus send.
     void selectAll() { controller_->selectAll(); }
@@ -121,6 +131,8 @@ private:
     std::uint64_t lastPressTimestamp_ = 0;
     QPointF lastPressPosition_;
     bool isPointerDown_ = false;
+    // The in-place editor's view of the last edit; it leaves soon after its edit ends.
+    QPointer<TextOverlayView> overlayView_;
 };
 
 } // namespace vantiro

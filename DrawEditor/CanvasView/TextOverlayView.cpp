@@ -97,9 +97,8 @@ TextOverlayView::~TextOverlayView() {
     qApp->removeEventFilter(this);
 }
 
-std::unique_ptr<TextOverlayDisplay> TextOverlayView::makeDisplay(QWidget& canvas,
-                                                                 TextOverlayController& controller) {
-    return std::make_unique<OverlayDisplay>(new TextOverlayView(canvas, controller));
+std::unique_ptr<TextOverlayDisplay> TextOverlayView::displayFor(TextOverlayView* view) {
+    return std::make_unique<OverlayDisplay>(view);
 }
 
 void TextOverlayView::detachController() {
@@ -363,7 +362,38 @@ void TextOverlayView::keyPressEvent(QKeyEvent* event) {
         controller_->insertText(typed);
 }
 
-// MARK: clipboard
+// MARK: the Edit menu and the clipboard
+
+std::optional<TextOverlayMenuState> TextOverlayView::menuState() const {
+    if (!surface())
+        return std::nullopt;
+    return controller_->menuState();
+}
+
+void TextOverlayView::perform(TextOverlayEditAction action) {
+    if (!surface())
+        return;
+    switch (action) {
+    case TextOverlayEditAction::undo:
+        controller_->undo();
+        break;
+    case TextOverlayEditAction::redo:
+        controller_->redo();
+        break;
+    case TextOverlayEditAction::cut:
+        cut();
+        break;
+    case TextOverlayEditAction::copy:
+        copy();
+        break;
+    case TextOverlayEditAction::paste:
+        paste();
+        break;
+    case TextOverlayEditAction::selectAll:
+        controller_->selectAll();
+        break;
+    }
+}
 
 void TextOverlayView::copy() {
     if (const std::optional<std::u16string> copied = controller_->copiedText())

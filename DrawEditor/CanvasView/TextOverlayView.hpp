@@ -29,8 +29,7 @@ public:
     ~TextOverlayView() override;
 
     // The view's display as the controller owns it: when the controller drops it, the view leaves.
-    static std::unique_ptr<TextOverlayDisplay> makeDisplay(QWidget& canvas,
-                                                           TextOverlayController& controller);
+    static std::unique_ptr<TextOverlayDisplay> displayFor(TextOverlayView* view);
 
     const std::optional<TextOverlayPlacement>& placement() const { return placement_; }
     // A view point of the canvas in the layout's own geometry; none for a placement that cannot be undone.
@@ -39,6 +38,10 @@ public:
     // The controller is gone: the view does nothing more.
     void detachController();
     void placeCaret(QPointF canvasPoint);
+    // The Edit menu's state and actions while the edit is live: its typing history and its text. The
+    // state is none, and an action does nothing, once the edit has ended.
+    std::optional<TextOverlayMenuState> menuState() const;
+    void perform(TextOverlayEditAction action);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 

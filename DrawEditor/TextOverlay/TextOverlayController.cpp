@@ -296,6 +296,20 @@ bool TextOverlayController::canRedo() const {
     return edit_ && !edit_->isComposing() && edit_->canRedoTyping();
 }
 
+std::optional<TextOverlayMenuState> TextOverlayController::menuState() const {
+    if (!surface_)
+        return std::nullopt;
+    const bool hasSelection = !surface_->selection.isEmpty();
+    return TextOverlayMenuState{
+        .undoTitle = canUndo() ? "Undo Typing" : "Undo",
+        .redoTitle = canRedo() ? "Redo Typing" : "Redo",
+        .canUndo = canUndo(),
+        .canRedo = canRedo(),
+        .canCut = hasSelection,
+        .canCopy = hasSelection,
+    };
+}
+
 void TextOverlayController::undo() {
     if (!canUndo())
         return;

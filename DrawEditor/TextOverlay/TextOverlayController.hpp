@@ -18,6 +18,7 @@
 #include "DrawEditor/TextOverlay/TextOverlayCommand.hpp"
 #include "DrawEditor/TextOverlay/TextOverlayDisplay.hpp"
 #include "DrawEditor/TextOverlay/TextOverlayEditing.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayMenuState.hpp"
 #include "DrawEditor/TextOverlay/TextOverlayPaintPlan.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/EditorStore/Store/OwningThread.hpp"
@@ -96,6 +97,9 @@ public:
     bool canRedo() const;
     void undo();
     void redo();
+    // The Edit menu's titles and enabled states during the edit: "Undo Typing" while there is typing to
+    // take back, Cut and Copy with a selection. None without an edit.
+    std::optional<TextOverlayMenuState> menuState() const;
     void command(TextOverlayCommand command);
     // The stored text behind a displayed range: none without an edit or for an empty range.
     std::optional<std::string> sourceText(TextRange displayRange) const;

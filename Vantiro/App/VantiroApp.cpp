@@ -121,6 +121,7 @@ void VantiroApp::perform(OpenDocumentID id, ApplicationAction action) {
     case ApplicationAction::cut:
     case ApplicationAction::copy:
     case ApplicationAction::paste:
+    case ApplicationAction::selectAll:
         return;
     }
 }

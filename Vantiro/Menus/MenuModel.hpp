@@ -26,6 +26,7 @@ enum class ApplicationAction : std::uint8_t {
     cut,
     copy,
     paste,
+    selectAll,
 };
 
 struct MenuAction {

@@ -107,18 +107,25 @@ Menu VantiroCommands::fileMenu() const {
 
 Menu VantiroCommands::editMenu() const {
     Menu menu{"Edit", {}};
-    menu.items.push_back(applicationItem(undoTitle(undoManager), ApplicationAction::undo, commandKey('z'),
-                                         undoManager != nullptr && undoManager->canUndo()));
-    menu.items.push_back(applicationItem(redoTitle(undoManager), ApplicationAction::redo,
-                                         commandKey('z', MenuShortcut::shift),
-                                         undoManager != nullptr && undoManager->canRedo()));
+    const bool editsText = textEdit.has_value();
+    menu.items.push_back(applicationItem(
+        editsText ? textEdit->undoTitle : undoTitle(undoManager), ApplicationAction::undo, commandKey('z'),
+        editsText ? textEdit->canUndo : undoManager != nullptr && undoManager->canUndo()));
+    menu.items.push_back(
+        applicationItem(editsText ? textEdit->redoTitle : redoTitle(undoManager), ApplicationAction::redo,
+                        commandKey('z', MenuShortcut::shift),
+                        editsText ? textEdit->canRedo : undoManager != nullptr && undoManager->canRedo()));
     menu.items.push_back(MenuItem::separator());
-    menu.items.push_back(applicationItem("Cut", ApplicationAction::cut, commandKey('x'),
-                                         clipboard != nullptr && clipboard->canCut()));
-    menu.items.push_back(applicationItem("Copy", ApplicationAction::copy, commandKey('c'),
-                                         clipboard != nullptr && clipboard->canCopy()));
+    menu.items.push_back(
+        applicationItem("Cut", ApplicationAction::cut, commandKey('x'),
+                        editsText ? textEdit->canCut : clipboard != nullptr && clipboard->canCut()));
+    menu.items.push_back(
+        applicationItem("Copy", ApplicationAction::copy, commandKey('c'),
+                        editsText ? textEdit->canCopy : clipboard != nullptr && clipboard->canCopy()));
     menu.items.push_back(applicationItem("Paste", ApplicationAction::paste, commandKey('v'),
-                                         clipboard != nullptr && clipboard->canPaste()));
+                                         editsText || (clipboard != nullptr && clipboard->canPaste())));
+    menu.items.push_back(applicationItem("Select All", ApplicationAction::selectAll, commandKey('a'),
+                                         editsText || isEnabled(EditorCommandID::selectAll())));
     menu.items.push_back(MenuItem::separator());
     for (const EditorCommand* command : registry().editCommands())
         menu.items.push_back(commandButton(*command));

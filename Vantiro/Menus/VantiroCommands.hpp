@@ -1,12 +1,14 @@
 // The menu bar's declaration: File (the document manager's actions and Export), Edit (Undo and Redo over
-// the focused window's undo manager, Cut, Copy and Paste over its clipboard controller, then the editing
-// commands), View (zoom, the Grid submenu, the inspector), Tools and Arrange. Built from the focused window's
+// the focused window's undo manager, Cut, Copy and Paste over its clipboard controller, Select All over its
+// canvas, then the editing commands; while a text is edited in place the first six are the text editor's),
+// View (zoom, the Grid submenu, the inspector), Tools and Arrange. Built from the focused window's
 // command focus; with no focused window the commands come from a fallback registry of the default list, so
 // every item stays, disabled. An item is enabled and checked only as the focus's menu state says; choosing
 // one runs it through the focus.
 #pragma once
 
 #include "DrawEditor/Clipboard/CanvasClipboardActions.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayMenuState.hpp"
 #include "DrawEditor/Undo/UndoManager.hpp"
 #include "Vantiro/Menus/EditorCommandFocus.hpp"
 #include "Vantiro/Menus/MenuModel.hpp"
@@ -25,6 +27,9 @@ struct VantiroCommands {
     bool hasActiveDocument = false;
     // The focused window's clipboard controller, which Cut, Copy and Paste act on; null without one.
     const CanvasClipboardActions* clipboard = nullptr;
+    // The focused window's in-place text edit, while one is live: Undo, Redo, Cut, Copy, Paste and Select
+    // All then show its state and act on its text.
+    std::optional<TextOverlayMenuState> textEdit = std::nullopt;
 
     Menu fileMenu() const;
     Menu editMenu() const;

@@ -8,6 +8,8 @@ namespace vantiro {
 ColorSquare::ColorSquare(std::optional<StyleColorSquarePresentation> presentation, QWidget* parent)
     : QAbstractButton(parent) {
     setCheckable(true);
+    // Clicked only, as a palette's swatch: the keyboard stays with the canvas.
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(26, 26);
     setCursor(Qt::PointingHandCursor);
     setPresentation(presentation);

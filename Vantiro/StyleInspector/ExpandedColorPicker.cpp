@@ -78,11 +78,15 @@ ExpandedColorPicker::ExpandedColorPicker(StyleColorPickerModel& picker,
     connect(hexField_, &QLineEdit::returnPressed, this, [this] {
         if (!picker_)
             return;
-        if (const std::optional<StyleCommandInvocation> invocation = picker_->commitHexDraft())
+        // Unreadable text stays in the field, with the keyboard, to be put right.
+        if (const std::optional<StyleCommandInvocation> invocation = picker_->commitHexDraft()) {
             dispatchAndRepair(*invocation);
+            handKeyboardBack();
+        }
     });
     hexRow->addWidget(hexField_, 1);
     eyedropper_ = new QPushButton("Eyedropper", this);
+    eyedropper_->setFocusPolicy(Qt::NoFocus);
     eyedropper_->setEnabled(sampler_ != nullptr && sampler_->isAvailable());
     connect(eyedropper_, &QPushButton::clicked, this, [this] {
         if (!picker_ || !sampler_)
@@ -159,14 +163,22 @@ void ExpandedColorPicker::commitHexField() {
     }
 }
 
+void ExpandedColorPicker::handKeyboardBack() {
+    hexField_->clearFocus();
+    // A popover holds the keyboard while it is open: it closes, and the keyboard goes back to the widget
+    // of the window that had it, the canvas.
+    if (QWidget* popover = window(); popover != this && popover->windowType() == Qt::Popup)
+        popover->close();
+}
+
 bool ExpandedColorPicker::eventFilter(QObject* watched, QEvent* event) {
     if (watched == hexField_ && picker_) {
         if (event->type() == QEvent::FocusOut) {
             commitHexField();
         } else if (event->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            // Escape reverts the field; it does not close the popover.
             picker_->cancelHexEdit();
+            handKeyboardBack();
             return true;
         }
     }

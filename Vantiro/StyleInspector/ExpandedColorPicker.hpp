@@ -44,6 +44,8 @@ protected:
 private:
     void refresh();
     void commitHexField();
+    // Return or Escape in the hexadecimal field: the keyboard goes back to where it was before the popover.
+    void handKeyboardBack();
 
     QPointer<StyleColorPickerModel> picker_;
     std::shared_ptr<StyleInspectorInteraction> interaction_;

@@ -31,6 +31,8 @@ StyleInspectorView::StyleInspectorView(std::shared_ptr<StyleInspectorInteraction
     // The window's pane divider stands between the panel and the canvas.
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the panel leaves the keyboard with the canvas.
+    setFocusPolicy(Qt::NoFocus);
     setMinimumWidth(240);
     content_ = new QWidget;
     auto* layout = new QVBoxLayout(content_);

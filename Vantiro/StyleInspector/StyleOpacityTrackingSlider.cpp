@@ -20,7 +20,8 @@ StyleOpacityTrackingSlider::StyleOpacityTrackingSlider(QWidget* parent) : QSlide
     setTracking(true);
     setObjectName("style.opacity");
     setAccessibleName("Opacity");
-    setFocusPolicy(Qt::StrongFocus);
+    // Dragged only: the keyboard stays with the canvas.
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QSlider::valueChanged, this, [this](int value) {
         if (callbacks_.valueChanged)
             callbacks_.valueChanged(value);
@@ -52,6 +53,8 @@ void StyleOpacityTrackingSlider::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QSlider::mousePressEvent(event);
+    // The slider takes no focus; its drag holds the keyboard, so that Escape can cancel it.
+    grabKeyboard();
     // A press on the track puts the knob under the pointer, as a drag from there expects.
     if (!isSliderDown()) {
         const int position =
@@ -63,6 +66,7 @@ void StyleOpacityTrackingSlider::mousePressEvent(QMouseEvent* event) {
 
 void StyleOpacityTrackingSlider::mouseReleaseEvent(QMouseEvent* event) {
     QSlider::mouseReleaseEvent(event);
+    letGoOfKeyboard();
     setSliderDown(false);
     if (event->button() == Qt::LeftButton && isTrackingPress())
         callbacks_.trackingDidEnd(mouseIsUp);
@@ -70,6 +74,7 @@ void StyleOpacityTrackingSlider::mouseReleaseEvent(QMouseEvent* event) {
 
 void StyleOpacityTrackingSlider::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        letGoOfKeyboard();
         setSliderDown(false);
         if (callbacks_.trackingDidCancel)
             callbacks_.trackingDidCancel();
@@ -79,7 +84,13 @@ void StyleOpacityTrackingSlider::keyPressEvent(QKeyEvent* event) {
     QSlider::keyPressEvent(event);
 }
 
+void StyleOpacityTrackingSlider::letGoOfKeyboard() {
+    if (keyboardGrabber() == this)
+        releaseKeyboard();
+}
+
 void StyleOpacityTrackingSlider::endWithoutRelease() {
+    letGoOfKeyboard();
     if (!isTrackingPress())
         return;
     setSliderDown(false);

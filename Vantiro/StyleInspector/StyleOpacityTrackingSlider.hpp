@@ -35,6 +35,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void letGoOfKeyboard();
     void endWithoutRelease();
 
     StyleOpacitySliderCallbacks callbacks_;

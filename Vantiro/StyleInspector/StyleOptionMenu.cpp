@@ -24,6 +24,8 @@ StyleOptionMenu::StyleOptionMenu(const QString& title, std::vector<QString> opti
     row->addWidget(label, 1);
     button_ = new QToolButton(this);
     button_->setPopupMode(QToolButton::InstantPopup);
+    // Clicked only: the keyboard stays with the canvas.
+    button_->setFocusPolicy(Qt::NoFocus);
     button_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (!invocations_.empty())
         button_->setObjectName(QString::fromStdString(invocations_.front().commandID().rawValue));

@@ -138,6 +138,7 @@ VantiroCommands DocumentView::commands() const {
         .undoManager = undoManager_.get(),
         .hasActiveDocument = true,
         .clipboard = dependencies_->clipboard().get(),
+        .textEdit = canvas_->textEditMenuState(),
     };
 }
 
@@ -210,7 +211,41 @@ void DocumentView::choose(const MenuItem& item, std::optional<bool> toggleValue)
     scheduleRefresh();
 }
 
+namespace {
+
+// The Edit menu's actions that belong to a text edited in place while it is live.
+std::optional<TextOverlayEditAction> textEditAction(ApplicationAction action) {
+    switch (action) {
+    case ApplicationAction::undo:
+        return TextOverlayEditAction::undo;
+    case ApplicationAction::redo:
+        return TextOverlayEditAction::redo;
+    case ApplicationAction::cut:
+        return TextOverlayEditAction::cut;
+    case ApplicationAction::copy:
+        return TextOverlayEditAction::copy;
+    case ApplicationAction::paste:
+        return TextOverlayEditAction::paste;
+    case ApplicationAction::selectAll:
+        return TextOverlayEditAction::selectAll;
+    case ApplicationAction::newDocument:
+    case ApplicationAction::open:
+    case ApplicationAction::save:
+    case ApplicationAction::saveAs:
+    case ApplicationAction::close:
+    case ApplicationAction::quit:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void DocumentView::runApplicationAction(ApplicationAction action) {
+    // Under a live text edit the drawing and its history stay untouched until the edit ends.
+    if (const std::optional<TextOverlayEditAction> textAction = textEditAction(action);
+        textAction && canvas_->performTextEditAction(*textAction))
+        return;
     switch (action) {
     case ApplicationAction::undo:
         undoManager_->undo();
@@ -226,6 +261,9 @@ void DocumentView::runApplicationAction(ApplicationAction action) {
         return;
     case ApplicationAction::paste:
         canvas_->paste();
+        return;
+    case ApplicationAction::selectAll:
+        canvas_->selectAll();
         return;
     case ApplicationAction::newDocument:
     case ApplicationAction::open:

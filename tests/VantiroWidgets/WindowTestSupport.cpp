@@ -100,6 +100,14 @@ bool chooseMenuItem(DocumentView& window, const std::string& menuTitle, const st
     return true;
 }
 
+void activate(QWidget& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+}
+
 void drag(QWidget& canvas, QPoint from, QPoint to, bool release) {
     QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, from);
     constexpr int steps = 8;

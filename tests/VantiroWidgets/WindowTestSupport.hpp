@@ -76,6 +76,10 @@ QAction* shownMenuAction(DocumentView& window, const std::string& menuTitle, con
 // Triggers the action as a click on the menu item does; false when there is none or it is disabled.
 bool chooseMenuItem(DocumentView& window, const std::string& menuTitle, const std::string& path);
 
+// Shows the window on screen and makes it the active one, as a person's click on it does, so that keys go
+// to its focus widget.
+void activate(QWidget& window);
+
 // Presses at `from`, moves to `to` in steps and, unless told not to, releases there.
 void drag(QWidget& canvas, QPoint from, QPoint to, bool release = true);
 void clickToolBarButton(DocumentView& window, const std::string& identifier);

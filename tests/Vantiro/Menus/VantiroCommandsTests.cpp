@@ -58,8 +58,9 @@ TEST(VantiroCommands, WithoutAFocusEveryItemStaysAndOnlyTheApplicationsAreEnable
     ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(titlesOf(menus[0]), (std::vector<std::string>{"New", "Open…", "-", "Save", "Save As…", "-",
                                                             "Export…", "-", "Close", "Quit"}));
-    EXPECT_EQ(titlesOf(menus[1]), (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "-",
-                                                            "Delete", "Duplicate", "Deselect All"}));
+    EXPECT_EQ(titlesOf(menus[1]),
+              (std::vector<std::string>{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All", "-",
+                                        "Delete", "Duplicate", "Deselect All"}));
     EXPECT_EQ(titlesOf(menus[2]), (std::vector<std::string>{"Zoom In", "Zoom Out", "Actual Size", "-", "Grid",
                                                             "-", "Show Inspector"}));
     EXPECT_EQ(titlesOf(menus[4]),
@@ -100,6 +101,7 @@ TEST(VantiroCommands, ItemsCarryTheirKeyEquivalents) {
         {0, "Export…", ""},
         {1, "Undo", "Ctrl+Z"},
         {1, "Redo", "Ctrl+Shift+Z"},
+        {1, "Select All", "Ctrl+A"},
         {1, "Delete", ""},
         {1, "Duplicate", "Ctrl+D"},
         {1, "Deselect All", "Ctrl+Shift+A"},
@@ -120,6 +122,46 @@ TEST(VantiroCommands, ItemsCarryTheirKeyEquivalents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(keysOf(itemOf(menus[c.menu], c.title)), c.keys);
+    }
+}
+
+TEST(VantiroCommands, DuringATextEditTheEditItemsAreTheTextEditors) {
+    ensureApplication();
+    FocusedWindow focused;
+    UndoManager undoManager;
+    undoManager.beginUndoGrouping();
+    ASSERT_TRUE(undoManager.registerUndo(nullptr, [] {}));
+    undoManager.setActionName("Move");
+    ASSERT_TRUE(undoManager.endUndoGrouping());
+    VantiroCommands commands = focused.commands(&undoManager);
+    EXPECT_EQ(itemOf(commands.editMenu(), "Undo Move").isEnabled, true);
+    EXPECT_TRUE(itemOf(commands.editMenu(), "Select All").isEnabled);
+
+    struct Case {
+        const char* label;
+        TextOverlayMenuState state;
+        std::vector<std::pair<std::string, bool>> items;
+    };
+    const Case cases[] = {
+        {"nothing typed, nothing selected",
+         {"Undo", "Redo", false, false, false, false},
+         {{"Undo", false},
+          {"Redo", false},
+          {"Cut", false},
+          {"Copy", false},
+          {"Paste", true},
+          {"Select All", true}}},
+        {"typing to take back, a selection",
+         {"Undo Typing", "Redo", true, false, true, true},
+         {{"Undo Typing", true}, {"Redo", false}, {"Cut", true}, {"Copy", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        commands.textEdit = c.state;
+        const Menu edit = commands.editMenu();
+        for (const auto& [title, enabled] : c.items)
+            EXPECT_EQ(itemOf(edit, title).isEnabled, enabled) << title;
+        EXPECT_EQ(edit.item("Undo Move"), nullptr) << "the drawing's history is not offered";
     }
 }
 
