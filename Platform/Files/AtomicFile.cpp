@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ namespace Files {
 namespace {
 
 constexpr int creationAttempts = 16;
+constexpr std::size_t temporaryDigits = 16;
 
 std::unexpected<WriteError> failure(WriteError::Kind kind, int error) {
     return std::unexpected(WriteError{kind, error});
@@ -44,6 +47,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The file name is the writer's temporary for the destination's name: "." + name + "." + 16 lowercase hex
+// digits + ".tmp".
+bool isTemporaryName(std::string_view candidate, std::string_view name) {
+    const std::size_t expected = 1 + name.size() + 1 + temporaryDigits + 4;
+    if (candidate.size() != expected || !candidate.starts_with(".") || !candidate.ends_with(".tmp") ||
+        candidate.substr(1, name.size()) != name || candidate[1 + name.size()] != '.')
+        return false;
+    for (const char digit : candidate.substr(2 + name.size(), temporaryDigits))
+        if (!((digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f')))
+            return false;
+    return true;
+}
+
 // Makes the rename itself durable; the new contents are in place whether or not this succeeds.
 void syncFolder(const std::filesystem::path& destination) {
     const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
@@ -65,14 +81,28 @@ std::expected<void, WriteError> writeAtomically(const std::string& path, std::st
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(WriteError::Kind::temporaryFileNotCreated, errno);
+        if (fd < 0)
+            continue;
+        // Locked for as long as it is written; a cleanup may have taken and removed it between its
+        // creation and the lock, which leaves it without a name: then another is made.
+        struct stat created {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &created) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return failure(WriteError::Kind::temporaryFileNotCreated, error);
+        }
+        if (created.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0)
         return failure(WriteError::Kind::temporaryFileNotCreated, EEXIST);
 
     const auto abandon = [&](WriteError::Kind kind, int error) {
-        if (fd >= 0)
-            ::close(fd);
         ::unlink(temporary.c_str());
+        ::close(fd);
         return failure(kind, error);
     };
     struct stat existing {};
@@ -81,14 +111,49 @@ std::expected<void, WriteError> writeAtomically(const std::string& path, std::st
         return abandon(WriteError::Kind::writeFailed, errno);
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
         return abandon(WriteError::Kind::writeFailed, errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return abandon(WriteError::Kind::writeFailed, errno);
+    // The lock is held through the rename, so the temporary is never taken for an abandoned one. The
+    // contents reached the disk with the fsync, which reports the write errors close would.
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         return abandon(WriteError::Kind::renameFailed, errno);
+    ::close(fd);
     syncFolder(destination);
     return {};
+}
+
+std::size_t removeAbandonedTemporaries(const std::string& path) {
+    const std::filesystem::path destination(path);
+    const std::string name = destination.filename().string();
+    if (name.empty())
+        return 0;
+    const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
+    const int folderFD = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFD < 0)
+        return 0;
+    DIR* entries = ::fdopendir(folderFD);
+    if (entries == nullptr) {
+        ::close(folderFD);
+        return 0;
+    }
+    std::size_t removed = 0;
+    while (const ::dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name, name))
+            continue;
+        const int fd =
+            ::openat(folderFD, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Only a regular file that no writer holds, and still the file of that name once locked.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folderFD, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlinkat(folderFD, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(entries);
+    return removed;
 }
 
 } // namespace Files

@@ -73,6 +73,7 @@ VantiroDocument::open(const std::string& path, DocumentDependencies dependencies
         // limitExceeded, found before a byte is read.
         return std::unexpected(DocumentError::reading(bytes.error()));
     }
+    AtomicFileWriter::removeAbandonedTemporaries(path);
     return fromData(std::move(*bytes), std::move(dependencies));
 }
 
@@ -87,6 +88,7 @@ std::expected<void, DocumentSaveError> VantiroDocument::save(const std::string& 
     const CommittedSnapshotMirror::Entry entry = mirror_.read();
     const std::string bytes = VANTIRO_TRY(fileContents(entry.snapshot));
     VANTIRO_TRY(AtomicFileWriter::write(path, bytes));
+    AtomicFileWriter::removeAbandonedTemporaries(path);
     savedRevision_ = entry.durableRevision;
     publishModified();
     return {};
