@@ -13,7 +13,7 @@ namespace vantiro {
 enum class SaveChangesChoice : std::uint8_t { save, discard, cancel };
 
 // A failed open or save as the user reads it: the fixed sentence of what failed, and what it concerns (the
-// file's name, and for a failed write the system's reason).
+// file's name, and where the system could not read or write the file, its reason).
 struct DocumentProblem {
     std::string message;
     std::string detail;

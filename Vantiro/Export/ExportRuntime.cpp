@@ -22,7 +22,7 @@ performExportJob(const ExportJob& job, const std::string& destination, const Exp
     ExportTelemetry::end(write, 0, 0);
     if (!written) {
         ExportTelemetry::logFailure(ExportPhase::destinationWrite, job.formatID);
-        return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        return std::unexpected(ExportFailure::destinationWrite(written.error().systemError));
     }
     ExportTelemetry::logCompleted(artifact->report);
     return std::move(artifact->report);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,7 +58,7 @@ TEST(AtomicExportWriter, ReplacesWholeOrLeavesTheDestinationAsItWas) {
     const fs::path occupied = folder.path / "occupied.png";
     fs::create_directories(occupied / "inside");
     EXPECT_EQ(writer.write(std::string(1 << 20, 'x'), occupied.string()).error(),
-              ExportWriteError::temporaryWriteFailed);
+              (ExportWriteError{ExportWriteError::Kind::temporaryWriteFailed, EISDIR}));
     EXPECT_TRUE(fs::is_directory(occupied / "inside"));
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"drawing.png", "occupied.png"}));
 
@@ -69,7 +70,8 @@ TEST(AtomicExportWriter, ReplacesWholeOrLeavesTheDestinationAsItWas) {
         return std::expected<void, Files::WriteError>(
             std::unexpected(Files::WriteError{Files::WriteError::Kind::writeFailed, 28}));
     }}};
-    EXPECT_EQ(refusing.write("bytes", destination.string()).error(), ExportWriteError::temporaryWriteFailed);
+    EXPECT_EQ(refusing.write("bytes", destination.string()).error(),
+              (ExportWriteError{ExportWriteError::Kind::temporaryWriteFailed, 28}));
     EXPECT_EQ(exportWriterContents(destination), "new picture");
 }
 
