@@ -84,15 +84,14 @@ std::expected<void, WriteError> writeAtomically(const std::string& path, std::st
         if (fd < 0)
             continue;
         // Locked for as long as it is written; a cleanup may have taken and removed it between its
-        // creation and the lock, which leaves it without a name: then another is made.
+        // creation and the lock, which leaves it without a name: then another is made. Where the file
+        // system has no locks the write goes on unlocked, and no cleanup can lock (so remove) it there.
+        int locked = 0;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
         struct stat created {};
-        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &created) != 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return failure(WriteError::Kind::temporaryFileNotCreated, error);
-        }
-        if (created.st_nlink == 0) {
+        if (locked == 0 && ::fstat(fd, &created) == 0 && created.st_nlink == 0) {
             ::close(fd);
             fd = -1;
         }

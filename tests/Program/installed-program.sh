@@ -11,6 +11,8 @@ work=$4
 rm -rf "$work"
 mkdir -p "$work/runtime" "$work/config"
 chmod 700 "$work/runtime"
+# The installed program is as large as the build's; it goes when the test ends, its output stays.
+trap 'rm -rf "$work/prefix"' EXIT
 
 if ! "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
     cat "$work/install.log"
