@@ -4,7 +4,7 @@
 #include "Vantiro/App/FirstFrameExit.hpp"
 #include "Vantiro/App/ProgramInstance.hpp"
 #include "Vantiro/App/VantiroApp.hpp"
-#include "Vantiro/Application/DocumentPath.hpp"
+#include "Vantiro/DocumentManager/DocumentPath.hpp"
 
 #include <QApplication>
 

@@ -12,17 +12,22 @@
 # LAYERS stacks the module's folders, lowest first ("A B" for folders of one rank); the build ignores it,
 # scripts/check-layering reads it from the module's CMakeLists.txt and holds every include to it.
 # EXCLUDE names files of the directory (relative to it) that belong to a program beside the library, such as
-# the application's main.cpp.
+# the application's main.cpp, or folders of it that are a library of their own (declared with DIRECTORY).
 function(vantiro_module name)
     cmake_parse_arguments(ARG "" "DIRECTORY" "DEPENDS;LIBRARIES;PRIVATE;LAYERS;EXCLUDE" ${ARGN})
     if(NOT ARG_DIRECTORY)
         set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
-    foreach(excluded ${ARG_EXCLUDE})
-        list(REMOVE_ITEM sources ${ARG_DIRECTORY}/${excluded})
-    endforeach()
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.hpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        if(IS_DIRECTORY ${ARG_DIRECTORY}/${excluded})
+            list(FILTER sources EXCLUDE REGEX "^${ARG_DIRECTORY}/${excluded}/")
+            list(FILTER headers EXCLUDE REGEX "^${ARG_DIRECTORY}/${excluded}/")
+        else()
+            list(REMOVE_ITEM sources ${ARG_DIRECTORY}/${excluded})
+        endif()
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources} ${headers})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -52,8 +57,10 @@ endfunction()
 # even then: its runs are long enough for it to matter.
 function(vantiro_program_build name)
     cmake_parse_arguments(ARG "BENCHMARK;OPTIMISED" "" "SEPARATE" ${ARGN})
+    # Quick programs: unoptimised, with line tables only (sanitizer reports keep their files and lines; the
+    # full debug information is the debug preset's).
     if(VANTIRO_QUICK_PROGRAMS AND NOT ARG_OPTIMISED)
-        target_compile_options(${name} PRIVATE -O0)
+        target_compile_options(${name} PRIVATE -O0 -g1)
     endif()
     if(NOT VANTIRO_UNITY_PROGRAMS OR (ARG_BENCHMARK AND NOT VANTIRO_QUICK_PROGRAMS))
         return()
@@ -86,11 +93,16 @@ function(vantiro_quiet_false_uninitialized)
     endforeach()
 endfunction()
 
-# vantiro_test_program(NAME DIRECTORY dir DEPENDS targets... [SEPARATE helper namespaces...] [OPTIMISED])
-# One GoogleTest executable per folder of tests, registered with CTest as one test.
+# vantiro_test_program(NAME DIRECTORY dir DEPENDS targets... [SEPARATE helper namespaces...] [OPTIMISED]
+#                      [EXCLUDE files...])
+# One GoogleTest executable per folder of tests, registered with CTest as one test. EXCLUDE names files of
+# the folder (relative to it) compiled elsewhere, such as the helpers a vantiro_test_support library shares.
 function(vantiro_test_program name)
-    cmake_parse_arguments(ARG "OPTIMISED" "DIRECTORY" "DEPENDS;SEPARATE" ${ARGN})
+    cmake_parse_arguments(ARG "OPTIMISED" "DIRECTORY" "DEPENDS;SEPARATE;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${ARG_DIRECTORY}/${excluded})
+    endforeach()
     if(NOT sources)
         return()
     endif()
@@ -109,6 +121,20 @@ function(vantiro_test_program name)
         vantiro_program_build(${name} SEPARATE ${ARG_SEPARATE} OPTIMISED)
     else()
         vantiro_program_build(${name} SEPARATE ${ARG_SEPARATE})
+    endif()
+endfunction()
+
+# vantiro_test_support(NAME DIRECTORY dir SOURCES files... DEPENDS targets...)
+# Helper files of a test folder (relative to it) that two programs use, such as a module's headless tests
+# and its widget tests: compiled once, with the programs' flags, into a library both link.
+function(vantiro_test_support name)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "SOURCES;DEPENDS" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND ${ARG_DIRECTORY}/)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE VANTIRO_TEST_FIXTURES="${ARG_DIRECTORY}/fixtures")
+    if(VANTIRO_QUICK_PROGRAMS)
+        target_compile_options(${name} PRIVATE -O0 -g1)
     endif()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
 
+#include "DrawEditor/BoundText/LinearPathMiddle.hpp"
 #include "DrawEditor/Defaults/StyleColor.hpp"
 #include "DrawGeometry/Finite.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
@@ -101,7 +102,9 @@ layout(const Element& label, const Element& container, const std::string& text, 
     const std::optional<Size> size = Size::make(measuring.measuredWidth, measuring.frame.height().value());
     if (!size)
         return std::unexpected(BoundTextEditErrorKind::invalidGeometry);
-    const BoundTextLabel placed{*size, payload->fontSize(), payload->textAlign(), payload->verticalAlign()};
+    // Where the label stands now: a bent arrow keeps its label centred there.
+    const BoundTextLabel placed{*size, payload->fontSize(), payload->textAlign(), payload->verticalAlign(),
+                                label.common().geometry.frame};
 
     std::optional<Element> grown;
     if (const std::optional<ElementGeometry> geometry = grownContainerGeometry(container, placed, anchor)) {
@@ -144,9 +147,25 @@ ElementStyle labelStyle(const Element& container, const DrawingDefaults& default
     return style.value_or(start);
 }
 
+namespace {
+
+// An empty frame where a new label starts: at the middle of a bent arrow's drawn path, which is where it
+// stays; at the origin for every other container, which places the label by its own rules.
+std::optional<Rect> newLabelFrame(const Element& container) {
+    const std::optional<BoundTextContainer> description = BoundTextContainer::from(container);
+    if (description && description->kind == BoundTextContainerKind::arrow &&
+        description->localPoints.size() != 2) {
+        if (const std::optional<Point> middle = LinearPathMiddle::of(container))
+            return Rect::make(middle->x.value(), middle->y.value(), 0, 0);
+    }
+    return Rect::make(0, 0, 0, 0);
+}
+
+} // namespace
+
 std::expected<Element, BoundTextEditError>
 makeBoundText(const Element& container, const DrawingDefaults& defaults, const ElementProviders& providers) {
-    const std::optional<Rect> zero = Rect::make(0, 0, 0, 0);
+    const std::optional<Rect> zero = newLabelFrame(container);
     const std::optional<Scalar> fontSize = Scalar::make(DrawingOptions::fontSize(defaults.textSize));
     if (!zero || !fontSize)
         return std::unexpected(BoundTextEditErrorKind::invalidGeometry);

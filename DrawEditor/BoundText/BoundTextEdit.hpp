@@ -41,8 +41,9 @@ layout(const Element& label, const Element& container, const std::string& text, 
 // colour when the container's outline is transparent.
 ElementStyle labelStyle(const Element& container, const DrawingDefaults& defaults);
 
-// A new empty label for the container: the defaults' text size and font, centred both ways, zero frame at
-// the origin, sized by its first layout.
+// A new empty label for the container: the defaults' text size and font, centred both ways, an empty frame
+// sized by its first layout: at the middle of the drawn path on an arrow with more or fewer than two
+// points (the label stays centred there), at the origin otherwise.
 std::expected<Element, BoundTextEditError>
 makeBoundText(const Element& container, const DrawingDefaults& defaults, const ElementProviders& providers);
 

@@ -35,8 +35,6 @@ bool CanvasLayerView::requestDisplayIfNeeded() {
     lastConsumedGeneration_ = generation;
     ++needsDisplayRequests_;
     needsDisplay_ = true;
-    if (onNeedsDisplay)
-        onNeedsDisplay();
     return true;
 }
 
@@ -54,6 +52,22 @@ LayerPaintedArea CanvasLayerView::paintedArea(double deviceScale) {
     if (!projection)
         return LayerPaintedArea::unknown();
     return paintedArea(*projection, deviceScale);
+}
+
+bool CanvasLayerView::paintsNothing() const {
+    const std::shared_ptr<CanvasProjection> projection = projection_.lock();
+    return projection && paintsNothing(*projection);
+}
+
+bool DraftSceneView::paintsNothing(const CanvasProjection& projection) const {
+    return !projection.preview() || projection.preview()->states.empty();
+}
+
+bool InteractionView::paintsNothing(const CanvasProjection& projection) const {
+    return !projection.handleLayout() && !projection.focusedGroupFrame() && !projection.marquee() &&
+           !projection.arrowBindingHint() && !projection.arrowBindingStub() &&
+           projection.selectionPresentation().outlines.empty() &&
+           projection.selectionPresentation().traces.empty();
 }
 
 void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,

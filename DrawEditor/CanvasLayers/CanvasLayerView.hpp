@@ -16,7 +16,6 @@
 #include <cairo.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,11 +50,9 @@ public:
     void setExecutor(Executor* executor) { executor_ = executor; }
     Executor* executor() const { return executor_; }
 
-    // Asks the host to repaint the layer (the hosting widget's update).
-    std::function<void()> onNeedsDisplay;
-
     // The redraw decision after a projection change: when the followed generation differs from the last
-    // consumed one, consume it, count a request and mark the layer for display. Whether it did.
+    // consumed one, consume it, count a request and mark the layer for display. Whether it did: the
+    // canvas then asks its host to repaint the layer.
     bool requestDisplayIfNeeded();
     // One draw pass over the layer's `bounds` in view points; draws nothing once the projection is gone.
     void draw(cairo_t* context, const Rect& bounds);
@@ -63,6 +60,13 @@ public:
     // Where the next draw would paint at `deviceScale` device pixels per view point: a rectangle holding
     // every pixel it touches, antialiasing aside. Unknown once the projection is gone.
     LayerPaintedArea paintedArea(double deviceScale);
+    // Whether the next draw would paint nothing at all; false once the projection is gone.
+    bool paintsNothing() const;
+
+    // Whether every draw covers every pixel of the layer (the background), so that nothing need be cleared.
+    virtual bool fillsEveryPixel() const { return false; }
+    // Whether this kind of layer has nothing to show in the projection.
+    virtual bool paintsNothing(const CanvasProjection&) const { return false; }
 
     // The generation this kind of layer follows.
     virtual std::uint64_t consumedGeneration(const CanvasProjection&) const { return 0; }
@@ -86,6 +90,7 @@ public:
     std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
         return projection.staticGeneration();
     }
+    bool fillsEveryPixel() const override { return true; }
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
 
@@ -106,6 +111,8 @@ public:
     std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
         return projection.draftGeneration();
     }
+    // No preview, or one without elements.
+    bool paintsNothing(const CanvasProjection& projection) const override;
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
     // The preview's visual bounds in view, grown by its widest stroke; unknown when an element has none.
@@ -129,6 +136,8 @@ public:
     std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
         return projection.interactionGeneration();
     }
+    // No selection, focused group, marquee or binding overlay.
+    bool paintsNothing(const CanvasProjection& projection) const override;
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
     // Measured by recording the overlays and asking Cairo for the extents of their ink; kept until the

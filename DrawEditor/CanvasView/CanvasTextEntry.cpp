@@ -29,11 +29,10 @@ CanvasTextEntry::CanvasTextEntry(EditorCanvasController& canvas, TextOverlayHost
                                  std::shared_ptr<const TextLayoutProducing> engine)
     : canvas_(canvas), engine_(std::move(engine)),
       overlay_(overlayHost, canvas.collaborators().store, canvas.sharedProjection(),
-               canvas.collaborators().session) {
-    overlay_.onFinishRequest = [this](TextEditFinishReason reason) { return finish(reason); };
-}
+               canvas.collaborators().session,
+               [this](TextEditFinishReason reason) { return finish(reason); }) {}
 
-std::optional<CanvasTextEntry::Target> CanvasTextEntry::textEditTarget(Point atView) const {
+std::optional<CanvasTextEntry::TextEditTarget> CanvasTextEntry::textEditTarget(Point atView) const {
     const SceneSnapshot& snapshot = canvas_.projection().snapshot();
     const HitTestResult hits = SceneHitTester{}.hitTest(atView, snapshot, canvas_.canvasTransform(), {});
     for (const HitCandidate& candidate : hits.candidates) {
@@ -44,9 +43,9 @@ std::optional<CanvasTextEntry::Target> CanvasTextEntry::textEditTarget(Point atV
         if (element == nullptr)
             continue;
         if (element->kind().which() == ElementKind::Case::text)
-            return Target{Target::Kind::standalone, *element};
+            return TextEditTarget{TextEditTarget::Kind::standalone, *element};
         if (BoundTextLink::canContain(*element))
-            return Target{Target::Kind::container, *element};
+            return TextEditTarget{TextEditTarget::Kind::container, *element};
     }
     return std::nullopt;
 }
@@ -120,11 +119,11 @@ bool CanvasTextEntry::press(Point atView, GestureModifiers modifiers, int clickC
     const ToolID tool = canvas_.session().activeTool();
     if (tool != ToolID::text && !(tool == ToolID::select && clickCount >= 2))
         return false;
-    const std::optional<Target> target = textEditTarget(atView);
+    const std::optional<TextEditTarget> target = textEditTarget(atView);
     if (!target)
         return tool == ToolID::text && beginNewText(atView, modifiers);
     TextEditingSession::Begun session = std::unexpected(TextEditFailure::ineligibleTarget);
-    if (target->kind == Target::Kind::container) {
+    if (target->kind == TextEditTarget::Kind::container) {
         session = beginLabelEditing(target->element);
     } else {
         if (!isEditable(target->element))

@@ -19,7 +19,7 @@ class EditorCanvasController;
 class CanvasTextEntry final : public CanvasTextEditingRoute {
 public:
     // What a press is aimed at: a text to edit, or a shape, line or arrow whose label to edit.
-    struct Target {
+    struct TextEditTarget {
         enum class Kind { standalone, container };
         Kind kind;
         Element element;
@@ -34,7 +34,7 @@ public:
     // The topmost element body under the point that can take text: a text, or a line, arrow, rectangle,
     // ellipse, diamond or triangle that is not deleted; free drawings and unsupported elements are looked
     // through.
-    std::optional<Target> textEditTarget(Point atView) const;
+    std::optional<TextEditTarget> textEditTarget(Point atView) const;
     // The edit of the container's label, new or existing.
     TextEditingSession::Begun beginLabelEditing(const Element& container) const;
     // A new empty text at the view point, on the grid unless command is held.

@@ -1,11 +1,10 @@
 #include "DrawEditor/CanvasView/EditorCanvasController.hpp"
 
+#include "DrawEditor/CanvasView/GroupFocusInteraction.hpp"
+#include "DrawEditor/CanvasView/PanInteraction.hpp"
 #include "DrawEditor/CanvasView/SelectionGestureRoute.hpp"
+#include "DrawEditor/CanvasView/TextEditingInteraction.hpp"
 #include "DrawEditor/Commands/EditorCommandTelemetry.hpp"
-#include "DrawEditor/HitTesting/SceneHitTester.hpp"
-#include "DrawEditor/Ink/FreehandStrokeContext.hpp"
-#include "DrawEditor/Ink/InkInputSample.hpp"
-#include "DrawEditor/Session/SelectionPolicy.hpp"
 #include "DrawEditor/Viewport/ViewportNavigation.hpp"
 #include "DrawGeometry/Finite.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
@@ -13,18 +12,6 @@
 #include <cmath>
 
 namespace vantiro {
-
-namespace {
-
-// A store that has no gesture under this identifier has nothing left to cancel.
-bool isNothingToCancel(const GestureOperationError& error) {
-    const auto* gestureError = error.getIf<GestureError>();
-    return gestureError != nullptr &&
-           (std::holds_alternative<GestureError::NoActiveGesture>(gestureError->value) ||
-            std::holds_alternative<GestureError::GestureIDMismatch>(gestureError->value));
-}
-
-} // namespace
 
 EditorCanvasController::EditorCanvasController(EditorCanvasCollaborators collaborators,
                                                EditorCanvasHost& host, Executor* executor)
@@ -35,23 +22,32 @@ EditorCanvasController::EditorCanvasController(EditorCanvasCollaborators collabo
       staticSceneView_(std::make_unique<StaticSceneView>()),
       draftSceneView_(std::make_unique<DraftSceneView>()),
       interactionView_(std::make_unique<InteractionView>()), navigationSession_(collaborators_.viewportState),
-      sink_(std::make_shared<EditorStoreGestureSink>(collaborators_.store)),
-      drawingGesture_(
-          sink_, GestureThreshold::standard(),
-          [this](const std::vector<ElementState>& states) { selectCommittedElements(states); },
-          [this](const std::optional<ArrowTargetState>& state) { projection_->setArrowTargetState(state); }),
-      freehandGesture_(sink_, *collaborators_.session), drawingProviderFactory_(makeDrawingProvider) {
+      sink_(std::make_shared<EditorStoreGestureSink>(collaborators_.store)) {
     layers_ = {staticSceneView_.get(), draftSceneView_.get(), interactionView_.get()};
     for (std::size_t index = 0; index < layerCount; ++index) {
         CanvasLayerView& layer = *layers_[index];
         layer.setProjection(projection_);
         layer.setExecutor(executor_);
         layer.setLastConsumedGeneration(layer.consumedGeneration(*projection_));
-        layer.onNeedsDisplay = [this, index] { host_.requestLayerDisplay(index); };
     }
     projection_->onChange = [this] { scheduleLayerRedraw(); };
-    selectionRoute_ = std::make_unique<SelectionGestureRoute>(session(), sink_, store().providers(),
-                                                              projection_, queryCache_);
+    // The order a press is offered in: panning, group focus, text entry, freehand ink, the active tool's
+    // drawing, else the select tool. A new kind of interaction is one more entry here.
+    const CanvasInteractionContext& context = *this;
+    auto freehand = std::make_unique<FreehandInteraction>(context, sink_);
+    auto drawing = std::make_unique<DrawingInteraction>(context, sink_);
+    auto selection = std::make_unique<SelectionInteraction>(
+        context, std::make_unique<SelectionGestureRoute>(session(), sink_, store().providers(), projection_,
+                                                         queryCache_));
+    freehand_ = freehand.get();
+    drawing_ = drawing.get();
+    selection_ = selection.get();
+    interactions_.push_back(std::make_unique<PanInteraction>(navigationSession_));
+    interactions_.push_back(std::make_unique<GroupFocusInteraction>(context));
+    interactions_.push_back(std::make_unique<TextEditingInteraction>(context));
+    interactions_.push_back(std::move(freehand));
+    interactions_.push_back(std::move(drawing));
+    interactions_.push_back(std::move(selection));
     navigationSession_.setHandToolChosen(session().activeTool() == ToolID::hand);
     navigationSession_.setOnCursorChange(
         [this](CanvasNavigationSession::Cursor) { navigationCursorDidChange(); });
@@ -66,12 +62,10 @@ EditorCanvasController::~EditorCanvasController() {
     QObject::disconnect(toolConnection_);
     projection_->onChange = nullptr;
     projection_->tearDown();
-    for (CanvasLayerView* layer : layers_)
-        layer->onNeedsDisplay = nullptr;
 }
 
 void EditorCanvasController::setSelectionRoute(std::unique_ptr<CanvasSelectionRoute> route) {
-    selectionRoute_ = std::move(route);
+    selection_->setRoute(std::move(route));
 }
 
 void EditorCanvasController::setTextEditingRoute(std::unique_ptr<CanvasTextEditingRoute> route) {
@@ -100,19 +94,12 @@ void EditorCanvasController::publishMetrics() {
 }
 
 void EditorCanvasController::scheduleLayerRedraw() {
-    for (CanvasLayerView* layer : layers_)
-        layer->requestDisplayIfNeeded();
+    for (std::size_t index = 0; index < layerCount; ++index)
+        if (layers_[index]->requestDisplayIfNeeded())
+            host_.requestLayerDisplay(index);
     if (textEditingRoute_)
         textEditingRoute_->layoutOverlay();
     revalidateCursor();
-}
-
-void EditorCanvasController::selectCommittedElements(const std::vector<ElementState>& states) {
-    EditorSelection::IDs ids;
-    for (const ElementState& state : states)
-        ids.insert(state.element.id());
-    session().select(std::move(ids));
-    session().revertToolAfterCreation();
 }
 
 GridSnapContext EditorCanvasController::gridSnapContext() const {
@@ -120,9 +107,20 @@ GridSnapContext EditorCanvasController::gridSnapContext() const {
                                  projection_->viewport().zoom());
 }
 
-bool EditorCanvasController::isPointerInteractionLive() const {
-    return navigationSession_.isDragging() || drawingGesture_.isLive() ||
-           freehandGesture_.phase() == FreehandGesturePhase::drawing || isSelectionLive();
+CanvasInteraction* EditorCanvasController::liveInteraction() const {
+    if (active_ != nullptr && active_->isLive())
+        return active_;
+    for (const std::unique_ptr<CanvasInteraction>& interaction : interactions_)
+        if (interaction->isLive())
+            return interaction.get();
+    return nullptr;
+}
+
+bool EditorCanvasController::isEditingInteractionLive() const {
+    for (const std::unique_ptr<CanvasInteraction>& interaction : interactions_)
+        if (interaction->editsDocument() && interaction->isLive())
+            return true;
+    return false;
 }
 
 // MARK: pointer
@@ -156,164 +154,29 @@ void EditorCanvasController::mouseDown(const CanvasPointerEvent& event) {
         !finishTextEditing(TextEditFinishReason::clickAway))
         return;
     host_.takeKeyboardFocus();
-    // Space held or the hand tool chosen: every press pans.
-    if (navigationSession_.isArmed() && !navigationSession_.isDragging()) {
-        navigationSession_.beginDrag(atView);
-        return;
-    }
-    if (pressGroupFocus(atView, event.clickCount))
-        return;
-    if (pressTextEditing(atView, event.modifiers, event.clickCount))
-        return;
-    if (event.inkReading && pressFreehand(*event.inkReading))
-        return;
-    if (pressDrawingTool(atView, event.modifiers, event.timestamp))
-        return;
-    pressSelection(atView, event.modifiers, event.timestamp);
-}
-
-bool EditorCanvasController::pressGroupFocus(Point atView, int clickCount) {
-    if (session().activeTool() != ToolID::select || clickCount < 2 ||
-        (textEditingRoute_ && textEditingRoute_->hasLiveEdit()))
-        return false;
-    const SceneSnapshot snapshot = projection_->snapshot();
-    const HitTestResult hits = SceneHitTester{}.hitTest(atView, snapshot, canvasTransform(), {});
-    std::optional<ElementID> pressedID;
-    for (const HitCandidate& candidate : hits.candidates)
-        if (candidate.part.isBody()) {
-            pressedID = candidate.target.elementID();
+    active_ = nullptr;
+    for (const std::unique_ptr<CanvasInteraction>& interaction : interactions_)
+        if (interaction->begin(event, atView)) {
+            active_ = interaction.get();
             break;
         }
-    if (!pressedID)
-        return false;
-    for (const Element& element : snapshot.elements) {
-        if (element.id() != *pressedID)
-            continue;
-        const std::optional<GroupID> group =
-            GroupMembership::selectionGroup(element, session().focusedGroup(), snapshot);
-        if (!group)
-            return false;
-        session().select(SelectionPolicy::groupExpandedIDs(element, snapshot, group));
-        return true;
-    }
-    return false;
-}
-
-bool EditorCanvasController::pressTextEditing(Point atView, GestureModifiers modifiers, int clickCount) {
-    if (!textEditingRoute_ || textEditingRoute_->hasLiveEdit())
-        return false;
-    const ToolID tool = session().activeTool();
-    if (tool != ToolID::text && !(tool == ToolID::select && clickCount >= 2))
-        return false;
-    return textEditingRoute_->press(atView, modifiers, clickCount);
-}
-
-bool EditorCanvasController::pressFreehand(const InkPointerReading& reading) {
-    if (session().activeTool() != ToolID::pencil)
-        return false;
-    const InkDeviceKind device = reading.deviceKind();
-    const ViewportTransform transform = canvasTransform();
-    const std::vector<InkInputSample> samples = InkInputSample::samples(reading, {}, device, transform);
-    if (samples.empty())
-        return false;
-    const FreehandStrokeContext context = FreehandStrokeContext::forPress(
-        device, collaborators_.drawingDefaults->drawingDefaults(), store(), transform);
-    if (!freehandGesture_.begin(context, samples.front()))
-        return false;
-    freehandDevice_ = device;
-    if (!freehandCompression_)
-        freehandCompression_.emplace();
-    return true;
-}
-
-bool EditorCanvasController::pressDrawingTool(Point atView, GestureModifiers modifiers, double timestamp) {
-    const ViewportTransform transform = canvasTransform();
-    std::unique_ptr<GestureDraftProvider> provider = drawingProviderFactory_(
-        session().activeTool(), gridSnapContext(), transform, store(), *collaborators_.drawingDefaults);
-    if (!provider)
-        return false;
-    drawingGesture_.begin(std::move(provider), atView, transform, modifiers, timestamp);
-    return true;
-}
-
-bool EditorCanvasController::pressSelection(Point atView, GestureModifiers modifiers, double timestamp) {
-    if (session().activeTool() != ToolID::select || !selectionRoute_)
-        return false;
-    const SelectionPressCapture capture{canvasTransform(), projection_->snapshot(),
-                                        projection_->handleLayout(), gridSnapContext()};
-    const bool taken = selectionRoute_->press(atView, modifiers, timestamp, capture);
     updateCapturedHandleCursorFlag();
-    return taken;
 }
 
 void EditorCanvasController::mouseDragged(const CanvasPointerEvent& event) {
     pointerRecord(event.viewPoint);
-    const std::optional<Point>& point = event.viewPoint;
-    if (navigationSession_.isDragging()) {
-        if (point)
-            navigationSession_.drag(*point);
-    } else if (drawingGesture_.isLive()) {
-        if (point)
-            drawingGesture_.drag(*point, canvasTransform(), event.modifiers, event.timestamp);
-    } else if (freehandGesture_.phase() == FreehandGesturePhase::drawing) {
-        // Qt keeps no queue of the drags merged into this one: nothing is drained.
-        if (freehandDevice_ && event.inkReading) {
-            const std::vector<InkInputSample> samples =
-                InkInputSample::samples(*event.inkReading, {}, *freehandDevice_, canvasTransform());
-            freehandGesture_.extend(samples);
-        }
-    } else if (isSelectionLive()) {
-        if (point) {
-            selectionRoute_->drag(*point, event.modifiers, event.timestamp);
-            updateCapturedHandleCursorFlag();
-        }
+    if (CanvasInteraction* interaction = liveInteraction()) {
+        interaction->move(event);
+        updateCapturedHandleCursorFlag();
     }
 }
 
 void EditorCanvasController::mouseUp(const CanvasPointerEvent& event) {
     pointerRecord(event.viewPoint);
-    const std::optional<Point>& point = event.viewPoint;
-    if (navigationSession_.isDragging()) {
-        navigationSession_.endDrag();
-    } else if (drawingGesture_.isLive()) {
-        if (point)
-            drawingGesture_.end(*point, canvasTransform(), event.modifiers, event.timestamp);
-        else
-            drawingGesture_.cancel();
-    } else if (freehandGesture_.phase() == FreehandGesturePhase::drawing) {
-        finishFreehandStroke(event);
-    } else if (isSelectionLive()) {
-        if (point) {
-            selectionRoute_->release(*point, event.modifiers, event.timestamp);
-            updateCapturedHandleCursorFlag();
-        } else {
-            selectionRoute_->cancel();
-        }
+    if (CanvasInteraction* interaction = liveInteraction()) {
+        interaction->finish(event);
+        updateCapturedHandleCursorFlag();
     }
-}
-
-void EditorCanvasController::finishFreehandStroke(const CanvasPointerEvent& event) {
-    std::vector<InkInputSample> samples;
-    if (freehandDevice_ && event.inkReading)
-        samples = InkInputSample::samples(*event.inkReading, {}, *freehandDevice_, canvasTransform());
-    freehandGesture_.end(samples);
-    freehandDevice_.reset();
-    freehandCompression_.reset();
-}
-
-bool EditorCanvasController::cancelFreehandStroke() {
-    if (freehandGesture_.phase() == FreehandGesturePhase::drawing) {
-        if (freehandGesture_.hasBegunStoreGesture() && freehandGesture_.activeGestureID()) {
-            const auto cancelled = sink_->cancel(*freehandGesture_.activeGestureID());
-            if (!cancelled && !isNothingToCancel(cancelled.error()))
-                return false;
-        }
-        session().select(freehandGesture_.baselineSelection());
-        freehandGesture_.reset(FreehandGesturePhase::cancelled);
-    }
-    freehandDevice_.reset();
-    freehandCompression_.reset();
-    return true;
 }
 
 // MARK: keys, scroll and pinch
@@ -377,8 +240,7 @@ bool EditorCanvasController::performKeyCommand(const CanvasKeyEvent& event) {
     const EditorCommand* command = collaborators_.registry->command(*id);
     if (command == nullptr)
         return false;
-    if (!drawingGesture_.isLive() && !isSelectionLive() &&
-        freehandGesture_.phase() != FreehandGesturePhase::drawing)
+    if (!isEditingInteractionLive())
         perform(*command);
     return true;
 }
@@ -394,7 +256,7 @@ void EditorCanvasController::perform(const EditorCommand& command) {
 
 bool EditorCanvasController::handleReturnKey() {
     if (session().focus() != EditorFocus::canvas || navigationSession_.isSpaceHeld() ||
-        navigationSession_.isDragging() || drawingGesture_.isLive() || isSelectionLive())
+        isPointerInteractionLive())
         return false;
     if (!textEditingRoute_ || textEditingRoute_->hasLiveEdit() || session().selectedIDs().size() != 1)
         return false;
@@ -402,18 +264,11 @@ bool EditorCanvasController::handleReturnKey() {
 }
 
 bool EditorCanvasController::handleEscapeKey() {
-    if (navigationSession_.isDragging()) {
-        navigationSession_.cancelDrag();
-    } else if (drawingGesture_.isLive()) {
-        drawingGesture_.cancel();
-    } else if (freehandGesture_.phase() == FreehandGesturePhase::drawing) {
-        cancelFreehandStroke();
-    } else if (isSelectionLive()) {
-        selectionRoute_->cancel();
-        updateCapturedHandleCursorFlag();
-    } else {
+    CanvasInteraction* interaction = liveInteraction();
+    if (interaction == nullptr)
         return exitFocusedGroup();
-    }
+    interaction->cancel();
+    updateCapturedHandleCursorFlag();
     return true;
 }
 
@@ -441,10 +296,8 @@ void EditorCanvasController::handleSpaceKeyUp() {
 }
 
 void EditorCanvasController::modifiersChanged(GestureModifiers modifiers, double timestamp) {
-    if (drawingGesture_.isLive())
-        drawingGesture_.updateModifiers(modifiers, timestamp);
-    if (isSelectionLive())
-        selectionRoute_->updateModifiers(modifiers, timestamp);
+    for (const std::unique_ptr<CanvasInteraction>& interaction : interactions_)
+        interaction->updateModifiers(modifiers, timestamp);
 }
 
 void EditorCanvasController::scroll(const CanvasScrollEvent& event) {
@@ -531,10 +384,9 @@ void EditorCanvasController::focusOut(bool toPopup) {
 }
 
 void EditorCanvasController::removedFromWindow() {
-    drawingGesture_.cancel();
-    if (selectionRoute_)
-        selectionRoute_->cancel();
-    cancelFreehandStroke();
+    for (const std::unique_ptr<CanvasInteraction>& interaction : interactions_)
+        if (interaction->editsDocument())
+            interaction->cancel();
     updateCapturedHandleCursorFlag();
     navigationSession_.reset();
     session().endTemporaryHand();
@@ -543,13 +395,12 @@ void EditorCanvasController::removedFromWindow() {
 }
 
 EditorCanvasDeactivationOutcome EditorCanvasController::deactivate() {
-    const EditorCanvasLifecycle::CancellableInteraction interactions[] = {
-        {[this] { return drawingGesture_.isLive(); }, [this] { return drawingGesture_.cancel(); }},
-        {[this] { return isSelectionLive(); },
-         [this] { return !selectionRoute_ || selectionRoute_->cancel(); }},
-        {[this] { return freehandGesture_.phase() == FreehandGesturePhase::drawing; },
-         [this] { return cancelFreehandStroke(); }},
-    };
+    // A pan is not cancelled: the navigation's reset ends it where it is.
+    std::vector<EditorCanvasLifecycle::CancellableInteraction> interactions;
+    for (const std::unique_ptr<CanvasInteraction>& interaction : interactions_)
+        if (interaction->editsDocument())
+            interactions.push_back({[&interaction] { return interaction->isLive(); },
+                                    [&interaction] { return interaction->cancel(); }});
     const EditorCanvasDeactivationOutcome outcome =
         EditorCanvasLifecycle::deactivate(interactions, navigationSession_.isDragging(), [this] {
             updateCapturedHandleCursorFlag();
@@ -632,20 +483,10 @@ CanvasCursor EditorCanvasController::navigationCursor() const {
 }
 
 std::optional<CanvasCursor> EditorCanvasController::capturedHandleCursor() const {
-    if (!selectionRoute_)
-        return std::nullopt;
-    const SelectionTransformCursorState state = selectionRoute_->cursorState();
-    if (state.isRotating)
-        return CanvasCursor::rotation();
-    if (!state.resizeHandle)
-        return std::nullopt;
-    const std::optional<SelectionHandleLayout>& layout = projection_->handleLayout();
-    const SelectionBoxHandleLayout* box = layout ? layout->boxLayout() : nullptr;
-    if (box == nullptr)
-        return std::nullopt;
-    const std::optional<SemanticResizeDirection> direction =
-        SemanticResizeDirections::from(*state.resizeHandle, box->geometry.angle);
-    return direction ? std::optional(CanvasCursor::resize(*direction)) : std::nullopt;
+    for (const std::unique_ptr<CanvasInteraction>& interaction : interactions_)
+        if (std::optional<CanvasCursor> cursor = interaction->capturedCursor())
+            return cursor;
+    return std::nullopt;
 }
 
 std::optional<CanvasCursor> EditorCanvasController::hoverCursor(Point atView) const {

@@ -1,17 +1,22 @@
-// Everything the canvas view decides, without widgets: it owns the projection, the three layers and every
-// pointer interaction of one window (panning, drawing, the select tool's route, freehand ink), routes
-// presses, drags, releases, keys, scrolls and pinches to them, chooses the cursor, settles what runs when
-// the window deactivates or closes, and tells its host which layers to repaint. The widget (EditorCanvasView)
-// feeds it plain event records and does what the host interface asks; tests drive it headless. Main thread
-// only.
+// Everything the canvas view decides, without widgets: it owns the projection, the three layers and the
+// ordered list of pointer interactions of one window (CanvasInteraction: panning, group focus, text entry,
+// freehand ink, drawing, the select tool); offers each press to them in order and hands the drags and the
+// release to the one that took it; routes keys, scrolls and pinches; chooses the cursor; settles what runs
+// when the window deactivates or closes, and tells its host which layers to repaint. The widget
+// (EditorCanvasView) feeds it plain event records and does what the host interface asks; tests drive it
+// headless. Main thread only.
 #pragma once
 
 #include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
 #include "DrawEditor/CanvasView/CanvasCursor.hpp"
 #include "DrawEditor/CanvasView/CanvasInputEvents.hpp"
+#include "DrawEditor/CanvasView/CanvasInteraction.hpp"
+#include "DrawEditor/CanvasView/CanvasInteractionContext.hpp"
 #include "DrawEditor/CanvasView/CanvasSelectionRoute.hpp"
 #include "DrawEditor/CanvasView/CanvasTextEditingRoute.hpp"
-#include "DrawEditor/CanvasView/EventCompressionGuard.hpp"
+#include "DrawEditor/CanvasView/DrawingInteraction.hpp"
+#include "DrawEditor/CanvasView/FreehandInteraction.hpp"
+#include "DrawEditor/CanvasView/SelectionInteraction.hpp"
 #include "DrawEditor/Clipboard/CanvasClipboardActions.hpp"
 #include "DrawEditor/Commands/EditorCommandRegistry.hpp"
 #include "DrawEditor/Defaults/DrawingDefaultsAccess.hpp"
@@ -30,9 +35,9 @@
 #include <QMetaObject>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantiro {
 
@@ -57,13 +62,9 @@ struct EditorCanvasCollaborators {
     std::shared_ptr<DrawingDefaultsAccess> drawingDefaults;
 };
 
-class EditorCanvasController {
+class EditorCanvasController final : private CanvasInteractionContext {
 public:
     static constexpr std::size_t layerCount = 3;
-    // Makes the select tool's route over this canvas's projection (the marquee and the dragged handle are
-    // published there) and store.
-    using SelectionRouteFactory =
-        std::function<std::unique_ptr<CanvasSelectionRoute>(EditorCanvasController&)>;
 
     // The executor (the process owner's, which outlives the canvas) paints the layers in bands; without one
     // the canvas paints on the calling thread.
@@ -80,7 +81,9 @@ public:
     // Held weakly.
     void setClipboardActions(std::weak_ptr<CanvasClipboardActions> actions) { clipboardActions_ = actions; }
     void setExportActions(std::weak_ptr<CanvasExportActions> actions) { exportActions_ = actions; }
-    void setDrawingProviderFactory(DrawingProviderFactory factory) { drawingProviderFactory_ = factory; }
+    void setDrawingProviderFactory(DrawingProviderFactory factory) {
+        drawing_->setProviderFactory(std::move(factory));
+    }
 
     // Layout and metrics: the view's size in view points and its device pixel ratio.
     void layout(double width, double height, double backingScale);
@@ -124,30 +127,31 @@ public:
     bool finishTextEditing(TextEditFinishReason reason);
 
     // The views and state the widget and the tests read.
-    CanvasProjection& projection() const { return *projection_; }
+    CanvasProjection& projection() const override { return *projection_; }
     const std::shared_ptr<CanvasProjection>& sharedProjection() const { return projection_; }
     CanvasLayerView& layer(std::size_t index) const { return *layers_[index]; }
     StaticSceneView& staticSceneView() const { return *staticSceneView_; }
     DraftSceneView& draftSceneView() const { return *draftSceneView_; }
     InteractionView& interactionView() const { return *interactionView_; }
     const CanvasNavigationSession& navigationSession() const { return navigationSession_; }
-    const EditorGestureSession& drawingGesture() const { return drawingGesture_; }
-    const FreehandGestureSession& freehandGesture() const { return freehandGesture_; }
-    CanvasSelectionRoute* selectionRoute() const { return selectionRoute_.get(); }
-    CanvasTextEditingRoute* textEditingRoute() const { return textEditingRoute_.get(); }
-    EditorSession& session() const { return *collaborators_.session; }
-    EditorStore& store() const { return *collaborators_.store; }
+    const EditorGestureSession& drawingGesture() const { return drawing_->gesture(); }
+    const FreehandGestureSession& freehandGesture() const { return freehand_->stroke(); }
+    CanvasSelectionRoute* selectionRoute() const { return selection_->route(); }
+    CanvasTextEditingRoute* textEditingRoute() const override { return textEditingRoute_.get(); }
+    EditorSession& session() const override { return *collaborators_.session; }
+    EditorStore& store() const override { return *collaborators_.store; }
+    DrawingDefaultsAccess& drawingDefaults() const override { return *collaborators_.drawingDefaults; }
     const EditorCanvasCollaborators& collaborators() const { return collaborators_; }
     // The canvas's executor; none paints on the calling thread.
     Executor* executor() const { return executor_; }
     const std::optional<Point>& lastPointerViewPoint() const { return lastPointerViewPoint_; }
     const CanvasCursor& currentCursor() const { return currentCursor_; }
-    std::optional<InkDeviceKind> freehandDevice() const { return freehandDevice_; }
-    bool isHoldingEventCompression() const { return freehandCompression_.has_value(); }
+    std::optional<InkDeviceKind> freehandDevice() const { return freehand_->device(); }
+    bool isHoldingEventCompression() const { return freehand_->isHoldingEventCompression(); }
     // Any pointer interaction running: a pan drag, a drawing, a stroke or the select tool's route.
-    bool isPointerInteractionLive() const;
-    ViewportTransform canvasTransform() const { return projection_->transform(); }
-    GridSnapContext gridSnapContext() const;
+    bool isPointerInteractionLive() const { return liveInteraction() != nullptr; }
+    ViewportTransform canvasTransform() const override { return projection_->transform(); }
+    GridSnapContext gridSnapContext() const override;
 
     // The cursor steps, public for the widget's hover and the tests.
     void refreshCursor();
@@ -158,14 +162,10 @@ public:
 private:
     void pointerRecord(std::optional<Point> viewPoint);
     bool isInBounds(Point viewPoint) const;
-    bool pressGroupFocus(Point atView, int clickCount);
-    bool pressTextEditing(Point atView, GestureModifiers modifiers, int clickCount);
-    bool pressFreehand(const InkPointerReading& reading);
-    bool pressDrawingTool(Point atView, GestureModifiers modifiers, double timestamp);
-    bool pressSelection(Point atView, GestureModifiers modifiers, double timestamp);
-    void finishFreehandStroke(const CanvasPointerEvent& event);
-    bool cancelFreehandStroke();
-    void selectCommittedElements(const std::vector<ElementState>& states);
+    // The interaction that took the last press while it runs, else the first running one in the order.
+    CanvasInteraction* liveInteraction() const;
+    // A document-editing interaction runs: key commands wait for it to end.
+    bool isEditingInteractionLive() const;
 
     bool performKeyCommand(const CanvasKeyEvent& event);
     void perform(const EditorCommand& command);
@@ -174,7 +174,7 @@ private:
     bool exitFocusedGroup();
     void handleSpaceKeyDown();
     void handleSpaceKeyUp();
-    bool isSelectionLive() const { return selectionRoute_ && selectionRoute_->isLive(); }
+    bool isSelectionLive() const { return selection_->isLive(); }
 
     void publishMetrics();
     void scheduleLayerRedraw();
@@ -196,13 +196,14 @@ private:
     std::shared_ptr<GestureLifecycleSink> sink_;
     // The pointer queries' cache of the canvas, shared by the select tool's hit tests and marquee.
     ElementQueryCache queryCache_;
-    EditorGestureSession drawingGesture_;
-    FreehandGestureSession freehandGesture_;
-    std::unique_ptr<CanvasSelectionRoute> selectionRoute_;
     std::unique_ptr<CanvasTextEditingRoute> textEditingRoute_;
-    DrawingProviderFactory drawingProviderFactory_;
-    std::optional<InkDeviceKind> freehandDevice_;
-    std::optional<EventCompressionGuard> freehandCompression_;
+    // The pointer interactions in the order a press is offered to them; the typed pointers name the ones
+    // the canvas answers for.
+    std::vector<std::unique_ptr<CanvasInteraction>> interactions_;
+    FreehandInteraction* freehand_ = nullptr;
+    DrawingInteraction* drawing_ = nullptr;
+    SelectionInteraction* selection_ = nullptr;
+    CanvasInteraction* active_ = nullptr;
     std::weak_ptr<CanvasClipboardActions> clipboardActions_;
     std::weak_ptr<CanvasExportActions> exportActions_;
     UnavailableCanvasExportActions unavailableExportActions_;

@@ -167,15 +167,14 @@ void EditorCanvasView::requestLayerDisplay(std::size_t layer) {
     const QSize pixelSize(static_cast<int>(std::ceil(width() * scale)),
                           static_cast<int>(std::ceil(height() * scale)));
     QRect changed = rect();
-    if (controller_ && layer != 0 && images_[layer].size() == pixelSize &&
-        images_[layer].devicePixelRatio() == scale && paintedRect_[layer]) {
-        if (const std::optional<QRect> next = paintedPixels(layer, scale, pixelSize)) {
-            const QRect pixels = paintedRect_[layer]->united(*next);
-            changed = QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale,
-                             pixels.height() / scale)
+    const bool imageFits = images_[layer].size() == pixelSize && images_[layer].devicePixelRatio() == scale;
+    if (controller_) {
+        if (const std::optional<QRect> pixels = LayerRedraw::repaintedPixels(
+                controller_->layer(layer), imageRecords_[layer], imageFits, scale, pixelSize))
+            changed = QRectF(pixels->x() / scale, pixels->y() / scale, pixels->width() / scale,
+                             pixels->height() / scale)
                           .toAlignedRect()
                           .intersected(rect());
-        }
     }
     // A hidden canvas is not painted: its pending region stays a few rectangles.
     pendingRepaint_ = pendingRepaint_.rectCount() < 16 ? pendingRepaint_.united(changed) : QRegion(rect());
@@ -221,7 +220,7 @@ void EditorCanvasView::composeFrame(QPainter& painter, const QRect& exposed) {
 const QImage& EditorCanvasView::composedFrame(const QRect& changed) {
     bool isStaticAlone = true;
     for (std::size_t index = 1; index < images_.size(); ++index)
-        isStaticAlone = isStaticAlone && isBlank_[index];
+        isStaticAlone = isStaticAlone && imageRecords_[index].isBlank;
     if (isStaticAlone || images_[0].isNull()) {
         isFrameCurrent_ = false;
         return images_[0];
@@ -261,75 +260,30 @@ const QImage& EditorCanvasView::composedFrame(const QRect& changed) {
         bandPainter.drawImage(columns.topLeft(), rowsOf(base, first, last - first), columns);
         bandPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         for (std::size_t index = 1; index < images_.size(); ++index)
-            if (!isBlank_[index] && images_[index].size() == base.size())
+            if (!imageRecords_[index].isBlank && images_[index].size() == base.size())
                 bandPainter.drawImage(columns.topLeft(), rowsOf(images_[index], first, last - first),
                                       columns);
     });
     return frame_;
 }
 
-bool EditorCanvasView::paintsNothing(std::size_t index) const {
-    const CanvasProjection& projection = controller_->projection();
-    if (index == 1)
-        return !projection.preview() || projection.preview()->states.empty();
-    if (index == 2)
-        return !projection.handleLayout() && !projection.focusedGroupFrame() && !projection.marquee() &&
-               !projection.arrowBindingHint() && !projection.arrowBindingStub() &&
-               projection.selectionPresentation().outlines.empty() &&
-               projection.selectionPresentation().traces.empty();
-    return false;
-}
-
-std::optional<QRect> EditorCanvasView::paintedPixels(std::size_t index, double scale, QSize pixelSize) {
-    const LayerPaintedArea area = controller_->layer(index).paintedArea(scale);
-    if (!area.isKnown)
-        return std::nullopt;
-    if (!area.bounds)
-        return QRect();
-    // Two device pixels more on every side for antialiasing and rounding.
-    const Rect& bounds = *area.bounds;
-    const QRectF pixels(bounds.minX().value() * scale - 2, bounds.minY().value() * scale - 2,
-                        bounds.width().value() * scale + 4, bounds.height().value() * scale + 4);
-    if (!std::isfinite(pixels.left()) || !std::isfinite(pixels.top()) || !std::isfinite(pixels.right()) ||
-        !std::isfinite(pixels.bottom()))
-        return std::nullopt;
-    const QRectF clipped = pixels.intersected(QRectF(QPointF(0, 0), QSizeF(pixelSize)));
-    if (clipped.isEmpty())
-        return QRect();
-    return clipped.toAlignedRect();
-}
-
 QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double scale) {
     QImage& image = images_[index];
+    LayerImageRecord& record = imageRecords_[index];
     const bool isNew = image.size() != pixelSize;
     const bool isRefit = isNew || image.devicePixelRatio() != scale;
-    if (isNew) {
+    if (isNew)
         image = QImage(pixelSize, QImage::Format_ARGB32_Premultiplied);
-        isBlank_[index] = false;
-    }
     image.setDevicePixelRatio(scale);
-    const QRect whole(QPoint(0, 0), pixelSize);
     if (image.isNull()) {
-        paintedRect_[index].reset();
-        return whole;
+        record = {};
+        return QRect(QPoint(0, 0), pixelSize);
     }
-    const std::optional<Rect> bounds = Rect::make(0, 0, width(), height());
-    // A layer with nothing to show keeps its cleared image and is left out of the composition; it still
-    // counts as drawn.
-    const bool blank = paintsNothing(index);
-    // Where the draft or interaction layer paints now; redrawn only over that and what it painted before
-    // when both are known.
-    std::optional<QRect> next;
-    if (index != 0)
-        next = blank ? std::optional<QRect>(QRect()) : paintedPixels(index, scale, pixelSize);
-    const bool isRegional = index != 0 && !isRefit && paintedRect_[index] && next;
-    const QRect area = isRegional ? paintedRect_[index]->united(*next).intersected(whole) : whole;
-    // The static layer's background is painted over every pixel with the source operator, unless the view
-    // ends inside a device pixel; a new image is cleared all the same.
-    const bool isCoveredByBackground = index == 0 && !isNew &&
-                                       std::ceil(width() * scale) == width() * scale &&
-                                       std::ceil(height() * scale) == height() * scale;
-    if (!(blank && isBlank_[index] && !isRegional) && !isCoveredByBackground && !area.isEmpty()) {
+    CanvasLayerView& layer = controller_->layer(index);
+    const LayerRedrawPlan plan = LayerRedraw::plan(
+        layer, record, {pixelSize, scale, double(width()), double(height()), isNew, isRefit});
+    const QRect& area = plan.area;
+    if (plan.clearsArea) {
         uchar* bits = image.bits();
         const qsizetype rowBytes = image.bytesPerLine();
         const qsizetype offset = area.left() * 4;
@@ -343,24 +297,22 @@ QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double sca
                 std::memset(bits + row * rowBytes + offset, 0, length);
         });
     }
-    isBlank_[index] = blank;
-    paintedRect_[index] = next;
-    if (blank || !bounds || area.isEmpty()) {
-        controller_->layer(index).draw(nullptr, bounds.value_or(Rect{}));
+    record = plan.next;
+    const std::optional<Rect> bounds = Rect::make(0, 0, width(), height());
+    if (!plan.paints || !bounds) {
+        layer.draw(nullptr, bounds.value_or(Rect{}));
         return area;
     }
     // Qt's premultiplied ARGB32 is Cairo's ARGB32: the painters draw straight into the image's pixels.
-    {
-        const Graphics::BorrowedPixelsContext context(
-            {image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine())},
-            {scale, scale});
-        if (isRegional) {
-            cairo_rectangle(context.get(), area.x() / scale, area.y() / scale, area.width() / scale,
-                            area.height() / scale);
-            cairo_clip(context.get());
-        }
-        controller_->layer(index).draw(context.get(), *bounds);
+    const Graphics::BorrowedPixelsContext context(
+        {image.bits(), image.width(), image.height(), static_cast<int>(image.bytesPerLine())},
+        {scale, scale});
+    if (plan.isRegional) {
+        cairo_rectangle(context.get(), area.x() / scale, area.y() / scale, area.width() / scale,
+                        area.height() / scale);
+        cairo_clip(context.get());
     }
+    layer.draw(context.get(), *bounds);
     return area;
 }
 

@@ -5,6 +5,7 @@
 // records. Everything it decides lives in the controller; this class only adapts Qt to it.
 #pragma once
 
+#include "DrawEditor/CanvasLayers/LayerRedrawPlan.hpp"
 #include "DrawEditor/CanvasView/EditorCanvasController.hpp"
 #include "DrawEditor/TextOverlay/TextOverlayDisplay.hpp"
 
@@ -96,15 +97,9 @@ private:
     void focusOverlayHost() override { setFocus(Qt::OtherFocusReason); }
 
     void relayout();
-    // Draws the layer into its image; returns the device pixels that changed (the whole image unless
-    // only part of it was redrawn).
+    // Carries out the layer's redraw plan in its image; returns the device pixels that changed (the whole
+    // image unless only part of it was redrawn).
     QRect drawLayer(std::size_t index, QSize pixelSize, double scale);
-    // The device pixels the layer's next draw paints, clipped to the image: empty for nothing, absent
-    // when not known.
-    std::optional<QRect> paintedPixels(std::size_t index, double scale, QSize pixelSize);
-    // Whether the draft or interaction layer has nothing to draw (no preview; no selection or pointer
-    // overlay).
-    bool paintsNothing(std::size_t index) const;
     // The static image alone when the other layers are blank; else the three blended into frame_.
     const QImage& composedFrame(const QRect& changed);
     // Qt reports double clicks only: presses are counted here.
@@ -115,10 +110,8 @@ private:
     std::array<QImage, EditorCanvasController::layerCount> images_;
     // The blended frame, kept between frames so that its pixels are not allocated again.
     QImage frame_;
-    // Images known to be wholly transparent.
-    std::array<bool, EditorCanvasController::layerCount> isBlank_{};
-    // Per layer, the device pixels outside which its image is known transparent; absent: anywhere.
-    std::array<std::optional<QRect>, EditorCanvasController::layerCount> paintedRect_{};
+    // What each image is known to hold between frames.
+    std::array<LayerImageRecord, EditorCanvasController::layerCount> imageRecords_{};
     // Whether frame_ holds the composition of the current images (outside the pixels changed since).
     bool isFrameCurrent_ = false;
     QRegion pendingRepaint_;

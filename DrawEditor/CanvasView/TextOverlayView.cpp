@@ -208,33 +208,33 @@ void TextOverlayView::paintEvent(QPaintEvent* event) {
     const cairo_matrix_t element = cairoMatrix(placement_->boxToScene);
     cairo_transform(context, &element);
 
-    const TextLayout& layout = shown->layout;
-    const TextRange selected = shown->selection.range();
-    if (selected.length > 0 && hasFocus()) {
+    const std::optional<TextOverlayPaintPlan> plan =
+        controller_->paintPlan(hasFocus() ? TextOverlayFocus::focused : TextOverlayFocus::unfocused);
+    if (!plan)
+        return;
+    if (!plan->selectionBands.empty()) {
         const QColor highlight = palette().color(QPalette::Highlight);
-        cairo_set_source_rgba(context, highlight.redF(), highlight.greenF(), highlight.blueF(), 0.35);
-        for (const Caret::SelectionBand& band :
-             Caret::selectionBands(layout, selected.location, selected.upperBound()))
+        cairo_set_source_rgba(context, highlight.redF(), highlight.greenF(), highlight.blueF(),
+                              TextOverlayPaintPlan::selectionAlpha);
+        for (const Caret::SelectionBand& band : plan->selectionBands)
             cairo_rectangle(context, band.minX, band.top, band.maxX - band.minX, band.bottom - band.top);
         cairo_fill(context);
     }
-    TextLayoutDrawing::draw(layout, context, shown->drawnColor());
-    const double hairline = 1 / std::max(placement_->zoom, 1e-6);
-    const RenderColor ink = shown->drawnColor();
-    if (shown->markedRange) {
-        cairo_set_source_rgba(context, ink.red, ink.green, ink.blue, std::max(ink.alpha, 0.5));
-        cairo_set_line_width(context, hairline);
-        for (const Caret::SelectionBand& band :
-             Caret::selectionBands(layout, shown->markedRange->location, shown->markedRange->upperBound())) {
-            cairo_move_to(context, band.minX, band.bottom);
-            cairo_line_to(context, band.maxX, band.bottom);
+    TextLayoutDrawing::draw(shown->layout, context, plan->glyphColor);
+    if (!plan->markedUnderlines.empty()) {
+        const RenderColor& marked = plan->markedColor;
+        cairo_set_source_rgba(context, marked.red, marked.green, marked.blue, marked.alpha);
+        cairo_set_line_width(context, plan->hairline);
+        for (const TextOverlayPaintPlan::Line& line : plan->markedUnderlines) {
+            cairo_move_to(context, line.fromX, line.y);
+            cairo_line_to(context, line.toX, line.y);
         }
         cairo_stroke(context);
     }
-    if (hasFocus() && selected.length == 0) {
-        const Caret::CaretPlace place = Caret::caret(layout, shown->selection.caret);
-        cairo_set_source_rgba(context, ink.red, ink.green, ink.blue, 1);
-        cairo_rectangle(context, place.x, place.top, hairline, place.bottom - place.top);
+    if (plan->caret) {
+        const RenderColor& ink = plan->caretColor;
+        cairo_set_source_rgba(context, ink.red, ink.green, ink.blue, ink.alpha);
+        cairo_rectangle(context, plan->caret->x, plan->caret->top, plan->caret->width, plan->caret->height);
         cairo_fill(context);
     }
     target.reset();
@@ -244,6 +244,32 @@ void TextOverlayView::paintEvent(QPaintEvent* event) {
 
 // MARK: keys
 
+namespace {
+
+// The standard key sequences of the caret moves, plain and with the selection extended.
+struct MoveKey {
+    QKeySequence::StandardKey plain;
+    QKeySequence::StandardKey extending;
+    TextOverlayCaretMove move;
+};
+
+constexpr MoveKey moveKeys[] = {
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, TextOverlayCaretMove::nextCharacter},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+     TextOverlayCaretMove::previousCharacter},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, TextOverlayCaretMove::nextWord},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, TextOverlayCaretMove::previousWord},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, TextOverlayCaretMove::lineStart},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, TextOverlayCaretMove::lineEnd},
+    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+     TextOverlayCaretMove::documentStart},
+    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, TextOverlayCaretMove::documentEnd},
+    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, TextOverlayCaretMove::lineAbove},
+    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, TextOverlayCaretMove::lineBelow},
+};
+
+} // namespace
+
 bool TextOverlayView::event(QEvent* event) {
     // The editor's keys win over the window's shortcuts: Undo in the editor undoes typing, not the drawing.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -251,7 +277,7 @@ bool TextOverlayView::event(QEvent* event) {
         // Typed characters too; a control chord that types nothing of its own (Ctrl+S) stays the window's.
         const bool types = !key->text().isEmpty() && key->text().front().isPrint() &&
                            !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (handleShortcut(key, false) || types || key->key() == Qt::Key_Escape ||
+        if (handleShortcut(key, ShortcutUse::claim) || types || key->key() == Qt::Key_Escape ||
             key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Backspace ||
             key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab) {
             event->accept();
@@ -266,59 +292,17 @@ bool TextOverlayView::focusNextPrevChild(bool) {
     return false;
 }
 
-bool TextOverlayView::handleShortcut(QKeyEvent* event, bool perform) {
-    const TextOverlaySurface* shown = surface();
-    if (!shown)
+bool TextOverlayView::handleShortcut(QKeyEvent* event, ShortcutUse use) {
+    if (!surface())
         return false;
-    const std::u16string& text = shown->text;
-    const std::int64_t caret = shown->selection.caret;
-    const TextLayout& layout = shown->layout;
-    const auto verticalX = [&] { return verticalMoveX_.value_or(Caret::caret(layout, caret).x); };
-    struct Move {
-        QKeySequence::StandardKey key;
-        QKeySequence::StandardKey extending;
-        std::function<std::int64_t()> target;
-    };
-    const Move moves[] = {
-        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar,
-         [&] {
-             return shown->selection.isEmpty() ? Caret::nextCharacter(text, caret)
-                                               : shown->selection.range().upperBound();
-         }},
-        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
-         [&] {
-             return shown->selection.isEmpty() ? Caret::previousCharacter(text, caret)
-                                               : shown->selection.range().location;
-         }},
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
-         [&] { return Caret::nextWord(text, caret); }},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
-         [&] { return Caret::previousWord(text, caret); }},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
-         [&] { return Caret::lineStart(layout, caret); }},
-        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine,
-         [&] { return Caret::lineEnd(layout, caret); }},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
-         [] { return std::int64_t(0); }},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
-         [&] { return static_cast<std::int64_t>(text.size()); }},
-        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine,
-         [&] { return Caret::lineAbove(layout, caret, verticalX()); }},
-        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine,
-         [&] { return Caret::lineBelow(layout, caret, verticalX()); }},
-    };
-    for (const Move& move : moves) {
-        const bool plain = event->matches(move.key);
-        if (!plain && !event->matches(move.extending))
+    const bool perform = use == ShortcutUse::perform;
+    for (const MoveKey& key : moveKeys) {
+        const bool plain = event->matches(key.plain);
+        if (!plain && !event->matches(key.extending))
             continue;
-        if (perform) {
-            const bool vertical =
-                move.key == QKeySequence::MoveToPreviousLine || move.key == QKeySequence::MoveToNextLine;
-            const double x = verticalX();
-            moveCaret(move.target(), !plain);
-            if (vertical)
-                verticalMoveX_ = x;
-        }
+        if (perform)
+            controller_->moveCaret(key.move, plain ? TextOverlaySelectionChange::move
+                                                   : TextOverlaySelectionChange::extend);
         return true;
     }
     using Action = std::pair<QKeySequence::StandardKey, std::function<void()>>;
@@ -328,22 +312,10 @@ bool TextOverlayView::handleShortcut(QKeyEvent* event, bool perform) {
         {QKeySequence::Copy, [this] { copy(); }},
         {QKeySequence::Cut, [this] { cut(); }},
         {QKeySequence::Paste, [this] { paste(); }},
-        {QKeySequence::SelectAll, [this] { selectAll(); }},
+        {QKeySequence::SelectAll, [this] { controller_->selectAll(); }},
         {QKeySequence::DeleteStartOfWord,
-         [&] {
-             const TextRange range = shown->selection.isEmpty()
-                                         ? TextRange{Caret::previousWord(text, caret), 0}
-                                         : shown->selection.range();
-             const std::int64_t end = shown->selection.isEmpty() ? caret : range.upperBound();
-             controller_->replaceDisplayText({range.location, end - range.location}, u"");
-         }},
-        {QKeySequence::DeleteEndOfWord,
-         [&] {
-             const TextRange range = shown->selection.isEmpty()
-                                         ? TextRange{caret, Caret::nextWord(text, caret) - caret}
-                                         : shown->selection.range();
-             controller_->replaceDisplayText(range, u"");
-         }},
+         [this] { controller_->deleteText(TextOverlayDeletion::previousWord); }},
+        {QKeySequence::DeleteEndOfWord, [this] { controller_->deleteText(TextOverlayDeletion::nextWord); }},
     };
     for (const auto& [key, action] : actions)
         if (event->matches(key)) {
@@ -356,8 +328,7 @@ bool TextOverlayView::handleShortcut(QKeyEvent* event, bool perform) {
 
 void TextOverlayView::keyPressEvent(QKeyEvent* event) {
     event->accept();
-    const TextOverlaySurface* shown = surface();
-    if (!shown)
+    if (!surface())
         return;
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn && (event->modifiers() & Qt::ControlModifier)) {
@@ -368,117 +339,57 @@ void TextOverlayView::keyPressEvent(QKeyEvent* event) {
         controller_->command(TextOverlayCommand::cancel);
         return;
     }
-    const bool isVertical =
-        event->matches(QKeySequence::MoveToPreviousLine) || event->matches(QKeySequence::MoveToNextLine) ||
-        event->matches(QKeySequence::SelectPreviousLine) || event->matches(QKeySequence::SelectNextLine);
-    if (!isVertical)
-        verticalMoveX_.reset();
-    if (handleShortcut(event, true))
+    if (handleShortcut(event, ShortcutUse::perform))
         return;
-    const std::u16string& text = shown->text;
-    const TextOverlaySelection selection = shown->selection;
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-        TextRange range = selection.range();
-        if (selection.isEmpty()) {
-            const std::int64_t other = event->key() == Qt::Key_Backspace
-                                           ? Caret::previousCharacter(text, selection.caret)
-                                           : Caret::nextCharacter(text, selection.caret);
-            range = {std::min(other, selection.caret), std::abs(other - selection.caret)};
-        }
-        if (range.length > 0)
-            controller_->replaceDisplayText(range, u"");
+    if (event->key() == Qt::Key_Backspace) {
+        controller_->deleteText(TextOverlayDeletion::previousCharacter);
+        return;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        controller_->deleteText(TextOverlayDeletion::nextCharacter);
         return;
     }
     if (isReturn) {
-        insert(QStringLiteral("\n"));
+        controller_->insertText(u"\n");
         return;
     }
     if (event->key() == Qt::Key_Tab) {
-        insert(QStringLiteral("\t"));
+        controller_->insertText(u"\t");
         return;
     }
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.front().isPrint())
-        insert(typed);
-}
-
-void TextOverlayView::insert(const QString& text) {
-    const TextOverlaySurface* shown = surface();
-    if (!shown)
-        return;
-    controller_->replaceDisplayText(shown->selection.range(), text.toStdU16String());
-}
-
-void TextOverlayView::moveCaret(std::int64_t offset, bool extending) {
-    const TextOverlaySurface* shown = surface();
-    if (!shown)
-        return;
-    controller_->select({extending ? shown->selection.anchor : offset, offset});
+        controller_->insertText(typed.toStdU16String());
 }
 
 // MARK: clipboard
 
 void TextOverlayView::copy() {
-    const TextOverlaySurface* shown = surface();
-    if (!shown || shown->selection.isEmpty())
-        return;
-    const TextRange range = shown->selection.range();
-    const std::optional<std::string> source = controller_->sourceText(range);
-    // The stored text, not the displayed one: a wrapped line's break is not part of it.
-    const QString copied =
-        source && !source->empty()
-            ? QString::fromStdString(*source)
-            : QString::fromStdU16String(shown->text.substr(static_cast<std::size_t>(range.location),
-                                                           static_cast<std::size_t>(range.length)));
-    QGuiApplication::clipboard()->setText(copied);
+    if (const std::optional<std::u16string> copied = controller_->copiedText())
+        QGuiApplication::clipboard()->setText(QString::fromStdU16String(*copied));
 }
 
 void TextOverlayView::cut() {
-    const TextOverlaySurface* shown = surface();
-    if (!shown || shown->selection.isEmpty())
-        return;
-    copy();
-    controller_->replaceDisplayText(shown->selection.range(), u"");
+    if (const std::optional<std::u16string> copied = controller_->cutSelection())
+        QGuiApplication::clipboard()->setText(QString::fromStdU16String(*copied));
 }
 
 void TextOverlayView::paste() {
     // Plain characters only, whatever else the clipboard holds.
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty())
-        insert(text);
-}
-
-void TextOverlayView::selectAll() {
-    const TextOverlaySurface* shown = surface();
-    if (shown)
-        controller_->select({0, static_cast<std::int64_t>(shown->text.size())});
+        controller_->insertText(text.toStdU16String());
 }
 
 // MARK: input method
 
 void TextOverlayView::inputMethodEvent(QInputMethodEvent* event) {
-    const TextOverlaySurface* shown = surface();
-    if (!shown) {
+    if (!surface()) {
         event->ignore();
         return;
     }
-    const QString commit = event->commitString();
-    const QString preedit = event->preeditString();
-    TextRange range = shown->markedRange.value_or(shown->selection.range());
-    if (!shown->markedRange && (event->replacementStart() != 0 || event->replacementLength() != 0)) {
-        const std::int64_t start =
-            std::clamp<std::int64_t>(shown->selection.caret + event->replacementStart(), 0,
-                                     static_cast<std::int64_t>(shown->text.size()));
-        range = {start, std::min<std::int64_t>(event->replacementLength(),
-                                               static_cast<std::int64_t>(shown->text.size()) - start)};
-    }
-    if (!commit.isEmpty()) {
-        controller_->replaceDisplayText(range, commit.toStdU16String());
-        if (!preedit.isEmpty() && surface())
-            controller_->replaceDisplayText(surface()->selection.range(), preedit.toStdU16String(), true);
-    } else if (shown->markedRange || !preedit.isEmpty()) {
-        controller_->replaceDisplayText(range, preedit.toStdU16String(), true);
-    }
+    controller_->inputMethod(event->commitString().toStdU16String(), event->preeditString().toStdU16String(),
+                             event->replacementStart(), event->replacementLength());
     event->accept();
 }
 
@@ -512,12 +423,9 @@ QVariant TextOverlayView::inputMethodQuery(Qt::InputMethodQuery query) const {
 // MARK: pointer and focus
 
 void TextOverlayView::placeCaret(QPointF canvasPoint) {
-    const TextOverlaySurface* shown = surface();
     const std::optional<Point> local = boxPoint(canvasPoint);
-    if (!shown || !local)
-        return;
-    const std::int64_t offset = Caret::offsetAt(shown->layout, *local);
-    controller_->select(TextOverlaySelection::at(offset));
+    if (surface() && local)
+        controller_->pressAt(*local, TextOverlaySelectionChange::move);
 }
 
 void TextOverlayView::mousePressEvent(QMouseEvent* event) {
@@ -533,29 +441,24 @@ void TextOverlayView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    const std::int64_t offset = Caret::offsetAt(shown->layout, *local);
-    controller_->select(
-        {(event->modifiers() & Qt::ShiftModifier) ? shown->selection.anchor : offset, offset});
+    controller_->pressAt(*local, (event->modifiers() & Qt::ShiftModifier) ? TextOverlaySelectionChange::extend
+                                                                          : TextOverlaySelectionChange::move);
 }
 
 void TextOverlayView::mouseMoveEvent(QMouseEvent* event) {
-    const TextOverlaySurface* shown = surface();
     const std::optional<Point> local = boxPoint(event->position() + QPointF(pos()));
-    if (!shown || !local || !(event->buttons() & Qt::LeftButton))
+    if (!surface() || !local || !(event->buttons() & Qt::LeftButton))
         return;
-    controller_->select({shown->selection.anchor, Caret::offsetAt(shown->layout, *local)});
+    controller_->dragTo(*local);
 }
 
 void TextOverlayView::mouseDoubleClickEvent(QMouseEvent* event) {
-    const TextOverlaySurface* shown = surface();
     const std::optional<Point> local = boxPoint(event->position() + QPointF(pos()));
-    if (!shown || !local) {
+    if (!surface() || !local) {
         event->ignore();
         return;
     }
-    const std::int64_t offset = Caret::offsetAt(shown->layout, *local);
-    const std::int64_t end = Caret::nextWord(shown->text, offset);
-    controller_->select({Caret::previousWord(shown->text, end), end});
+    controller_->selectWordAt(*local);
 }
 
 void TextOverlayView::focusOutEvent(QFocusEvent* event) {

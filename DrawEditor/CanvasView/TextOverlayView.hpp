@@ -1,8 +1,9 @@
 // The in-place text editor's view: a child widget of the canvas that draws the edited text with the very
 // layout, faces, baselines, colour and opacity the canvas draws it with, under the canvas zoom and the
 // element's rotation, with its own caret, selection and input-method marked text. It takes keys, input
-// method events and the clipboard itself (copying gives the stored text, without the breaks of wrapped
-// lines) and hands every edit to the overlay controller; Undo and Redo step through the edit's own typing.
+// method events, presses and the clipboard and hands each to the overlay controller, which decides what
+// they do to the text and the selection and what the view paints (its paint plan); Undo and Redo step
+// through the edit's own typing.
 // While it is shown, a press elsewhere in the window finishes the edit and still reaches its widget.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -56,19 +58,16 @@ private:
     const TextOverlaySurface* surface() const;
     // The caret's rectangle in the view's own coordinates.
     QRectF caretRect() const;
-    bool handleShortcut(QKeyEvent* event, bool perform);
-    void insert(const QString& text);
-    void moveCaret(std::int64_t offset, bool extending);
+    // Whether a key is the editor's own (claimed before the window's shortcuts), or is carried out.
+    enum class ShortcutUse : std::uint8_t { claim, perform };
+    bool handleShortcut(QKeyEvent* event, ShortcutUse use);
     void copy();
     void cut();
     void paste();
-    void selectAll();
 
     TextOverlayController* controller_;
     QWidget& canvas_;
     std::optional<TextOverlayPlacement> placement_;
-    // The x a run of moves up and down keeps to, in the layout's geometry.
-    std::optional<double> verticalMoveX_;
 };
 
 } // namespace vantiro

@@ -18,22 +18,29 @@ constexpr double barb = 4.0;
 constexpr double barbCos = 0.9135454576426009;
 constexpr double barbSin = 0.40673664307580015;
 
+// The cursor's shape is defined with y pointing up, as in a bitmap context whose origin is its bottom-left
+// corner: angles grow from the x axis towards that upward y, and each arc runs towards growing angles, so
+// both arrows turn counter-clockwise on screen. Cairo's y points down, so every point is mirrored about
+// the horizontal centre line and the arcs run towards decreasing Cairo angles.
+double mirrored(double y) {
+    return 2 * centre - y;
+}
+
 void addRotationArrow(cairo_t* context, double base) {
     const double start = base + 0.3490658503988659;
     const double end = base + 2.792526803190927;
     cairo_new_sub_path(context);
-    cairo_move_to(context, centre + radius * std::cos(start), centre + radius * std::sin(start));
-    // Increasing angles turn the x axis towards the y axis in the bitmap, as Cairo's arc draws them.
-    cairo_arc(context, centre, centre, radius, start, end);
+    cairo_move_to(context, centre + radius * std::cos(start), mirrored(centre + radius * std::sin(start)));
+    cairo_arc_negative(context, centre, centre, radius, -start, -end);
     const double tipX = centre + radius * std::cos(end);
     const double tipY = centre + radius * std::sin(end);
     const double s = std::sin(end);
     const double c = std::cos(end);
     cairo_move_to(context, tipX + barb * (s * barbCos + c * barbSin),
-                  tipY + barb * (s * barbSin - c * barbCos));
-    cairo_line_to(context, tipX, tipY);
+                  mirrored(tipY + barb * (s * barbSin - c * barbCos)));
+    cairo_line_to(context, tipX, mirrored(tipY));
     cairo_line_to(context, tipX + barb * (s * barbCos - c * barbSin),
-                  tipY + barb * (-c * barbCos - s * barbSin));
+                  mirrored(tipY + barb * (-c * barbCos - s * barbSin)));
 }
 
 std::optional<RotationCursorBitmap> drawn(int scale) {

@@ -1,7 +1,8 @@
 // The cursor the canvas shows while the pointer rests on or drags a rotation handle: two arcs with
-// arrowheads around the hot spot, black with a white outline, drawn with Cairo once per process into a
-// 32 by 32 point image at 1x and 2x. The canvas turns the pixels into its platform cursor; an image that
-// could not be drawn is absent, and the canvas then shows the arrow cursor.
+// arrowheads around the hot spot, turning counter-clockwise (the upper arrow points left, the lower right),
+// black with a white outline, drawn with Cairo once per process into a 32 by 32 point image at 1x and 2x. The
+// canvas turns the pixels into its platform cursor; an image that could not be drawn is absent, and the
+// canvas then shows the arrow cursor.
 #pragma once
 
 #include <cstdint>

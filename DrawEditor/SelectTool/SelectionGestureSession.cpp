@@ -1,7 +1,7 @@
 #include "DrawEditor/SelectTool/SelectionGestureSession.hpp"
 
-#include "DrawEditor/DraftProviders/MultiSelectionResizeDraftProvider.hpp"
 #include "DrawEditor/Marquee/MarqueeSelector.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionResizeDraftProvider.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawEditor/Session/SelectionPolicy.hpp"

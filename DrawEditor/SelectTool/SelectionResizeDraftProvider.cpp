@@ -9,6 +9,13 @@
 
 namespace vantiro {
 
+namespace {
+
+// The label laid out during a drag takes the given providers, not stamp-keeping ones.
+constexpr bool givenStamps = false;
+
+} // namespace
+
 SelectionResizeDraftProvider::SelectionResizeDraftProvider(ElementState baseline,
                                                            std::optional<ElementState> boundLabel,
                                                            SelectionBoxHandleKind handle,
@@ -80,7 +87,7 @@ SelectionResizeDraftProvider::relayoutBoundLabel(const ElementState& label, cons
     const TextElement* text = label.element.kind().asText();
     if (text == nullptr)
         return std::vector<ElementState>{ElementState{container, baseline_.position}};
-    auto derived = BoundTextEdit::layout(label.element, container, text->originalText(), anchor, false,
+    auto derived = BoundTextEdit::layout(label.element, container, text->originalText(), anchor, givenStamps,
                                          *engine_, providers_);
     if (derived) {
         Element grown = derived->container ? std::move(*derived->container) : container;

@@ -2,10 +2,10 @@
 // of one transform and hands it to the durable gesture, or refuses silently.
 #include "DrawEditor/Actions/SelectedElements.hpp"
 #include "DrawEditor/Actions/SelectionEditPlanner.hpp"
-#include "DrawEditor/DraftProviders/LinearEndpointDraftProvider.hpp"
-#include "DrawEditor/DraftProviders/MultiSelectionResizeDraftProvider.hpp"
-#include "DrawEditor/DraftProviders/MultiSelectionRotationDraftProvider.hpp"
 #include "DrawEditor/Handles/SelectionBoxHandleLayout.hpp"
+#include "DrawEditor/SelectTool/LinearEndpointDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionRotationDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionGestureSession.hpp"
 #include "DrawEditor/SelectTool/SelectionResizeDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionRotationDraftProvider.hpp"

@@ -12,6 +12,10 @@ namespace vantiro {
 namespace StandaloneTextResize {
 
 namespace {
+
+// A rewrapped text keeps the width it was wrapped to: its auto-resize is off.
+constexpr bool autoResizeOff = false;
+
 std::expected<TextElement, GestureDraftError> payload(const TextElement& text, std::string display,
                                                       double fontSize, double baseline, bool autoResize) {
     const std::optional<Scalar> size = Scalar::make(fontSize);
@@ -84,8 +88,8 @@ std::expected<Result, GestureDraftError> rewrap(const TextElement& text, const E
         text.textAlign(), text.verticalAlign()));
     if (!layout.isLaidOut() || !std::isfinite(layout.finalBaseline))
         return std::unexpected(StandaloneTextResizeError::measurementFailed);
-    TextElement wrapped =
-        VANTIRO_TRY(payload(text, layout.displayText, text.fontSize().value(), layout.finalBaseline, false));
+    TextElement wrapped = VANTIRO_TRY(
+        payload(text, layout.displayText, text.fontSize().value(), layout.finalBaseline, autoResizeOff));
     const SingleSelectionResize::ResizedGeometry resized = VANTIRO_TRY(SingleSelectionResize::resizedGeometry(
         geometry, handle, {proposal.width, layout.frame.height().value()},
         modifiers.contains(GestureModifiers::option())));

@@ -2,6 +2,7 @@
 
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawEditor/Text/TextAutosizePolicy.hpp"
+#include "DrawEditor/Text/TextSoftWrapMap.hpp"
 #include "DrawEditor/Text/TextSourceSplice.hpp"
 #include "DrawRendering/Text/TextNormalization.hpp"
 #include "Platform/Unicode/Unicode.hpp"
@@ -125,7 +126,15 @@ TextEditingSession::Begun TextEditingSession::beginExisting(Setup setup) {
     auto derived = derive(setup, typed, TextMutationMetadata::transient);
     std::vector<TextEditDiagnostic> diagnostics;
     std::string source;
+    // The view shows the stored lines; when laying the source out in the edit's mode wraps them
+    // differently, a display range of the view must map through the stored lines, not the new wrapping.
+    std::optional<TextEditMap> storedTextMap;
     if (derived && derived->layout.displayText == shown) {
+        source = std::move(typed);
+    } else if (derived && TextSoftWrapMap::between(typed, shown) &&
+               (storedTextMap = TextSoftWrapMap::between(typed, stored.displayText))) {
+        // Lines wrapped by another layout (other faces, another width) are still the typed text: edited
+        // from it, the text keeps reflowing instead of keeping those breaks for good.
         source = std::move(typed);
     } else {
         diagnostics.push_back(TextEditDiagnostic::sourceMismatch);
@@ -135,10 +144,7 @@ TextEditingSession::Begun TextEditingSession::beginExisting(Setup setup) {
             return std::unexpected(TextEditFailure::initialLayoutFailed);
     }
 
-    // The view shows the stored lines; when laying the source out in the edit's mode wraps them
-    // differently, a display range of the view must map through the stored lines, not the new wrapping.
-    std::optional<TextEditMap> storedTextMap;
-    if (derived->layout.displayText != stored.displayText) {
+    if (!storedTextMap && derived->layout.displayText != stored.displayText) {
         TextLayout storedSource = setup.engine->layout(TextLayoutRequest::storedFrame(
             source, frame, payload.fontFamily(), payload.fontSize().value(), payload.lineHeight().value(),
             payload.baseline().value(), payload.textAlign(), payload.verticalAlign()));

@@ -1,5 +1,6 @@
 #include "DrawEditor/TextOverlay/TextOverlayController.hpp"
 
+#include "DrawEditor/TextOverlay/TextOverlayCaretGeometry.hpp"
 #include "DrawGeometry/ElementTransform.hpp"
 #include "DrawRendering/Style/RenderStyleResolver.hpp"
 #include "DrawRendering/Text/TextNormalization.hpp"
@@ -14,14 +15,15 @@ namespace vantiro {
 
 TextOverlayController::TextOverlayController(TextOverlayHost& host, std::shared_ptr<EditorStore> store,
                                              std::shared_ptr<CanvasProjection> projection,
-                                             std::shared_ptr<EditorSession> session)
+                                             std::shared_ptr<EditorSession> session,
+                                             FinishRequest onFinishRequest)
     : host_(&host), store_(std::move(store)), projection_(std::move(projection)),
-      session_(std::move(session)) {}
+      session_(std::move(session)), onFinishRequest_(std::move(onFinishRequest)) {}
 
 TextOverlayController::~TextOverlayController() {
     // The host goes first: nothing is focused on the way out.
     host_ = nullptr;
-    onFinishRequest = nullptr;
+    onFinishRequest_ = nullptr;
     teardown();
 }
 
@@ -127,10 +129,11 @@ void TextOverlayController::notifyDisplay() {
 // MARK: live editing
 
 void TextOverlayController::replaceDisplayText(TextRange range, const std::u16string& replacement,
-                                               bool marksReplacement) {
+                                               TextOverlayReplacement kind) {
     thread_.check();
     if (!edit_ || !surface_)
         return;
+    verticalMoveX_.reset();
     std::u16string& text = surface_->text;
     const auto length = static_cast<std::int64_t>(text.size());
     const std::int64_t start = std::clamp<std::int64_t>(range.location, 0, length);
@@ -140,7 +143,7 @@ void TextOverlayController::replaceDisplayText(TextRange range, const std::u16st
     text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(clamped.length), replacement);
     const auto inserted = static_cast<std::int64_t>(replacement.size());
     surface_->selection = TextOverlaySelection::at(start + inserted);
-    if (marksReplacement && inserted > 0)
+    if (kind == TextOverlayReplacement::marked && inserted > 0)
         surface_->markedRange = TextRange{start, inserted};
     else
         surface_->markedRange.reset();
@@ -192,9 +195,97 @@ void TextOverlayController::restyle() {
 void TextOverlayController::select(TextOverlaySelection selection) {
     if (!surface_)
         return;
+    verticalMoveX_.reset();
     surface_->selection =
         TextOverlayAdapter::clampedSelection(selection, static_cast<std::int64_t>(surface_->text.size()));
     notifyDisplay();
+}
+
+// MARK: the view's edits
+
+void TextOverlayController::insertText(const std::u16string& text) {
+    if (surface_)
+        replaceDisplayText(surface_->selection.range(), text);
+}
+
+void TextOverlayController::moveCaret(TextOverlayCaretMove move, TextOverlaySelectionChange change) {
+    if (!surface_)
+        return;
+    const double x = verticalMoveX_.value_or(
+        TextOverlayCaretGeometry::caret(surface_->layout, surface_->selection.caret).x);
+    select(TextOverlayEditing::moved(*surface_, move, change, x));
+    if (TextOverlayEditing::isVertical(move))
+        verticalMoveX_ = x;
+}
+
+void TextOverlayController::deleteText(TextOverlayDeletion deletion) {
+    if (!surface_)
+        return;
+    const TextRange range = TextOverlayEditing::deletionRange(*surface_, deletion);
+    if (range.length > 0)
+        replaceDisplayText(range, u"");
+}
+
+void TextOverlayController::selectAll() {
+    if (surface_)
+        select({0, static_cast<std::int64_t>(surface_->text.size())});
+}
+
+void TextOverlayController::pressAt(Point local, TextOverlaySelectionChange change) {
+    if (!surface_)
+        return;
+    const std::int64_t offset = TextOverlayCaretGeometry::offsetAt(surface_->layout, local);
+    select({change == TextOverlaySelectionChange::extend ? surface_->selection.anchor : offset, offset});
+}
+
+void TextOverlayController::dragTo(Point local) {
+    if (surface_)
+        select({surface_->selection.anchor, TextOverlayCaretGeometry::offsetAt(surface_->layout, local)});
+}
+
+void TextOverlayController::selectWordAt(Point local) {
+    if (surface_)
+        select(TextOverlayEditing::wordAt(surface_->text,
+                                          TextOverlayCaretGeometry::offsetAt(surface_->layout, local)));
+}
+
+void TextOverlayController::inputMethod(const std::u16string& commit, const std::u16string& preedit,
+                                        std::int64_t replacementStart, std::int64_t replacementLength) {
+    if (!surface_)
+        return;
+    const TextRange range =
+        TextOverlayEditing::inputMethodRange(*surface_, replacementStart, replacementLength);
+    if (!commit.empty()) {
+        replaceDisplayText(range, commit);
+        if (!preedit.empty() && surface_)
+            replaceDisplayText(surface_->selection.range(), preedit, TextOverlayReplacement::marked);
+    } else if (surface_->markedRange || !preedit.empty()) {
+        replaceDisplayText(range, preedit, TextOverlayReplacement::marked);
+    }
+}
+
+std::optional<std::u16string> TextOverlayController::copiedText() const {
+    if (!surface_ || surface_->selection.isEmpty())
+        return std::nullopt;
+    const TextRange range = surface_->selection.range();
+    // The stored text, not the displayed one: a wrapped line's break is not part of it.
+    if (const std::optional<std::string> source = sourceText(range); source && !source->empty())
+        return Unicode::toUtf16(*source);
+    return surface_->text.substr(static_cast<std::size_t>(range.location),
+                                 static_cast<std::size_t>(range.length));
+}
+
+std::optional<std::u16string> TextOverlayController::cutSelection() {
+    std::optional<std::u16string> copied = copiedText();
+    if (copied)
+        replaceDisplayText(surface_->selection.range(), u"");
+    return copied;
+}
+
+std::optional<TextOverlayPaintPlan> TextOverlayController::paintPlan(TextOverlayFocus focus) const {
+    if (!surface_)
+        return std::nullopt;
+    return TextOverlayPaintPlan::make(*surface_, projection_->viewport().zoom().value(), focus);
 }
 
 bool TextOverlayController::canUndo() const {
@@ -228,10 +319,10 @@ void TextOverlayController::redo() {
 }
 
 void TextOverlayController::command(TextOverlayCommand command) {
-    if (!onFinishRequest)
+    if (!onFinishRequest_)
         return;
-    onFinishRequest(command == TextOverlayCommand::finish ? TextEditFinishReason::commandReturn
-                                                          : TextEditFinishReason::escape);
+    onFinishRequest_(command == TextOverlayCommand::finish ? TextEditFinishReason::commandReturn
+                                                           : TextEditFinishReason::escape);
 }
 
 std::optional<std::string> TextOverlayController::sourceText(TextRange displayRange) const {
@@ -251,15 +342,15 @@ void TextOverlayController::focusLost() {
     if (!edit_ || isTransferringResponder_)
         return;
     isTransferringResponder_ = true;
-    if (onFinishRequest)
-        onFinishRequest(TextEditFinishReason::focusTransfer);
+    if (onFinishRequest_)
+        onFinishRequest_(TextEditFinishReason::focusTransfer);
     isTransferringResponder_ = false;
 }
 
 bool TextOverlayController::pressOutsideCanvas() {
-    if (!edit_ || !onFinishRequest)
+    if (!edit_ || !onFinishRequest_)
         return true;
-    return onFinishRequest(TextEditFinishReason::focusTransfer);
+    return onFinishRequest_(TextEditFinishReason::focusTransfer);
 }
 
 // MARK: finishing
@@ -410,6 +501,7 @@ void TextOverlayController::teardown() {
     std::unique_ptr<TextOverlayDisplay> display = std::move(display_);
     surface_.reset();
     pendingDisplayEdit_.reset();
+    verticalMoveX_.reset();
     session->close();
     projection_->setActiveLabelOverride(std::nullopt, std::nullopt);
     if (session_->textEditingSession())
@@ -434,7 +526,7 @@ void TextOverlayController::refocus() {
 void TextOverlayController::detach() {
     teardown();
     host_ = nullptr;
-    onFinishRequest = nullptr;
+    onFinishRequest_ = nullptr;
 }
 
 } // namespace vantiro

@@ -3,8 +3,10 @@
 // the user makes into the session and mirrors each new candidate back into the view, and when the edit
 // ends carries the session's finish intent out as one named store transaction ("Create Text", "Edit Text",
 // "Create Label", "Edit Label"), then updates the selection and the tool and gives the keyboard back to
-// the canvas. Widget-free: the view comes from the host. Main thread only; nothing is logged, the outcome
-// is the report.
+// the canvas. It also decides what the view's keys, presses, input method and clipboard do to the text and
+// selection (TextOverlayEditing) and what the view paints (TextOverlayPaintPlan): the view only adapts its
+// events and draws. Widget-free: the view comes from the host. Main thread only; nothing is logged, the
+// outcome is the report.
 #pragma once
 
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
@@ -15,6 +17,8 @@
 #include "DrawEditor/TextOverlay/TextOverlayAdapter.hpp"
 #include "DrawEditor/TextOverlay/TextOverlayCommand.hpp"
 #include "DrawEditor/TextOverlay/TextOverlayDisplay.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayEditing.hpp"
+#include "DrawEditor/TextOverlay/TextOverlayPaintPlan.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/EditorStore/Store/OwningThread.hpp"
 
@@ -28,16 +32,16 @@ namespace vantiro {
 
 class TextOverlayController {
 public:
+    // The host's answer to a finish the overlay asks for: it runs finish(reason) and answers whether the
+    // outcome ends editing, that is whether the event that asked may go on.
+    using FinishRequest = std::function<bool(TextEditFinishReason)>;
+
     TextOverlayController(TextOverlayHost& host, std::shared_ptr<EditorStore> store,
                           std::shared_ptr<CanvasProjection> projection,
-                          std::shared_ptr<EditorSession> session);
+                          std::shared_ptr<EditorSession> session, FinishRequest onFinishRequest = {});
     ~TextOverlayController();
     TextOverlayController(const TextOverlayController&) = delete;
     TextOverlayController& operator=(const TextOverlayController&) = delete;
-
-    // Installed by the host: runs finish(reason) and answers whether the outcome ends editing, that is
-    // whether the event that asked may go on.
-    std::function<bool(TextEditFinishReason)> onFinishRequest;
 
     // Shows the overlay for the session; the press that began it, when given, places the caret. False,
     // changing nothing, while an edit is live, without a host, when the presentation did not lay out, or
@@ -48,7 +52,7 @@ public:
     TextEditFinishOutcome finish(TextEditFinishReason reason);
     // Removes the overlay and ends the edit without a store change.
     void teardown();
-    // teardown, then forgets the host and the finish handler.
+    // teardown, then forgets the host and the finish request.
     void detach();
     // Gives the keyboard back to the overlay of an edit that stays open.
     void refocus();
@@ -61,9 +65,32 @@ public:
     // What the view sends. An edit of the shown characters: the range replaced, the replacement, and
     // whether the replacement is an input method's marked text (a composition) rather than typed text.
     void replaceDisplayText(TextRange range, const std::u16string& replacement,
-                            bool marksReplacement = false);
+                            TextOverlayReplacement kind = TextOverlayReplacement::typed);
     // The view moved the caret or the selection.
     void select(TextOverlaySelection selection);
+
+    // The view's keys, presses, input method and clipboard, as edits of the shown text. Typed or pasted
+    // text replaces the selection.
+    void insertText(const std::u16string& text);
+    // A run of moves up and down keeps to the x the first one started from.
+    void moveCaret(TextOverlayCaretMove move, TextOverlaySelectionChange change);
+    void deleteText(TextOverlayDeletion deletion);
+    void selectAll();
+    // A press, a drag and a double press at a point of the layout's geometry.
+    void pressAt(Point local, TextOverlaySelectionChange change);
+    void dragTo(Point local);
+    void selectWordAt(Point local);
+    // An input method's event: the committed text, then the text it still composes, which stays marked.
+    // The replacement range is relative to the caret; both 0 when the input method names none.
+    void inputMethod(const std::u16string& commit, const std::u16string& preedit,
+                     std::int64_t replacementStart, std::int64_t replacementLength);
+    // What Copy puts on the clipboard: the stored text behind the selection (without the breaks of
+    // wrapped lines), else the shown one; none without a selection.
+    std::optional<std::u16string> copiedText() const;
+    // Copy's text, and the selection deleted.
+    std::optional<std::u16string> cutSelection();
+    // What the view draws now; none without an edit.
+    std::optional<TextOverlayPaintPlan> paintPlan(TextOverlayFocus focus) const;
     // Undo and redo inside the edit: the session's typing history, never the document's.
     bool canUndo() const;
     bool canRedo() const;
@@ -109,6 +136,9 @@ private:
     std::optional<TextOverlaySurface> surface_;
     std::unique_ptr<TextOverlayDisplay> display_;
     std::optional<PendingDisplayEdit> pendingDisplayEdit_;
+    // The x a run of moves up and down keeps to, in the layout's geometry.
+    std::optional<double> verticalMoveX_;
+    FinishRequest onFinishRequest_;
     bool isTransferringResponder_ = false;
     OwningThread thread_;
 };

@@ -9,6 +9,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 namespace vantiro {
@@ -40,11 +41,17 @@ struct ExportDraftEvaluation {
     bool operator==(const ExportDraftEvaluation&) const = default;
 };
 
+// Takes a file's next bytes as they are made; false when it cannot, and it takes no more.
+using ExportByteSink = std::function<bool(std::string_view bytes)>;
+
 // The work owns copies of everything it reads, so it can run on any thread after the sheet and the
 // document have moved on.
 struct ExportJob {
     ExportFormatID formatID;
     std::function<std::expected<ExportArtifact, ExportFailure>()> work;
+    // The same work handing the file's bytes to the sink as they are made, where the format makes them in
+    // pieces: the report, or `destinationWriteFailed` when the sink refused them. Absent otherwise.
+    std::function<std::expected<ExportReport, ExportFailure>(const ExportByteSink&)> streamingWork = nullptr;
 
     std::expected<ExportArtifact, ExportFailure> run() const { return work(); }
 };

@@ -3,10 +3,13 @@
 // the writer turns any of its failures into its one error, keeping the system's reason.
 #pragma once
 
+#include "DrawExport/Files/ExportFileStream.hpp"
 #include "Platform/Files/AtomicFile.hpp"
 
 #include <expected>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +20,13 @@ struct ExportFileSystem {
                                                          const std::string& destination)>
         writeAtomically;
 
+    // The same replacement with the bytes arriving in pieces; absent where a file system writes whole
+    // files only, and the exporters then hand it the whole file.
+    std::function<std::unique_ptr<ExportFileStream>(const std::string& destination)> openAtomically = nullptr;
+
     // A temporary file in the destination's folder, written, flushed, renamed over the destination, the
     // folder synced; the temporary removed on any failure; a missing folder fails and creates nothing.
-    static ExportFileSystem live() {
-        return ExportFileSystem{[](std::string_view bytes, const std::string& destination) {
-            return Files::writeAtomically(destination, bytes);
-        }};
-    }
+    static ExportFileSystem live();
 };
 
 struct ExportWriteError {

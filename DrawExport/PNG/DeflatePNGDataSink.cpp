@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantiro {
@@ -175,6 +176,8 @@ public:
         }
         return usable_;
     }
+
+    std::string takeReady() override { return std::exchange(bytes_, std::string()); }
 
     std::optional<std::string> finish() override {
         if (!usable_ || rowsWritten_ != height_)

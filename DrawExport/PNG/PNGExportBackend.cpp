@@ -1,8 +1,32 @@
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 
 #include <cmath>
+#include <memory>
+#include <tuple>
 
 namespace vantiro {
+
+namespace {
+
+ExportReport reportOf(const PreparedExportDocument& document, const PNGExportBackend::Plan& plan,
+                      const PNGImageEncoder::Rendered& rendered) {
+    const auto issues = static_cast<std::int64_t>(rendered.report.issues.size());
+    ExportReport report;
+    report.formatID = PNGExportBackend::formatID();
+    report.elementCount = static_cast<std::int64_t>(document.scene->elements.size());
+    report.omittedElementCount = static_cast<std::int64_t>(document.scene->omissions.size());
+    report.rejectedPrimitiveCount = issues;
+    report.pixelWidth = plan.pixels.pixelWidth;
+    report.pixelHeight = plan.pixels.pixelHeight;
+    report.bitmapByteCount = plan.pixels.bitmapByteCount;
+    report.byteCount = rendered.byteCount;
+    report.notices = document.notices;
+    if (issues > 0)
+        report.notices.push_back(ExportNotice::rejectedPrimitives(issues));
+    return report;
+}
+
+} // namespace
 
 std::optional<PNGExportOptions> PNGExportOptions::make(double scale) {
     if (!std::isfinite(scale) || !(scale > 0))
@@ -54,8 +78,17 @@ PNGExportBackend::makePlan(const ExportSettingDraft& settings, const PreparedExp
 }
 
 ExportJob PNGExportBackend::makeJob(const Plan& plan, const PreparedExportDocument& document) const {
+    auto shared = std::make_shared<const std::tuple<PNGExportBackend, Plan, PreparedExportDocument>>(
+        *this, plan, document);
     return ExportJob{formatID(),
-                     [backend = *this, plan, document] { return backend.makeArtifact(document, plan); }};
+                     [shared] {
+                         const auto& [backend, plan, document] = *shared;
+                         return backend.makeArtifact(document, plan);
+                     },
+                     [shared](const ExportByteSink& output) {
+                         const auto& [backend, plan, document] = *shared;
+                         return backend.writeArtifact(document, plan, output);
+                     }};
 }
 
 std::expected<ExportArtifact, ExportFailure>
@@ -63,20 +96,20 @@ PNGExportBackend::makeArtifact(const PreparedExportDocument& document, const Pla
     std::expected<PNGImageEncoder::Rendered, ExportFailure> rendered = encoder.render(document, plan.pixels);
     if (!rendered)
         return std::unexpected(rendered.error());
-    const auto issues = static_cast<std::int64_t>(rendered->report.issues.size());
-    ExportReport report;
-    report.formatID = formatID();
-    report.elementCount = static_cast<std::int64_t>(document.scene->elements.size());
-    report.omittedElementCount = static_cast<std::int64_t>(document.scene->omissions.size());
-    report.rejectedPrimitiveCount = issues;
-    report.pixelWidth = plan.pixels.pixelWidth;
-    report.pixelHeight = plan.pixels.pixelHeight;
-    report.bitmapByteCount = plan.pixels.bitmapByteCount;
-    report.byteCount = static_cast<std::int64_t>(rendered->data.size());
-    report.notices = document.notices;
-    if (issues > 0)
-        report.notices.push_back(ExportNotice::rejectedPrimitives(issues));
+    ExportReport report = reportOf(document, plan, *rendered);
     return ExportArtifact{std::move(rendered->data), std::move(report)};
+}
+
+std::expected<ExportReport, ExportFailure>
+PNGExportBackend::writeArtifact(const PreparedExportDocument& document, const Plan& plan,
+                                const ExportByteSink& output) const {
+    if (!output)
+        return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+    std::expected<PNGImageEncoder::Rendered, ExportFailure> rendered =
+        encoder.render(document, plan.pixels, output);
+    if (!rendered)
+        return std::unexpected(rendered.error());
+    return reportOf(document, plan, *rendered);
 }
 
 } // namespace vantiro

@@ -49,6 +49,10 @@ struct PNGExportBackend {
     // The job's work.
     std::expected<ExportArtifact, ExportFailure> makeArtifact(const PreparedExportDocument& document,
                                                               const Plan& plan) const;
+    // The job's streaming work: the same file handed to the output band by band, and its report.
+    std::expected<ExportReport, ExportFailure> writeArtifact(const PreparedExportDocument& document,
+                                                             const Plan& plan,
+                                                             const ExportByteSink& output) const;
 };
 
 static_assert(ExportFormatBackend<PNGExportBackend>);

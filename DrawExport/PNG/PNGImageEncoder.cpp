@@ -168,9 +168,8 @@ struct BandedDrawing {
                 outcome.image = std::move(*image);
             return image.has_value();
         }
-        outcome.image =
-            PNGBandImage{band, band.columns,
-                         std::vector<std::uint8_t>(static_cast<std::size_t>(band.columns * band.rows * 4))};
+        outcome.image = PNGBandImage{band, band.columns,
+                                     PNGPixelBuffer(static_cast<std::size_t>(band.columns * band.rows * 4))};
         for (std::size_t t = 0; t < bandTiles.size(); ++t) {
             const PNGBand& tile = bandTiles[t];
             const std::optional<PNGBandImage> image = drawTile(renderer, index, t, tile);
@@ -241,13 +240,21 @@ std::vector<PNGBand> PNGImageEncoder::tiles(const PNGBand& band) {
 }
 
 std::expected<PNGImageEncoder::Rendered, ExportFailure>
-PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPlan& plan) const {
+PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPlan& plan,
+                        const ExportByteSink& output) const {
     const std::vector<PNGBand> bandList = bands(plan);
     std::unique_ptr<PNGDataSink> sink = makeData ? makeData(plan) : nullptr;
     if (!sink)
         return std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
 
     BandedDrawing drawing{*this, *sink, document, plan, bandList, std::vector<BandOutcome>(bandList.size())};
+    std::int64_t handed = 0;
+    const auto handOver = [&output, &handed](const std::string& bytes) {
+        if (bytes.empty())
+            return true;
+        handed += static_cast<std::int64_t>(bytes.size());
+        return output(bytes);
+    };
     const double s = plan.scale, tx = plan.sceneToOutput.tx.value(), ty = plan.sceneToOutput.ty.value();
     const Rect picture = Rect::make(-tx / s, -ty / s, static_cast<double>(plan.pixelWidth) / s,
                                     static_cast<double>(plan.pixelHeight) / s)
@@ -272,6 +279,8 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
                 if (!sink->write(outcome.encoded))
                     outcome.failure = ExportFailure::of(ExportFailure::Kind::encodingFailed);
                 outcome.encoded = PNGEncodedBand();
+                if (!outcome.failure && output && !handOver(sink->takeReady()))
+                    outcome.failure = ExportFailure::of(ExportFailure::Kind::destinationWriteFailed);
                 return !outcome.failure;
             },
     };
@@ -281,7 +290,13 @@ PNGImageEncoder::render(const PreparedExportDocument& document, const PNGPixelPl
     std::optional<std::string> data = sink->finish();
     if (!data)
         return std::unexpected(ExportFailure::of(ExportFailure::Kind::encodingFailed));
-    return Rendered{std::move(*data), std::move(*report)};
+    if (output) {
+        if (!handOver(*data))
+            return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        data->clear();
+    }
+    const std::int64_t byteCount = handed + static_cast<std::int64_t>(data->size());
+    return Rendered{std::move(*data), byteCount, std::move(*report)};
 }
 
 } // namespace vantiro

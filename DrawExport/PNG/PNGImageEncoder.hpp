@@ -9,6 +9,7 @@
 #pragma once
 
 #include "DrawExport/Contracts/ExportFailure.hpp"
+#include "DrawExport/Contracts/ExportJob.hpp"
 #include "DrawExport/PNG/PNGPixelPlan.hpp"
 #include "DrawExport/Preparation/ExportPreparation.hpp"
 #include "DrawRendering/Graphics/GraphicsContext.hpp"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantiro {
@@ -44,11 +46,23 @@ struct PNGBandCanvas {
     Graphics::GraphicsContext context;
 };
 
+// Bytes left as they are when the buffer grows, for pixels that are written before they are read.
+template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Arguments> void construct(U* at, Arguments&&... arguments) {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+using PNGPixelBuffer = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
 // A band's or tile's pixels: red, green, blue and alpha, straight (not premultiplied), rows top to bottom.
 struct PNGBandImage {
     PNGBand band;
     std::int64_t width = 0;
-    std::vector<std::uint8_t> pixels;
+    PNGPixelBuffer pixels;
 };
 
 // A band's rows as its sink compressed them, with the checksum and length of what was compressed, which
@@ -70,6 +84,10 @@ public:
     // One band after the other in row order. False when the band cannot be taken; the sink is then
     // unusable.
     virtual bool write(const PNGEncodedBand& band) = 0;
+    // The file's bytes made so far and not taken before, so that they can go to the file while later
+    // bands draw; a sink that keeps them all for the end gives nothing here.
+    virtual std::string takeReady() { return {}; }
+    // The file's bytes not taken yet.
     virtual std::optional<std::string> finish() = 0;
 };
 
@@ -96,13 +114,19 @@ struct PNGImageEncoder {
     static PNGImageEncoder failingData();
 
     struct Rendered {
+        // The file's bytes; without those handed to the output, if one was given.
         std::string data;
+        // The file's length.
+        std::int64_t byteCount = 0;
         // Every element of the scene once: drawn plus skipped is the element count.
         RenderReport report;
     };
-    // allocationFailed, renderFailed or encodingFailed: the first band's failure in row order.
+    // allocationFailed, renderFailed or encodingFailed: the first band's failure in row order. With an
+    // output, each band's bytes go to it in row order as soon as they are ready (the data is left empty),
+    // and its refusal fails with destinationWriteFailed.
     std::expected<Rendered, ExportFailure> render(const PreparedExportDocument& document,
-                                                  const PNGPixelPlan& plan) const;
+                                                  const PNGPixelPlan& plan,
+                                                  const ExportByteSink& output = nullptr) const;
 
     // The bands of a plan under this encoder's band height, and the tiles of one band: the
     // whole band, or equal pieces of it when the bitmap is wider than Cairo's largest surface.

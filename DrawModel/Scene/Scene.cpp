@@ -7,6 +7,7 @@
 #include "Platform/Expected.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace vantiro {
@@ -50,6 +51,43 @@ void reindexFrom(ScenePositionIndex& positions, const ElementList& elements, std
 const FractionalIndex* keyOf(const Element& element) {
     const std::optional<FractionalIndex>& index = element.common().index;
     return index ? &*index : nullptr;
+}
+
+// Gives the elements at the positions (ascending) keys that fit their neighbours, falling back to the
+// repair of the whole list when a key cannot be made. A span, so that the edit of one element, which every
+// element of a bulk edit is, allocates nothing here.
+void assignKeysAround(ElementList& elements, std::span<const std::size_t> positions,
+                      const ClockProvider& clock, const RandomProvider& random) {
+    bool failed = false;
+    for (std::size_t p : positions) {
+        const FractionalIndex* lower = p > 0 ? keyOf(elements[p - 1]) : nullptr;
+        const FractionalIndex* upper = p + 1 < elements.size() ? keyOf(elements[p + 1]) : nullptr;
+        const Element& element = elements[p];
+        const FractionalIndex* key = keyOf(element);
+        if (key != nullptr && FractionalIndexAlgebra::isValidOrderKey(key->rawValue()) &&
+            (lower == nullptr || *lower < *key) && (upper == nullptr || *key < *upper))
+            continue;
+        auto fitting = FractionalIndex::between(lower, upper);
+        if (!fitting) {
+            failed = true;
+            break;
+        }
+        auto rekeyed = ElementMutation::reindex(element, std::move(*fitting), clock, random);
+        if (!rekeyed) {
+            failed = true;
+            break;
+        }
+        elements.set(p, std::move(*rekeyed));
+    }
+    if (!failed)
+        return;
+
+    // A neighbour's key is unusable, or an element cannot take a new version: repair the whole list as
+    // it stands now. Only re-keyed elements are written back, so untouched chunks stay shared.
+    const std::vector<Element> list = elements.toVector();
+    const SceneOrdering::KeyAssignment assignment = SceneOrdering::repairInvalidIndices(list, clock, random);
+    for (const SceneOrdering::RekeyedElement& rekeyed : assignment.report)
+        elements.set(rekeyed.position, assignment.elements[rekeyed.position]);
 }
 
 } // namespace
@@ -173,7 +211,7 @@ std::expected<void, SceneMutationError> Scene::insert(Element element, std::opti
         if (visible)
             positions.insert(above, at);
     }
-    assignIndicesAround({at}, providers.clock, providers.random);
+    assignKeysAround(snapshot_.elements, std::span(&at, 1), providers.clock, providers.random);
     revision_ = next;
     return {};
 }
@@ -196,7 +234,7 @@ std::expected<void, SceneMutationError> Scene::replace(Element element, const El
     snapshot_.elements.set(position, std::move(element));
     if (visibilityChanged)
         updateVisibility(position, visible);
-    assignIndicesAround({position}, providers.clock, providers.random);
+    assignKeysAround(snapshot_.elements, std::span(&position, 1), providers.clock, providers.random);
     revision_ = next;
     return {};
 }
@@ -218,7 +256,7 @@ std::expected<void, SceneDeletionError> Scene::setDeleted(const ElementID& id, b
     const bool visible = !edited.common().isDeleted;
     snapshot_.elements.set(position, std::move(edited));
     updateVisibility(position, visible);
-    assignIndicesAround({position}, providers.clock, providers.random);
+    assignKeysAround(snapshot_.elements, std::span(&position, 1), providers.clock, providers.random);
     revision_ = next;
     return {};
 }
@@ -312,37 +350,7 @@ std::expected<SceneRevision, SceneMutationError> Scene::nextRevision() const {
 
 void Scene::assignIndicesAround(const std::vector<std::size_t>& positions, const ClockProvider& clock,
                                 const RandomProvider& random) {
-    ElementList& elements = snapshot_.elements;
-    bool failed = false;
-    for (std::size_t p : positions) {
-        const FractionalIndex* lower = p > 0 ? keyOf(elements[p - 1]) : nullptr;
-        const FractionalIndex* upper = p + 1 < elements.size() ? keyOf(elements[p + 1]) : nullptr;
-        const Element& element = elements[p];
-        const FractionalIndex* key = keyOf(element);
-        if (key != nullptr && FractionalIndexAlgebra::isValidOrderKey(key->rawValue()) &&
-            (lower == nullptr || *lower < *key) && (upper == nullptr || *key < *upper))
-            continue;
-        auto fitting = FractionalIndex::between(lower, upper);
-        if (!fitting) {
-            failed = true;
-            break;
-        }
-        auto rekeyed = ElementMutation::reindex(element, std::move(*fitting), clock, random);
-        if (!rekeyed) {
-            failed = true;
-            break;
-        }
-        elements.set(p, std::move(*rekeyed));
-    }
-    if (!failed)
-        return;
-
-    // A neighbour's key is unusable, or an element cannot take a new version: repair the whole list as
-    // it stands now. Only re-keyed elements are written back, so untouched chunks stay shared.
-    const std::vector<Element> list = elements.toVector();
-    const SceneOrdering::KeyAssignment assignment = SceneOrdering::repairInvalidIndices(list, clock, random);
-    for (const SceneOrdering::RekeyedElement& rekeyed : assignment.report)
-        elements.set(rekeyed.position, assignment.elements[rekeyed.position]);
+    assignKeysAround(snapshot_.elements, positions, clock, random);
 }
 
 std::vector<std::size_t>& Scene::ownVisiblePositions() {

@@ -221,7 +221,10 @@ read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementPr
         if (std::optional<ParallelDocumentRead::Outcome> read =
                 ParallelDocumentRead::read(bytes, limits, providers, cancellation, parallel)) {
             std::string().swap(bytes);
-            givePagesBackWhereItPays(limits);
+            if (*read)
+                givePagesBackWhereItPays(limits);
+            else
+                ::malloc_trim(0); // nothing of a refused document is kept
             return std::move(*read);
         }
     }
@@ -237,8 +240,10 @@ read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementPr
         releasing ? parseChecked(bytes, limits, cancellation, release)
                   : parseChecked(bytes, limits, cancellation);
     std::string().swap(bytes);
-    if (!measured)
+    if (!measured) {
+        ::malloc_trim(0); // nothing of a refused document is kept
         return std::unexpected(std::move(measured.error()));
+    }
     std::expected<DocumentRestoreResult, ExcalidrawCodecError> restored =
         restoreParsed(std::move(*measured), limits, providers, cancellation);
     // The text and the parse tree were freed in pieces too small for the allocator to hand back to the

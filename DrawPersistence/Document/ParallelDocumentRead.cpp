@@ -2,6 +2,7 @@
 
 #include "DrawModel/Scene/SceneRestore.hpp"
 #include "DrawPersistence/Document/DocumentTreeBuilder.hpp"
+#include "DrawPersistence/Document/ElementCountRefusal.hpp"
 #include "DrawPersistence/Document/ElementsArrayLayout.hpp"
 #include "DrawPersistence/Document/ExcalidrawEnvelope.hpp"
 #include "DrawPersistence/Document/RestoreLimitScans.hpp"
@@ -527,8 +528,17 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
     const int width = static_cast<int>(std::min<std::size_t>(bytes.size() / batchBytes, 1024) + 1);
     const std::optional<ElementsArrayLayout> layout =
         ElementsArrayLayout::find(bytes, options.executor, width);
-    if (!layout || static_cast<std::int64_t>(layout->entries.size()) > limits.maximumElements())
+    if (!layout)
         return std::nullopt;
+    if (static_cast<std::int64_t>(layout->entries.size()) > limits.maximumElements()) {
+        std::optional<ExcalidrawCodecError> refused =
+            ElementCountRefusal::check(bytes, *layout, limits, maximumDepth, options.executor, width);
+        if (!refused)
+            return std::nullopt;
+        if (cancellation.isCancelled())
+            return Outcome(std::unexpected(ExcalidrawCodecError::cancelled()));
+        return Outcome(std::unexpected(std::move(*refused)));
+    }
     std::optional<DocumentFrame> frame = readFrame(bytes, *layout, maximumDepth);
     if (!frame)
         return std::nullopt;

@@ -5,7 +5,9 @@
 // batches of entries with the same limits, checks them as the limit scans would, and builds their
 // elements. The providers are asked in element order afterwards, on the calling thread.
 // Whatever the whole read might tell apart otherwise (an unusual shape, a malformed or over-limit root,
-// repeated or escaped keys, a cancelled read) is left to it: the read then gives nothing.
+// repeated or escaped keys, a cancelled read) is left to it: the read then gives nothing. Too many
+// entries are refused for their count without parsing any into a tree (ElementCountRefusal), where
+// nothing the whole read reports earlier is in the text.
 #pragma once
 
 #include "DrawModel/Values/ElementProviders.hpp"

@@ -1,10 +1,12 @@
 #include "Platform/Files/AtomicFile.hpp"
 
+#include "Platform/Expected.hpp"
 #include "Platform/Random/SecureRandom.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,14 +22,16 @@ namespace {
 
 constexpr int creationAttempts = 16;
 constexpr std::size_t temporaryDigits = 16;
+// Written bytes are handed to the disk in runs of at least this much.
+constexpr std::uint64_t writebackRun = std::uint64_t{1} << 20;
 
 std::unexpected<WriteError> failure(WriteError::Kind kind, int error) {
     return std::unexpected(WriteError{kind, error});
 }
 
 // ".name.XXXXXXXXXXXXXXXX.tmp" beside the destination: hidden, and never an existing file, since it is
-// created exclusively.
-std::string temporaryPath(const std::filesystem::path& destination) {
+// created exclusively. Out of line: inlined, g++ 12 misreads the concatenation as an overlapping copy.
+[[gnu::noinline]] std::string temporaryPath(const std::filesystem::path& destination) {
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(SecureRandom::word()));
     return (destination.parent_path() / ("." + destination.filename().string() + "." + suffix + ".tmp"))
@@ -72,7 +76,7 @@ void syncFolder(const std::filesystem::path& destination) {
 
 } // namespace
 
-std::expected<void, WriteError> writeAtomically(const std::string& path, std::string_view bytes) {
+std::expected<AtomicFileStream, WriteError> AtomicFileStream::open(const std::string& path) {
     const std::filesystem::path destination(path);
     std::string temporary;
     int fd = -1;
@@ -99,24 +103,85 @@ std::expected<void, WriteError> writeAtomically(const std::string& path, std::st
     if (fd < 0)
         return failure(WriteError::Kind::temporaryFileNotCreated, EEXIST);
 
-    const auto abandon = [&](WriteError::Kind kind, int error) {
-        ::unlink(temporary.c_str());
-        ::close(fd);
-        return failure(kind, error);
-    };
+    AtomicFileStream stream(path, std::move(temporary), fd);
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
         ::fchmod(fd, existing.st_mode & 07777) != 0)
+        return stream.abandon(WriteError::Kind::writeFailed, errno);
+    return stream;
+}
+
+AtomicFileStream::AtomicFileStream(std::string path, std::string temporary, int fd)
+    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+
+AtomicFileStream::AtomicFileStream(AtomicFileStream&& other) noexcept
+    : path_(std::move(other.path_)), temporary_(std::exchange(other.temporary_, {})),
+      fd_(std::exchange(other.fd_, -1)), written_(other.written_), handedToDisk_(other.handedToDisk_) {}
+
+AtomicFileStream& AtomicFileStream::operator=(AtomicFileStream&& other) noexcept {
+    if (this != &other) {
+        if (!temporary_.empty())
+            (void)abandon(WriteError::Kind::writeFailed, 0);
+        path_ = std::move(other.path_);
+        temporary_ = std::exchange(other.temporary_, {});
+        fd_ = std::exchange(other.fd_, -1);
+        written_ = other.written_;
+        handedToDisk_ = other.handedToDisk_;
+    }
+    return *this;
+}
+
+AtomicFileStream::~AtomicFileStream() {
+    if (!temporary_.empty())
+        (void)abandon(WriteError::Kind::writeFailed, 0);
+}
+
+std::unexpected<WriteError> AtomicFileStream::abandon(WriteError::Kind kind, int error) {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+    return failure(kind, error);
+}
+
+std::expected<void, WriteError> AtomicFileStream::append(std::string_view bytes) {
+    if (fd_ < 0)
+        return failure(WriteError::Kind::writeFailed, EBADF);
+    if (!writeAll(fd_, bytes))
         return abandon(WriteError::Kind::writeFailed, errno);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+    written_ += bytes.size();
+    // Starts the write-back of what has piled up without waiting for it; the flush at the commit still
+    // waits for every byte, so this changes no guarantee, only how much is left for it.
+    if (written_ - handedToDisk_ >= writebackRun) {
+        (void)::sync_file_range(fd_, static_cast<off_t>(handedToDisk_),
+                                static_cast<off_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
+    }
+    return {};
+}
+
+std::expected<void, WriteError> AtomicFileStream::commit() {
+    if (fd_ < 0)
+        return failure(WriteError::Kind::writeFailed, EBADF);
+    if (::fsync(fd_) != 0)
         return abandon(WriteError::Kind::writeFailed, errno);
     // The lock is held through the rename, so the temporary is never taken for an abandoned one. The
     // contents reached the disk with the fsync, which reports the write errors close would.
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         return abandon(WriteError::Kind::renameFailed, errno);
-    ::close(fd);
-    syncFolder(destination);
+    temporary_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    syncFolder(std::filesystem::path(path_));
     return {};
+}
+
+std::expected<void, WriteError> writeAtomically(const std::string& path, std::string_view bytes) {
+    AtomicFileStream stream = VANTIRO_TRY(AtomicFileStream::open(path));
+    VANTIRO_TRY(stream.append(bytes));
+    return stream.commit();
 }
 
 std::size_t removeAbandonedTemporaries(const std::string& path) {

@@ -80,7 +80,9 @@ std::size_t characterStartAtOrBefore(std::u16string_view text, std::size_t offse
     const auto position = static_cast<int32_t>(offset);
     if (iterator->isBoundary(position))
         return offset;
-    const int32_t start = iterator->preceding(position);
+    // ICU takes an offset inside a surrogate pair back to the pair's start before it looks for the boundary
+    // before it, which would skip the character before the pair: ask for the last one before the next unit.
+    const int32_t start = iterator->preceding(position + 1);
     return start == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(start);
 }
 

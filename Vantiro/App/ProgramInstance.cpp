@@ -1,8 +1,8 @@
 #include "Vantiro/App/ProgramInstance.hpp"
 
 #include "Platform/Log/Logger.hpp"
-#include "Vantiro/Application/LaunchArguments.hpp"
-#include "Vantiro/Application/LaunchMessage.hpp"
+#include "Vantiro/App/LaunchArguments.hpp"
+#include "Vantiro/App/LaunchMessage.hpp"
 #include "Vantiro/Defaults/DrawingDefaultsBackend.hpp"
 
 #include <QCryptographicHash>

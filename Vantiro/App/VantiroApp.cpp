@@ -2,8 +2,8 @@
 
 #include "Platform/Log/Logger.hpp"
 #include "Vantiro/App/VantiroApplicationDelegate.hpp"
-#include "Vantiro/Application/QtDocumentPrompts.hpp"
 #include "Vantiro/Document/MainThread.hpp"
+#include "Vantiro/DocumentManager/QtDocumentPrompts.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -118,11 +118,10 @@ std::unique_ptr<DocumentWindow> VantiroApp::makeWindow(OpenDocumentID id, Vantir
     };
     DocumentViewHost host{
         .perform = [this, id](ApplicationAction action) { perform(id, action); },
-        .requestClose = [this, id] { return documents_->close(id); },
-        .activated = [this, id] { documents_->setActive(id); },
-        .documentFile = [this, id] { return documents_->path(id); },
+        .requestClose = [this, id] { return documents_->closePrepared(id); },
     };
     auto* view = new DocumentView(document, environment, std::move(host));
+    connect(view, &DocumentView::activated, this, [this, id] { documents_->setActive(id); });
     std::erase_if(views_, [](const auto& entry) { return entry.second.isNull(); });
     views_.emplace_back(id, view);
     view->resize(defaultWindowSize().expandedTo(view->minimumSizeHint()));

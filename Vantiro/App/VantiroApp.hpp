@@ -7,9 +7,9 @@
 #include <QObject>
 
 #include "Platform/Concurrency/Executor.hpp"
-#include "Vantiro/Application/DocumentManager.hpp"
-#include "Vantiro/Application/LaunchArguments.hpp"
+#include "Vantiro/App/LaunchArguments.hpp"
 #include "Vantiro/Defaults/SharedDrawingDefaultsStore.hpp"
+#include "Vantiro/DocumentManager/DocumentManager.hpp"
 #include "Vantiro/Export/SharedExportPreferencesStore.hpp"
 #include "Vantiro/Window/DocumentView.hpp"
 

@@ -3,8 +3,8 @@
 // document is open; a later plain launch is the re-open request. Main thread only.
 #pragma once
 
-#include "Vantiro/Application/DocumentManager.hpp"
-#include "Vantiro/Application/LaunchArguments.hpp"
+#include "Vantiro/App/LaunchArguments.hpp"
+#include "Vantiro/DocumentManager/DocumentManager.hpp"
 
 namespace vantiro::VantiroApplicationDelegate {
 

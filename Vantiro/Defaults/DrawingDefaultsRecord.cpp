@@ -135,8 +135,9 @@ std::string DrawingDefaultsRecord::encode() const {
     addString("arrowEndArrowhead", arrowEndArrowhead);
     addString("freeDrawVariability", freeDrawVariability);
     // Strings from option tables and finite numbers: the writer has nothing to refuse.
+    constexpr bool sortedKeys = true;
     return JSONValue::object(JSONObject(std::move(members)))
-        .encode(true, JSONValue::Formatting::compact, JSONValue::Limits::defaults())
+        .encode(sortedKeys, JSONValue::Formatting::compact, JSONValue::Limits::defaults())
         .value_or("{}");
 }
 

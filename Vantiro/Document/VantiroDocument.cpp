@@ -74,7 +74,11 @@ VantiroDocument::open(const std::string& path, DocumentDependencies dependencies
         return std::unexpected(DocumentError::reading(bytes.error()));
     }
     AtomicFileWriter::removeAbandonedTemporaries(path);
-    return fromData(std::move(*bytes), std::move(dependencies));
+    std::expected<std::unique_ptr<VantiroDocument>, DocumentError> document =
+        fromData(std::move(*bytes), std::move(dependencies));
+    if (document)
+        (*document)->filePath_ = path;
+    return document;
 }
 
 std::expected<std::string, DocumentError> VantiroDocument::fileContents(const SceneSnapshot& snapshot) const {
@@ -91,6 +95,10 @@ std::expected<void, DocumentSaveError> VantiroDocument::save(const std::string& 
     AtomicFileWriter::removeAbandonedTemporaries(path);
     savedRevision_ = entry.durableRevision;
     publishModified();
+    if (filePath_ != path) {
+        filePath_ = path;
+        emit filePathChanged();
+    }
     return {};
 }
 

@@ -1,5 +1,6 @@
 // One open drawing: its one store for as long as it lives, the repairs reported when its file was read,
-// the dependencies it was built with, and the locked mirror of the committed scene that saving reads.
+// the dependencies it was built with, the locked mirror of the committed scene that saving reads, and the
+// file it was opened from or last saved to.
 // Whether it has unsaved changes comes from the store's durable revision against the revision last
 // saved, not from undo registration, so edits stay marked even when a window has no undo attached.
 #pragma once
@@ -34,7 +35,8 @@ public:
     // ones go to the codec like any other.
     static std::expected<std::unique_ptr<VantiroDocument>, DocumentError>
     fromData(std::optional<std::string> data, DocumentDependencies dependencies);
-    // A regular file within the codec's byte limit, checked before anything is read.
+    // A regular file within the codec's byte limit, checked before anything is read; the path becomes the
+    // document's file as given.
     static std::expected<std::unique_ptr<VantiroDocument>, DocumentError>
     open(const std::string& path, DocumentDependencies dependencies);
 
@@ -51,8 +53,12 @@ public:
     // The encoded file contents of a snapshot.
     std::expected<std::string, DocumentError> fileContents(const SceneSnapshot& snapshot) const;
     // Encodes the mirrored scene and replaces the file atomically; on success the document is unmodified
-    // as of the revision that was written. Main thread.
+    // as of the revision that was written and the path is its file. A failed save changes neither. Main
+    // thread.
     std::expected<void, DocumentSaveError> save(const std::string& path);
+
+    // None for a new document before its first save.
+    const std::optional<std::string>& filePath() const { return filePath_; }
 
     bool isModified() const;
 
@@ -61,6 +67,8 @@ signals:
     void willChange();
     // The unsaved-changes state flipped.
     void modifiedChanged(bool modified);
+    // A save went to another file than the document's (the first save of a new document, Save As).
+    void filePathChanged();
 
 private:
     VantiroDocument(Scene scene, std::vector<DocumentDiagnostic> diagnostics,
@@ -74,6 +82,7 @@ private:
     std::vector<DocumentDiagnostic> diagnostics_;
     CommittedSnapshotMirror mirror_;
     std::optional<EditorStoreObserverID> observerID_;
+    std::optional<std::string> filePath_;
     StoreRevision savedRevision_;
     bool publishedModified_ = false;
 };

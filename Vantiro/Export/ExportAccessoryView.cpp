@@ -128,7 +128,8 @@ ExportAccessoryView::ExportAccessoryView(std::shared_ptr<ExportSheetModel> model
     scope_->setAccessibleName("Content:");
     scope_->setEntries({{"Selection", scopeTag(ExportContentScope::selection)},
                         {"Entire Drawing", scopeTag(ExportContentScope::entireDrawing)}});
-    scope_->onChosen = [this](int tag) { model_->setScope(static_cast<ExportContentScope>(tag)); };
+    QObject::connect(scope_, &ExportSegmentedPicker::chosen, this,
+                     [this](int tag) { model_->setScope(static_cast<ExportContentScope>(tag)); });
     grid_->addWidget(new QLabel("Content:", this), row, 0, labelAlignment);
     grid_->addWidget(scope_, row++, 1, controlAlignment);
 
@@ -137,9 +138,8 @@ ExportAccessoryView::ExportAccessoryView(std::shared_ptr<ExportSheetModel> model
     background_->setAccessibleName("Background:");
     background_->setToolTip(
         "Paint the drawing's canvas color behind the content, or leave the page transparent.");
-    background_->onChosen = [this](int tag) {
-        model_->setBackground(static_cast<ExportBackgroundMode>(tag));
-    };
+    QObject::connect(background_, &ExportSegmentedPicker::chosen, this,
+                     [this](int tag) { model_->setBackground(static_cast<ExportBackgroundMode>(tag)); });
     grid_->addWidget(new QLabel("Background:", this), row, 0, labelAlignment);
     grid_->addWidget(background_, row++, 1, controlAlignment);
 
@@ -196,16 +196,13 @@ void ExportAccessoryView::addSettingRows(const ExportFormatDescriptor& descripto
                 entries.emplace_back(text(scaleLabel(entry->presets()[i])), static_cast<int>(i));
             entries.emplace_back("Custom", entry->customTag());
             entry->scale->setEntries(entries);
-            entry->scale->onChosen = [this, settingRow](int tag) {
+            QObject::connect(entry->scale, &ExportSegmentedPicker::chosen, this, [this, settingRow](int tag) {
                 const ExportSettingField::Scale values = scaleValues(*model_, settingRow->setting);
-                if (tag == settingRow->customTag())
-                    model_->setField(ExportSettingField::scale(true, values.preset, values.customText),
-                                     settingRow->setting.id);
-                else
-                    model_->setField(
-                        ExportSettingField::scale(false, settingRow->presets().at(tag), values.customText),
-                        settingRow->setting.id);
-            };
+                const bool isCustom = tag == settingRow->customTag();
+                const double preset = isCustom ? values.preset : settingRow->presets().at(tag);
+                model_->setField(ExportSettingField::scale(isCustom, preset, values.customText),
+                                 settingRow->setting.id);
+            });
             entry->custom = new QLineEdit(this);
             entry->custom->setObjectName(identifier + ".custom");
             entry->custom->setAccessibleName(text(setting.title));

@@ -122,7 +122,7 @@ void ExportController::presentExport() {
     setState(State::choosingDestination);
 
     presenter_->present(
-        model, window.data(),
+        model, window_.data(),
         [weak = QPointer<ExportController>(this), model](std::optional<std::string> destination) {
             if (weak)
                 weak->handleDestination(destination, model);
@@ -139,8 +139,8 @@ void ExportController::presentExport() {
             if (!weak || weak->invocation_ != attempt || !model)
                 return;
             model->setPreparation(std::move(source));
-            if (weak && weak->onPreparationFinished)
-                weak->onPreparationFinished();
+            if (weak)
+                emit weak->preparationFinished();
         });
     });
 }
@@ -170,7 +170,9 @@ void ExportController::startExport(const std::string& chosen, const ExportSheetM
     // that no presenter can hand over the document itself or a name of another type.
     const std::string destination =
         ExportDestinationRules::withFormatExtension(chosen, model.currentDescriptor().filenameExtension);
-    if (ExportDestinationRules::isDocumentFile(destination, documentFile ? documentFile() : std::nullopt)) {
+    const std::optional<std::string> documentFile =
+        content_.documentFile ? content_.documentFile() : std::nullopt;
+    if (ExportDestinationRules::isDocumentFile(destination, documentFile)) {
         setState(State::idle);
         reportFailure(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
         return;
@@ -204,9 +206,8 @@ void ExportController::finishExport(const Outcome& outcome, const ExportSheetCon
     const std::string completion = ExportTelemetry::completionMessage(report);
     exportLogger().debug("{}", {Log::Word::named(completion)});
     if (report.hasNotices() && messages_.presentNotices)
-        messages_.presentNotices(report, window.data());
-    if (onExportFinished)
-        onExportFinished(std::nullopt);
+        messages_.presentNotices(report, window_.data());
+    emit exportFinished(std::nullopt);
 }
 
 ExportPreferences ExportController::rememberedPreferences(const ExportSheetConfirmation& confirmation) const {
@@ -221,9 +222,8 @@ ExportPreferences ExportController::rememberedPreferences(const ExportSheetConfi
 void ExportController::reportFailure(const ExportFailure& failure) {
     exportLogger().error("export failed category={}", {Log::Word::named(failureName(failure.kind))});
     if (messages_.presentFailure)
-        messages_.presentFailure(failure, window.data());
-    if (onExportFinished)
-        onExportFinished(failure);
+        messages_.presentFailure(failure, window_.data());
+    emit exportFinished(failure);
 }
 
 } // namespace vantiro

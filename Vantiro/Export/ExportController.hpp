@@ -52,15 +52,9 @@ public:
                      ExportRuntime runtime, ExportMessages messages, BackgroundStart background);
     ~ExportController() override;
 
-    // Set by the window's wiring: the parent of the dialog and the alerts, and the document's file, which
-    // is never a destination.
-    QPointer<QWidget> window;
-    std::function<std::optional<std::string>()> documentFile;
-
-    // Told once per finished export (the failure, or none on success) and after a preparation result has
-    // reached the sheet.
-    std::function<void(const std::optional<ExportFailure>&)> onExportFinished;
-    std::function<void()> onPreparationFinished;
+    // The parent of the dialog and the alerts, as the window's wiring learns it (none: free-standing).
+    void setWindow(QWidget* window) { window_ = window; }
+    QWidget* window() const { return window_.data(); }
 
     State state() const { return state_; }
     std::int64_t invocation() const { return invocation_; }
@@ -76,6 +70,10 @@ public:
 
 signals:
     void stateChanged(vantiro::ExportController::State state);
+    // Once per finished export: the failure, or none on success.
+    void exportFinished(const std::optional<vantiro::ExportFailure>& failure);
+    // A preparation result has reached the sheet.
+    void preparationFinished();
 
 private:
     void setState(State state);
@@ -95,6 +93,7 @@ private:
     ExportDestinationPresenter* presenter_;
     ExportRuntime runtime_;
     ExportMessages messages_;
+    QPointer<QWidget> window_;
     State state_ = State::idle;
     std::int64_t invocation_ = 0;
     // Last: destroyed first, so that work still queued finishes while everything it reaches exists.

@@ -52,7 +52,8 @@ struct ExportRuntime {
 
 // Encodes under an "encoding" interval, then writes atomically under a "destination-write" interval; each
 // failure logged once with its phase. Every write failure is destinationWriteFailed, and nothing is left at
-// the destination but what was there before.
+// the destination but what was there before. A job that makes its file in pieces, on a file system that
+// takes them, hands each to the temporary file while encoding; only the replacement is left for the end.
 std::expected<ExportReport, ExportFailure>
 performExportJob(const ExportJob& job, const std::string& destination, const ExportFileSystem& fileSystem);
 

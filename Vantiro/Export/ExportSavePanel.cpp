@@ -117,7 +117,8 @@ ExportSavePanel::ExportSavePanel() : dialog_(new ExportSavePanelDialog) {
     // A window closed under the open dialog takes it along: that ends the dialog without a destination.
     QObject::connect(dialog_, &QObject::destroyed, [this] {
         dialog_.clear();
-        ended(false);
+        constexpr bool confirmed = false;
+        ended(confirmed);
     });
 }
 

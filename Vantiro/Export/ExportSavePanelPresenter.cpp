@@ -53,8 +53,6 @@ ExportSavePanelPresenter::~ExportSavePanelPresenter() {
     // A dialog still open outlives its presenter: it must not ask it anything more.
     if (activePanel_ && activePanel_->delegate() == this)
         activePanel_->setDelegate(nullptr);
-    if (activeModel_)
-        activeModel_->onChange = nullptr;
 }
 
 void ExportSavePanelPresenter::present(std::shared_ptr<ExportSheetModel> model, QWidget* window,
@@ -70,10 +68,9 @@ void ExportSavePanelPresenter::present(std::shared_ptr<ExportSheetModel> model, 
     activeModel_ = model;
     activePanel_ = panel;
     refreshPanel(*model, *panel);
-    model->onChange = [weak = QPointer<ExportSavePanelPresenter>(this)] {
-        if (weak)
-            weak->refreshActivePanel();
-    };
+    disconnect(modelObservation_);
+    modelObservation_ =
+        connect(model.get(), &ExportSheetModel::changed, this, &ExportSavePanelPresenter::refreshActivePanel);
     panel->begin(window, [weak = QPointer<ExportSavePanelPresenter>(this), panel,
                           completion = std::move(completion)](bool confirmed) {
         if (weak)
@@ -99,8 +96,7 @@ void ExportSavePanelPresenter::refreshActivePanel() {
 }
 
 void ExportSavePanelPresenter::clearActiveSession() {
-    if (activeModel_)
-        activeModel_->onChange = nullptr;
+    disconnect(modelObservation_);
     activeModel_.reset();
     activePanel_.reset();
 }

@@ -49,6 +49,8 @@ private:
     AccessoryFactory makeAccessory_;
     std::shared_ptr<ExportSheetModel> activeModel_;
     std::shared_ptr<ExportSavePanelSurface> activePanel_;
+    // The active sheet's changes; ends with the session or with the presenter.
+    QMetaObject::Connection modelObservation_;
 };
 
 // The MIME type a format writes: the registered type of its extension, else generic data.

@@ -11,10 +11,7 @@ ExportSegmentedPicker::ExportSegmentedPicker(QWidget* parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     group_.setExclusive(true);
-    QObject::connect(&group_, &QButtonGroup::idClicked, this, [this](int tag) {
-        if (onChosen)
-            onChosen(tag);
-    });
+    QObject::connect(&group_, &QButtonGroup::idClicked, this, &ExportSegmentedPicker::chosen);
 }
 
 void ExportSegmentedPicker::setEntries(const std::vector<std::pair<QString, int>>& entries) {

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,8 @@ class QHBoxLayout;
 namespace vantiro {
 
 class ExportSegmentedPicker : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ExportSegmentedPicker(QWidget* parent = nullptr);
 
@@ -27,7 +28,9 @@ public:
     // The button of an entry, found by its title; for tests and tooltips.
     QAbstractButton* button(const QString& title) const;
 
-    std::function<void(int tag)> onChosen;
+signals:
+    // The user clicked the entry with the tag.
+    void chosen(int tag);
 
 private:
     QHBoxLayout* layout_;

@@ -36,8 +36,6 @@ ExportSheetModel::ExportSheetModel(const ExportFormatRegistry& registry, bool is
 
 void ExportSheetModel::published() {
     emit changed();
-    if (onChange)
-        onChange();
 }
 
 void ExportSheetModel::setFormatID(ExportFormatID formatID) {

@@ -14,7 +14,6 @@
 #include <QObject>
 
 #include <expected>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,9 +56,6 @@ public:
     bool isSelectionAvailable() const { return isSelectionAvailable_; }
     const QLocale& locale() const { return locale_; }
 
-    // Called after every change of the sheet, once the new value is in place.
-    std::function<void()> onChange;
-
     const ExportFormatID& formatID() const { return formatID_; }
     ExportContentScope scope() const { return scope_; }
     ExportBackgroundMode background() const { return background_; }
@@ -78,7 +74,7 @@ public:
     // The chosen background when the format supports it, else its first supported one.
     ExportBackgroundMode effectiveBackground() const;
     std::optional<ExportSettingField> field(const ExportSettingID& id) const;
-    // Stores into the chosen format's map (made when missing), then tells onChange.
+    // Stores into the chosen format's map (made when missing), then announces the change.
     void setField(ExportSettingField field, const ExportSettingID& id);
     ExportSettingDraft settingDraft(const ExportFormatID& formatID) const;
     // Nothing when the padding text is not a number of 0 or more.
@@ -91,7 +87,7 @@ public:
                              const QLocale& locale);
 
 signals:
-    // Every published change, before onChange is called.
+    // After every change of the sheet, once the new value is in place.
     void changed();
 
 private:

@@ -4,10 +4,18 @@ namespace vantiro {
 
 namespace {
 
+// New, Open and Quit need no document.
+constexpr bool alwaysEnabled = true;
+
 MenuItem applicationItem(std::string title, ApplicationAction action, std::optional<MenuShortcut> shortcut,
                          bool enabled) {
-    return MenuItem{
-        MenuItem::Kind::button, std::move(title), MenuAction{action}, shortcut, enabled, false, {}};
+    return MenuItem{.kind = MenuItem::Kind::button,
+                    .title = std::move(title),
+                    .action = MenuAction{action},
+                    .shortcut = shortcut,
+                    .isEnabled = enabled,
+                    .isChecked = false,
+                    .items = {}};
 }
 
 MenuShortcut commandKey(char key, std::int64_t extra = 0) {
@@ -42,23 +50,23 @@ bool VantiroCommands::isFoundAndOn(const EditorCommandID& id) const {
 }
 
 MenuItem VantiroCommands::commandButton(const EditorCommand& command) const {
-    return MenuItem{MenuItem::Kind::button,
-                    command.title,
-                    MenuAction{command.id},
-                    command.menuShortcut,
-                    isEnabled(command.id),
-                    false,
-                    {}};
+    return MenuItem{.kind = MenuItem::Kind::button,
+                    .title = command.title,
+                    .action = MenuAction{command.id},
+                    .shortcut = command.menuShortcut,
+                    .isEnabled = isEnabled(command.id),
+                    .isChecked = false,
+                    .items = {}};
 }
 
 MenuItem VantiroCommands::commandToggle(const EditorCommand& command) const {
-    return MenuItem{MenuItem::Kind::toggle,
-                    command.title,
-                    MenuAction{command.id},
-                    std::nullopt,
-                    isEnabled(command.id),
-                    isFoundAndOn(command.id),
-                    {}};
+    return MenuItem{.kind = MenuItem::Kind::toggle,
+                    .title = command.title,
+                    .action = MenuAction{command.id},
+                    .shortcut = std::nullopt,
+                    .isEnabled = isEnabled(command.id),
+                    .isChecked = isFoundAndOn(command.id),
+                    .items = {}};
 }
 
 MenuItem VantiroCommands::inspectorButton(const EditorCommand& command) const {
@@ -78,8 +86,9 @@ std::string VantiroCommands::redoTitle(const UndoManager* undoManager) {
 
 Menu VantiroCommands::fileMenu() const {
     Menu menu{"File", {}};
-    menu.items.push_back(applicationItem("New", ApplicationAction::newDocument, commandKey('n'), true));
-    menu.items.push_back(applicationItem("Open…", ApplicationAction::open, commandKey('o'), true));
+    menu.items.push_back(
+        applicationItem("New", ApplicationAction::newDocument, commandKey('n'), alwaysEnabled));
+    menu.items.push_back(applicationItem("Open…", ApplicationAction::open, commandKey('o'), alwaysEnabled));
     menu.items.push_back(MenuItem::separator());
     menu.items.push_back(
         applicationItem("Save", ApplicationAction::save, commandKey('s'), hasActiveDocument));
@@ -92,7 +101,7 @@ Menu VantiroCommands::fileMenu() const {
     menu.items.push_back(MenuItem::separator());
     menu.items.push_back(
         applicationItem("Close", ApplicationAction::close, commandKey('w'), hasActiveDocument));
-    menu.items.push_back(applicationItem("Quit", ApplicationAction::quit, commandKey('q'), true));
+    menu.items.push_back(applicationItem("Quit", ApplicationAction::quit, commandKey('q'), alwaysEnabled));
     return menu;
 }
 
@@ -121,7 +130,13 @@ Menu VantiroCommands::viewMenu() const {
     for (const EditorCommand* command : registry().zoomCommands())
         menu.items.push_back(commandButton(*command));
     menu.items.push_back(MenuItem::separator());
-    MenuItem grid{MenuItem::Kind::submenu, "Grid", std::nullopt, std::nullopt, true, false, {}};
+    MenuItem grid{.kind = MenuItem::Kind::submenu,
+                  .title = "Grid",
+                  .action = std::nullopt,
+                  .shortcut = std::nullopt,
+                  .isEnabled = true,
+                  .isChecked = false,
+                  .items = {}};
     if (const EditorCommand* command = registry().gridVisibilityCommand())
         grid.items.push_back(commandToggle(*command));
     if (const EditorCommand* command = registry().gridSnappingCommand())

@@ -28,7 +28,7 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
       undoManager_(std::make_shared<UndoManager>()) {
     MainThread::require("DocumentView");
     dependencies_ = std::make_unique<EditorWindowDependencies>(
-        document_.store(), environment.drawingDefaults, *environment.exportPreferences,
+        document_, environment.drawingDefaults, *environment.exportPreferences,
         environment.isGridSnappingEnabled, environment.pasteboard, environment.presenter,
         *environment.executor);
     EditorWindowDependencies& objects = *dependencies_;
@@ -89,11 +89,9 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
             });
     connect(objects.drawingDefaults().get(), &SharedDrawingDefaultsStore::drawingDefaultsChanged, this,
             &DocumentView::scheduleRefresh);
-    if (objects.exportController()) {
-        objects.exportController()->documentFile = host_.documentFile;
+    if (objects.exportController())
         connect(objects.exportController().get(), &ExportController::stateChanged, this,
                 &DocumentView::scheduleRefresh);
-    }
     refresh();
     canvas_->setFocus();
 }
@@ -224,7 +222,9 @@ void DocumentView::showEvent(QShowEvent* event) {
 }
 
 void DocumentView::closeEvent(QCloseEvent* event) {
-    // The manager decides: it asks about unsaved changes and, when the document closes, lets the window go.
+    // The lifecycle bridge, filtering this window's events, has prepared the editor before the event gets
+    // here (or refused it). The manager decides the rest: it asks about unsaved changes and, when the
+    // document closes, lets the window go.
     if (!host_.requestClose) {
         QMainWindow::closeEvent(event);
         return;
@@ -236,9 +236,9 @@ void DocumentView::closeEvent(QCloseEvent* event) {
 
 void DocumentView::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Losing activation is the lifecycle bridge's (it settles the editor); coming to the front is ours.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (host_.activated)
-            host_.activated();
+        emit activated();
         scheduleRefresh();
     }
 }

@@ -10,7 +10,7 @@
 
 #include "DrawEditor/CanvasView/CanvasRepresentable.hpp"
 #include "DrawEditor/Undo/UndoManager.hpp"
-#include "Vantiro/Application/DocumentWindow.hpp"
+#include "Vantiro/DocumentManager/DocumentWindow.hpp"
 #include "Vantiro/Menus/QtMenuBar.hpp"
 #include "Vantiro/Menus/VantiroCommands.hpp"
 #include "Vantiro/Window/DocumentToolBar.hpp"
@@ -45,16 +45,13 @@ struct DocumentViewEnvironment {
     std::function<std::shared_ptr<EditorCommandRegistry>()> commands;
 };
 
-// What the window asks of the document manager.
+// What the window asks of the document manager, a narrow collaborator record.
 struct DocumentViewHost {
     // New, Open, Save, Save As, Close and Quit for this window's document.
     std::function<void(ApplicationAction action)> perform;
-    // The window's close button: false keeps the window open.
+    // The window's close button, once the lifecycle bridge has prepared the editor: the document closes
+    // (after the save question) or, answering false, the window stays open.
     std::function<bool()> requestClose;
-    // The window came to the front: the File menu acts on its document.
-    std::function<void()> activated;
-    // The document's file, none before its first save.
-    std::function<std::optional<std::string>()> documentFile;
 };
 
 class DocumentView final : public QMainWindow, public DocumentWindow {
@@ -93,6 +90,10 @@ public:
     // The tool bar, inspector and menus follow the session, the store and the defaults one event-loop turn
     // after a change; this brings them up to date at once.
     void refresh();
+
+signals:
+    // The window came to the front: the File menu acts on its document.
+    void activated();
 
 protected:
     void showEvent(QShowEvent* event) override;

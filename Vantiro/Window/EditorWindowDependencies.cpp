@@ -11,18 +11,21 @@
 #include "Vantiro/Export/ExportRuntime.hpp"
 #include "Vantiro/Export/ExportSavePanelPresenter.hpp"
 
+#include <QPointer>
+
 namespace vantiro {
 
 EditorWindowDependencies::EditorWindowDependencies(
-    std::shared_ptr<EditorStore> store, std::shared_ptr<SharedDrawingDefaultsStore> drawingDefaults,
+    VantiroDocument& document, std::shared_ptr<SharedDrawingDefaultsStore> drawingDefaults,
     SharedExportPreferencesStore& exportPreferences, bool isGridSnappingEnabled,
     std::shared_ptr<CanvasPasteboard> pasteboard, std::shared_ptr<ExportDestinationPresenter> presenter,
     Executor& executor)
-    : store_(std::move(store)), drawingDefaults_(std::move(drawingDefaults)) {
+    : store_(document.store()), drawingDefaults_(std::move(drawingDefaults)) {
     MainThread::require("EditorWindowDependencies");
     DrawingDefaultsAccess& defaults = *drawingDefaults_;
 
-    session_ = std::make_shared<EditorSession>(store_, ToolID::select, false, isGridSnappingEnabled);
+    constexpr bool isToolLocked = false;
+    session_ = std::make_shared<EditorSession>(store_, ToolID::select, isToolLocked, isGridSnappingEnabled);
     styleActions_.emplace(
         StyleCommandActions{*session_, *store_, defaults, *TextLayoutEngineProducer::shared()});
     opacityGesture_ = std::make_shared<StyleOpacityGesture>(*session_, *store_, defaults);
@@ -41,8 +44,9 @@ EditorWindowDependencies::EditorWindowDependencies(
     const std::shared_ptr<EditorSession> session = session_;
     const std::shared_ptr<EditorStore> exported = store_;
     exportController_ = std::make_shared<ExportController>(
-        ExportContentSource{[exported] { return exported->snapshot(); },
-                            [session] { return session->selectedIDs(); }},
+        ExportContentSource{
+            [exported] { return exported->snapshot(); }, [session] { return session->selectedIDs(); },
+            [file = QPointer<VantiroDocument>(&document)] { return file ? file->filePath() : std::nullopt; }},
         exportPreferences, ExportFormatRegistry::standard(), *presenter_, ExportRuntime::live(&executor),
         ExportMessages::live(), SerialQueue::poster(executor.serialQueue()));
     exportActions_ = exportController_;
@@ -65,14 +69,14 @@ EditorWindowDependencies::EditorWindowDependencies(
 EditorWindowDependencies::~EditorWindowDependencies() {
     windowBridge_->detach();
     if (exportController_)
-        exportController_->window = nullptr;
+        exportController_->setWindow(nullptr);
 }
 
 void EditorWindowDependencies::windowDidChange(QWidget* window) {
     MainThread::require("EditorWindowDependencies::windowDidChange");
     windowBridge_->attach(window);
     if (exportController_)
-        exportController_->window = window;
+        exportController_->setWindow(window);
 }
 
 } // namespace vantiro

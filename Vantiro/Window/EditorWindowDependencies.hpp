@@ -17,6 +17,7 @@
 #include "Vantiro/Clipboard/CanvasClipboardController.hpp"
 #include "Vantiro/Clipboard/CanvasPasteboard.hpp"
 #include "Vantiro/Defaults/SharedDrawingDefaultsStore.hpp"
+#include "Vantiro/Document/VantiroDocument.hpp"
 #include "Vantiro/Export/ExportController.hpp"
 #include "Vantiro/Export/ExportDestinationPresenter.hpp"
 #include "Vantiro/Export/SharedExportPreferencesStore.hpp"
@@ -35,8 +36,8 @@ class EditorWindowDependencies final : public QObject {
 public:
     // The pasteboard and the presenter may be none: the pasteboard is then the general clipboard, and the
     // presenter the window's own export dialog. The executor and the export preferences must outlive the
-    // window.
-    EditorWindowDependencies(std::shared_ptr<EditorStore> store,
+    // window. The store is the document's; the document's file is never an export destination.
+    EditorWindowDependencies(VantiroDocument& document,
                              std::shared_ptr<SharedDrawingDefaultsStore> drawingDefaults,
                              SharedExportPreferencesStore& exportPreferences, bool isGridSnappingEnabled,
                              std::shared_ptr<CanvasPasteboard> pasteboard,

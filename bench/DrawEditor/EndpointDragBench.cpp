@@ -6,10 +6,10 @@
 // every element, which GestureDraftBench's target walk times). The cost must not grow with the scene.
 #include "DrawEditor/BoundText/TextLayoutProducing.hpp"
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
-#include "DrawEditor/DraftProviders/LinearEndpointDraftProvider.hpp"
 #include "DrawEditor/Gestures/EditorGestureSession.hpp"
 #include "DrawEditor/Gestures/GestureLifecycleSink.hpp"
 #include "DrawEditor/Gestures/GestureThreshold.hpp"
+#include "DrawEditor/SelectTool/LinearEndpointDraftProvider.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawEditor/Viewport/CanvasViewportState.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"

@@ -3,8 +3,8 @@
 // out again with the real text engine (a measuring and a drawing layout per label), so the labels weigh
 // most; the rotation only moves frames and angles.
 #include "DrawEditor/BoundText/TextLayoutProducing.hpp"
-#include "DrawEditor/DraftProviders/MultiSelectionResizeDraftProvider.hpp"
-#include "DrawEditor/DraftProviders/MultiSelectionRotationDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionRotationDraftProvider.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"

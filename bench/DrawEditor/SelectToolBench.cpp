@@ -2,7 +2,7 @@
 // dependent repairs (arrows bound to moved shapes re-routed, labels re-placed). The scene holds shapes each
 // with an arrow bound to it; the move drags the first shapes, whose arrows follow through the store.
 #include "DrawEditor/BoundText/TextLayoutProducing.hpp"
-#include "DrawEditor/DraftProviders/MultiSelectionResizeDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionResizeDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionRotationDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionSnapAnchor.hpp"

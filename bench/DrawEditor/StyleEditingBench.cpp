@@ -11,6 +11,7 @@
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawRendering/Fonts/RenderingResourceBundle.hpp"
 #include "bench/Common/PlainElement.hpp"
+#include "bench/DrawModel/SizeRatio.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +94,21 @@ void BM_SelectAllNudge(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SelectAllNudge)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The nudge at 10,000 over the nudge at 1,000, timed in alternating rounds. Target: at most 11.
+void BM_SelectAllNudgeRatio(benchmark::State& state) {
+    SizeRatio::ratio(state, [](int count) -> SizeRatio::Operation {
+        auto window = std::make_shared<StyleBenchWindow>(count, false);
+        auto step = std::make_shared<double>(1);
+        return [window, step] {
+            *step = -*step;
+            if (!SelectionEditActions(*window->session, *window->store).nudge(*Vector::make(*step, 0)))
+                std::abort();
+        };
+    });
+    state.counters["target_ratio"] = 11;
+}
+BENCHMARK(BM_SelectAllNudgeRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TextSizeCommand(benchmark::State& state) {
     StyleBenchWindow window(static_cast<int>(state.range(0)), true);

@@ -3,6 +3,7 @@
 // encoder's time per megapixel at zlib levels 1, 3 and 6 (the export uses 1). Then a large drawing as users
 // make them: 311 elements of the realistic synthetic document at the scale that gives about 6,689 × 9,407
 // pixels, on one thread and on every core.
+#include "DrawExport/Files/AtomicExportWriter.hpp"
 #include "DrawExport/PNG/DeflatePNGDataSink.hpp"
 #include "DrawExport/PNG/PNGExportBackend.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
@@ -23,8 +24,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 using namespace vantiro;
 
@@ -202,6 +209,94 @@ void BM_PNGExportLargeDrawingParallelRatio(benchmark::State& state) {
     state.counters["target_ratio"] = 4;
 }
 BENCHMARK(BM_PNGExportLargeDrawingParallelRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole export of the large drawing as the command line and the application run it: the document's
+// text loaded, the drawing prepared, the PNG made and written to a file beside the benchmark's temporary
+// folder through the atomic writer (flushed and renamed), on one thread and on every core. Once with each
+// band's bytes handed to the temporary file as they are ready (streamed), once with the whole file written
+// after the last band (whole). Target: all cores at least 4 times faster than one (8 cores), same bytes.
+const std::string& pngBenchLargeText() {
+    static const std::string text = [] {
+        SyntheticDocument::Options options =
+            SyntheticDocument::Options::of(SyntheticDocument::Style::realistic);
+        options.elementCount = 311;
+        return SyntheticDocument::text(options);
+    }();
+    return text;
+}
+
+struct WholeExport {
+    double seconds = 0;
+    std::string bytes;
+};
+
+WholeExport pngBenchWholeExport(int threads, bool streamed) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vantiro-bench-export-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    Executor executor(threads);
+    Executor* const on = threads == 1 ? nullptr : &executor;
+    const auto start = std::chrono::steady_clock::now();
+    ExcalidrawCodec codec;
+    codec.executor = on;
+    auto loaded = codec.decode(pngBenchLargeText(), FixedProviders::deterministic());
+    if (!loaded)
+        std::abort();
+    const PreparedExportSource source = ExportPreparation::prepareSource({loaded->scene.snapshot(), {}, on});
+    const PreparedExportDocument prepared = *ExportPreparation::prepareDocument(
+        {ExportContentScope::entireDrawing, 0, ExportBackgroundMode::document}, source);
+    PNGExportBackend backend;
+    backend.encoder.executor = on;
+    ExportSettingDraft draft;
+    draft.setValue(ExportSettingDraftValue::number(pngBenchLargeScale()), PNGExportBackend::scaleSettingID());
+    const ExportJob job = backend.makeJob(*backend.makePlan(draft, prepared), prepared);
+    const ExportFileSystem live = ExportFileSystem::live();
+    if (streamed) {
+        const std::unique_ptr<ExportFileStream> file = live.openAtomically(path);
+        if (!job.streamingWork([&file](std::string_view bytes) { return file->append(bytes); }) ||
+            !file->commit())
+            std::abort();
+    } else {
+        const auto artifact = job.run();
+        if (!artifact || !AtomicExportWriter{live}.write(artifact->data, path))
+            std::abort();
+    }
+    WholeExport result{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), {}};
+    std::ifstream written(path, std::ios::binary);
+    result.bytes.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return result;
+}
+
+void BM_PNGExportWholeParallelRatio(benchmark::State& state) {
+    pngBenchLargePrepared();
+    double best[2][2] = {{1e9, 1e9}, {1e9, 1e9}}; // [streamed][all cores]
+    std::string reference;
+    bool same = true;
+    for (auto _ : state)
+        for (int run = 0; run < 3; ++run)
+            for (const bool streamed : {false, true})
+                for (const bool allCores : {false, true}) {
+                    WholeExport done = pngBenchWholeExport(allCores ? 0 : 1, streamed);
+                    best[streamed][allCores] = std::min(best[streamed][allCores], done.seconds);
+                    if (reference.empty())
+                        reference = std::move(done.bytes);
+                    else
+                        same = same && done.bytes == reference;
+                }
+    if (!same)
+        state.SkipWithError("the files differ between runs");
+    state.counters["whole_one_thread_ms"] = best[0][0] * 1000;
+    state.counters["whole_all_cores_ms"] = best[0][1] * 1000;
+    state.counters["whole_ratio"] = best[0][0] / best[0][1];
+    state.counters["streamed_one_thread_ms"] = best[1][0] * 1000;
+    state.counters["streamed_all_cores_ms"] = best[1][1] * 1000;
+    state.counters["streamed_ratio"] = best[1][0] / best[1][1];
+    state.counters["target_ratio"] = 4;
+    state.counters["file_MiB"] = static_cast<double>(reference.size()) / (1024 * 1024);
+    state.counters["cores"] = Executor::availableCores();
+}
+BENCHMARK(BM_PNGExportWholeParallelRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Encoding alone, on one thread: the 4,000 × 2,000 bitmap of the drawing, already drawn, each band filtered
 // and deflated, then written.

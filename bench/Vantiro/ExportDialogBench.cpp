@@ -54,10 +54,10 @@ struct DialogWindow {
         window.resize(900, 700);
         window.show();
         controller = std::make_unique<ExportController>(
-            ExportContentSource{[this] { return drawing; }, {}}, preferences, VantiroBench::registry(),
+            ExportContentSource{[this] { return drawing; }, {}, {}}, preferences, VantiroBench::registry(),
             presenter, ExportRuntime::live(&VantiroBench::executor()), ExportMessages{},
             SerialQueue::poster(VantiroBench::executor().serialQueue()));
-        controller->window = &window;
+        controller->setWindow(&window);
     }
     ~DialogWindow() {
         controller.reset();

@@ -25,7 +25,7 @@ std::optional<std::string> encodeInBands(const PNGPixelPlan& plan, const std::ve
         const auto begin = pixels.begin() + top * plan.bytesPerRow;
         images.push_back({{top, rows, 0, plan.pixelWidth},
                           plan.pixelWidth,
-                          std::vector<std::uint8_t>(begin, begin + rows * plan.bytesPerRow)});
+                          PNGPixelBuffer(begin, begin + rows * plan.bytesPerRow)});
         top += rows;
     }
     std::vector<std::optional<PNGEncodedBand>> encoded(images.size());
@@ -82,7 +82,7 @@ TEST(DeflatePNGDataSink, GivesBackEveryByteWhateverTheCutAndTheOrderBandsAreComp
 TEST(DeflatePNGDataSink, RefusesBandsOutOfOrderAndAnUnfinishedBitmap) {
     const PNGPixelPlan plan = *PNGPixelPlan::make(*Rect::make(0, 0, 4, 4), 1);
     const auto band = [&](std::int64_t top) {
-        return PNGBandImage{{top, 2, 0, 4}, 4, std::vector<std::uint8_t>(32, 9)};
+        return PNGBandImage{{top, 2, 0, 4}, 4, PNGPixelBuffer(32, 9)};
     };
     std::unique_ptr<PNGDataSink> skipping = detail::makeDeflatePNGDataSink(plan, 1);
     ASSERT_TRUE(skipping);

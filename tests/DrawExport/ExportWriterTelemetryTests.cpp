@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace vantiro;
 
 namespace {
@@ -73,6 +75,65 @@ TEST(AtomicExportWriter, ReplacesWholeOrLeavesTheDestinationAsItWas) {
     EXPECT_EQ(refusing.write("bytes", destination.string()).error(),
               (ExportWriteError{ExportWriteError::Kind::temporaryWriteFailed, 28}));
     EXPECT_EQ(exportWriterContents(destination), "new picture");
+}
+
+// Written in pieces, the destination keeps its old contents until the commit, and a stream that fails or
+// is dropped uncommitted leaves it as it was with nothing beside it.
+TEST(ExportFileSystem, AStreamReplacesTheDestinationOnlyAtItsCommit) {
+    const ExportWriterFolder folder;
+    const ExportFileSystem live = ExportFileSystem::live();
+    ASSERT_TRUE(live.openAtomically);
+    const fs::path destination = folder.path / "drawing.png";
+    ASSERT_TRUE(AtomicExportWriter{}.write("old picture", destination.string()).has_value());
+    ::chmod(destination.c_str(), 0640);
+
+    // Past a megabyte, so that the written pieces are handed to the disk before the commit.
+    const std::string large(3 << 20, 'p');
+    {
+        const std::unique_ptr<ExportFileStream> stream = live.openAtomically(destination.string());
+        ASSERT_TRUE(stream);
+        ASSERT_TRUE(stream->append("new "));
+        ASSERT_TRUE(stream->append(large));
+        EXPECT_EQ(exportWriterContents(destination), "old picture");
+        EXPECT_EQ(folder.entries().size(), 2u) << "the temporary file beside the destination";
+        ASSERT_TRUE(stream->commit());
+        EXPECT_FALSE(stream->append("late"));
+        EXPECT_FALSE(stream->commit());
+    }
+    EXPECT_TRUE(exportWriterContents(destination) == "new " + large);
+    EXPECT_EQ(fs::status(destination).permissions() & fs::perms::all, fs::perms(0640));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"drawing.png"});
+
+    {
+        const std::unique_ptr<ExportFileStream> dropped = live.openAtomically(destination.string());
+        ASSERT_TRUE(dropped->append("half a picture"));
+    }
+    EXPECT_TRUE(exportWriterContents(destination) == "new " + large);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"drawing.png"});
+
+    // Nothing is made before the first bytes: a missing folder fails there and creates nothing.
+    const std::unique_ptr<ExportFileStream> nowhere =
+        live.openAtomically((folder.path / "missing" / "a.png").string());
+    EXPECT_FALSE(nowhere->append("x"));
+    EXPECT_EQ(nowhere->systemError(), ENOENT);
+    EXPECT_FALSE(nowhere->commit());
+    EXPECT_FALSE(fs::exists(folder.path / "missing"));
+
+    // The rename fails (a folder stands at the destination): the folder stays and the temporary goes.
+    const fs::path occupied = folder.path / "occupied.png";
+    fs::create_directories(occupied / "inside");
+    const std::unique_ptr<ExportFileStream> blocked = live.openAtomically(occupied.string());
+    ASSERT_TRUE(blocked->append(large));
+    EXPECT_EQ(blocked->systemError(), 0);
+    EXPECT_FALSE(blocked->commit());
+    EXPECT_EQ(blocked->systemError(), EISDIR);
+    EXPECT_TRUE(fs::is_directory(occupied / "inside"));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"drawing.png", "occupied.png"}));
+
+    // A commit of no bytes at all makes an empty file.
+    const std::unique_ptr<ExportFileStream> empty = live.openAtomically((folder.path / "empty.png").string());
+    ASSERT_TRUE(empty->commit());
+    EXPECT_EQ(fs::file_size(folder.path / "empty.png"), 0u);
 }
 
 TEST(ExportTelemetry, TextsAndIntervalNamesAreExact) {

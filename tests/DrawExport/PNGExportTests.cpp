@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 
 using namespace vantiro;
 using namespace vantiro::ExportTest;
@@ -333,6 +335,47 @@ TEST(PNGExport, BytesAreTheSameOnAnyThreadsAndDecodeToTheReferencePixels) {
                 EXPECT_TRUE(file->data == *cutByDefault);
             }
         }
+    }
+}
+
+// Handed to an output, the file arrives band by band in row order, the same bytes on any threads; an
+// output that refuses them fails the export as a write failure.
+TEST(PNGExport, StreamsTheSameBytesBandByBandOnAnyThreads) {
+    RenderScene scene = bandingScene();
+    const Rect bounds = *RenderBounds::contentBounds(scene);
+    const PreparedExportDocument prepared = document(scene, bounds, ExportBackgroundMode::document);
+    const PNGPixelPlan plan = *PNGPixelPlan::make(prepared.exportBounds, 4);
+    const auto whole = PNGImageEncoder::live().render(prepared, plan);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->byteCount, static_cast<std::int64_t>(whole->data.size()));
+    const std::size_t bands = PNGImageEncoder::live().bands(plan).size();
+    ASSERT_GT(bands, 4u);
+
+    for (const int threads : {1, 2, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        PNGImageEncoder encoder = PNGImageEncoder::live();
+        std::optional<Executor> executor;
+        encoder.executor = threads == 1 ? nullptr : &executor.emplace(threads);
+        std::string streamed;
+        std::size_t pieces = 0;
+        const auto file = encoder.render(prepared, plan, [&](std::string_view bytes) {
+            streamed.append(bytes);
+            ++pieces;
+            return true;
+        });
+        ASSERT_TRUE(file.has_value());
+        EXPECT_TRUE(file->data.empty());
+        EXPECT_EQ(file->byteCount, static_cast<std::int64_t>(streamed.size()));
+        EXPECT_TRUE(streamed == whole->data);
+        // The signature and header with the first band, then one piece per band and the end.
+        EXPECT_EQ(pieces, bands + 1);
+        EXPECT_EQ(file->report, whole->report);
+
+        std::size_t taken = 0;
+        const auto refused = encoder.render(prepared, plan, [&](std::string_view) { return ++taken < 3; });
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error(), ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        EXPECT_EQ(taken, 3u);
     }
 }
 

@@ -127,6 +127,10 @@ std::vector<ParallelReadCase> parallelReadCases() {
     fewElements.elements = 10;
     DocumentTest::Counts shallow;
     shallow.nestingDepth = 6;
+    DocumentTest::Counts fewElementsAndPoints = fewElements;
+    fewElementsAndPoints.pointsPerElement = 2;
+    DocumentTest::Counts fewElementsShortStrings = fewElements;
+    fewElementsShortStrings.stringBytes = 40;
     return {
         {"realistic", realistic, {}},
         {"realistic large, pages given back", parallelReadDocument(7000, true), {}},
@@ -182,7 +186,27 @@ std::vector<ParallelReadCase> parallelReadCases() {
          tight},
         {"points per element", realistic, fewPoints},
         {"total points", realistic, fewTotalPoints},
-        {"too many elements", realistic, fewElements, false},
+        // Refused for their count without a tree where nothing the whole read meets first is there.
+        {"too many elements", realistic, fewElements},
+        {"too many elements, too many points too", realistic, fewElementsAndPoints},
+        {"too many elements after a syntax error",
+         parallelReadBroken(realistic, 0.8, R"("type":)", R"("type":,)"), fewElements, false},
+        {"too many elements after a non-finite number",
+         parallelReadBroken(realistic, 0.6, R"("width":)", R"("width":1e400,"w":)"), fewElements, false},
+        {"too many elements after one too deep",
+         parallelReadBroken(realistic, 0.3, R"("type":)",
+                            "\"d\":" + parallelReadDeepArray(70) + ",\"type\":"),
+         fewElements, false},
+        {"too many elements after a string over the limit",
+         parallelReadBroken(realistic, 0.7, R"("type":)", R"("t":")" + std::string(50, 's') + R"(","type":)"),
+         fewElementsShortStrings, false},
+        {"too many elements, strings within the limit", realistic, fewElementsShortStrings},
+        {"too many elements after a string over the limit in the root",
+         parallelReadBroken(realistic, 0, R"("later":"after")", R"("later":")" + std::string(50, 'x') + "\""),
+         fewElementsShortStrings, false},
+        {"too many elements after a key over the limit in the root",
+         parallelReadBroken(realistic, 0, R"("source":)", R"(")" + std::string(50, 'k') + R"(":1,"source":)"),
+         fewElementsShortStrings, false},
         {"elements that cannot be built",
          parallelReadWithElement(
              R"({"id":"b","type":"line","points":[[0,0]]},{"id":"c","type":"arrow","points":[],"version":0})"),
@@ -237,10 +261,14 @@ TEST(ParallelRead, RepairsDrawProvidersInElementOrder) {
 TEST(ParallelRead, CancelledReadsAreCancelled) {
     const std::string document = parallelReadDocument(50);
     const RestoreCancellation cancelled([] { return true; });
-    const ParallelLoad threaded =
-        parallelReadThreaded(document, ExcalidrawRestoreLimits::defaults(), cancelled);
-    ASSERT_FALSE(threaded.has_value());
-    EXPECT_EQ(threaded.error(), ExcalidrawCodecError::cancelled());
+    DocumentTest::Counts fewElements;
+    fewElements.elements = 10;
+    for (const ExcalidrawRestoreLimits& limits :
+         {ExcalidrawRestoreLimits::defaults(), DocumentTest::limits(fewElements)}) {
+        const ParallelLoad threaded = parallelReadThreaded(document, limits, cancelled);
+        ASSERT_FALSE(threaded.has_value());
+        EXPECT_EQ(threaded.error(), ExcalidrawCodecError::cancelled());
+    }
 }
 
 TEST(ParallelRead, LayoutFollowsStringsAndNesting) {

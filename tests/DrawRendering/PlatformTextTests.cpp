@@ -224,6 +224,10 @@ TEST(PlatformText, CharacterBoundariesAndWhiteSpace) {
     EXPECT_EQ(Text::characterStartAtOrBefore(u"ae\u0301", 2), 1u);
     EXPECT_EQ(Text::characterEndAtOrAfter(u"ae\u0301", 2), 3u);
     EXPECT_EQ(Text::characterEndAtOrAfter(u"ae\u0301", 9), 3u);
+    // Inside a surrogate pair that follows another character: the pair's own start and end.
+    EXPECT_EQ(Text::characterStartAtOrBefore(u"x\U0001F600y", 2), 1u);
+    EXPECT_EQ(Text::characterEndAtOrAfter(u"x\U0001F600y", 2), 3u);
+    EXPECT_EQ(Text::characterStartAtOrBefore(u"x\U0001F469\u200D\U0001F4BB", 5), 1u);
     EXPECT_EQ(Text::lengthWithoutTrailingWhiteSpace(u"ab \u00a0\u3000\t"), 2u);
     EXPECT_EQ(Text::lengthWithoutTrailingWhiteSpace(u"ab\u200b"),
               3u); // a zero-width space is not white space

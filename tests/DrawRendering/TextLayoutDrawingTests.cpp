@@ -8,8 +8,15 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 
 namespace vantiro {
 namespace {
@@ -48,6 +55,11 @@ public:
         return false;
     }
     bool anyPixelIn(const Rect& area, std::uint32_t value) const { return anyPaintedIn(area, value); }
+    void save(const std::string& name) const {
+        std::filesystem::create_directories(VANTIRO_SCREENSHOT_FOLDER);
+        cairo_surface_write_to_png(surface_.get(),
+                                   (std::string(VANTIRO_SCREENSHOT_FOLDER) + "/" + name).c_str());
+    }
 
 private:
     Graphics::SurfaceHandle surface_;
@@ -97,4 +109,75 @@ TEST(TextLayoutDrawing, FailedOrClearLayoutsDrawNothing) {
 }
 
 } // namespace
+// A colour emoji is a bitmap, not an outline; it must turn with the line it sits in, as its outline
+// neighbours do. Drawn in quarter turns about the canvas centre, at either device scale, the text must
+// match the upright drawing turned pixel for pixel.
+TEST(TextLayoutDrawing, ColourGlyphsTurnWithTheirLine) {
+    constexpr int side = 160;
+    // The rocket is only in the colour face; the letter comes from the text's own face.
+    const auto draw = [&](double fontSize, int quarterTurns, int deviceScale) {
+        const TextLayout layout = sharedEngine().layout(TextLayoutRequest::storedFrame(
+            "A\U0001F680", *Rect::make(20, 60, 120, 40), liberationSans, fontSize, 1.25, fontSize,
+            TextAlign::Kind::center, VerticalAlign::Kind::top));
+        auto canvas = std::make_unique<Canvas>(side * deviceScale, side * deviceScale);
+        cairo_surface_set_device_scale(cairo_get_target(canvas->context()), deviceScale, deviceScale);
+        cairo_translate(canvas->context(), side / 2, side / 2);
+        cairo_rotate(canvas->context(), quarterTurns * std::numbers::pi / 2);
+        cairo_translate(canvas->context(), -side / 2, -side / 2);
+        // The line centred on the canvas, whole at every size.
+        if (layout.isLaidOut() && !layout.lines.empty()) {
+            const TextLine& line = layout.lines.front();
+            cairo_translate(canvas->context(), (side - line.advanceWidth) / 2 - line.origin.x.value(),
+                            side / 2 + fontSize * 0.35 - line.origin.y.value());
+        }
+        TextLayoutDrawing::draw(layout, canvas->context(), RenderColor::make(0, 0, 1, 1));
+        return std::make_pair(layout, std::move(canvas));
+    };
+    // Colour: red and green channels, which the blue letter does not have.
+    const auto colour = [](std::uint32_t pixel) {
+        return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF);
+    };
+    for (const double fontSize : {16.0, 36.0, 64.0})
+        for (const int deviceScale : {1, 2}) {
+            const auto [layout, upright] = draw(fontSize, 0, deviceScale);
+            ASSERT_TRUE(layout.isLaidOut());
+            ASSERT_EQ(layout.lines.size(), 1u);
+            ASSERT_GE(layout.lines.front().runs.size(), 2u) << "the rocket comes from a face of its own";
+            const int pixels = side * deviceScale;
+            for (const int turns : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "size " << fontSize << ", scale " << deviceScale << ", "
+                                                << turns << " quarter turns");
+                const auto turned = draw(fontSize, turns, deviceScale).second;
+                if (fontSize == 36.0 && deviceScale == 2 && turns == 1) {
+                    upright->save("text-colour-emoji-upright.png");
+                    turned->save("text-colour-emoji-quarter-turn.png");
+                }
+                // Glyph positions round to whole device pixels, so the turned drawing may sit a pixel off:
+                // the best of the shifts by at most one pixel counts.
+                long ink = 0;
+                long mismatch = std::numeric_limits<long>::max();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        long shifted = 0;
+                        ink = 0;
+                        for (int y = 1; y < pixels - 1; ++y)
+                            for (int x = 1; x < pixels - 1; ++x) {
+                                // Each quarter turn clockwise about the centre takes pixel (x, y) to
+                                // (pixels - 1 - y, x).
+                                int tx = x;
+                                int ty = y;
+                                for (int k = 0; k < turns; ++k)
+                                    std::tie(tx, ty) = std::make_pair(pixels - 1 - ty, tx);
+                                const int expected = colour(upright->pixel(x, y));
+                                ink += expected;
+                                shifted += std::abs(colour(turned->pixel(tx + dx, ty + dy)) - expected);
+                            }
+                        mismatch = std::min(mismatch, shifted);
+                    }
+                ASSERT_GT(ink, 0) << "the rocket was drawn in colour";
+                EXPECT_LT(double(mismatch), 0.1 * double(ink)) << "mismatch " << mismatch << " of " << ink;
+            }
+        }
+}
+
 } // namespace vantiro

@@ -106,6 +106,40 @@ std::optional<ExportArguments> exportArguments(int argc, char** argv) {
     return arguments;
 }
 
+// The file's bytes go to the temporary file beside the output as the job makes them.
+int streamExport(const ExportArguments& arguments, const ExportJob& job,
+                 const ExportFormatDescriptor& format) {
+    ExportTelemetry::Interval encoding = ExportTelemetry::begin(ExportPhase::encoding);
+    std::optional<ExportTelemetry::Interval> write;
+    std::optional<std::expected<ExportReport, ExportFailure>> report;
+    const std::expected<bool, std::string> written =
+        SceneToolFiles::streamOutput(arguments.in, arguments.out, [&](const ExportByteSink& sink) {
+            report = job.streamingWork(sink);
+            if (*report) {
+                ExportTelemetry::end(encoding, **report);
+                write = ExportTelemetry::begin(ExportPhase::destinationWrite);
+            }
+            return report->has_value();
+        });
+    if (report && !*report && report->error().kind != ExportFailure::Kind::destinationWriteFailed) {
+        ExportTelemetry::end(encoding, 0, 0);
+        return exportFailed(report->error(), ExportPhase::encoding, format);
+    }
+    if (write)
+        ExportTelemetry::end(*write, 0, 0);
+    else
+        ExportTelemetry::end(encoding, 0, 0);
+    if (!written || !*written) {
+        ExportTelemetry::logFailure(ExportPhase::destinationWrite, format.id);
+        std::fprintf(stderr, "error: %s\n",
+                     written ? "the file could not be written" : written.error().c_str());
+        return 1;
+    }
+    ExportTelemetry::logCompleted(**report);
+    std::printf("%s\n", ExportTelemetry::completionMessage(**report).c_str());
+    return 0;
+}
+
 } // namespace
 
 int run(int argc, char** argv, Executor& executor) {
@@ -172,6 +206,9 @@ int run(int argc, char** argv, Executor& executor) {
         return exportFailed(failure ? *failure : ExportFailure::of(ExportFailure::Kind::invalidOptions),
                             ExportPhase::preparation, format);
     }
+
+    if (job->streamingWork)
+        return streamExport(*arguments, *job, format);
 
     ExportTelemetry::Interval encoding = ExportTelemetry::begin(ExportPhase::encoding);
     const std::expected<ExportArtifact, ExportFailure> artifact = job->run();

@@ -313,6 +313,10 @@ public:
         : transaction_(transaction), forLabels_(forLabels) {}
 
     const Element* current(const ElementID&) const { return nullptr; }
+    const Element* former(const ElementID& id) const {
+        const std::optional<std::size_t> position = transaction_.baseline_.position(id);
+        return position ? &transaction_.baseline_.snapshot().elements[*position] : nullptr;
+    }
     bool takesArrow(const ElementID&) const { return true; }
     std::expected<void, Error> keepArrow(const ArrowTerminalRepair&, const Element&,
                                          std::optional<Element> repaired) {

@@ -37,6 +37,8 @@ concept RepairForm = std::constructible_from<typename Form::Error, ElementMutati
     { Form::rebases } -> std::convertible_to<bool>;
     // The edit's own element of the identifier, or null.
     { asked.current(id) } -> std::same_as<const Element*>;
+    // The element of the identifier as the scene held it before the edit, or null.
+    { asked.former(id) } -> std::same_as<const Element*>;
     // Whether the form takes the arrow's repair at all: asked before it is computed.
     { asked.takesArrow(id) } -> std::same_as<bool>;
     {
@@ -100,8 +102,16 @@ std::expected<void, typename Form::Error> placeBoundLabels(VisitChanged&& visitC
         }
         const BoundTextRepair::LabelPair& rebased = refreshed ? *refreshed : collected;
         std::optional<Element> placed;
-        if (form.placesLabel(collected))
-            placed = VANTIRO_TRY(BoundTextRepair::placeLabel(rebased, providers.clock, providers.random));
+        if (form.placesLabel(collected)) {
+            const Element* formerContainer = form.former(collected.container.id());
+            const Element* formerLabel = form.former(collected.label.id());
+            if (formerContainer != nullptr && formerLabel != nullptr)
+                placed = VANTIRO_TRY(BoundTextRepair::placeLabel(
+                    rebased, BoundTextRepair::LabelPair{*formerContainer, *formerLabel}, providers.clock,
+                    providers.random));
+            else
+                placed = VANTIRO_TRY(BoundTextRepair::placeLabel(rebased, providers.clock, providers.random));
+        }
         VANTIRO_TRY(form.keepLabel(collected, rebased.label, std::move(placed)));
     }
     return {};

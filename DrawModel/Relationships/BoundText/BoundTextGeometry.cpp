@@ -63,10 +63,25 @@ Vertical vertical(const VerticalAlign& align) {
     return Vertical::top;
 }
 
+// Labels of bent arrows stay around their own centre: the arrow's points do not say where along the path
+// the label belongs, and a stored document already shows it somewhere. A label of unchanged size keeps its
+// origin to the bit.
+std::optional<BoundTextPlacement> centredPlacement(const BoundTextLabel& label) {
+    if (!label.frame)
+        return std::nullopt;
+    const double spareWidth = label.frame->width().value() - label.size.width().value();
+    const double spareHeight = label.frame->height().value() - label.size.height().value();
+    const std::optional<Point> origin = Point::make(label.frame->minX().value() + spareWidth * 0.5,
+                                                    label.frame->minY().value() + spareHeight * 0.5);
+    if (!origin)
+        return std::nullopt;
+    return BoundTextPlacement{*origin, Angle::zero()};
+}
+
 std::optional<BoundTextPlacement> arrowPlacement(const BoundTextContainer& container,
                                                  const BoundTextLabel& label) {
     if (container.localPoints.size() != 2)
-        return std::nullopt;
+        return centredPlacement(label);
     const Point p0 = container.localPoints[0];
     const Point p1 = container.localPoints[1];
     const double x = container.frame.minX().value();
@@ -243,6 +258,42 @@ std::optional<BoundTextPlacement> placement(const BoundTextContainer& container,
     if (!origin)
         return std::nullopt;
     return BoundTextPlacement{*origin, container.angle};
+}
+
+std::optional<Rect> followedFrame(Rect frame, const BoundTextContainer& former,
+                                  const BoundTextContainer& current) {
+    if (former.frame == current.frame && former.angle == current.angle)
+        return frame;
+    const std::optional<Point> center = frame.center();
+    const std::optional<Point> formerCenter = former.frame.center();
+    const std::optional<Point> currentCenter = current.frame.center();
+    if (!center || !formerCenter || !currentCenter)
+        return std::nullopt;
+    const std::optional<AffineTransform2D> unturn =
+        AffineTransform2D::rotation(former.angle.negated(), *formerCenter);
+    const std::optional<AffineTransform2D> turn = AffineTransform2D::rotation(current.angle, *currentCenter);
+    if (!unturn || !turn)
+        return std::nullopt;
+    const std::optional<Point> upright = unturn->apply(*center);
+    if (!upright)
+        return std::nullopt;
+    const auto scaled = [](double offset, Scalar formerSide, Scalar currentSide) {
+        return formerSide.value() > 0 ? offset * (currentSide.value() / formerSide.value()) : offset;
+    };
+    const double dx =
+        scaled(upright->x.value() - formerCenter->x.value(), former.frame.width(), current.frame.width());
+    const double dy =
+        scaled(upright->y.value() - formerCenter->y.value(), former.frame.height(), current.frame.height());
+    const std::optional<Point> moved =
+        Point::make(currentCenter->x.value() + dx, currentCenter->y.value() + dy);
+    if (!moved)
+        return std::nullopt;
+    const std::optional<Point> turned = turn->apply(*moved);
+    if (!turned)
+        return std::nullopt;
+    return Rect::make(frame.minX().value() + (turned->x.value() - center->x.value()),
+                      frame.minY().value() + (turned->y.value() - center->y.value()), frame.width().value(),
+                      frame.height().value());
 }
 
 std::optional<Scalar> containerDimension(Scalar forLabel, BoundTextContainerKind kind) {

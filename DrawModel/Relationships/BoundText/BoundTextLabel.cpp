@@ -8,8 +8,8 @@ std::optional<BoundTextLabel> BoundTextLabel::from(const Element& element) {
     const TextElement* text = element.kind().asText();
     if (!text)
         return std::nullopt;
-    return BoundTextLabel{element.common().geometry.frame.size(), text->fontSize(), text->textAlign(),
-                          text->verticalAlign()};
+    const Rect& frame = element.common().geometry.frame;
+    return BoundTextLabel{frame.size(), text->fontSize(), text->textAlign(), text->verticalAlign(), frame};
 }
 
 } // namespace vantiro

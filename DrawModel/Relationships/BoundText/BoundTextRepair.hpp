@@ -70,6 +70,14 @@ placeLabel(const LabelPair& pair, const ClockProvider& clock, const RandomProvid
 std::expected<std::optional<Element>, ElementMutationError> placeLabel(const LabelPair& pair,
                                                                        const ElementProviders& providers);
 
+// The same, given the pair as it stood before the edit that changed it. A label that stays around its own
+// centre (on a bent arrow) then follows its container: its former centre goes where the container's change
+// takes it, so it moves, scales and turns with the arrow.
+std::expected<std::optional<Element>, ElementMutationError> placeLabel(const LabelPair& pair,
+                                                                       const LabelPair& former,
+                                                                       const ClockProvider& clock,
+                                                                       const RandomProvider& random);
+
 } // namespace BoundTextRepair
 
 } // namespace vantiro

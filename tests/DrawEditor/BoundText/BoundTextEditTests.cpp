@@ -1,6 +1,9 @@
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
+#include "DrawEditor/BoundText/LinearPathMiddle.hpp"
+#include "DrawGeometry/GeometryPathHitTester.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
+#include "DrawRendering/Outlines/ElementPathBuilder.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
@@ -201,6 +204,42 @@ TEST(BoundTextEdit, NewLabelsTakeTheContainersOutlineColour) {
         EXPECT_EQ(text.containerID(), id("box"));
         EXPECT_TRUE(text.autoResize());
     }
+}
+
+TEST(BoundTextEdit, ANewLabelOnABentArrowStartsHalfwayAlongItsPath) {
+    // Straight: 100 along, then 300 down; half of 400 lies 100 down the second leg, far from the frame's
+    // centre (50, 150).
+    const Element straight = arrowThrough("k", {point(0, 0), point(100, 0), point(100, 300)});
+    const auto made =
+        BoundTextEdit::makeBoundText(straight, DrawingDefaults::standard(), boundTextProviders());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->common().geometry.frame.center(), point(100, 100));
+
+    // Curved: halfway along the drawn curve, which is not the straight path's halfway point; symmetric
+    // points put it on the axis of symmetry.
+    const Element curved = arrowThrough("k", {point(0, 0), point(100, 0), point(100, 300)}, true);
+    const std::optional<Point> middle = LinearPathMiddle::of(curved);
+    ASSERT_TRUE(middle);
+    EXPECT_GT(std::hypot(middle->x.value() - 100, middle->y.value() - 100), 5.0);
+    const LinearElement& payload = *curved.kind().asLinear();
+    const std::optional<GeometryPath> drawn = ElementPathBuilder::polyline(payload.points(), true);
+    ASSERT_TRUE(drawn);
+    const Point local = *Point::make(middle->x.value() - curved.common().geometry.frame.minX().value(),
+                                     middle->y.value() - curved.common().geometry.frame.minY().value());
+    const std::optional<Scalar> off = GeometryPathHitTester::distance(local, *drawn, Scalar::constant(0.01));
+    ASSERT_TRUE(off);
+    EXPECT_LT(off->value(), 0.1) << "the middle lies on the drawn curve";
+    const Element arch = arrowThrough("k", {point(0, 0), point(100, 100), point(200, 0)}, true);
+    const std::optional<Point> apex = LinearPathMiddle::of(arch);
+    ASSERT_TRUE(apex);
+    EXPECT_NEAR(apex->x.value(), 100, 0.01);
+    EXPECT_NEAR(apex->y.value(), 100, 0.01);
+
+    // A two-point arrow's label is placed on its midpoint by the label rules; the draft starts at the origin.
+    const auto onStraight = BoundTextEdit::makeBoundText(arrowBetween("a", point(0, 0), point(200, 0)),
+                                                         DrawingDefaults::standard(), boundTextProviders());
+    ASSERT_TRUE(onStraight);
+    EXPECT_EQ(onStraight->common().geometry.frame, *Rect::make(0, 0, 0, 0));
 }
 
 TEST(BoundTextEdit, ContainersLinkALabelOnceAndUnlinkIt) {

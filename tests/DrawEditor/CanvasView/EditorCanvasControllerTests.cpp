@@ -276,6 +276,40 @@ TEST(CanvasKeys, KeyCommandsWaitForTheRunningInteraction) {
     EXPECT_EQ(undoCount(f.store()), 0);
 }
 
+// A text route that starts a label edit at every Return it is asked for, and counts them.
+struct CountingTextRoute final : CanvasTextEditingRoute {
+    int labelEdits = 0;
+    bool hasLiveEdit() const override { return false; }
+    bool finish(TextEditFinishReason) override { return true; }
+    EditorCanvasLifecycle::TextEditSettlement finishForClose() override {
+        return EditorCanvasLifecycle::TextEditSettlement::unchanged;
+    }
+    void refocus() override {}
+    bool press(Point, GestureModifiers, int) override { return false; }
+    bool beginLabelEditingForSelection() override {
+        ++labelEdits;
+        return true;
+    }
+    void layoutOverlay() override {}
+    void tearDown() override {}
+};
+
+TEST(CanvasKeys, ReturnWaitsForARunningStroke) {
+    CanvasFixture f({rectangle("a", 100, 100, 50, 50)}, ToolID::pencil);
+    auto route = std::make_unique<CountingTextRoute>();
+    CountingTextRoute& counted = *route;
+    f.controller.setTextEditingRoute(std::move(route));
+    f.session().select(EditorTest::ids({"a"}));
+    f.press(300, 300);
+    f.drag(350, 350);
+    ASSERT_EQ(f.controller.freehandGesture().phase(), FreehandGesturePhase::drawing);
+    EXPECT_FALSE(f.key(CanvasKey::returnKey));
+    EXPECT_EQ(counted.labelEdits, 0);
+    f.key(CanvasKey::escape);
+    EXPECT_TRUE(f.key(CanvasKey::returnKey));
+    EXPECT_EQ(counted.labelEdits, 1);
+}
+
 TEST(CanvasLifecycle, DeactivationOutcomes) {
     CanvasFixture idle;
     EXPECT_EQ(idle.controller.deactivate(), EditorCanvasDeactivationOutcome::idle());

@@ -31,6 +31,26 @@ Element arrowBetween(const std::string& identifier, Point start, Point end,
     return made->withCommon(std::move(common));
 }
 
+Element arrowThrough(const std::string& identifier, std::vector<Point> points, bool rounded) {
+    const ElementFactory factory(FixedProviders::deterministic());
+    ElementFactory::LinearContent content;
+    content.points = std::move(points);
+    ElementFactoryOptions options;
+    if (rounded) {
+        const ElementStyle plain = ElementStyle::defaults();
+        options.style = *ElementStyle::make(plain.strokeColor(), plain.backgroundColor(), plain.fillStyle(),
+                                            plain.strokeWidth(), plain.strokeStyle(), plain.roughness(),
+                                            ElementRoundness{OpenInteger{2}, std::nullopt, JSONObject()},
+                                            plain.opacity());
+    }
+    const auto made = factory.makeArrow(content, options);
+    if (!made)
+        throw std::logic_error("test arrow refused");
+    ElementCommon common = made->common();
+    common.id = id(identifier);
+    return made->withCommon(std::move(common));
+}
+
 Element namingArrow(const Element& target, const std::string& arrowIdentifier) {
     ElementCommon changed = target.common();
     std::vector<BoundElement> bound =

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantiro {
 
@@ -20,6 +21,8 @@ ElementBinding orbitBinding(const std::string& target, double fx, double fy);
 Element arrowBetween(const std::string& identifier, Point start, Point end,
                      std::optional<ElementBinding> startBinding = std::nullopt,
                      std::optional<ElementBinding> endBinding = std::nullopt, bool isLine = false);
+// An unbound arrow through the scene points, drawn as a smooth curve (roundness type 2) when rounded.
+Element arrowThrough(const std::string& identifier, std::vector<Point> points, bool rounded = false);
 // The element with an "arrow" back-reference to the arrow.
 Element namingArrow(const Element& target, const std::string& arrowIdentifier);
 

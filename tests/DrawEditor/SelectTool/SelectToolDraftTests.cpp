@@ -3,6 +3,7 @@
 #include "DrawEditor/SelectTool/SelectionRotationDraftProvider.hpp"
 #include "DrawEditor/SelectTool/SelectionSnapAnchor.hpp"
 #include "DrawEditor/SelectTool/StandaloneTextResize.hpp"
+#include "DrawGeometry/ElementTransform.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 
@@ -267,4 +268,28 @@ TEST(RotationCursor, IsDrawnOnceAtBothScales) {
     EXPECT_EQ(alphaAt(cursor->representations[0], 16, 16), 0u);
     EXPECT_GT(alphaAt(cursor->representations[0], 16, 22), 0u);
     EXPECT_GT(alphaAt(cursor->representations[1], 32, 44), 0u);
+}
+
+TEST(RotationCursor, ArrowsTurnCounterClockwise) {
+    // The arrowheads sit where each arc ends, so the quadrants holding them carry more black ink: upper left
+    // (the upper arc runs leftwards) and lower right (the lower arc runs rightwards).
+    const std::optional<RotationCursorImage>& cursor = rotationCursor();
+    ASSERT_TRUE(cursor);
+    for (const RotationCursorBitmap& bitmap : cursor->representations) {
+        SCOPED_TRACE(bitmap.scale);
+        const int half = bitmap.pixelWidth / 2;
+        double ink[2][2] = {{0, 0}, {0, 0}}; // [lower][right]
+        for (int y = 0; y < bitmap.pixelHeight; ++y)
+            for (int x = 0; x < bitmap.pixelWidth; ++x) {
+                std::uint32_t pixel = 0;
+                std::memcpy(&pixel, bitmap.pixels.data() + y * bitmap.bytesPerRow + x * 4, 4);
+                const double alpha = double(pixel >> 24);
+                const double red = double((pixel >> 16) & 0xFF);
+                // Premultiplied: black ink is opaque with no colour, the white outline is not counted.
+                ink[y >= half][x >= half] += alpha - red;
+            }
+        const double withHeads = ink[0][0] + ink[1][1];
+        const double withoutHeads = ink[0][1] + ink[1][0];
+        EXPECT_GT(withHeads, withoutHeads * 1.2);
+    }
 }

@@ -7,6 +7,7 @@
 #include "tests/DrawEditor/Commands/CommandTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 #include "tests/DrawEditor/Handles/HandleTestSupport.hpp"
+#include "tests/DrawEditor/Handles/LinearEditTestSupport.hpp"
 #include "tests/DrawEditor/Style/StyleTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,37 @@ TEST(StyleCommandActions, TextSizeLaysStandaloneTextsOutAgainAndGrowsLabelContai
     EXPECT_GT(container.common().geometry.frame.height().value(), 40.0);
     EXPECT_EQ(*outcome, StyleCommandOutcome::performed(4));
     EXPECT_EQ(window.defaults.drawingDefaults().textSize, TextSizeOption::extraLarge);
+}
+
+// A label on an arrow with three points has no midpoint to sit on; it keeps its centre, and the rest of
+// the selection is restyled with it.
+TEST(StyleCommandActions, TypographyOverASelectionHoldingABentArrowsLabelRestylesItAll) {
+    const Element bent = naming(arrowThrough("k", {point(0, 0), point(100, 200), point(300, 0)}), "k-label");
+    const Element bentLabel = label("k-label", "k");
+    const Element note = laidOutText("note", 10, 300, "Hello there");
+    struct Case {
+        const char* label;
+        StyleCommandInvocation invocation;
+    };
+    const Case cases[] = {
+        {"text size", StyleCommandInvocation::textSize(TextSizeOption::extraLarge)},
+        {"font", StyleCommandInvocation::textFont(TextFontOption::comicShanns)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StyleWindow window({bent, bentLabel, note});
+        window.session->select(ids({"k", "note"}));
+        const auto outcome = window.actions().perform(c.invocation);
+        ASSERT_TRUE(outcome) << "the restyle failed";
+        EXPECT_EQ(*outcome, StyleCommandOutcome::performed(2));
+        const Element& restyled = window.element("k-label");
+        EXPECT_NE(restyled.kind().asText(), nullptr);
+        EXPECT_NE(restyled.kind(), bentLabel.kind());
+        EXPECT_NE(window.element("note").kind(), note.kind());
+        const Point centre = *restyled.common().geometry.frame.center();
+        EXPECT_NEAR(centre.x.value(), 30, 1e-9);
+        EXPECT_NEAR(centre.y.value(), 20, 1e-9);
+    }
 }
 
 TEST(StyleCommandActions, PlanningStaysPureAndRepeatable) {

@@ -1,3 +1,4 @@
+#include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawEditor/Text/TextEditingSession.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -136,6 +138,64 @@ TEST(TextEditingSession, AStoredTextThatDoesNotReproduceIsEditedAsStored) {
     EXPECT_EQ(session->source(), "aaaa bbbb        Xcccc");
     // From then on the view shows the new layout, and its own map is the one.
     EXPECT_EQ(&session->displayEditMap(), &session->candidate().editMap());
+}
+
+// Texts whose stored lines another layout wrapped: at 400 wide the typed text fits on one line here, so the
+// stored breaks are not ours. Breaks put where white space was, or inside a word, still leave the typed
+// text the source; any other difference makes the stored text the source.
+TEST(TextEditingSession, StoredWrapsLeaveTheTypedTextTheSource) {
+    struct Case {
+        const char* label;
+        std::string typed;
+        std::string stored;
+        bool typedIsSource;
+        // An insertion point in the stored lines the view shows, and where it lands in the source.
+        std::int64_t shownOffset = 0;
+        std::int64_t sourceOffset = 0;
+    };
+    const Case cases[] = {
+        {"a break where a space was", "aaaa bbbb cccc", "aaaa\nbbbb cccc", true, 5, 5},
+        {"a break after a space the line kept", "aaaa bbbb", "aaaa \nbbbb", true, 6, 5},
+        {"a break where two spaces were", "aaaa  bbbb", "aaaa\nbbbb", true, 5, 6},
+        {"a break inside a word", "aaaabbbb", "aaaa\nbbbb", true, 5, 4},
+        {"spaces dropped before a typed break", "aaaa  \nbbbb cccc", "aaaa\nbbbb\ncccc", true, 10, 12},
+        {"a tab wrapped away", "aaaa\tbbbb", "aaaa\nbbbb", true, 5, 12},
+        {"a word changed", "aaaa bbbb", "aaaa\nbbbc", false},
+        {"a space removed", "aaaa bbbb", "aaaabbbb", false},
+        {"a typed break turned into a space", "aaaa\nbbbb", "aaaa bbbb", false},
+        {"an empty line added", "aaaa bbbb", "aaaa\n\nbbbb", false},
+        {"a break at the start", "aaaa", "\naaaa", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Element stored =
+            withDisplayText(storedText("t", c.typed, TextEditMode::constrained(400)), c.stored);
+        const auto session = begun(beginText(stored));
+        if (!c.typedIsSource) {
+            EXPECT_EQ(session->diagnostics(), std::vector{TextEditDiagnostic::sourceMismatch});
+            EXPECT_EQ(session->source(), c.stored);
+            continue;
+        }
+        EXPECT_TRUE(session->diagnostics().empty());
+        std::string typed;
+        for (const char unit : c.typed)
+            typed += unit == '\t' ? std::string(8, ' ') : std::string(1, unit);
+        EXPECT_EQ(session->source(), typed);
+        EXPECT_EQ(session->candidate().presentation.displayText, c.stored)
+            << "the view shows the stored lines";
+        const TextRange shown{c.shownOffset, 0};
+        EXPECT_EQ(session->displayEditMap().sourceRange(shown), (TextRange{c.sourceOffset, 0}));
+
+        // One keystroke there: the text reflows at its width instead of keeping the stored breaks.
+        const auto typedOnce = session->replaceSource(session->displayEditMap().sourceRange(shown), "x");
+        ASSERT_TRUE(typedOnce);
+        const TextElement& payload = *typedOnce->element.kind().asText();
+        EXPECT_EQ(std::count(payload.originalText().begin(), payload.originalText().end(), '\n'),
+                  std::count(typed.begin(), typed.end(), '\n'));
+        EXPECT_EQ(std::count(payload.text().begin(), payload.text().end(), '\n'),
+                  std::count(typed.begin(), typed.end(), '\n'))
+            << payload.text();
+    }
 }
 
 TEST(TextEditingSession, EveryChangeIsNormalisedAndClamped) {
@@ -285,6 +345,45 @@ TEST(TextEditingSession, TypingIsUndoneOnTheSource) {
     EXPECT_FALSE(session->canRedoTyping());
     ASSERT_TRUE(session->finish());
     EXPECT_FALSE(session->canUndoTyping());
+}
+
+// A label of an arrow with three points, where its document put it: centred on (150, 140), off the path.
+TEST(TextEditingSession, ABentArrowsLabelIsEditedWhereItStands) {
+    const Element bent = naming(arrowThrough("k", {point(0, 0), point(100, 200), point(300, 0)}), "t");
+    const Element laidOut = storedLabel("t", bent, "Label");
+    ElementCommon placed = laidOut.common();
+    const Rect& frame = placed.geometry.frame;
+    placed.geometry.frame = *Rect::make(150 - frame.width().value() * 0.5, 140 - frame.height().value() * 0.5,
+                                        frame.width().value(), frame.height().value());
+    const Element stored = laidOut.withCommon(std::move(placed));
+
+    const auto session =
+        TextEditingSession::beginExistingLabel(bent, stored, editProviders(), switchableLayout());
+    ASSERT_TRUE(session) << "a bent arrow's label could not be edited";
+    EXPECT_EQ((*session)->candidate().element, stored);
+    EXPECT_TRUE((*session)->diagnostics().empty());
+    const auto longer = (*session)->update("Label and more");
+    ASSERT_TRUE(longer);
+    const Rect& grown = longer->element.common().geometry.frame;
+    EXPECT_GT(grown.width().value(), stored.common().geometry.frame.width().value());
+    const Point centre = *grown.center();
+    EXPECT_NEAR(centre.x.value(), 150, 1e-9);
+    EXPECT_NEAR(centre.y.value(), 140, 1e-9);
+    EXPECT_EQ(longer->presentation.request.frame, grown);
+}
+
+TEST(TextEditingSession, ANewLabelOnABentArrowSitsHalfwayAlongThePath) {
+    // 100 along, then 300 down: halfway along the 400 is (100, 100).
+    const Element bent = naming(arrowThrough("k", {point(0, 0), point(100, 0), point(100, 300)}), "t");
+    const auto draft = BoundTextEdit::makeBoundText(bent, DrawingDefaults::standard(), editProviders());
+    ASSERT_TRUE(draft);
+    const auto session = TextEditingSession::beginNewLabel(bent, *draft, editProviders(), switchableLayout());
+    ASSERT_TRUE(session);
+    const auto typed = (*session)->update("Halfway");
+    ASSERT_TRUE(typed);
+    const Point centre = *typed->element.common().geometry.frame.center();
+    EXPECT_NEAR(centre.x.value(), 100, 1e-9);
+    EXPECT_NEAR(centre.y.value(), 100, 1e-9);
 }
 
 TEST(TextEditingSession, AvailableLabelWidthByContainer) {

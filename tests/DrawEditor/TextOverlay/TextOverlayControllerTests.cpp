@@ -193,8 +193,8 @@ TEST(TextOverlayController, AnInputMethodCompositionStoresOnlyItsCommittedText) 
         canvas.canvas.press(300, 200);
         TextOverlayController& overlay = canvas.overlay();
         type(overlay, "a");
-        overlay.replaceDisplayText({1, 0}, u"zh", true);
-        overlay.replaceDisplayText(*overlay.surface()->markedRange, u"zhong", true);
+        overlay.replaceDisplayText({1, 0}, u"zh", TextOverlayReplacement::marked);
+        overlay.replaceDisplayText(*overlay.surface()->markedRange, u"zhong", TextOverlayReplacement::marked);
         EXPECT_EQ(canvas.shown(), "azhong");
         EXPECT_EQ(overlay.surface()->markedRange, (TextRange{1, 5}));
         EXPECT_TRUE(overlay.edit()->isComposing());

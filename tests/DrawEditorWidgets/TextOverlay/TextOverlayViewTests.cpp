@@ -422,6 +422,27 @@ TEST(TextOverlayView, RightToLeftCombiningAndCjkTextKeepTheCaretOnCharacterBound
     }
 }
 
+TEST(TextOverlayView, ACaretPlacedByAPressStartsANewRunOfLineMoves) {
+    ShownCanvas shown({}, ToolID::text);
+    QTest::mouseClick(shown.canvas.get(), Qt::LeftButton, {}, {100, 80});
+    TextOverlayView* overlay = overlayViewOf(*shown.canvas);
+    ASSERT_NE(overlay, nullptr);
+    // Lines 0 and 2 alike, line 1 shorter: 0..6, 7..9, 10..16.
+    sendOverlayInputMethod(*overlay, {}, QStringLiteral("abcdef\nab\nabcdef"));
+    const auto caret = [&] { return overlayEntryOf(*shown.canvas).overlay().surface()->selection.caret; };
+    QTest::keyClick(overlay, Qt::Key_Home, Qt::ControlModifier);
+    for (int step = 0; step < 5; ++step)
+        QTest::keyClick(overlay, Qt::Key_Right);
+    QTest::keyClick(overlay, Qt::Key_Down);
+    QTest::keyClick(overlay, Qt::Key_Down);
+    EXPECT_EQ(caret(), 15);
+    // A press at the start of the first line: the next line move goes down from there.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(1, 10));
+    ASSERT_EQ(caret(), 0);
+    QTest::keyClick(overlay, Qt::Key_Down);
+    EXPECT_EQ(caret(), 7);
+}
+
 TEST(TextOverlayView, AClickOnAnotherWidgetFinishesTheEditAndStillReachesIt) {
     CanvasViewTest::CanvasWindow window({}, ToolID::text);
     QWidget container;

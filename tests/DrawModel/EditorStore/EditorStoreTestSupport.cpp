@@ -82,6 +82,16 @@ Element arrow(const std::string& identifier, double x1, double y1, double x2, do
                    JSONObject());
 }
 
+Element polylineArrow(const std::string& identifier, const std::vector<Point>& points) {
+    const NormalizedLinearGeometry geometry =
+        *ElementFactory::normalizeLinearGeometry(points, std::nullopt, Angle::zero());
+    LinearElement payload = *LinearElement::make(LinearElementType::arrow, geometry.relativePoints,
+                                                 std::nullopt, Arrowhead(Arrowhead::Kind::arrow),
+                                                 std::nullopt, std::nullopt, std::nullopt, JSONObject());
+    return Element(common(identifier, geometry.geometry), ElementKind::linear(std::move(payload)),
+                   JSONObject());
+}
+
 Element label(const std::string& identifier, const std::string& container, double x, double y, double width,
               double height) {
     TextElement payload =

@@ -35,6 +35,8 @@ Element rectangle(const std::string& identifier, double x, double y, double widt
 Element arrow(const std::string& identifier, double x1, double y1, double x2, double y2,
               const std::optional<std::string>& startTarget = std::nullopt,
               const std::optional<std::string>& endTarget = std::nullopt);
+// An unbound arrow through the scene points, as many as given.
+Element polylineArrow(const std::string& identifier, const std::vector<Point>& points);
 // A centred text bound to the container (the container must list it too: see naming).
 Element label(const std::string& identifier, const std::string& container, double x, double y, double width,
               double height);

@@ -104,6 +104,46 @@ TEST(GestureRepairs, AMovedShapeTakesItsBoundArrowAndTheArrowsLabelAlongInPrevie
     EXPECT_EQ(stateOf(*store, "R").element.common().geometry, r.element.common().geometry);
 }
 
+// A label on an arrow with three points stands where its document put it (here off the path's middle);
+// whichever edit moves the arrow, a transaction or a gesture in preview and at commit, takes it along.
+TEST(GestureRepairs, ABentArrowsLabelMovesWithItsArrow) {
+    const Element bent =
+        naming(polylineArrow("K", {*Point::make(0, 200), *Point::make(100, 300), *Point::make(200, 200)}),
+               {{"KL", "text"}});
+    const auto makeBentStore = [&] {
+        return std::make_unique<EditorStore>(sceneOf({bent, label("KL", "K", 120, 230, 40, 20)}), providers(),
+                                             HistoryLimits::defaults());
+    };
+    {
+        SCOPED_TRACE("transaction");
+        std::unique_ptr<EditorStore> store = makeBentStore();
+        ASSERT_TRUE(store
+                        ->perform("Move", TransactionCapture::immediate,
+                                  [](SceneTransaction& transaction) {
+                                      return transaction.updateElement(
+                                          id("K"), [](const Element& element, const ElementProviders& with) {
+                                              return ElementEdits::translated(element, *Vector::make(10, 5),
+                                                                              with);
+                                          });
+                                  })
+                        .has_value());
+        expectPoint(origin(stateOf(*store, "KL").element), 130, 235);
+    }
+    {
+        SCOPED_TRACE("gesture");
+        std::unique_ptr<EditorStore> store = makeBentStore();
+        ASSERT_TRUE(store->beginGesture(gesture, "Move", {GestureTarget::existing(id("K"))}).has_value());
+        const ElementState k = movedState(*store, "K", 20, -10);
+        ASSERT_TRUE(store->updateGesture(gesture, {k}).has_value());
+        const std::optional<ElementState> previewed = findState(store->gesturePreview()->states, "KL");
+        ASSERT_TRUE(previewed);
+        expectPoint(origin(previewed->element), 140, 220);
+        ASSERT_TRUE(store->commitGesture(gesture, {k}).has_value());
+        expectPoint(origin(stateOf(*store, "KL").element), 140, 220);
+        EXPECT_EQ(stateOf(*store, "KL").element.common().geometry.frame.size(), *Size::make(40, 20));
+    }
+}
+
 TEST(GestureRepairs, FollowersThatStayPutArePreviewedButNotRecorded) {
     std::unique_ptr<EditorStore> store = makeStore();
     const SceneSnapshot committed = store->snapshot();

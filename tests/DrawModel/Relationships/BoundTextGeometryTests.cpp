@@ -120,6 +120,77 @@ TEST(BoundTextGeometry, PlacementFollowsAlignmentsAndPoints) {
         BoundTextGeometry::placement(container(K::arrow, 0, 0, 100, 0, 0, threePoints), label(40, 20)));
 }
 
+TEST(BoundTextGeometry, ABentArrowKeepsItsLabelCentredWhereItStands) {
+    // The label stands at (70, 40, 40, 20), centred on (90, 50), away from the arrow's frame centre.
+    using K = BoundTextContainerKind;
+    const BoundTextContainer bent =
+        container(K::arrow, 0, 0, 200, 100, 0.5, {point(0, 0), point(100, 100), point(200, 0)});
+    struct Case {
+        const char* label;
+        double width, height;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"its own size keeps its frame", 40, 20, 70, 40},
+        {"a wider label grows about its centre", 60, 30, 60, 35},
+        {"a narrower label shrinks about its centre", 20, 10, 80, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BoundTextLabel text = label(c.width, c.height, TextAlign::Kind::center, VerticalAlign::Kind::middle);
+        text.frame = rect(70, 40, 40, 20);
+        const auto placed = BoundTextGeometry::placement(bent, text);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->origin, point(c.x, c.y));
+        EXPECT_EQ(placed->angle.radians().value(), 0);
+    }
+    // Same at the far end of the plane, where a centre and back would lose the last bits.
+    BoundTextLabel far = label(0.7, 0.3);
+    far.frame = rect(1e15 + 0.1, 0.1, 0.7, 0.3);
+    const auto kept = BoundTextGeometry::placement(bent, far);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->origin, point(1e15 + 0.1, 0.1));
+}
+
+TEST(BoundTextGeometry, ALabelFrameFollowsItsContainer) {
+    using K = BoundTextContainerKind;
+    const std::vector<Point> points = {point(0, 0), point(50, 100), point(200, 0)};
+    const BoundTextContainer former = container(K::arrow, 0, 0, 200, 100, 0, points);
+    // Centred on (150, 75): 50 right of and 25 below the frame centre (100, 50).
+    const Rect labelFrame = rect(130, 65, 40, 20);
+    struct Case {
+        const char* label;
+        BoundTextContainer current;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"unchanged", former, 130, 65},
+        {"moved", container(K::arrow, 30, -10, 200, 100, 0, points), 160, 55},
+        {"twice as wide", container(K::arrow, 0, 0, 400, 100, 0, points), 280, 65},
+        {"turned half a turn about its centre", container(K::arrow, 0, 0, 200, 100, std::numbers::pi, points),
+         30, 15},
+        {"flattened to no height keeps no vertical offset", container(K::arrow, 0, 0, 200, 0, 0, points), 130,
+         -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto followed = BoundTextGeometry::followedFrame(labelFrame, former, c.current);
+        ASSERT_TRUE(followed);
+        EXPECT_NEAR(followed->minX().value(), c.x, 1e-9);
+        EXPECT_NEAR(followed->minY().value(), c.y, 1e-9);
+        EXPECT_EQ(followed->size(), labelFrame.size());
+    }
+    // An unchanged container gives the very same frame, bit for bit.
+    const Rect odd = rect(0.1, 0.7, 0.3, 0.9);
+    EXPECT_EQ(BoundTextGeometry::followedFrame(odd, former, former), odd);
+    // A side that was zero does not scale the offset along it.
+    const BoundTextContainer flat = container(K::arrow, 0, 0, 200, 0, 0, points);
+    const auto fromFlat =
+        BoundTextGeometry::followedFrame(labelFrame, flat, container(K::arrow, 0, 0, 200, 80, 0, points));
+    ASSERT_TRUE(fromFlat);
+    EXPECT_NEAR(fromFlat->minY().value(), 105, 1e-9);
+}
+
 TEST(BoundTextGeometry, PlacementTurnsWithTheContainer) {
     const auto placed = BoundTextGeometry::placement(
         container(BoundTextContainerKind::rectangle, 0, 0, 100, 50, std::numbers::pi), label(40, 20));
@@ -197,7 +268,7 @@ TEST(BoundTextGeometry, DescribesElements) {
         text("x", rect(1, 2, 30, 12), std::nullopt, TextAlign::Kind::right, VerticalAlign::Kind::bottom);
     EXPECT_EQ(BoundTextLabel::from(label),
               (BoundTextLabel{*Size::make(30, 12), scalar(20), TextAlign::Kind::right,
-                              VerticalAlign::Kind::bottom}));
+                              VerticalAlign::Kind::bottom, rect(1, 2, 30, 12)}));
     EXPECT_FALSE(BoundTextLabel::from(rectangle("r", 0, 0, 10, 10)));
 }
 

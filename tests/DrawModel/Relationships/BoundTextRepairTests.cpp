@@ -131,6 +131,31 @@ TEST(BoundTextRepair, RealignsRotatesAndGivesUp) {
     EXPECT_EQ(overflow.error(), ElementMutationError::versionOverflow);
 }
 
+TEST(BoundTextRepair, ABentArrowsLabelFollowsTheArrowFromItsFormerPlace) {
+    const Element bent =
+        withBoundElements(linear(LinearElementType::arrow, "k", {point(0, 0), point(50, 50), point(100, 0)}),
+                          Entries{textEntry("t")});
+    const Element label =
+        text("t", rect(60, 30, 40, 20), "k", TextAlign::Kind::center, VerticalAlign::Kind::middle);
+    const BoundTextRepair::LabelPair former{bent, label};
+    const CountingProviders counting;
+
+    // Nothing changed: nothing to place, and no provider is asked.
+    const auto unchanged = BoundTextRepair::placeLabel(former, former, counting.clock(), counting.random());
+    ASSERT_TRUE(unchanged);
+    EXPECT_FALSE(*unchanged);
+    EXPECT_EQ(counting.calls(), 0);
+
+    // The arrow moved: the label moves by as much, from where it stood before, whatever state it is in now.
+    const Element shifted = movedTo(bent, 30, 10);
+    for (const Element& now : {label, movedTo(label, 500, 500)}) {
+        const auto placed =
+            BoundTextRepair::placeLabel({shifted, now}, former, counting.clock(), counting.random());
+        ASSERT_TRUE(placed && *placed);
+        EXPECT_EQ((*placed)->common().geometry.frame, rect(90, 40, 40, 20));
+    }
+}
+
 // The pre-filter may pass elements that yield no pair (a stray text), but never drops one that does.
 TEST(BoundTextRepair, ThePreFilterKeepsEveryElementInAPair) {
     const Labelled scene;

@@ -3,8 +3,8 @@
 // only whole, well-formed messages.
 #include "tests/Vantiro/VantiroTestSupport.hpp"
 
+#include "Vantiro/App/LaunchMessage.hpp"
 #include "Vantiro/App/ProgramInstance.hpp"
-#include "Vantiro/Application/LaunchMessage.hpp"
 
 #include <gtest/gtest.h>
 

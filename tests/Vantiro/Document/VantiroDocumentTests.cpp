@@ -130,6 +130,27 @@ TEST(VantiroDocument, SavesWhatReloadsToTheSameScene) {
     EXPECT_EQ(readFile(folder.file("saved.excalidraw")), encodedScene(*document));
 }
 
+TEST(VantiroDocument, KnowsItsFileAndAnnouncesANewOne) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const std::string first = folder.file("first.excalidraw");
+    writeFile(first, readFile(fixture("two-rectangles.excalidraw")));
+    auto opened = VantiroDocument::open(first, testDependencies());
+    ASSERT_TRUE(opened.has_value());
+    VantiroDocument& document = **opened;
+    int announcements = 0;
+    QObject::connect(&document, &VantiroDocument::filePathChanged, [&] { ++announcements; });
+    EXPECT_EQ(document.filePath(), first);
+
+    ASSERT_TRUE(document.save(first).has_value());
+    EXPECT_EQ(announcements, 0) << "saved where it already was";
+    const std::string second = folder.file("second.excalidraw");
+    ASSERT_TRUE(document.save(second).has_value());
+    EXPECT_EQ(document.filePath(), second);
+    EXPECT_EQ(announcements, 1);
+    EXPECT_FALSE(VantiroDocument::makeNew(testDependencies())->filePath().has_value());
+}
+
 TEST(VantiroDocument, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
     ensureApplication();
     TemporaryFolder folder;
@@ -159,6 +180,7 @@ TEST(VantiroDocument, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
     EXPECT_EQ(error->systemError, EFBIG);
     EXPECT_EQ(readFile(path), old);
     EXPECT_TRUE(document->isModified());
+    EXPECT_NE(document->filePath(), path) << "a failed save does not move the document to its path";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 

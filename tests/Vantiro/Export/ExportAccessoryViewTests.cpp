@@ -37,7 +37,7 @@ TEST(ExportAccessoryView, EachEditIsOneChangeOfTheSheet) {
     ExportAccessoryView view(model);
     view.show();
     int changes = 0;
-    model->onChange = [&] { ++changes; };
+    QObject::connect(model.get(), &ExportSheetModel::changed, [&] { ++changes; });
     const auto segment = [&](const char* picker, const char* title) {
         return view.findChild<ExportSegmentedPicker*>(picker)->button(title);
     };

@@ -40,6 +40,7 @@ struct ControllerFixture {
     std::vector<std::optional<ExportFailure>> finished;
     int preparations = 0;
     std::unordered_set<ElementID> selection;
+    std::optional<std::string> documentFile;
     std::unique_ptr<ExportController> controller;
 
     explicit ControllerFixture(ExportJobRunner job = ExportJobRunner::live()) {
@@ -47,15 +48,16 @@ struct ControllerFixture {
         ExportRuntime runtime = ExportRuntime::live(nullptr);
         runtime.job = std::move(job);
         controller = std::make_unique<ExportController>(
-            ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, [this] { return selection; }},
+            ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, [this] { return selection; },
+                                [this] { return documentFile; }},
             preferences, ExportFormatRegistry::standard(), presenter, std::move(runtime),
             ExportMessages{[this](const ExportFailure& f, QWidget*) { failures.push_back(f); },
                            [this](const ExportReport& r, QWidget*) { notices.push_back(r); }},
             background.start());
-        controller->onPreparationFinished = [this] { ++preparations; };
-        controller->onExportFinished = [this](const std::optional<ExportFailure>& f) {
-            finished.push_back(f);
-        };
+        QObject::connect(controller.get(), &ExportController::preparationFinished,
+                         [this] { ++preparations; });
+        QObject::connect(controller.get(), &ExportController::exportFinished,
+                         [this](const std::optional<ExportFailure>& f) { finished.push_back(f); });
     }
     void runBackground() {
         background.runNext();
@@ -147,7 +149,7 @@ TEST(ExportController, RefusesTheDocumentsOwnFileAndReportsFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ControllerFixture fixture;
-        fixture.controller->documentFile = [&] { return std::optional(document.string()); };
+        fixture.documentFile = document.string();
         fixture.controller->presentExport();
         fixture.runBackground();
         fixture.presenter.models.at(0)->setFormatID(PNGExportBackend::formatID());
@@ -173,10 +175,11 @@ TEST(ExportController, NoticesFollowTheRememberedChoicesAndAReleasedControllerHe
     fixture.controller->presentExport();
     fixture.runBackground();
     fixture.presenter.models.at(0)->setPaddingText("2");
-    fixture.controller->onExportFinished = [&](const std::optional<ExportFailure>&) {
-        EXPECT_EQ(fixture.preferences.exportPreferences().padding, 2); // remembered before the alert
-        fixture.finished.push_back(std::nullopt);
-    };
+    QObject::connect(fixture.controller.get(), &ExportController::exportFinished,
+                     [&](const std::optional<ExportFailure>&) {
+                         EXPECT_EQ(fixture.preferences.exportPreferences().padding,
+                                   2); // remembered before the alert
+                     });
     fixture.presenter.finish("/nowhere/Plan.svg");
     fixture.runBackground();
     EXPECT_EQ(fixture.notices, std::vector<ExportReport>{withNotices});
@@ -208,11 +211,11 @@ TEST(ExportController, ItsOwnWorkerPreparesOffTheMainThread) {
             preparedElsewhere = !MainThread::isCurrent();
             return live(request);
         };
-    ExportController controller(ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, {}},
+    ExportController controller(ExportContentSource{[] { return ExportAppTest::smallDrawing(); }, {}, {}},
                                 preferences, ExportFormatRegistry::standard(), presenter, std::move(runtime),
                                 ExportMessages{}, VantiroTest::offMainThread());
     bool prepared = false;
-    controller.onPreparationFinished = [&] { prepared = true; };
+    QObject::connect(&controller, &ExportController::preparationFinished, [&] { prepared = true; });
     controller.presentExport();
     // Waits for the worker; the test's own time limit ends a hang.
     while (!prepared)

@@ -76,13 +76,12 @@ struct DialogFixture {
             },
             makeExportAccessoryView);
         controller = std::make_unique<ExportController>(
-            ExportContentSource{[this] { return drawing; }, [this] { return selection; }}, *preferences,
+            ExportContentSource{[this] { return drawing; }, [this] { return selection; }, {}}, *preferences,
             ExportFormatRegistry::standard(), *presenter, ExportRuntime::live(nullptr),
             ExportMessages::live(), background.start());
-        controller->window = window.get();
-        controller->onExportFinished = [this](const std::optional<ExportFailure>& f) {
-            finished.push_back(f);
-        };
+        controller->setWindow(window.get());
+        QObject::connect(controller.get(), &ExportController::exportFinished,
+                         [this](const std::optional<ExportFailure>& f) { finished.push_back(f); });
     }
     void remember(const ExportPreferences& remembered) { preferences->update(remembered); }
 

@@ -136,6 +136,58 @@ TEST(ExportJobRunner, AWriteTheSystemRefusesSaysWhy) {
     EXPECT_EQ(ExportMessages::failureTitle(report.error()), "The file could not be written.");
     EXPECT_EQ(ExportMessages::failureDetailText(report.error()),
               "Any file already at that destination was left unchanged.\nPermission denied");
+
+    // A job that streams its bytes (PNG) says why as well.
+    ExportJob streaming{PNGExportBackend::formatID(), nullptr};
+    streaming.streamingWork = [](const ExportByteSink& output) -> std::expected<ExportReport, ExportFailure> {
+        if (!output("bytes"))
+            return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        return ExportReport{};
+    };
+    EXPECT_EQ(performExportJob(streaming, "/nonexistent-folder/a.png", ExportFileSystem::live()).error(),
+              ExportFailure::destinationWrite(ENOENT));
+}
+
+// A job that hands its bytes over as it makes them: they reach the destination only when it succeeds, and
+// a failure of the job or of the file leaves nothing behind, each logged under its own phase.
+TEST(ExportJobRunner, AStreamingJobReplacesTheDestinationOnlyWhenItSucceeds) {
+    ExportAppTest::prepareApplication();
+    const auto sink = std::make_shared<Log::TestSink>();
+    const Log::ScopedSink scoped(sink);
+    const VantiroTest::TemporaryFolder folder;
+    const auto streaming = [](bool succeeds) {
+        ExportJob job{PNGExportBackend::formatID(), nullptr};
+        job.streamingWork =
+            [succeeds](const ExportByteSink& output) -> std::expected<ExportReport, ExportFailure> {
+            if (!output("first ") || !output("second"))
+                return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+            if (!succeeds)
+                return std::unexpected(ExportFailure::of(ExportFailure::Kind::renderFailed));
+            ExportReport report;
+            report.byteCount = 12;
+            return report;
+        };
+        return job;
+    };
+    const std::filesystem::path destination = folder.path() / "a.png";
+    EXPECT_EQ(ExportJobRunner::live().run(streaming(false), destination.string()).error().failure(),
+              ExportFailure::of(ExportFailure::Kind::renderFailed));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    const std::filesystem::path missing = folder.path() / "missing" / "a.png";
+    EXPECT_EQ(ExportJobRunner::live().run(streaming(true), missing.string()).error().failure(),
+              ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+    const auto report = ExportJobRunner::live().run(streaming(true), destination.string());
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->byteCount, 12);
+    EXPECT_EQ(runtimeFileBytes(destination), "first second");
+    std::vector<std::string> failures;
+    for (const Log::Record& record : sink->records(ExportTelemetry::subsystem, ExportTelemetry::category))
+        if (record.kind == Log::Record::Kind::message && record.level == Log::Level::error)
+            failures.push_back(record.message);
+    EXPECT_EQ(failures, (std::vector<std::string>{"export failed format=png phase=encoding",
+                                                  "export failed format=png phase=destination-write"}));
 }
 
 TEST(ExportControllerOutcome, ErrorsOtherThanTheEnginesAreEncodingFailures) {

@@ -97,7 +97,10 @@ TEST(ExportSavePanelPresenter, KeepsAFreeStandingPanelInStepAndEndsOnce) {
         EXPECT_EQ(delivered, std::vector<std::optional<std::string>>{c.delivered});
         EXPECT_EQ(presenter.activeModel(), nullptr);
         EXPECT_EQ(presenter.activePanel(), nullptr);
-        EXPECT_FALSE(model->onChange);
+        // The ended session no longer follows the sheet.
+        panel->name = "Kept.svg";
+        model->setFormatID(PNGExportBackend::formatID());
+        EXPECT_EQ(panel->name, "Kept.svg");
         EXPECT_TRUE(presenter.validate("/anywhere.svg").has_value());
     }
 }

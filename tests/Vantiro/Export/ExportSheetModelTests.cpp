@@ -61,7 +61,7 @@ TEST(ExportSheetModel, ReadyWithASizeOnceThePreparationLands) {
     ExportAppTest::prepareApplication();
     ExportSheetModel model(ExportFormatRegistry::standard(), false, pngPreferences(), english);
     int changes = 0;
-    model.onChange = [&] { ++changes; };
+    QObject::connect(&model, &ExportSheetModel::changed, [&] { ++changes; });
     model.setPreparation(preparedSmallDrawing());
     EXPECT_EQ(changes, 1);
     const ExportSheetModel::Validation validation = model.validation();

@@ -1,7 +1,7 @@
 // The save-changes question as Qt shows it: the document's name stays on one line where it fits.
 #include "tests/VantiroWidgets/WindowTestSupport.hpp"
 
-#include "Vantiro/Application/QtDocumentPrompts.hpp"
+#include "Vantiro/DocumentManager/QtDocumentPrompts.hpp"
 
 #include <gtest/gtest.h>
 

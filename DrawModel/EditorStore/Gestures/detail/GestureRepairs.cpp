@@ -28,6 +28,13 @@ std::optional<std::int64_t> committedPosition(const Context& context, const Elem
     return static_cast<std::int64_t>(*position);
 }
 
+const Element* committedElement(const Context& context, const ElementID& id) {
+    const std::optional<std::size_t> position = context.committedScene.position(id);
+    if (!position)
+        return nullptr;
+    return &context.committedScene.snapshot().elements[*position];
+}
+
 StateIndex indexOf(const std::vector<ElementState>& states) {
     StateIndex index;
     index.reserve(states.size());
@@ -140,6 +147,7 @@ public:
         const auto found = index_.find(id);
         return found != index_.end() ? &states_[found->second].element : nullptr;
     }
+    const Element* former(const ElementID& id) const { return committedElement(context_, id); }
     bool takesArrow(const ElementID&) const { return true; }
     std::expected<void, Error> keepArrow(const ArrowTerminalRepair&, const Element& rebased,
                                          std::optional<Element> repaired) {
@@ -227,6 +235,7 @@ public:
         const auto found = states_.find(id);
         return found != states_.end() ? &found->second.element : nullptr;
     }
+    const Element* former(const ElementID& id) const { return committedElement(context_, id); }
     bool takesArrow(const ElementID& id) const {
         return positionOf(id, committedPosition(context_, id)).has_value();
     }

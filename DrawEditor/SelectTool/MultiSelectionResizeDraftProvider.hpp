@@ -6,9 +6,9 @@
 #pragma once
 
 #include "DrawEditor/BoundText/TextLayoutProducing.hpp"
-#include "DrawEditor/DraftProviders/MultiSelectionResizeGeometry.hpp"
 #include "DrawEditor/Gestures/GestureDraftProvider.hpp"
 #include "DrawEditor/Gestures/GridSnapContext.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeGeometry.hpp"
 #include "DrawEditor/Selection/SelectionHandles.hpp"
 #include "DrawModel/Element/Records/ElementGeometry.hpp"
 #include "DrawModel/Values/ElementProviders.hpp"

@@ -1,4 +1,4 @@
-#include "DrawEditor/DraftProviders/MultiSelectionResizeDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeDraftProvider.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"

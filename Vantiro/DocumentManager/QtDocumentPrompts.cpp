@@ -1,4 +1,4 @@
-#include "Vantiro/Application/QtDocumentPrompts.hpp"
+#include "Vantiro/DocumentManager/QtDocumentPrompts.hpp"
 
 #include "Vantiro/Document/DocumentType.hpp"
 

@@ -1,4 +1,4 @@
-#include "Vantiro/Application/LaunchMessage.hpp"
+#include "Vantiro/App/LaunchMessage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DrawEditor/DraftProviders/MultiSelectionRotationDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionRotationDraftProvider.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"

@@ -1,4 +1,4 @@
-#include "Vantiro/Application/LaunchArguments.hpp"
+#include "Vantiro/App/LaunchArguments.hpp"
 
 #include "Vantiro/Defaults/DrawingDefaultsBackend.hpp"
 

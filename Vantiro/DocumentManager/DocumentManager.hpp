@@ -9,9 +9,9 @@
 // Before the other headers: the meta-object compiler reads the standard headers only after Qt's.
 #include <QObject>
 
-#include "Vantiro/Application/DocumentPrompts.hpp"
-#include "Vantiro/Application/DocumentWindow.hpp"
 #include "Vantiro/Document/VantiroDocument.hpp"
+#include "Vantiro/DocumentManager/DocumentPrompts.hpp"
+#include "Vantiro/DocumentManager/DocumentWindow.hpp"
 
 #include <functional>
 #include <memory>
@@ -45,6 +45,9 @@ public:
     bool saveAs(OpenDocumentID id);
     // False when the user cancelled or the window refused to close.
     bool close(OpenDocumentID id);
+    // Close for a window whose own close handling has already prepared it (its close button): the window
+    // is not asked again.
+    bool closePrepared(OpenDocumentID id);
     // Closes every window in turn; false, keeping the rest, at the first that stays open.
     bool quit();
 
@@ -54,7 +57,7 @@ public:
 
     std::vector<OpenDocumentID> documents() const;
     VantiroDocument* document(OpenDocumentID id) const;
-    // Absent before the first save of a new document.
+    // The document's file; absent before the first save of a new document.
     std::optional<std::string> path(OpenDocumentID id) const;
     std::optional<DocumentTitle> title(OpenDocumentID id) const;
 
@@ -66,7 +69,7 @@ private:
     struct Entry;
 
     Entry* find(OpenDocumentID id) const;
-    OpenDocumentID add(std::unique_ptr<VantiroDocument> document, std::optional<std::string> path);
+    OpenDocumentID add(std::unique_ptr<VantiroDocument> document);
     void showTitle(Entry& entry);
     bool writeTo(Entry& entry, const std::string& path);
     void remove(OpenDocumentID id);

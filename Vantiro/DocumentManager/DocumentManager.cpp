@@ -1,9 +1,9 @@
-#include "Vantiro/Application/DocumentManager.hpp"
+#include "Vantiro/DocumentManager/DocumentManager.hpp"
 
 #include "Platform/Log/Logger.hpp"
-#include "Vantiro/Application/DocumentPath.hpp"
 #include "Vantiro/Document/DocumentSaveError.hpp"
 #include "Vantiro/Document/DocumentType.hpp"
+#include "Vantiro/DocumentManager/DocumentPath.hpp"
 
 #include <filesystem>
 #include <system_error>
@@ -43,13 +43,15 @@ std::string fileName(const std::string& path) {
 
 struct DocumentManager::Entry {
     OpenDocumentID id;
-    std::optional<std::string> path;
     std::string untitledName;
     // Declared before the window, which refers to it, so that the window goes first.
     std::unique_ptr<VantiroDocument> document;
     std::unique_ptr<DocumentWindow> window;
 
-    std::string name() const { return path ? fileName(*path) : untitledName; }
+    std::string name() const {
+        const std::optional<std::string>& path = document->filePath();
+        return path ? fileName(*path) : untitledName;
+    }
 };
 
 DocumentManager::DocumentManager(DocumentWindowFactory& windows, DocumentPrompts& prompts,
@@ -71,8 +73,7 @@ void DocumentManager::launch(std::span<const std::string> files) {
 
 OpenDocumentID DocumentManager::newDocument() {
     ++untitledCount_;
-    const OpenDocumentID id = add(VantiroDocument::makeNew(dependencies_()), std::nullopt);
-    return id;
+    return add(VantiroDocument::makeNew(dependencies_()));
 }
 
 void DocumentManager::openWithDialog() {
@@ -83,7 +84,7 @@ void DocumentManager::openWithDialog() {
 std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
     const std::string canonical = canonicalDocumentPath(path);
     for (const std::unique_ptr<Entry>& entry : entries_) {
-        if (entry->path == canonical) {
+        if (entry->document->filePath() == canonical) {
             entry->window->raise();
             setActive(entry->id);
             return entry->id;
@@ -99,16 +100,16 @@ std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
                               fileName(canonical) + (reason.empty() ? "" : ": " + reason)});
         return std::nullopt;
     }
-    return add(std::move(*opened), canonical);
+    return add(std::move(*opened));
 }
 
 bool DocumentManager::save(OpenDocumentID id) {
     Entry* entry = find(id);
     if (entry == nullptr)
         return false;
-    if (!entry->path)
-        return saveAs(id);
-    return writeTo(*entry, *entry->path);
+    if (const std::optional<std::string> path = entry->document->filePath())
+        return writeTo(*entry, *path);
+    return saveAs(id);
 }
 
 bool DocumentManager::saveAs(OpenDocumentID id) {
@@ -120,7 +121,7 @@ bool DocumentManager::saveAs(OpenDocumentID id) {
         return false;
     const std::string canonical = canonicalDocumentPath(*destination);
     for (const std::unique_ptr<Entry>& other : entries_) {
-        if (other.get() != entry && other->path == canonical) {
+        if (other.get() != entry && other->document->filePath() == canonical) {
             // Two windows over one file would overwrite each other's saves.
             prompts_.showProblem(
                 {std::string(DocumentError::description(DocumentErrorCategory::encodingFailed)),
@@ -128,12 +129,8 @@ bool DocumentManager::saveAs(OpenDocumentID id) {
             return false;
         }
     }
-    if (!writeTo(*entry, canonical))
-        return false;
-    entry->path = canonical;
-    showTitle(*entry);
-    emit documentsChanged();
-    return true;
+    // A new file for the document shows in the title and the menus through the document's announcement.
+    return writeTo(*entry, canonical);
 }
 
 bool DocumentManager::writeTo(Entry& entry, const std::string& path) {
@@ -159,6 +156,13 @@ bool DocumentManager::close(OpenDocumentID id) {
     if (entry == nullptr)
         return false;
     if (!entry->window->prepareForClose())
+        return false;
+    return closePrepared(id);
+}
+
+bool DocumentManager::closePrepared(OpenDocumentID id) {
+    Entry* entry = find(id);
+    if (entry == nullptr)
         return false;
     if (entry->document->isModified()) {
         switch (prompts_.askToSaveChanges(entry->name())) {
@@ -210,7 +214,7 @@ VantiroDocument* DocumentManager::document(OpenDocumentID id) const {
 
 std::optional<std::string> DocumentManager::path(OpenDocumentID id) const {
     const Entry* entry = find(id);
-    return entry ? entry->path : std::nullopt;
+    return entry ? entry->document->filePath() : std::nullopt;
 }
 
 std::optional<DocumentTitle> DocumentManager::title(OpenDocumentID id) const {
@@ -227,11 +231,9 @@ DocumentManager::Entry* DocumentManager::find(OpenDocumentID id) const {
     return nullptr;
 }
 
-OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document,
-                                    std::optional<std::string> path) {
+OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document) {
     auto entry = std::make_unique<Entry>();
     entry->id = OpenDocumentID{nextID_++};
-    entry->path = std::move(path);
     entry->untitledName =
         untitledCount_ <= 1 ? std::string(DocumentType::untitledName)
                             : std::string(DocumentType::untitledName) + " " + std::to_string(untitledCount_);
@@ -240,6 +242,12 @@ OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document,
     connect(entry->document.get(), &VantiroDocument::modifiedChanged, this, [this, id] {
         if (Entry* found = find(id))
             showTitle(*found);
+    });
+    connect(entry->document.get(), &VantiroDocument::filePathChanged, this, [this, id] {
+        if (Entry* found = find(id)) {
+            showTitle(*found);
+            emit documentsChanged();
+        }
     });
     Entry& added = *entries_.emplace_back(std::move(entry));
     added.window = windows_.makeWindow(id, *added.document);

@@ -1,4 +1,4 @@
-#include "DrawEditor/DraftProviders/LinearEndpointDraftProvider.hpp"
+#include "DrawEditor/SelectTool/LinearEndpointDraftProvider.hpp"
 #include "DrawModel/Relationships/SnapshotLinkage.hpp"
 #include "tests/DrawEditor/BoundText/TextLayoutTestSupport.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"

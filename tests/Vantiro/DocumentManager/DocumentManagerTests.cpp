@@ -1,7 +1,6 @@
 #include "tests/Vantiro/VantiroTestSupport.hpp"
 
-#include "Vantiro/Application/DocumentManager.hpp"
-#include "Vantiro/Application/LaunchArguments.hpp"
+#include "Vantiro/DocumentManager/DocumentManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +234,42 @@ TEST(DocumentManager, QuitStopsAtTheFirstWindowThatStaysOpen) {
     (void)first;
 }
 
+TEST(DocumentManager, AWindowThatPreparedItsOwnCloseIsNotAskedAgain) {
+    ensureApplication();
+    Desk desk;
+    const OpenDocumentID first = desk.manager.newDocument();
+    const OpenDocumentID second = desk.manager.newDocument();
+    desk.windowsMayClose = false;
+    EXPECT_FALSE(desk.manager.close(first)) << "the menu's Close asks the window first";
+    EXPECT_TRUE(desk.manager.closePrepared(first)) << "the close button's road has asked already";
+    desk.edit(second);
+    desk.choices = {SaveChangesChoice::cancel};
+    EXPECT_FALSE(desk.manager.closePrepared(second)) << "unsaved changes are still asked about";
+    EXPECT_EQ(desk.manager.documents(), std::vector<OpenDocumentID>{second});
+}
+
+TEST(DocumentManager, SaveAsGivesTheDocumentItsNewFile) {
+    ensureApplication();
+    TemporaryFolder folder;
+    Desk desk;
+    const OpenDocumentID id = desk.manager.newDocument();
+    int announcements = 0;
+    QObject::connect(&desk.manager, &DocumentManager::documentsChanged, [&] { ++announcements; });
+    desk.destination = folder.file("plan.excalidraw");
+    ASSERT_TRUE(desk.manager.save(id)) << "a first save asks where";
+    EXPECT_EQ(desk.manager.document(id)->filePath(), std::filesystem::weakly_canonical(*desk.destination));
+    EXPECT_EQ(desk.manager.path(id), desk.manager.document(id)->filePath());
+    EXPECT_EQ(desk.titleOf(id), (DocumentTitle{"plan.excalidraw", false}));
+    EXPECT_EQ(announcements, 1);
+
+    // Save goes to the document's own file without asking; opening it again raises this window.
+    desk.destination = folder.file("elsewhere.excalidraw");
+    desk.edit(id);
+    ASSERT_TRUE(desk.manager.save(id));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("elsewhere.excalidraw")));
+    EXPECT_EQ(desk.manager.open(folder.file("plan.excalidraw")), id);
+}
+
 TEST(DocumentManager, SaveAsRefusesAFileOpenInAnotherWindowAndFailedSavesSayWhy) {
     ensureApplication();
     TemporaryFolder folder;
@@ -254,15 +289,4 @@ TEST(DocumentManager, SaveAsRefusesAFileOpenInAnotherWindowAndFailedSavesSayWhy)
                                                  "drawing.excalidraw: No such file or directory"}));
     EXPECT_FALSE(desk.manager.path(untitled).has_value());
     EXPECT_EQ(desk.titleOf(untitled).name, "Untitled");
-}
-
-TEST(LaunchArguments, SeparatesFilesFromOptions) {
-    const std::vector<std::string> arguments{
-        "-VantiroDrawingDefaultsSuite",   "suite", "a.excalidraw", "-VantiroStartWithGridSnappingOff",
-        "-VantiroExportPreferencesSuite", "other", "--",           "-b.excalidraw"};
-    const LaunchArguments launch = LaunchArguments::parse(arguments);
-    EXPECT_EQ(launch.files, (std::vector<std::string>{"a.excalidraw", "-b.excalidraw"}));
-    EXPECT_TRUE(launch.startsWithGridSnappingOff);
-    EXPECT_EQ(launch.arguments, arguments);
-    EXPECT_FALSE(LaunchArguments::parse(std::vector<std::string>{"x"}).startsWithGridSnappingOff);
 }

@@ -1,4 +1,4 @@
-#include "Vantiro/Application/DocumentPath.hpp"
+#include "Vantiro/DocumentManager/DocumentPath.hpp"
 
 #include <filesystem>
 #include <system_error>

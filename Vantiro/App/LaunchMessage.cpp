@@ -1,4 +1,4 @@
-#include "Vantiro/Application/LaunchMessage.hpp"
+#include "Vantiro/App/LaunchMessage.hpp"
 
 namespace vantiro::LaunchMessage {
 

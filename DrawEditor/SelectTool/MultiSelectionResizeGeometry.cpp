@@ -1,4 +1,4 @@
-#include "DrawEditor/DraftProviders/MultiSelectionResizeGeometry.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeGeometry.hpp"
 
 #include "DrawGeometry/ElementTransform.hpp"
 #include "DrawGeometry/Finite.hpp"

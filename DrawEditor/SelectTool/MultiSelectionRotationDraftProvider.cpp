@@ -1,4 +1,4 @@
-#include "DrawEditor/DraftProviders/MultiSelectionRotationDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionRotationDraftProvider.hpp"
 
 #include "DrawGeometry/AffineTransform2D.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"

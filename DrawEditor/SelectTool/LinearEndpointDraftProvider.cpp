@@ -1,4 +1,4 @@
-#include "DrawEditor/DraftProviders/LinearEndpointDraftProvider.hpp"
+#include "DrawEditor/SelectTool/LinearEndpointDraftProvider.hpp"
 
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawEditor/DraftProviders/LinearDraftProvider.hpp"
@@ -12,6 +12,9 @@
 namespace vantiro {
 
 namespace {
+
+// The label laid out during a drag takes the given providers, not stamp-keeping ones.
+constexpr bool givenStamps = false;
 
 std::optional<ElementState> endpointStateOf(const ElementID& id, const SceneSnapshot& snapshot) {
     std::int64_t position = 0;
@@ -160,8 +163,9 @@ LinearEndpointDraftProvider::statesWithLabel(const Element& arrow) const {
     if (text == nullptr)
         return std::vector<ElementState>{ElementState{arrow, baseline_.position}};
     // Lines and arrows never grow for their label, so the anchor does not matter here.
-    auto derived = BoundTextEdit::layout(label, arrow, text->originalText(),
-                                         BoundTextResizeAnchor::fixedOrigin, false, *engine_, providers_);
+    auto derived =
+        BoundTextEdit::layout(label, arrow, text->originalText(), BoundTextResizeAnchor::fixedOrigin,
+                              givenStamps, *engine_, providers_);
     if (derived) {
         Element container = derived->container ? std::move(*derived->container) : arrow;
         return std::vector<ElementState>{ElementState{std::move(container), baseline_.position},

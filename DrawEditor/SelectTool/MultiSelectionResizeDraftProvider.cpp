@@ -1,4 +1,4 @@
-#include "DrawEditor/DraftProviders/MultiSelectionResizeDraftProvider.hpp"
+#include "DrawEditor/SelectTool/MultiSelectionResizeDraftProvider.hpp"
 
 #include "DrawEditor/BoundText/BoundTextEdit.hpp"
 #include "DrawGeometry/ElementTransform.hpp"
@@ -10,6 +10,9 @@
 namespace vantiro {
 
 namespace {
+
+// The label laid out during a drag takes the given providers, not stamp-keeping ones.
+constexpr bool givenStamps = false;
 
 bool resizable(const Element& element) {
     const ElementCommon& common = element.common();
@@ -150,8 +153,8 @@ MultiSelectionResizeDraftProvider::draft(Point origin, Point current, GestureMod
         }
         const Element label =
             VANTIRO_TRY(resizeScaledFont(baseline.element, scales.scaleX, scales.scaleY, providers_));
-        auto derived = BoundTextEdit::layout(label, container.element, text->originalText(), growth, false,
-                                             *engine_, providers_);
+        auto derived = BoundTextEdit::layout(label, container.element, text->originalText(), growth,
+                                             givenStamps, *engine_, providers_);
         if (derived) {
             if (derived->container)
                 container.element = std::move(*derived->container);

@@ -3,7 +3,7 @@
 // and a warning for a failed open or save.
 #pragma once
 
-#include "Vantiro/Application/DocumentPrompts.hpp"
+#include "Vantiro/DocumentManager/DocumentPrompts.hpp"
 
 namespace vantiro {
 
