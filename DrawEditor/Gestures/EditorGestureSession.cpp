@@ -99,6 +99,11 @@ bool EditorGestureSession::hasCrossedThreshold(Point viewPoint) const {
     return std::isfinite(distance) && distance >= threshold_.viewPoints().value();
 }
 
+bool EditorGestureSession::outsideStorableRange(const GestureOperationError& error) {
+    const auto* mutation = error.getIf<ElementMutationError>();
+    return mutation != nullptr && *mutation == ElementMutationError::outsideStorableRange;
+}
+
 bool EditorGestureSession::beginStoreGesture() {
     if (hasBegunStoreGesture_)
         return true;
@@ -132,8 +137,11 @@ void EditorGestureSession::updateDraft() {
     }
     if (!beginStoreGesture())
         return;
-    if (!sink_->update(*activeGestureID_, *states)) {
-        reset(GesturePhase::cancelled);
+    if (auto updated = sink_->update(*activeGestureID_, *states); !updated) {
+        // A draft that would leave the range a document holds is a passing state of the drag: the store
+        // keeps the last preview and the drag goes on from there.
+        if (!outsideStorableRange(updated.error()))
+            reset(GesturePhase::cancelled);
         return;
     }
     lastPreviewStates_ = std::move(*states);
@@ -179,7 +187,12 @@ void EditorGestureSession::commit(Point scenePoint) {
     }
     if (!beginStoreGesture())
         return;
-    const auto committed = sink_->commit(*activeGestureID_, states);
+    auto committed = sink_->commit(*activeGestureID_, states);
+    // Released beyond the range a document holds: the last preview, which the store took, is what stays.
+    if (!committed && outsideStorableRange(committed.error()) && lastPreviewStates_) {
+        states = *lastPreviewStates_;
+        committed = sink_->commit(*activeGestureID_, states);
+    }
     if (!committed) {
         reset(GesturePhase::cancelled);
         return;

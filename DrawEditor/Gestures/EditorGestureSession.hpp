@@ -4,8 +4,9 @@
 // store until the pointer has crossed the threshold and the provider's draft is no longer degenerate; the
 // store gesture begins lazily at the first draft that reaches it, each draft replaces the preview, and the
 // release commits once. Any provider or store error ends the gesture cancelled with the committed drawing
-// unchanged; it never escapes. A line pulled back onto its start point (zeroLength) is no error of the
-// gesture: the last preview stays and the next draft goes on from it.
+// unchanged; it never escapes. A line pulled back onto its start point (zeroLength), and a draft the store
+// refuses for leaving the range a document holds, are no errors of the gesture: the last preview stays and
+// the next draft goes on from it (a release there commits the last preview).
 #pragma once
 
 #include "DrawEditor/Gestures/ArrowTargetState.hpp"
@@ -82,6 +83,7 @@ public:
 private:
     void clear();
     bool beginStoreGesture();
+    static bool outsideStorableRange(const GestureOperationError& error);
 
     GesturePhase phase_ = GesturePhase::idle;
     std::optional<Point> origin_;
@@ -100,8 +102,8 @@ private:
     double lastTimestamp_ = 0.0;
     bool hasBegunStoreGesture_ = false;
     std::uint64_t nextGestureRawValue_ = 0;
-    // The states of the last preview sent to the store: what a release commits when the final draft is a
-    // zero-length line.
+    // The states of the last preview the store took: what a release commits when the final draft is a
+    // zero-length line or leaves the range a document holds.
     std::optional<std::vector<ElementState>> lastPreviewStates_;
 };
 

@@ -1,5 +1,6 @@
 #include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "Platform/Expected.hpp"
 
 #include <cmath>
@@ -35,8 +36,8 @@ ExcalidrawRestoreLimits::make(std::int64_t maximumDocumentBytes, std::int64_t ma
 }
 
 ExcalidrawRestoreLimits ExcalidrawRestoreLimits::defaults() {
-    return VANTIRO_MUST(
-        make(67'108'864, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608, 64, 1'000'000.0, 75'000.0));
+    return VANTIRO_MUST(make(67'108'864, 10'000, 10'000, 100'000, 10'000, 100'000, 8'388'608, 64,
+                             StorableRange::maximumCoordinateMagnitude, StorableRange::maximumLinearExtent));
 }
 
 } // namespace vantiro

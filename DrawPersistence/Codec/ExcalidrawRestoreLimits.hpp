@@ -19,7 +19,8 @@ public:
          double maximumLinearExtent);
 
     // 64 MiB, 10,000 elements, 10,000 and 100,000 points, 10,000 and 100,000 pressures, 8 MiB strings,
-    // depth 64, coordinates up to 1,000,000 and lines up to 75,000 across. The size is four times what a
+    // depth 64, coordinates up to 1,000,000 and lines up to 75,000 across (the range the store keeps live
+    // elements within: StorableRange). The size is four times what a
     // hostile file needs to be kept to, because it also bounds what we read back of our own saves: a
     // document's save spells out every defaulted field and the original text beside each text, so a file
     // of older texts comes back up to twice its size and more.

@@ -140,6 +140,30 @@ TEST(SaveAndLoad, ALineBeyondTheLinearExtentReadsBackAsTheDeletedStub) {
     EXPECT_FALSE(outcome.failure.has_value()) << report(resizedPastTheExtent, *outcome.failure);
 }
 
+// Repeated resizes carried an arrow's frame to x = -1,015,436, beyond the coordinates a document holds: the
+// writer wrote it and the reader repaired x to 0, so the arrow would have moved on save and reopen (the
+// application's save, checking what it wrote, refused the document instead). Found by the long scene runs
+// (seeds 1797642332, 1797657465, 1797728291 and 1797739935). The store now refuses any edit that would take
+// a live element outside that range, and the scene runs leave out the edits the store would refuse.
+TEST(SaveAndLoad, NoEditTakesAnElementBeyondTheCoordinatesADocumentHolds) {
+    const Program resizedPastTheLimit{
+        .documentSeed = 0xe98809598ee5a961ull,
+        .elements = {0x86f0cdfabd3528b5ull},
+        .links = {},
+        .steps =
+            {
+                {StepKind::resize, 0xb7d663a3e571ed12ull},
+                {StepKind::resize, 0xae43f8abc0795f60ull},
+                {StepKind::resize, 0x21607d53dcb2bad9ull},
+                {StepKind::resize, 0xb949bd80d03a224aull},
+            },
+    };
+    for (const ProgramRunner& run : {ProgramRunner(runOnScene), ProgramRunner(runOnStore)}) {
+        const RunOutcome outcome = run(resizedPastTheLimit);
+        EXPECT_FALSE(outcome.failure.has_value()) << report(resizedPastTheLimit, *outcome.failure);
+    }
+}
+
 // The file format places a stroke at its first sample: the written position is the frame origin plus that
 // sample and the written points are taken relative to it. Where those sums round, the stroke read back
 // stood a unit in the last place away, and for a few strokes it moved again on every save and load. Found
@@ -333,6 +357,35 @@ TEST(GroupRepairs, ATextThatBecomesALabelLeavesItsGroups) {
                 {StepKind::sendToBack, 0x73d9279a8d76be03ull},
                 {StepKind::group, 0x7f562b130321fb24ull},
                 {StepKind::undeleteElements, 0xcde39eeba7c69064ull},
+            },
+    };
+    const RunOutcome outcome = runOnStore(program);
+    EXPECT_FALSE(outcome.failure.has_value()) << report(program, *outcome.failure);
+    EXPECT_EQ(outcome.cleanSteps, program.steps.size());
+}
+
+// Undeleting a container made a free text its label without moving it (it was already in place), so the
+// text got no change of its own and the commit did not look at its groups: the group it shared with one
+// other element was left with that one member, still carried by both. Where the label had to move, the
+// same undelete stripped the group. Found by the long store runs (seed 1799681854). The commit now counts
+// a text that its container's return or new back-reference made a label as leaving its groups.
+TEST(GroupRepairs, ATextThatBecomesALabelInPlaceLeavesItsGroups) {
+    const Program program{
+        .documentSeed = 0x0000000000000000ull,
+        .elements = {0x8deab7959731530dull, 0x5898c362193a4f24ull, 0x8b0fea9a1cb1480eull,
+                     0xa6c17f5326fb2585ull, 0xb6988318834b0a4dull, 0x24e401ee181f48f0ull},
+        .links = {0xb4b26bfe88131b26ull, 0xd61803a204b15307ull, 0xbb52802229b63ea5ull, 0xc20c5b10165eae25ull},
+        .steps =
+            {
+                {StepKind::bringToFront, 0x3b09d9a06f6451e2ull},
+                {StepKind::setLinkAndData, 0xb22b59c4907973f7ull},
+                {StepKind::deleteElements, 0x1bb8366c806deabcull},
+                {StepKind::gestureRebindArrow, 0xfc29280b74e6004eull},
+                {StepKind::editStyle, 0xcbacb7775b4269c3ull},
+                {StepKind::undoRun, 0x7dd03ea956bbd420ull},
+                {StepKind::sendToBack, 0x880e4ced0615f801ull},
+                {StepKind::group, 0xf4206e8101ee5aa7ull},
+                {StepKind::undeleteElements, 0x255d18015fb2cf9cull},
             },
     };
     const RunOutcome outcome = runOnStore(program);

@@ -379,6 +379,22 @@ void strippedGroups(const LinkOracle& committed, const LinkOracle& working, cons
         const std::set<std::string> was = a ? committed.groupSet(*a) : std::set<std::string>{};
         const std::set<std::string> is = b ? working.groupSet(*b) : std::set<std::string>{};
         std::ranges::set_symmetric_difference(was, is, std::inserter(touched, touched.end()));
+        // A text that the named element's return or new back-reference made its label leaves its groups,
+        // whether or not it had to move.
+        for (const Element* container : {a, b}) {
+            if (container == nullptr || !container->common().relationships.boundElements)
+                continue;
+            for (const BoundElement& entry : *container->common().relationships.boundElements) {
+                const Element* text = working.find(entry.id);
+                const Element* committedText = committed.find(entry.id);
+                if (text == nullptr || named.contains(entry.id) || !working.isBoundLabel(*text) ||
+                    (committedText != nullptr && committed.isBoundLabel(*committedText)))
+                    continue;
+                if (committedText != nullptr)
+                    for (const std::string& group : committed.groupSet(*committedText))
+                        touched.insert(group);
+            }
+        }
     }
     std::set<std::string> stale;
     for (const std::string& group : touched)

@@ -67,7 +67,8 @@ void learnOneSidedLinks(const LinkOracle& scene, std::set<std::string>& known);
 void touchedGroups(const LinkOracle& before, const LinkOracle& after, Violations& out);
 // The commit's group repair, held both ways: the groups it strips are exactly those that the named
 // elements (the body's and those the arrow and label repairs moved) entered or left between the committed
-// and the working scene (a text that became or stopped being a label enters or leaves all its groups) and
+// and the working scene (a text that became or stopped being a label enters or leaves all its groups; a
+// text that a named container's return or new back-reference made its label leaves them too) and
 // that keep fewer than 2 members in the working scene, and they go from every carrier; nothing else
 // loses or gains a group.
 void strippedGroups(const LinkOracle& committed, const LinkOracle& working, const LinkOracle& after,

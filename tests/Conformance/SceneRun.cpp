@@ -9,6 +9,7 @@
 #include "StoreSteps.hpp"
 #include "StoredForm.hpp"
 
+#include "DrawModel/Element/Bounds/StorableRange.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/Element/Edits/LinearEdits.hpp"
 #include "DrawModel/Relationships/Groups/GroupMembership.hpp"
@@ -25,6 +26,9 @@ namespace Conformance {
 
 namespace {
 
+// The store refuses an edit that would take a live element outside the range a document holds; a bare
+// scene takes whatever it is given, so the run leaves out the edits, insertions and pastes the store would
+// refuse.
 class SceneRun {
 public:
     explicit SceneRun(const Program& program) : program_(program) {}
@@ -135,6 +139,8 @@ private:
             std::optional<std::int64_t> position;
             if (random.chance(1, 2))
                 position = random.between(0, static_cast<std::int64_t>(snapshot.elements.size()));
+            if (StorableRange::leaves(nullptr, element))
+                break;
             mutate(
                 "insert", [&](Scene& scene) { return scene.insert(element, position, providers_); }, out);
             break;
@@ -167,7 +173,7 @@ private:
                     return RandomEdits::resized(random, *element, providers_);
                 }
             }();
-            if (edit)
+            if (edit && !StorableRange::leaves(&*element, *edit))
                 replace(*edit, out);
             break;
         }
@@ -289,6 +295,9 @@ private:
         if (!plan)
             return;
         PasteChecks::copies(*fragment, plan->elements, snapshot, translation, out);
+        for (const Element& element : plan->elements)
+            if (StorableRange::leaves(nullptr, element))
+                return;
         for (std::size_t k = 0; k < plan->elements.size(); ++k)
             mutate(
                 "paste insert",

@@ -3,6 +3,7 @@
 #include "DrawModel/EditorStore/Delta/SceneDeltaApplication.hpp"
 #include "DrawModel/EditorStore/Gestures/detail/GestureRepairs.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
+#include "DrawModel/EditorStore/detail/StorableChanges.hpp"
 #include "Platform/Expected.hpp"
 
 #include <algorithm>
@@ -79,6 +80,9 @@ std::expected<void, GestureOperationError> EditorStore::updateGesture(GestureID 
     GestureSession& session = VANTIRO_TRY(validateGestureStates(states, id)).session;
     const StoreRevision preview = VANTIRO_TRY(following(previewRevision_));
     VANTIRO_TRY(GestureRepairs::repairPreview(states, {scene_, committedLinkage(), providers_}));
+    // The last preview stays: the driver may go on from it or commit it.
+    if (detail::StorableChanges::leaveTheRange(states, scene_))
+        return std::unexpected(ElementMutationError::outsideStorableRange);
 
     session.preview = GesturePreview{id, session.label, std::move(states)};
     previewRevision_ = preview;
@@ -112,6 +116,9 @@ EditorStore::commitGesture(GestureID id, std::vector<ElementState> states) {
     VANTIRO_TRY(GestureRepairs::repairCommit(changes, afterStates, positions,
                                              {scene_, committedLinkage(), providers_}));
     SceneDelta delta = VANTIRO_TRY(SceneDelta::make(std::move(changes).takeChanges(), {}, std::nullopt));
+    // The gesture stays live, its last preview with it.
+    if (detail::StorableChanges::leaveTheRange(delta.elementChanges()))
+        return std::unexpected(ElementMutationError::outsideStorableRange);
 
     if (delta.isEmpty()) {
         VANTIRO_TRY(endGestureSession(session));

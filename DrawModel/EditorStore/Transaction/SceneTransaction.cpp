@@ -2,11 +2,13 @@
 
 #include "DrawModel/EditorStore/Transaction/IndexedSnapshotLinkage.hpp"
 #include "DrawModel/EditorStore/detail/RepairSteps.hpp"
+#include "DrawModel/EditorStore/detail/StorableChanges.hpp"
 #include "DrawModel/Element/Edits/CommonEdits.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndex.hpp"
 #include "DrawModel/FractionalIndex/FractionalIndexAlgebra.hpp"
 #include "DrawModel/Relationships/Arrows/ArrowBindingRepair.hpp"
 #include "DrawModel/Relationships/BoundText/BoundTextRepair.hpp"
+#include "DrawModel/Relationships/BoundTextLink.hpp"
 #include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Relationships/Groups/GroupMutation.hpp"
 #include "DrawModel/Relationships/Groups/GroupRepair.hpp"
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace vantiro {
@@ -72,6 +75,34 @@ bool keepsItsGroups(const Element* before, const Element* after) {
     const ElementCommon& now = after->common();
     return !old.isDeleted && !now.isDeleted && !before->kind().asText() && !after->kind().asText() &&
            old.relationships.groupIDs == now.relationships.groupIDs;
+}
+
+// The texts an element names as labels, in either of its states, where its deletion or back-references
+// changed: such a text may have become its label without an edit of its own.
+void collectLabelsItMayHaveTaken(const Element* before, const Element* after,
+                                 std::unordered_set<ElementID>& texts) {
+    auto textEntries = [](const Element* element) -> const std::vector<BoundElement>* {
+        if (element == nullptr)
+            return nullptr;
+        const auto& bound = element->common().relationships.boundElements;
+        if (!bound || std::none_of(bound->begin(), bound->end(), BoundTextLink::isTextEntry))
+            return nullptr;
+        return &*bound;
+    };
+    const std::vector<BoundElement>* was = textEntries(before);
+    const std::vector<BoundElement>* is = textEntries(after);
+    if (was == nullptr && is == nullptr)
+        return;
+    if (before != nullptr && after != nullptr && before->common().isDeleted == after->common().isDeleted &&
+        before->common().relationships.boundElements == after->common().relationships.boundElements)
+        return;
+    for (const std::vector<BoundElement>* entries : {was, is}) {
+        if (entries == nullptr)
+            continue;
+        for (const BoundElement& entry : *entries)
+            if (BoundTextLink::isTextEntry(entry))
+                texts.insert(entry.id);
+    }
 }
 
 } // namespace
@@ -406,6 +437,7 @@ SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<
     BoundLabels beforeLabels(baseline_.snapshot());
     BoundLabels afterLabels(working_.snapshot());
     const ElementList& elements = working_.snapshot().elements;
+    std::unordered_set<ElementID> labelsOfChangedContainers;
     for (DraftEntry* entry : ordered) {
         Draft& draft = entry->second;
         const std::optional<std::size_t> position = positionInWorking(entry->first, draft);
@@ -413,6 +445,7 @@ SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<
         const Element* after = position ? &elements[*position] : nullptr;
         if (!keepsItsGroups(before, after))
             touchedGroups.merge(GroupRepair::touchedGroups(before, beforeLabels, after, afterLabels));
+        collectLabelsItMayHaveTaken(before, after, labelsOfChangedContainers);
         if (!before && !after) {
             if (!built.unplaced)
                 built.unplaced = entry->first;
@@ -431,6 +464,18 @@ SceneTransaction::BuiltChanges SceneTransaction::buildChanges(const std::vector<
         if (!built.changes.empty() && canonicallyPrecedes(change, built.changes.back()))
             built.inOrder = false;
         built.changes.push_back(std::move(change));
+    }
+    // A text that became a label because the transaction undeleted or relinked its container leaves its
+    // groups, as labels count in none of their own, even where it needed no move and so has no draft. (A
+    // label freed by its container's deletion enters its groups, which leaves none of them smaller.)
+    for (const ElementID& id : labelsOfChangedContainers) {
+        if (record_.drafts.contains(id))
+            continue;
+        const std::optional<Element> before = baseline_.element(id);
+        const std::optional<Element> after = working_.element(id);
+        if (after && afterLabels.isBoundLabel(*after) && !(before && beforeLabels.isBoundLabel(*before)))
+            touchedGroups.merge(
+                GroupRepair::touchedGroups(before ? &*before : nullptr, beforeLabels, &*after, afterLabels));
     }
     return built;
 }
@@ -536,6 +581,8 @@ std::expected<SceneTransactionResult, SceneTransactionError> SceneTransaction::c
     if (record_.settingsBefore)
         settingsChange = SettingsChange{*record_.settingsBefore, working_.snapshot().settings};
 
+    if (detail::StorableChanges::leaveTheRange(elementChanges))
+        return std::unexpected(ElementMutationError::outsideStorableRange);
     // Drafts and rekeyed elements are keyed by identifier, and a rekeyed element with a draft is skipped
     // above: no identifier repeats.
     SceneDelta delta = VANTIRO_TRY(SceneDelta::makeFromSettled(

@@ -17,6 +17,9 @@ enum class ElementMutationError {
     invalidFreeDrawPayload,
     // The version is already the largest signed 64-bit value.
     versionOverflow,
+    // The edit would take a live element outside the range of coordinates a document holds
+    // (StorableRange); the store refuses it.
+    outsideStorableRange,
 };
 
 } // namespace vantiro

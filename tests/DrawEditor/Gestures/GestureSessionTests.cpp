@@ -267,6 +267,26 @@ TEST(GestureSession, FinalizesOnlyWhenTheCommitRecordedATransaction) {
     EXPECT_EQ(harness.store->historyState().undo->label, "Move");
 }
 
+// Dragged past the range a document holds, the shape stays at the last place within it, and a release out
+// there puts it down at that place.
+TEST(GestureSession, ADragPastTheFilesRangeKeepsTheLastPreviewWithinIt) {
+    GestureHarness harness({rectangle("r", 999'800, 0, 10, 10)}, 1.0, false);
+    const Element dragged = harness.store->snapshot().elements[0];
+    harness.session.begin(std::make_unique<SessionTestMoveProvider>(dragged, harness.store->providers()),
+                          point(5, 5), harness.transform, {}, 0.0);
+    harness.move(105, 5);
+    harness.move(505, 5);
+    EXPECT_EQ(harness.session.phase(), GesturePhase::active);
+    ASSERT_TRUE(harness.store->gesturePreview());
+    EXPECT_EQ(committedFrame(harness.store->gesturePreview()->states.at(0).element),
+              *Rect::make(999'900, 0, 10, 10));
+    harness.release(605, 5);
+    EXPECT_EQ(harness.session.phase(), GesturePhase::finalized);
+    EXPECT_EQ(harness.sink->calls, (Strings{"begin 1 Move", "update 1", "update 1", "commit 1", "commit 1"}));
+    EXPECT_EQ(committedFrame(harness.store->snapshot().elements[0]), *Rect::make(999'900, 0, 10, 10));
+    EXPECT_EQ(harness.store->historyState().undoCount, 1);
+}
+
 TEST(GestureSession, ZeroLengthWithoutAPreviewStoresNothing) {
     GestureHarness harness({});
     harness.session.begin(std::make_unique<SessionTestZeroLengthProvider>(), point(5, 5), harness.transform,

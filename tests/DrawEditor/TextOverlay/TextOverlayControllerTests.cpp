@@ -221,7 +221,7 @@ TEST(TextOverlayController, AFailedStoreTransactionKeepsTheEditAndBlocksTheClose
               EditorCanvasLifecycle::TextEditSettlement::retainedAfterTransactionFailure);
     EXPECT_EQ(c.overlay().finish(TextEditFinishReason::windowClose),
               TextEditFinishOutcome::retained(TextEditFailure::storeTransactionFailed));
-    EXPECT_TRUE(c.overlay().isEditing());
+    ASSERT_TRUE(c.overlay().isEditing());
     EXPECT_EQ(c.overlay().edit()->phase(), TextEditPhase::editing);
     EXPECT_EQ(c.shown(), "abcd");
     EXPECT_TRUE(c.canvas.controller.prepareForClose().isBlocked());

@@ -316,6 +316,61 @@ TEST(EditorStore, UndoThenRedoReturnsToTheEditedSceneWithTheEntryKept) {
     EXPECT_EQ(store->historyState().redo, std::nullopt);
 }
 
+// A text becomes a label when its container comes back, and labels are no group members of their own: the
+// group it shared with one other element is left with that one and goes. That holds whether or not the
+// label had to move into its container (a label already in place is no edit of the transaction's own).
+TEST(EditorStoreGroups, ATextThatBecomesALabelInPlaceLeavesItsGroups) {
+    using Edit = std::function<SceneTransaction::Outcome(SceneTransaction&, const Element& container)>;
+    auto withoutBackReferences = [](const Element& container) {
+        ElementCommon common = container.common();
+        common.relationships.boundElements = std::nullopt;
+        return container.withCommon(std::move(common));
+    };
+    struct Case {
+        const char* label;
+        Edit freeTheText;
+        Edit bindTheText;
+    };
+    const Case cases[] = {
+        {"the container deleted, then undeleted",
+         [](SceneTransaction& t, const Element& c) { return t.deleteElement(c.id()); },
+         [](SceneTransaction& t, const Element& c) { return t.undeleteElement(c.id()); }},
+        {"the container's back-reference dropped, then given back",
+         [&](SceneTransaction& t, const Element& c) { return t.replace(withoutBackReferences(c)); },
+         [](SceneTransaction& t, const Element& c) {
+             return t.replace(naming(c, {{"L", "text"}}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto grouped = [](const Element& element) {
+            ElementCommon common = element.common();
+            common.relationships.groupIDs = {*GroupID::fromRawValue("s")};
+            return element.withCommon(std::move(common));
+        };
+        EditorStore store(
+            sceneOf({naming(rectangle("C", 0, 0, 100, 100), {{"L", "text"}}),
+                     grouped(label("L", "C", 500, 500, 40, 20)), grouped(rectangle("K", 300, 0, 50, 50))}),
+            providers(), HistoryLimits::defaults());
+        // The container's move places its label, where it then stays.
+        ASSERT_TRUE(store.perform("Move", TransactionCapture::immediate, moving("C", 10)).has_value());
+        const Rect placed = stateOf(store, "L").element.common().geometry.frame;
+        ASSERT_NE(placed, *Rect::make(500, 500, 40, 20));
+        auto run = [&store](const char* name, const Edit& edit) {
+            return store.perform(name, TransactionCapture::immediate, [&edit, &store](SceneTransaction& t) {
+                return edit(t, stateOf(store, "C").element);
+            });
+        };
+        ASSERT_TRUE(run("Free", c.freeTheText).has_value());
+        ASSERT_EQ(stateOf(store, "L").element.common().relationships.groupIDs.size(), 1u);
+
+        ASSERT_TRUE(run("Bind", c.bindTheText).has_value());
+        EXPECT_EQ(stateOf(store, "L").element.common().geometry.frame, placed);
+        EXPECT_TRUE(stateOf(store, "L").element.common().relationships.groupIDs.empty());
+        EXPECT_TRUE(stateOf(store, "K").element.common().relationships.groupIDs.empty());
+    }
+}
+
 TEST(EditorStore, TheEditBeyondTheTransactionLimitReportsOnePrunedStep) {
     std::unique_ptr<EditorStore> store = makeStore();
     for (int i = 0; i < 100; ++i)

@@ -144,6 +144,37 @@ TEST(GestureRepairs, ABentArrowsLabelMovesWithItsArrow) {
     }
 }
 
+// The followers a commit moves are new versions of what the store held, each with its own nonce, so that
+// every cache keyed by version sees that they moved.
+TEST(GestureRepairs, FollowersACommitMovesTakeNewVersions) {
+    struct Case {
+        const char* label;
+        const char* target;
+        std::vector<const char*> followers;
+    };
+    const Case cases[] = {
+        {"a shape's arrow and the arrow's label", "R", {"A", "AL"}},
+        {"a container's label", "C", {"L"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<EditorStore> store = makeStore();
+        const SceneSnapshot committed = store->snapshot();
+        ASSERT_TRUE(
+            store->beginGesture(gesture, "Move", {GestureTarget::existing(id(c.target))}).has_value());
+        ASSERT_TRUE(store->commitGesture(gesture, {movedState(*store, c.target, 20)}).has_value());
+        for (const char* follower : c.followers) {
+            SCOPED_TRACE(follower);
+            const ElementState now = stateOf(*store, follower);
+            const Element& before = committed.elements[static_cast<std::size_t>(now.position)];
+            ASSERT_EQ(before.id(), now.element.id());
+            EXPECT_NE(now.element.common().geometry, before.common().geometry);
+            EXPECT_EQ(now.element.common().version, before.common().version + 1);
+            EXPECT_NE(now.element.common().versionNonce, before.common().versionNonce);
+        }
+    }
+}
+
 TEST(GestureRepairs, FollowersThatStayPutArePreviewedButNotRecorded) {
     std::unique_ptr<EditorStore> store = makeStore();
     const SceneSnapshot committed = store->snapshot();

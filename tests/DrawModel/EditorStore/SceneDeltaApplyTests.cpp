@@ -173,6 +173,33 @@ TEST(SceneDeltaApplication, ReplayStampsVersionNonceThenTimeInDeltaOrder) {
     EXPECT_EQ(elementIn(original_->scene, "A"), movedA);
 }
 
+// Undoing a grouping or an ungrouping replays states that differ from the scene's in their groups: the
+// installed element is the recorded state with new stamps, every other field as recorded.
+TEST(SceneDeltaApplication, ReplayInstallsTheRecordedStateWhateverItChanges) {
+    const Element inPlace = withGroups(stamped(shape("A", "a0"), 7, 70, 700), {"inner", "outer"});
+    struct Case {
+        const char* label;
+        Element recorded;
+    };
+    const Case cases[] = {
+        {"groups taken away", withGroups(inPlace, {})},
+        {"a group added", withGroups(inPlace, {"inner", "outer", "outermost"})},
+        {"groups replaced", withGroups(inPlace, {"other"})},
+        {"moved", movedTo(inPlace, 40, 50)},
+        {"deleted", withCommon(inPlace, [](ElementCommon& common) { common.isDeleted = true; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Scene scene = sceneOf({inPlace, shape("B", "a1")});
+        const auto applied =
+            deltaOf({change(inPlace, 0, 0, &c.recorded)}).apply(scene, historyReplay, sequencedProviders());
+        ASSERT_TRUE(applied.has_value());
+        const Element& installed = elementIn(applied->scene, "A");
+        EXPECT_EQ(installed, stamped(c.recorded, 8, 1, 1'000'002));
+        EXPECT_EQ(installed.common().relationships.groupIDs, c.recorded.common().relationships.groupIDs);
+    }
+}
+
 TEST(SceneDeltaApplication, ReplayRefusesAVersionThatCannotRise) {
     const Element top = stamped(shape("A", "a0"), largestVersion, 1, 1);
     const Scene scene = sceneOf({top});

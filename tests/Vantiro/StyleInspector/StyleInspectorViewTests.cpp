@@ -77,7 +77,7 @@ TEST(StyleInspectorView, EmptyStatesAndTheSectionsShown) {
     panel.refresh();
     EXPECT_EQ(panel.view->emptyState(), nullptr);
     EXPECT_NE(panel.view->sectionView(StyleInspectorSection::appearance), nullptr);
-    EXPECT_NE(panel.view->sectionView(StyleInspectorSection::stroke), nullptr);
+    ASSERT_NE(panel.view->sectionView(StyleInspectorSection::stroke), nullptr);
     EXPECT_EQ(panel.view->sectionView(StyleInspectorSection::text), nullptr);
     EXPECT_EQ(panel.view->sectionView(StyleInspectorSection::arrowheads), nullptr);
     EXPECT_EQ(panel.view->sectionView(StyleInspectorSection::stroke)->objectName(),

@@ -90,6 +90,7 @@ TEST(StyleInspectorWindow, ShowsNothingTheToolsDefaultsOrNoEditableStyles) {
     clickToolBarButton(window, "tool.pencil");
     EXPECT_EQ(inspector.emptyState(), nullptr);
     ASSERT_NE(inspector.row(StyleField::freeDrawVariability), nullptr) << "the pencil's defaults";
+    ASSERT_NE(optionMenu(window, StyleField::freeDrawVariability), nullptr);
     EXPECT_EQ(optionMenu(window, StyleField::freeDrawVariability)->currentTitle(), "Variable");
     EXPECT_EQ(inspector.sectionView(StyleInspectorSection::text), nullptr);
     saveScreenshot(window, "window-inspector-pencil-defaults");
@@ -114,6 +115,7 @@ TEST(StyleInspectorWindow, ASelectionsSectionsAndAStrokeStyleStepTheCanvasShows)
     auto* stroke = qobject_cast<StyleColorRow*>(inspector.row(StyleField::strokeColor));
     ASSERT_NE(stroke, nullptr);
     EXPECT_EQ(stroke->currentColor()->accessibleDescription(), "Mixed");
+    ASSERT_NE(optionMenu(window, StyleField::strokeStyle), nullptr);
     EXPECT_EQ(optionMenu(window, StyleField::strokeStyle)->currentTitle(), "Solid");
     saveScreenshot(window, "window-inspector-two-rectangles");
 
@@ -133,6 +135,7 @@ TEST(StyleInspectorWindow, ASelectionsSectionsAndAStrokeStyleStepTheCanvasShows)
     selectInWindow(window, {"r1"});
     ASSERT_TRUE(chooseOption(window, StyleField::strokeStyle, "Dotted"));
     selectInWindow(window, {"r1", "r2"});
+    ASSERT_NE(optionMenu(window, StyleField::strokeStyle), nullptr);
     EXPECT_EQ(optionMenu(window, StyleField::strokeStyle)->currentTitle(), QString::fromUtf8("—"));
 }
 
@@ -178,6 +181,7 @@ TEST(StyleInspectorWindow, DefaultsChangedWithNothingSelectedOutliveTheProgram) 
     clickToolBarButton(window, "tool.rectangle");
     ASSERT_NE(optionMenu(window, StyleField::strokeStyle), nullptr);
     EXPECT_EQ(optionMenu(window, StyleField::strokeStyle)->currentTitle(), "Dotted");
+    ASSERT_NE(optionMenu(window, StyleField::strokeWidth), nullptr);
     EXPECT_EQ(optionMenu(window, StyleField::strokeWidth)->currentTitle(), "Bold");
     saveScreenshot(window, "window-inspector-remembered-defaults");
     // Leave the defaults as they were for the other tests of the program.
