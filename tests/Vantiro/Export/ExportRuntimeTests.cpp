@@ -175,7 +175,7 @@ TEST(ExportJobRunner, AStreamingJobReplacesTheDestinationOnlyWhenItSucceeds) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     const std::filesystem::path missing = folder.path() / "missing" / "a.png";
     EXPECT_EQ(ExportJobRunner::live().run(streaming(true), missing.string()).error().failure(),
-              ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+              ExportFailure::destinationWrite(ENOENT));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
     const auto report = ExportJobRunner::live().run(streaming(true), destination.string());
