@@ -24,9 +24,14 @@ struct ExportFailure {
     };
     Kind kind = Kind::invalidOptions;
     std::optional<ExportSettingID> setting;
+    // For destinationWriteFailed: the operating system's error number when there was one, else 0.
+    int systemError = 0;
 
     static ExportFailure of(Kind kind) { return {kind, std::nullopt}; }
     static ExportFailure invalidSetting(ExportSettingID id) { return {Kind::invalidSetting, std::move(id)}; }
+    static ExportFailure destinationWrite(int systemError) {
+        return {Kind::destinationWriteFailed, std::nullopt, systemError};
+    }
 
     bool operator==(const ExportFailure&) const = default;
 };

@@ -15,16 +15,17 @@ public:
     bool append(std::string_view bytes) override {
         if (!usable_ || !opened())
             return false;
-        usable_ = file_->append(bytes).has_value();
-        return usable_;
+        return usable_ = kept(file_->append(bytes));
     }
 
     bool commit() override {
         if (!usable_ || !opened())
             return false;
         usable_ = false;
-        return file_->commit().has_value();
+        return kept(file_->commit());
     }
+
+    int systemError() const override { return systemError_; }
 
 private:
     bool opened() {
@@ -32,15 +33,23 @@ private:
             std::expected<Files::AtomicFileStream, Files::WriteError> opened =
                 Files::AtomicFileStream::open(destination_);
             if (!opened)
-                return usable_ = false;
+                return usable_ = kept(std::unexpected(opened.error()));
             file_.emplace(std::move(*opened));
         }
         return true;
     }
 
+    // Whether it succeeded; a failure's system error is kept.
+    bool kept(const std::expected<void, Files::WriteError>& result) {
+        if (!result)
+            systemError_ = result.error().systemError;
+        return result.has_value();
+    }
+
     std::string destination_;
     std::optional<Files::AtomicFileStream> file_;
     bool usable_ = true;
+    int systemError_ = 0;
 };
 
 } // namespace

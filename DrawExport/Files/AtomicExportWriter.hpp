@@ -1,6 +1,6 @@
 // Exported bytes reach the destination in one atomic step: a failed or interrupted export never leaves a
 // half-written file and never destroys the file already there. The file system is a replaceable record;
-// the writer turns any of its failures into its one error.
+// the writer turns any of its failures into its one error, keeping the system's reason.
 #pragma once
 
 #include "DrawExport/Files/ExportFileStream.hpp"
@@ -29,16 +29,27 @@ struct ExportFileSystem {
     static ExportFileSystem live();
 };
 
-enum class ExportWriteError { temporaryWriteFailed };
+struct ExportWriteError {
+    enum class Kind { temporaryWriteFailed };
+    Kind kind = Kind::temporaryWriteFailed;
+    // The operating system's error number when the file system gave one, else 0.
+    int systemError = 0;
+
+    bool operator==(const ExportWriteError&) const = default;
+};
 
 struct AtomicExportWriter {
     ExportFileSystem fileSystem = ExportFileSystem::live();
 
-    // The file system's own error is not kept.
+    // Any failure is the one error, with the system's error number kept so the user can be told why.
     std::expected<void, ExportWriteError> write(std::string_view bytes,
                                                 const std::string& destination) const {
-        if (!fileSystem.writeAtomically || !fileSystem.writeAtomically(bytes, destination))
-            return std::unexpected(ExportWriteError::temporaryWriteFailed);
+        if (!fileSystem.writeAtomically)
+            return std::unexpected(ExportWriteError{});
+        const std::expected<void, Files::WriteError> written = fileSystem.writeAtomically(bytes, destination);
+        if (!written)
+            return std::unexpected(
+                ExportWriteError{ExportWriteError::Kind::temporaryWriteFailed, written.error().systemError});
         return {};
     }
 };

@@ -15,6 +15,9 @@ public:
     virtual bool append(std::string_view bytes) = 0;
     // False when the destination could not be replaced; it is then as it was.
     virtual bool commit() = 0;
+    // The operating system's error number of the failure that made the stream unusable; 0 when there was
+    // none or the file system gave none.
+    virtual int systemError() const { return 0; }
 };
 
 } // namespace vantiro

@@ -5,6 +5,7 @@
 
 #include "Platform/Files/AtomicFile.hpp"
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ namespace AtomicFileWriter {
 // permission bits. A symbolic link at the destination is replaced by the file, not followed.
 inline std::expected<void, FileWriteError> write(const std::string& path, std::string_view bytes) {
     return Files::writeAtomically(path, bytes);
+}
+
+// The temporaries of saves of this file that a killed program left beside it (never one being written,
+// never any other file); the number removed.
+inline std::size_t removeAbandonedTemporaries(const std::string& path) {
+    return Files::removeAbandonedTemporaries(path);
 }
 
 } // namespace AtomicFileWriter

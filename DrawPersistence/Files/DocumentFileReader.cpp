@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,6 +77,18 @@ bool readPiecewise(int fd, char* into, std::uint64_t size, Executor& executor) {
 
 } // namespace
 
+std::string DocumentFileError::reason() const {
+    switch (kind) {
+    case Kind::unreadable:
+        return std::generic_category().message(systemError);
+    case Kind::notRegularFile:
+        return systemError != 0 ? std::generic_category().message(systemError) : "Not a regular file";
+    case Kind::tooLarge:
+        return {};
+    }
+    return {};
+}
+
 namespace DocumentFileReader {
 
 std::expected<std::string, DocumentFileError> read(const std::string& path, std::uint64_t maximumBytes,
@@ -89,7 +102,8 @@ std::expected<std::string, DocumentFileError> read(const std::string& path, std:
     if (::fstat(file.get(), &status) != 0)
         return unreadable(errno);
     if (!S_ISREG(status.st_mode))
-        return std::unexpected(DocumentFileError{DocumentFileError::Kind::notRegularFile, 0, 0});
+        return std::unexpected(DocumentFileError{DocumentFileError::Kind::notRegularFile,
+                                                 S_ISDIR(status.st_mode) ? EISDIR : 0, 0});
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return unreadable(errno);

@@ -15,7 +15,7 @@ struct DocumentFileError {
     enum class Kind {
         // The file could not be opened or read (systemError holds the reason).
         unreadable,
-        // The path names something other than a regular file.
+        // The path names something other than a regular file (systemError is EISDIR for a folder).
         notRegularFile,
         // The file holds more than the limit (size holds what was found).
         tooLarge,
@@ -24,6 +24,10 @@ struct DocumentFileError {
     // The operating system's error number, for unreadable.
     int systemError = 0;
     std::uint64_t size = 0;
+
+    // Why, as the system words it ("No such file or directory", "Permission denied", "Is a directory"),
+    // or "Not a regular file"; empty for tooLarge, whose message says it all.
+    std::string reason() const;
 
     bool operator==(const DocumentFileError&) const = default;
 };

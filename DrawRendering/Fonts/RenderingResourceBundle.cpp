@@ -8,6 +8,9 @@
 #ifndef VANTIRO_INSTALLED_DATA_DIR
 #define VANTIRO_INSTALLED_DATA_DIR "/usr/local/share/vantiro"
 #endif
+#ifndef VANTIRO_DATA_DIR_FROM_BIN
+#define VANTIRO_DATA_DIR_FROM_BIN "../share/vantiro"
+#endif
 
 namespace vantiro {
 
@@ -32,6 +35,8 @@ SearchPlaces processPlaces() {
     if (const char* value = std::getenv(std::string(environmentVariable).c_str()); value != nullptr && *value)
         places.environmentFolder = std::filesystem::path(value);
     places.executableFolder = executableFolder();
+    if (places.executableFolder)
+        places.installedFolder = installedFolderBeside(*places.executableFolder);
     places.dataFolder = std::filesystem::path(VANTIRO_INSTALLED_DATA_DIR);
     return places;
 }
@@ -41,7 +46,7 @@ SearchPlaces processPlaces() {
 std::optional<std::filesystem::path> locate(const SearchPlaces& places) {
     if (places.environmentFolder && isFolder(*places.environmentFolder))
         return places.environmentFolder;
-    for (const auto& folder : {places.executableFolder, places.dataFolder}) {
+    for (const auto& folder : {places.executableFolder, places.installedFolder, places.dataFolder}) {
         if (!folder)
             continue;
         std::filesystem::path candidate = *folder / bundleName;
@@ -49,6 +54,10 @@ std::optional<std::filesystem::path> locate(const SearchPlaces& places) {
             return candidate;
     }
     return std::nullopt;
+}
+
+std::filesystem::path installedFolderBeside(const std::filesystem::path& executableFolder) {
+    return (executableFolder / VANTIRO_DATA_DIR_FROM_BIN).lexically_normal();
 }
 
 std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name) {

@@ -1,7 +1,9 @@
 // The folder "Morvane_DrawRendering.bundle" that holds the rendering resources: the folders Fonts and
 // Freehand. It is looked for, in order, in the folder named by the environment variable
-// VANTIRO_RENDERING_BUNDLE (the bundle folder itself, for tests), beside the running program, and in the
-// installed data folder. The program cannot draw text without it: when none exists it stops.
+// VANTIRO_RENDERING_BUNDLE (the bundle folder itself, for tests), beside the running program, in the data
+// folder that an install puts beside the program's folder (<prefix>/bin/../share/vantiro, wherever the
+// prefix was moved or installed to), and in the data folder of the prefix the program was built for. The
+// program cannot draw text without it: when none exists it stops.
 #pragma once
 
 #include <filesystem>
@@ -18,11 +20,16 @@ inline constexpr std::string_view environmentVariable = "VANTIRO_RENDERING_BUNDL
 struct SearchPlaces {
     std::optional<std::filesystem::path> environmentFolder; // the bundle itself
     std::optional<std::filesystem::path> executableFolder;  // the bundle name is appended
+    std::optional<std::filesystem::path> installedFolder;   // the bundle name is appended
     std::optional<std::filesystem::path> dataFolder;        // the bundle name is appended
 };
 
 // The first candidate that is an existing folder.
 std::optional<std::filesystem::path> locate(const SearchPlaces& places);
+
+// The installed data folder for a program in the given folder: the data folder relative to the install's
+// program folder, as the build was configured (bin and share/vantiro give "<folder>/../share/vantiro").
+std::filesystem::path installedFolderBeside(const std::filesystem::path& executableFolder);
 
 // The process's bundle, found once on first use; stops the program with "unable to find bundle named
 // Morvane_DrawRendering" when there is none.

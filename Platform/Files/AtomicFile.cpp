@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ namespace Files {
 namespace {
 
 constexpr int creationAttempts = 16;
+constexpr std::size_t temporaryDigits = 16;
 // Written bytes are handed to the disk in runs of at least this much.
 constexpr std::uint64_t writebackRun = std::uint64_t{1} << 20;
 
@@ -48,6 +51,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The file name is the writer's temporary for the destination's name: "." + name + "." + 16 lowercase hex
+// digits + ".tmp".
+bool isTemporaryName(std::string_view candidate, std::string_view name) {
+    const std::size_t expected = 1 + name.size() + 1 + temporaryDigits + 4;
+    if (candidate.size() != expected || !candidate.starts_with(".") || !candidate.ends_with(".tmp") ||
+        candidate.substr(1, name.size()) != name || candidate[1 + name.size()] != '.')
+        return false;
+    for (const char digit : candidate.substr(2 + name.size(), temporaryDigits))
+        if (!((digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f')))
+            return false;
+    return true;
+}
+
 // Makes the rename itself durable; the new contents are in place whether or not this succeeds.
 void syncFolder(const std::filesystem::path& destination) {
     const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
@@ -69,6 +85,20 @@ std::expected<AtomicFileStream, WriteError> AtomicFileStream::open(const std::st
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(WriteError::Kind::temporaryFileNotCreated, errno);
+        if (fd < 0)
+            continue;
+        // Locked for as long as it is written; a cleanup may have taken and removed it between its
+        // creation and the lock, which leaves it without a name: then another is made. Where the file
+        // system has no locks the write goes on unlocked, and no cleanup can lock (so remove) it there.
+        int locked = 0;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        struct stat created {};
+        if (locked == 0 && ::fstat(fd, &created) == 0 && created.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0)
         return failure(WriteError::Kind::temporaryFileNotCreated, EEXIST);
@@ -137,13 +167,13 @@ std::expected<void, WriteError> AtomicFileStream::commit() {
         return failure(WriteError::Kind::writeFailed, EBADF);
     if (::fsync(fd_) != 0)
         return abandon(WriteError::Kind::writeFailed, errno);
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0)
-        return abandon(WriteError::Kind::writeFailed, errno);
+    // The lock is held through the rename, so the temporary is never taken for an abandoned one. The
+    // contents reached the disk with the fsync, which reports the write errors close would.
     if (::rename(temporary_.c_str(), path_.c_str()) != 0)
         return abandon(WriteError::Kind::renameFailed, errno);
     temporary_.clear();
+    ::close(fd_);
+    fd_ = -1;
     syncFolder(std::filesystem::path(path_));
     return {};
 }
@@ -152,6 +182,42 @@ std::expected<void, WriteError> writeAtomically(const std::string& path, std::st
     AtomicFileStream stream = VANTIRO_TRY(AtomicFileStream::open(path));
     VANTIRO_TRY(stream.append(bytes));
     return stream.commit();
+}
+
+std::size_t removeAbandonedTemporaries(const std::string& path) {
+    const std::filesystem::path destination(path);
+    const std::string name = destination.filename().string();
+    if (name.empty())
+        return 0;
+    const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
+    const int folderFD = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFD < 0)
+        return 0;
+    DIR* entries = ::fdopendir(folderFD);
+    if (entries == nullptr) {
+        ::close(folderFD);
+        return 0;
+    }
+    std::size_t removed = 0;
+    while (const ::dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name, name))
+            continue;
+        const int fd =
+            ::openat(folderFD, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Only a regular file that no writer holds, and still the file of that name once locked.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folderFD, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlinkat(folderFD, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(entries);
+    return removed;
 }
 
 } // namespace Files

@@ -2,9 +2,12 @@
 // flushed to disk and only then renamed over it, and the folder is synced, so that a failed or
 // interrupted write leaves the old file whole (or no file) and never a partial one, even when the
 // destination is the file just read. Documents are saved and exports written through it; an export that
-// makes its bytes in pieces hands each to the temporary file as it is ready (`AtomicFileStream`).
+// makes its bytes in pieces hands each to the temporary file as it is ready (`AtomicFileStream`). The new
+// file is named ".<name>.<16 hex digits>.tmp" and holds an advisory lock (flock) until it has been renamed,
+// so that the temporaries a killed writer left can be told from those being written and removed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -64,6 +67,11 @@ private:
 
 // The stream above with all the bytes at once.
 std::expected<void, WriteError> writeAtomically(const std::string& path, std::string_view bytes);
+
+// Removes the temporaries of this destination that a writer left behind (killed while writing): the
+// regular files beside it named exactly as the writer names them whose lock no live process holds.
+// Nothing else is touched. The number removed.
+std::size_t removeAbandonedTemporaries(const std::string& path);
 
 } // namespace Files
 

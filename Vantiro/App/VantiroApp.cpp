@@ -1,5 +1,6 @@
 #include "Vantiro/App/VantiroApp.hpp"
 
+#include "Platform/Log/Logger.hpp"
 #include "Vantiro/App/VantiroApplicationDelegate.hpp"
 #include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/DocumentManager/QtDocumentPrompts.hpp"
@@ -8,6 +9,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace vantiro {
 
 namespace {
@@ -15,6 +18,11 @@ namespace {
 // None: each window makes its own export dialog.
 std::shared_ptr<ExportDestinationPresenter> makeExportDestinationPresenter() {
     return nullptr;
+}
+
+const Log::Logger& launchLogger() {
+    static const Log::Logger instance{"com.vantiro.mac.app", "launch"};
+    return instance;
 }
 
 } // namespace
@@ -44,6 +52,31 @@ VantiroApp::~VantiroApp() {
 
 void VantiroApp::finishLaunching() {
     VantiroApplicationDelegate::applicationDidFinishLaunching(launch_, *documents_);
+    launchLogger().info("launch opened documents={} files={}",
+                        {documents_->documents().size(), launch_.files.size()});
+}
+
+void VantiroApp::receiveLaunch(const std::vector<std::string>& paths) {
+    MainThread::require("VantiroApp::receiveLaunch");
+    if (paths.empty()) {
+        const std::vector<DocumentView*> open = views();
+        const bool hasVisibleWindows =
+            std::ranges::any_of(open, [](const DocumentView* view) { return view->isVisible(); });
+        const bool handle =
+            VantiroApplicationDelegate::applicationShouldHandleReopen(*documents_, hasVisibleWindows);
+        if (handle) {
+            if (const std::optional<OpenDocumentID> active = documents_->active())
+                if (DocumentView* front = view(*active))
+                    front->raise();
+        }
+        launchLogger().info("launch reopened untitled={}", {!handle});
+        return;
+    }
+    std::size_t opened = 0;
+    for (const std::string& path : paths)
+        if (documents_->open(path))
+            ++opened;
+    launchLogger().info("launch handed over files={} opened={}", {paths.size(), opened});
 }
 
 DocumentView* VantiroApp::view(OpenDocumentID id) const {

@@ -49,6 +49,10 @@ public:
     // The end of launching: the files given open in their windows; a launch without files closes any
     // open-file dialog and then makes one untitled window when no document is open.
     void finishLaunching();
+    // What a later launch handed over (canonical paths): each file opened in its window or its window
+    // raised; with none, the re-open request (an untitled window when no document is open, else the
+    // frontmost window raised).
+    void receiveLaunch(const std::vector<std::string>& paths);
 
     const LaunchArguments& launchArguments() const { return launch_; }
     DocumentManager& documents() const { return *documents_; }

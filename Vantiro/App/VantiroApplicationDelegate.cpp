@@ -37,4 +37,12 @@ void applicationDidFinishLaunching(const LaunchArguments& launch, DocumentManage
         documents.newDocument();
 }
 
+bool applicationShouldHandleReopen(DocumentManager& documents, bool hasVisibleWindows) {
+    MainThread::require("VantiroApplicationDelegate::applicationShouldHandleReopen");
+    if (hasVisibleWindows || !documents.documents().empty())
+        return true;
+    documents.newDocument();
+    return false;
+}
+
 } // namespace vantiro::VantiroApplicationDelegate

@@ -43,6 +43,13 @@ DocumentError DocumentError::reading(const DocumentFileError& error) {
     return {category, Cause(error)};
 }
 
+std::string DocumentError::failureReason() const {
+    if (underlyingError)
+        if (const auto* file = std::get_if<DocumentFileError>(&*underlyingError))
+            return file->reason();
+    return {};
+}
+
 std::string_view DocumentError::description(DocumentErrorCategory category) {
     switch (category) {
     case DocumentErrorCategory::unreadable:

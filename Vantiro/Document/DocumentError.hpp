@@ -1,6 +1,7 @@
 // Why a document could not be opened or saved, in one of six categories, each with the fixed sentence the
 // application shows for it. The cause (the codec's or the file reader's error) is kept beside it for
-// logs and tests; it never reaches the sentence.
+// logs and tests; it never reaches the sentence, but a file the system could not read gives its reason
+// for the detail shown under it.
 #pragma once
 
 #include "DrawPersistence/Codec/ExcalidrawCodecError.hpp"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -36,6 +38,8 @@ struct DocumentError {
     static DocumentError reading(const DocumentFileError& error);
 
     std::string_view errorDescription() const { return description(category); }
+    // The system's reason when the file itself could not be read ("Permission denied"); empty otherwise.
+    std::string failureReason() const;
     static std::string_view description(DocumentErrorCategory category);
 
     bool operator==(const DocumentError&) const = default;

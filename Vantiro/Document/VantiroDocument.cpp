@@ -75,6 +75,7 @@ VantiroDocument::open(const std::string& path, DocumentDependencies dependencies
         // limitExceeded, found before a byte is read.
         return std::unexpected(DocumentError::reading(bytes.error()));
     }
+    AtomicFileWriter::removeAbandonedTemporaries(path);
     std::expected<std::unique_ptr<VantiroDocument>, DocumentError> document =
         fromData(std::move(*bytes), std::move(dependencies));
     if (document) {
@@ -105,6 +106,7 @@ std::expected<void, DocumentSaveError> VantiroDocument::save(const std::string& 
     }
     const std::string bytes = std::move(*encoded);
     VANTIRO_TRY(AtomicFileWriter::write(path, bytes));
+    AtomicFileWriter::removeAbandonedTemporaries(path);
     fileIdentity_ = FileIdentity::of(path);
     // The mirror follows every committed change at once on the main thread, so what was written is the
     // store's current state; a mirror behind the store would leave the document modified.

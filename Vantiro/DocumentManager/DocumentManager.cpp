@@ -5,6 +5,7 @@
 #include "Vantiro/Document/DocumentSaveError.hpp"
 #include "Vantiro/Document/DocumentType.hpp"
 #include "Vantiro/Document/FileIdentity.hpp"
+#include "Vantiro/DocumentManager/DocumentPath.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,17 +37,6 @@ std::string_view categoryName(DocumentErrorCategory category) {
         return "cancelled";
     }
     return "unknown";
-}
-
-// The file itself, so that two spellings of one file (a relative path, a link) name one window, and a save
-// replaces the file a link points at rather than the link.
-std::string canonicalPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return path;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal().string() : canonical.string();
 }
 
 std::string fileName(const std::string& path) {
@@ -114,7 +104,7 @@ void DocumentManager::openWithDialog() {
 }
 
 std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
-    const std::string canonical = canonicalPath(path);
+    const std::string canonical = canonicalDocumentPath(path);
     for (const std::unique_ptr<Entry>& entry : entries_) {
         if (entry->document->filePath() == canonical) {
             entry->window->raise();
@@ -127,7 +117,9 @@ std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
     if (!opened) {
         documentsLogger().error("document open failed category={}",
                                 {Log::Word::named(categoryName(opened.error().category))});
-        prompts_.showProblem({std::string(opened.error().errorDescription()), fileName(canonical)});
+        const std::string reason = opened.error().failureReason();
+        prompts_.showProblem({std::string(opened.error().errorDescription()),
+                              fileName(canonical) + (reason.empty() ? "" : ": " + reason)});
         return std::nullopt;
     }
     return add(std::move(*opened));
@@ -149,7 +141,7 @@ bool DocumentManager::saveAs(OpenDocumentID id) {
     const std::optional<std::string> destination = prompts_.chooseSaveDestination(entry->name());
     if (!destination)
         return false;
-    const std::string canonical = canonicalPath(*destination);
+    const std::string canonical = canonicalDocumentPath(*destination);
     for (const std::unique_ptr<Entry>& other : entries_) {
         if (other.get() != entry && other->document->filePath() == canonical) {
             // Two windows over one file would overwrite each other's saves.

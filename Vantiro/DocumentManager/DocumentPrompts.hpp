@@ -18,7 +18,7 @@ enum class OverwriteReason : std::uint8_t { changedOnDisk, readOnly };
 enum class OverwriteChoice : std::uint8_t { overwrite, cancel };
 
 // A failed open or save as the user reads it: the fixed sentence of what failed, and what it concerns (the
-// file's name, and for a failed write the system's reason).
+// file's name, and where the system could not read or write the file, its reason).
 struct DocumentProblem {
     std::string message;
     std::string detail;

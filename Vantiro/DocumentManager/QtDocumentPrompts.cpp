@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 namespace vantiro {
 
@@ -13,6 +14,22 @@ namespace {
 
 QString text(std::string_view view) {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+// The name with its spaces made non-breaking and a word joiner at every other place a line could break
+// inside it, so that the question keeps the name on one line ("040-k8s-breakglass.excalidraw" is not split
+// at its hyphens); a name too long for a line still wraps, anywhere.
+QString unbrokenName(const QString& name) {
+    QString spaced = name;
+    spaced.replace(QChar(u' '), QChar(0x00A0));
+    QString joined;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, spaced);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < spaced.size(); at = breaks.toNextBoundary()) {
+        joined += spaced.mid(from, at - from) + QChar(0x2060);
+        from = at;
+    }
+    return joined + spaced.mid(from);
 }
 
 QStringList nameFilters() {
@@ -49,7 +66,7 @@ SaveChangesChoice QtDocumentPrompts::askToSaveChanges(const std::string& documen
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
     box.setText(QStringLiteral("Do you want to save the changes you made to “%1”?")
-                    .arg(QString::fromStdString(documentName)));
+                    .arg(unbrokenName(QString::fromStdString(documentName))));
     box.setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
     QPushButton* save = box.addButton(QMessageBox::Save);
     QPushButton* discard = box.addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);

@@ -1,6 +1,7 @@
 #include "Vantiro/Export/ExportMessages.hpp"
 
 #include <cmath>
+#include <system_error>
 
 namespace vantiro {
 
@@ -68,7 +69,11 @@ std::string ExportMessages::failureTitle(const ExportFailure& failure) {
 }
 
 std::string ExportMessages::failureDetailText(const ExportFailure& failure) {
-    return texts(failure.kind).detail;
+    std::string detail = texts(failure.kind).detail;
+    // A write the system refused also says why ("Permission denied"), under the fixed sentence.
+    if (failure.kind == ExportFailure::Kind::destinationWriteFailed && failure.systemError != 0)
+        detail += "\n" + std::generic_category().message(failure.systemError);
+    return detail;
 }
 
 std::string ExportMessages::sheetStatusText(const ExportFailure& failure) {

@@ -27,6 +27,7 @@ struct ExportMessages {
     static ExportMessages live();
 
     static std::string failureTitle(const ExportFailure& failure);
+    // For a write the system refused, its reason follows the fixed sentence on a line of its own.
     static std::string failureDetailText(const ExportFailure& failure);
     static std::string sheetStatusText(const ExportFailure& failure);
     // "2,000 × 1,000 px — 7.6 MiB bitmap" in English (United States): the locale's grouping and decimal

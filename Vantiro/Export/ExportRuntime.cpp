@@ -14,11 +14,12 @@ namespace {
 std::expected<ExportReport, ExportFailure> performStreamingExportJob(const ExportJob& job,
                                                                      const std::string& destination,
                                                                      const ExportFileSystem& fileSystem) {
-    const auto writeFailed = [&job] {
+    std::unique_ptr<ExportFileStream> file;
+    const auto writeFailed = [&job, &file] {
         ExportTelemetry::logFailure(ExportPhase::destinationWrite, job.formatID);
-        return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        return std::unexpected(ExportFailure::destinationWrite(file ? file->systemError() : 0));
     };
-    const std::unique_ptr<ExportFileStream> file = fileSystem.openAtomically(destination);
+    file = fileSystem.openAtomically(destination);
     if (!file)
         return writeFailed();
     ExportTelemetry::Interval encoding = ExportTelemetry::begin(ExportPhase::encoding);
@@ -64,7 +65,7 @@ performExportJob(const ExportJob& job, const std::string& destination, const Exp
     ExportTelemetry::end(write, 0, 0);
     if (!written) {
         ExportTelemetry::logFailure(ExportPhase::destinationWrite, job.formatID);
-        return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        return std::unexpected(ExportFailure::destinationWrite(written.error().systemError));
     }
     ExportTelemetry::logCompleted(artifact->report);
     return std::move(artifact->report);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,7 +60,7 @@ TEST(AtomicExportWriter, ReplacesWholeOrLeavesTheDestinationAsItWas) {
     const fs::path occupied = folder.path / "occupied.png";
     fs::create_directories(occupied / "inside");
     EXPECT_EQ(writer.write(std::string(1 << 20, 'x'), occupied.string()).error(),
-              ExportWriteError::temporaryWriteFailed);
+              (ExportWriteError{ExportWriteError::Kind::temporaryWriteFailed, EISDIR}));
     EXPECT_TRUE(fs::is_directory(occupied / "inside"));
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"drawing.png", "occupied.png"}));
 
@@ -71,7 +72,8 @@ TEST(AtomicExportWriter, ReplacesWholeOrLeavesTheDestinationAsItWas) {
         return std::expected<void, Files::WriteError>(
             std::unexpected(Files::WriteError{Files::WriteError::Kind::writeFailed, 28}));
     }}};
-    EXPECT_EQ(refusing.write("bytes", destination.string()).error(), ExportWriteError::temporaryWriteFailed);
+    EXPECT_EQ(refusing.write("bytes", destination.string()).error(),
+              (ExportWriteError{ExportWriteError::Kind::temporaryWriteFailed, 28}));
     EXPECT_EQ(exportWriterContents(destination), "new picture");
 }
 
@@ -113,6 +115,7 @@ TEST(ExportFileSystem, AStreamReplacesTheDestinationOnlyAtItsCommit) {
     const std::unique_ptr<ExportFileStream> nowhere =
         live.openAtomically((folder.path / "missing" / "a.png").string());
     EXPECT_FALSE(nowhere->append("x"));
+    EXPECT_EQ(nowhere->systemError(), ENOENT);
     EXPECT_FALSE(nowhere->commit());
     EXPECT_FALSE(fs::exists(folder.path / "missing"));
 
@@ -121,7 +124,9 @@ TEST(ExportFileSystem, AStreamReplacesTheDestinationOnlyAtItsCommit) {
     fs::create_directories(occupied / "inside");
     const std::unique_ptr<ExportFileStream> blocked = live.openAtomically(occupied.string());
     ASSERT_TRUE(blocked->append(large));
+    EXPECT_EQ(blocked->systemError(), 0);
     EXPECT_FALSE(blocked->commit());
+    EXPECT_EQ(blocked->systemError(), EISDIR);
     EXPECT_TRUE(fs::is_directory(occupied / "inside"));
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"drawing.png", "occupied.png"}));
 

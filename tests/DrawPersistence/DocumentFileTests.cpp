@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantiro {
 
@@ -111,7 +114,7 @@ TEST(DocumentFileReader, ReadsRegularFilesWithinTheLimitAndRefusesEverythingElse
         {"a large file over the limit", folder.at("large.json"), (std::uint64_t{5} << 20) - 1,
          DocumentFileError{Kind::tooLarge, 0, std::uint64_t{5} << 20}},
         {"a FIFO", folder.at("pipe.json"), 100, DocumentFileError{Kind::notRegularFile}},
-        {"a folder", folder.at("folder.json"), 100, DocumentFileError{Kind::notRegularFile}},
+        {"a folder", folder.at("folder.json"), 100, DocumentFileError{Kind::notRegularFile, EISDIR}},
         {"a device", "/dev/zero", 100, DocumentFileError{Kind::notRegularFile}},
         {"no such file", folder.at("missing.json"), 100, DocumentFileError{Kind::unreadable, ENOENT}},
     };
@@ -178,6 +181,48 @@ TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFileWholeAndRemovesItsTemporaryFi
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"drawing.excalidraw", "taken"}));
     }
+}
+
+// A save killed halfway leaves its hidden temporary beside the document. Those of this document that no
+// writer holds go; one that a writer holds, and everything merely named like one, stay.
+TEST(AtomicFileWriter, RemovesOnlyTheAbandonedTemporariesOfItsOwnFile) {
+    const Folder folder;
+    const std::string path = folder.at("040-k8s.excalidraw");
+    put(path, "the drawing");
+    const std::string abandoned = ".040-k8s.excalidraw.0123456789abcdef.tmp";
+    const std::string alsoAbandoned = ".040-k8s.excalidraw.fedcba9876543210.tmp";
+    const std::string held = ".040-k8s.excalidraw.00000000000000aa.tmp";
+    const std::vector<std::string> lookAlikes = {
+        ".040-k8s.excalidraw.0123456789ABCDEF.tmp", // not the writer's digits
+        ".040-k8s.excalidraw.0123456789abcde.tmp",  // one digit short
+        ".040-k8s.excalidraw.0123456789abcdef.tmp~",
+        "040-k8s.excalidraw.0123456789abcdef.tmp", // not hidden
+        ".other.excalidraw.0123456789abcdef.tmp",  // another document's
+        ".040-k8s.excalidraw.tmp",
+        ".040-k8s.excalidraw.1111111111111111.tmp", // a folder (made below)
+        ".040-k8s.excalidraw.2222222222222222.tmp", // a link to the document (made below)
+    };
+    for (const std::string& name : {abandoned, alsoAbandoned, held})
+        put(folder.at(name), "part of a save");
+    for (std::size_t index = 0; index + 2 < lookAlikes.size(); ++index)
+        put(folder.at(lookAlikes[index]), "someone else's");
+    fs::create_directory(folder.at(lookAlikes[lookAlikes.size() - 2]));
+    fs::create_symlink(path, folder.at(lookAlikes.back()));
+    const int writer = ::open(folder.at(held).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    EXPECT_EQ(AtomicFileWriter::removeAbandonedTemporaries(path), 2u);
+    ::close(writer);
+
+    std::vector<std::string> expected = lookAlikes;
+    expected.push_back("040-k8s.excalidraw");
+    expected.push_back(held);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> names = folder.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(contents(path), "the drawing");
 }
 
 } // namespace

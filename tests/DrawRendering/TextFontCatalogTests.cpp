@@ -208,19 +208,34 @@ TEST(RenderingResourceBundle, LooksInTheEnvironmentBesideTheProgramThenInTheData
     TemporaryFolder root;
     const auto environment = root.path() / "environment";
     const auto executable = root.path() / "bin";
+    const auto installed = root.path() / "prefix" / "share" / "vantiro";
     const auto data = root.path() / "share";
     const auto bundleName = std::string(RenderingResourceBundle::bundleName);
-    for (const auto& folder : {environment, executable / bundleName, data / bundleName})
+    for (const auto& folder :
+         {environment, executable / bundleName, installed / bundleName, data / bundleName})
         std::filesystem::create_directories(folder);
     using Places = RenderingResourceBundle::SearchPlaces;
     const auto missing = root.path() / "missing";
 
-    EXPECT_EQ(RenderingResourceBundle::locate(Places{environment, executable, data}), environment);
-    EXPECT_EQ(RenderingResourceBundle::locate(Places{missing, executable, data}), executable / bundleName);
-    EXPECT_EQ(RenderingResourceBundle::locate(Places{std::nullopt, missing, data}), data / bundleName);
-    EXPECT_EQ(RenderingResourceBundle::locate(Places{missing, missing, missing}), std::nullopt);
+    EXPECT_EQ(RenderingResourceBundle::locate(Places{environment, executable, installed, data}), environment);
+    EXPECT_EQ(RenderingResourceBundle::locate(Places{missing, executable, installed, data}),
+              executable / bundleName);
+    EXPECT_EQ(RenderingResourceBundle::locate(Places{std::nullopt, missing, installed, data}),
+              installed / bundleName);
+    EXPECT_EQ(RenderingResourceBundle::locate(Places{std::nullopt, missing, missing, data}),
+              data / bundleName);
+    EXPECT_EQ(RenderingResourceBundle::locate(Places{missing, missing, missing, missing}), std::nullopt);
     // A folder that holds no bundle is not one.
-    EXPECT_EQ(RenderingResourceBundle::locate(Places{std::nullopt, root.path(), std::nullopt}), std::nullopt);
+    EXPECT_EQ(RenderingResourceBundle::locate(Places{std::nullopt, root.path(), std::nullopt, std::nullopt}),
+              std::nullopt);
+}
+
+// An install into any prefix puts the program in <prefix>/bin and the bundle in <prefix>/share/vantiro.
+TEST(RenderingResourceBundle, TheInstalledDataFolderIsFoundFromTheProgramsFolder) {
+    EXPECT_EQ(RenderingResourceBundle::installedFolderBeside("/home/user/.local/bin"),
+              std::filesystem::path("/home/user/.local/share/vantiro"));
+    EXPECT_EQ(RenderingResourceBundle::installedFolderBeside("/opt/moved/bin"),
+              std::filesystem::path("/opt/moved/share/vantiro"));
 }
 
 TEST(RenderingResourceBundleDeathTest, StopsWhenNoBundleExists) {

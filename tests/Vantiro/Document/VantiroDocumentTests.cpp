@@ -185,6 +185,29 @@ TEST(VantiroDocument, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+// A program killed while saving leaves its temporary beside the document; the next open or save of that
+// document takes it away, and leaves every other file.
+TEST(VantiroDocument, OpeningOrSavingRemovesTheTemporariesAKilledSaveLeft) {
+    ensureApplication();
+    TemporaryFolder folder;
+    const std::string path = folder.file("drawing.excalidraw");
+    writeFile(path, readFile(fixture("two-rectangles.excalidraw")));
+    const std::string leftover = folder.file(".drawing.excalidraw.00c0ffee00c0ffee.tmp");
+    const std::string another = folder.file(".other.excalidraw.00c0ffee00c0ffee.tmp");
+    writeFile(another, "another document's");
+
+    writeFile(leftover, "half a save");
+    const auto opened = VantiroDocument::open(path, testDependencies());
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+
+    writeFile(leftover, "half a save");
+    ASSERT_TRUE((*opened)->save(path).has_value());
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(readFile(another), "another document's");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
 TEST(VantiroDocument, SavingDuringADragWritesTheSceneFromBeforeIt) {
     ensureApplication();
     TemporaryFolder folder;

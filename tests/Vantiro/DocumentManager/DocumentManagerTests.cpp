@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vantiro;
 using namespace VantiroTest;
 
@@ -127,6 +130,44 @@ TEST(DocumentManager, ALaunchWhoseFilesAllFailShowsWhyAndEnds) {
               (DocumentProblem{"The document could not be opened because its structure is unsupported.",
                                "array.excalidraw"}));
     EXPECT_EQ(desk.programEnds, 1);
+}
+
+// What cannot be read as a file keeps the one sentence for an unreadable document, and the detail says
+// which file and why, as the system put it.
+TEST(DocumentManager, AFileThatCannotBeReadSaysWhyUnderTheSentence) {
+    ensureApplication();
+    TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("pipe.excalidraw").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.file("folder.excalidraw"));
+    std::filesystem::create_symlink(folder.file("loop-b.excalidraw"), folder.file("loop-a.excalidraw"));
+    std::filesystem::create_symlink(folder.file("loop-a.excalidraw"), folder.file("loop-b.excalidraw"));
+    writeFile(folder.file("locked.excalidraw"), readFile(fixture("two-rectangles.excalidraw")));
+    ASSERT_EQ(::chmod(folder.file("locked.excalidraw").c_str(), 0), 0);
+
+    const std::string unreadable = "The document could not be read because it is empty or corrupt.";
+    struct Case {
+        std::string path;
+        std::string detail;
+    };
+    std::vector<Case> cases = {
+        {folder.file("missing.excalidraw"), "missing.excalidraw: No such file or directory"},
+        {folder.file("folder.excalidraw"), "folder.excalidraw: Is a directory"},
+        {folder.file("pipe.excalidraw"), "pipe.excalidraw: Not a regular file"},
+        {folder.file("loop-a.excalidraw"), "loop-a.excalidraw: Too many levels of symbolic links"},
+        {"/dev/zero", "zero: Not a regular file"},
+        // Reading a process's own memory at address 0 fails in the read itself.
+        {"/proc/self/mem", "mem: Input/output error"},
+    };
+    // The superuser reads a file of mode 000 all the same.
+    if (::geteuid() != 0)
+        cases.push_back({folder.file("locked.excalidraw"), "locked.excalidraw: Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Desk desk;
+        EXPECT_FALSE(desk.manager.open(c.path).has_value());
+        ASSERT_EQ(desk.problems.size(), 1u);
+        EXPECT_EQ(desk.problems[0], (DocumentProblem{unreadable, c.detail}));
+    }
 }
 
 TEST(DocumentManager, EditsMarkTheTitleAndSaveClearsIt) {

@@ -383,10 +383,12 @@ TEST(ExportDialog, AWriteFailureAndLeftOutElementsAreToldOnTheWindow) {
     fixture.save(folder.path(), "missing/Plan");
     fixture.runBackground();
     ASSERT_EQ(fixture.finished.size(), 1u);
-    EXPECT_EQ(fixture.finished[0], ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+    EXPECT_EQ(fixture.finished[0], ExportFailure::destinationWrite(ENOENT));
     QMessageBox* failure = fixture.alert(fixture.window.get());
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->text(), "The file could not be written.");
+    EXPECT_EQ(failure->informativeText(),
+              "Any file already at that destination was left unchanged.\nNo such file or directory");
     EXPECT_EQ(failure->windowModality(), Qt::WindowModal);
     failure->accept();
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));

@@ -7,12 +7,14 @@
 #include "Platform/Log/LogSink.hpp"
 #include "Platform/Log/TestSink.hpp"
 #include "Vantiro/Export/ExportController.hpp"
+#include "Vantiro/Export/ExportMessages.hpp"
 #include "Vantiro/Export/ExportNumberFormat.hpp"
 #include "Vantiro/Export/ExportRuntime.hpp"
 #include "Vantiro/Export/ExportSheetModel.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -108,7 +110,7 @@ TEST(ExportJobRunner, FailuresKeepTheirKindAndLeaveNothingBehind) {
                          }};
     const std::filesystem::path missing = folder.path() / "missing" / "a.png";
     EXPECT_EQ(ExportJobRunner::live().run(fine, missing.string()).error().failure(),
-              ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+              ExportFailure::destinationWrite(ENOENT));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     std::vector<std::string> failures;
     for (const Log::Record& record : sink->records(ExportTelemetry::subsystem, ExportTelemetry::category))
@@ -116,6 +118,34 @@ TEST(ExportJobRunner, FailuresKeepTheirKindAndLeaveNothingBehind) {
             failures.push_back(record.message);
     EXPECT_EQ(failures, (std::vector<std::string>{"export failed format=png phase=encoding",
                                                   "export failed format=png phase=destination-write"}));
+}
+
+// The system's reason for a refused write reaches the alert under the fixed sentence.
+TEST(ExportJobRunner, AWriteTheSystemRefusesSaysWhy) {
+    const ExportJob fine{PNGExportBackend::formatID(), [] {
+                             return std::expected<ExportArtifact, ExportFailure>(ExportArtifact{"bytes", {}});
+                         }};
+    const ExportFileSystem refusing{[](std::string_view, const std::string&) {
+        return std::expected<void, Files::WriteError>(
+            std::unexpected(Files::WriteError{Files::WriteError::Kind::temporaryFileNotCreated, EACCES}));
+    }};
+    const std::expected<ExportReport, ExportFailure> report =
+        performExportJob(fine, "/folder/a.png", refusing);
+    ASSERT_FALSE(report.has_value());
+    EXPECT_EQ(report.error(), ExportFailure::destinationWrite(EACCES));
+    EXPECT_EQ(ExportMessages::failureTitle(report.error()), "The file could not be written.");
+    EXPECT_EQ(ExportMessages::failureDetailText(report.error()),
+              "Any file already at that destination was left unchanged.\nPermission denied");
+
+    // A job that streams its bytes (PNG) says why as well.
+    ExportJob streaming{PNGExportBackend::formatID(), nullptr};
+    streaming.streamingWork = [](const ExportByteSink& output) -> std::expected<ExportReport, ExportFailure> {
+        if (!output("bytes"))
+            return std::unexpected(ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+        return ExportReport{};
+    };
+    EXPECT_EQ(performExportJob(streaming, "/nonexistent-folder/a.png", ExportFileSystem::live()).error(),
+              ExportFailure::destinationWrite(ENOENT));
 }
 
 // A job that hands its bytes over as it makes them: they reach the destination only when it succeeds, and
@@ -145,7 +175,7 @@ TEST(ExportJobRunner, AStreamingJobReplacesTheDestinationOnlyWhenItSucceeds) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     const std::filesystem::path missing = folder.path() / "missing" / "a.png";
     EXPECT_EQ(ExportJobRunner::live().run(streaming(true), missing.string()).error().failure(),
-              ExportFailure::of(ExportFailure::Kind::destinationWriteFailed));
+              ExportFailure::destinationWrite(ENOENT));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 
     const auto report = ExportJobRunner::live().run(streaming(true), destination.string());
