@@ -56,9 +56,9 @@ int StyleOptionMenu::buttonWidth(const std::vector<QString>& titles) const {
     int widest = 0;
     for (const QString& title : titles) {
         option.text = title;
-        // The spaces are those QToolButton puts around its text.
+        // A space of air between the title and the arrow's room.
         const QSize text = metrics.size(Qt::TextShowMnemonic, title);
-        const QSize content(text.width() + 2 * metrics.horizontalAdvance(u' ') + 2 * arrow, text.height());
+        const QSize content(text.width() + metrics.horizontalAdvance(u' ') + 2 * arrow, text.height());
         widest = std::max(widest,
                           style->sizeFromContents(QStyle::CT_ToolButton, &option, content, button_).width());
     }
