@@ -3,6 +3,7 @@
 // only whole, well-formed messages.
 #include "tests/Vantiro/VantiroTestSupport.hpp"
 
+#include "Platform/Concurrency/Executor.hpp"
 #include "Vantiro/App/LaunchMessage.hpp"
 #include "Vantiro/App/ProgramInstance.hpp"
 
@@ -12,7 +13,7 @@
 
 #include <atomic>
 #include <future>
-#include <thread>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -26,10 +27,15 @@ namespace {
 
 constexpr std::chrono::milliseconds patience{30'000};
 
-// Runs the work on another thread while this one turns the event loop (where the server answers), until
-// the work is done.
+// Runs the work on an executor's queue while this thread turns the event loop (where the server answers),
+// until the work is done.
 template <typename Work> auto whileServing(Work work) {
-    std::future<decltype(work())> result = std::async(std::launch::async, std::move(work));
+    using Result = decltype(work());
+    Executor executor(1);
+    const std::shared_ptr<SerialQueue> queue = executor.serialQueue();
+    std::promise<Result> promise;
+    std::future<Result> result = promise.get_future();
+    queue->post([&] { promise.set_value(work()); });
     while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return result.get();
