@@ -1,5 +1,7 @@
 #include "DrawPersistence/Files/DocumentFileReader.hpp"
 
+#include "Platform/Files/FileDescriptor.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -12,21 +14,6 @@
 namespace vantiro {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::unexpected<DocumentFileError> unreadable(int error) {
     return std::unexpected(DocumentFileError{DocumentFileError::Kind::unreadable, error, 0});
@@ -95,7 +82,7 @@ std::expected<std::string, DocumentFileError> read(const std::string& path, std:
                                                    Executor* executor) {
     // Opening a FIFO for reading waits for a writer unless the open does not block; a regular file reads
     // the same either way, so blocking is turned back on only once the file is known to be one.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const Files::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return unreadable(errno);
     struct stat status {};

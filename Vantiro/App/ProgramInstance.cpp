@@ -1,5 +1,6 @@
 #include "Vantiro/App/ProgramInstance.hpp"
 
+#include "Platform/Files/FileDescriptor.hpp"
 #include "Platform/Log/Logger.hpp"
 #include "Vantiro/App/LaunchArguments.hpp"
 #include "Vantiro/App/LaunchMessage.hpp"
@@ -55,22 +56,6 @@ std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // Waits for the descriptor to be ready for the events until the deadline; false when it was not.
 bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
@@ -131,7 +116,7 @@ HandOver handOver(const ProgramInstanceAddress& address, std::span<const std::st
     const std::expected<std::string, LaunchMessageError> message = LaunchMessage::encode(paths);
     if (!message)
         return HandOver::noAnswer;
-    const Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const Files::FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0)
         return HandOver::noAnswer;
     ::sockaddr_un socketAddress{};
@@ -176,7 +161,7 @@ HandOver handOver(const ProgramInstanceAddress& address, std::span<const std::st
 } // namespace ProgramInstance
 
 std::unique_ptr<ProgramInstanceServer> ProgramInstanceServer::claim(const ProgramInstanceAddress& address) {
-    Descriptor lock(::open(address.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    Files::FileDescriptor lock(::open(address.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0)
         return nullptr;
     // Holding the lock, any socket left at the address is one a program that ended left behind.
