@@ -117,13 +117,16 @@ std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
     const std::string canonical = canonicalDocumentPath(path);
     for (const std::unique_ptr<Entry>& entry : entries_) {
         if (entry->document->filePath() == canonical) {
-            entry->window->raise();
+            if (entry->window)
+                entry->window->raise();
             setActive(entry->id);
             return entry->id;
         }
     }
     DocumentDependencies dependencies = dependencies_();
-    const OpenDocumentID id = add(VantiroDocument::loading(canonical, dependencies));
+    // The read starts before the window is built, which takes a while of its own.
+    constexpr bool withWindow = false;
+    const OpenDocumentID id = add(VantiroDocument::loading(canonical, dependencies), withWindow);
     std::unique_ptr<DocumentLoader::Load> load =
         loader_->start(canonical, dependencies, [this, id](DocumentLoader::Outcome outcome) {
             finishLoading(id, std::move(outcome));
@@ -133,6 +136,7 @@ std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
         return std::nullopt;
     if (entry->document->isLoading())
         entry->load = std::move(load);
+    showWindow(*entry);
     return id;
 }
 
@@ -239,7 +243,7 @@ bool DocumentManager::close(OpenDocumentID id) {
     Entry* entry = find(id);
     if (entry == nullptr)
         return false;
-    if (!entry->window->prepareForClose())
+    if (entry->window && !entry->window->prepareForClose())
         return false;
     return closePrepared(id);
 }
@@ -314,7 +318,7 @@ DocumentManager::Entry* DocumentManager::find(OpenDocumentID id) const {
     return nullptr;
 }
 
-OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document) {
+OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document, bool withWindow) {
     auto entry = std::make_unique<Entry>();
     entry->id = OpenDocumentID{nextID_++};
     entry->untitledName =
@@ -333,15 +337,21 @@ OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document) {
         }
     });
     Entry& added = *entries_.emplace_back(std::move(entry));
-    added.window = windows_.makeWindow(id, *added.document);
-    showTitle(added);
-    active_ = id;
-    emit documentsChanged();
+    if (withWindow)
+        showWindow(added);
     return id;
 }
 
+void DocumentManager::showWindow(Entry& entry) {
+    entry.window = windows_.makeWindow(entry.id, *entry.document);
+    showTitle(entry);
+    active_ = entry.id;
+    emit documentsChanged();
+}
+
 void DocumentManager::showTitle(Entry& entry) {
-    entry.window->showTitle(DocumentTitle{entry.name(), entry.document->isModified()});
+    if (entry.window)
+        entry.window->showTitle(DocumentTitle{entry.name(), entry.document->isModified()});
 }
 
 void DocumentManager::remove(OpenDocumentID id) {

@@ -82,7 +82,8 @@ private:
     struct Entry;
 
     Entry* find(OpenDocumentID id) const;
-    OpenDocumentID add(std::unique_ptr<VantiroDocument> document);
+    OpenDocumentID add(std::unique_ptr<VantiroDocument> document, bool withWindow = true);
+    void showWindow(Entry& entry);
     void showTitle(Entry& entry);
     bool writeTo(Entry& entry, const std::string& path);
     // Asks before a save replaces a file another program changed or that is read-only; false: cancelled.
