@@ -118,7 +118,6 @@ void DocumentView::documentDidLoad() {
     toolBar_->setEnabled(true);
     canvas_->setFocus();
     refresh();
-    emit contentArrived();
 }
 
 DocumentView::~DocumentView() {
@@ -267,10 +266,6 @@ std::optional<TextOverlayEditAction> textEditAction(ApplicationAction action) {
     }
     return std::nullopt;
 }
-
-} // namespace
-
-namespace {
 
 // What a window may do before its drawing has arrived: nothing that reads or changes the drawing.
 bool isAvailableWhileLoading(ApplicationAction action) {

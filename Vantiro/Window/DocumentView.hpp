@@ -103,8 +103,6 @@ public:
 signals:
     // The window came to the front: the File menu acts on its document.
     void activated();
-    // The document's scene is in place and the window takes edits.
-    void contentArrived();
 
 protected:
     void showEvent(QShowEvent* event) override;
