@@ -67,6 +67,14 @@ const OlderRead olderReads[] = {
                                                FixedProviders::deterministic(), RestoreCancellation::never(),
                                                {.parallelFromBytes = 0, .executor = &executor});
      }},
+    {"several threads, taking the text and giving it back as read",
+     [](const std::string& bytes) {
+         Executor executor(4);
+         return ExcalidrawDocumentReader::read(
+             std::string(bytes), ExcalidrawRestoreLimits::defaults(), FixedProviders::deterministic(),
+             RestoreCancellation::never(),
+             {.parallelFromBytes = 0, .executor = &executor, .textGivenBackAsRead = true});
+     }},
 };
 
 TEST(OlderDocuments, LoadAndSaveAsTheyAlwaysDid) {
