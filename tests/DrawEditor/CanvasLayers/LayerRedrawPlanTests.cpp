@@ -130,7 +130,8 @@ TEST(LayerRedrawPlan, TheBackgroundLayerIsClearedOnlyWhenItCannotCoverEveryPixel
         EXPECT_EQ(plan.area, QRect(0, 0, 100, 50));
         EXPECT_FALSE(plan.isRegional);
         EXPECT_TRUE(plan.paints);
-        EXPECT_EQ(plan.next, (LayerImageRecord{false, std::nullopt}));
+        // The whole image drawn: a later pan can move it.
+        EXPECT_EQ(plan.next, (LayerImageRecord{false, std::nullopt, true}));
     }
 }
 
