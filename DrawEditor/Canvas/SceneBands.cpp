@@ -148,8 +148,8 @@ std::optional<Layout> bandLayout(const Target& target, const UserClip& clip,
     const int bottom = static_cast<int>(std::clamp(std::ceil(layout.clipBottom), 0.0, double(target.height)));
     layout.rows = bottom - layout.top;
     layout.clip = clip;
-    layout.clip.coversSurface = layout.top == 0 && bottom == target.height && layout.left <= 0 &&
-                                layout.right >= target.width;
+    layout.clip.coversSurface =
+        layout.top == 0 && bottom == target.height && layout.left <= 0 && layout.right >= target.width;
     // The split depends on the frame alone, never on the threads, so that every executor paints the same
     // pixels (Cairo's antialiasing of a shape cut by a band edge can differ by one step).
     layout.bandCount = std::min(options.maximumBands, layout.rows / std::max(1, options.minimumBandRows));
@@ -182,11 +182,54 @@ BandedRenderer::Cut bandCut(const Layout& layout) {
     return cut;
 }
 
+// Per column of a frame cut into columns, the elements it draws or counts, so that each tile looks at the
+// elements near its own column only.
+struct ColumnScenes {
+    std::vector<RenderScene> scenes;
+    std::vector<std::vector<std::uint32_t>> owners;
+};
+
+ColumnScenes columnScenes(const RenderScene& scene, const BandedRenderer& renderer,
+                          const BandedRenderer::SceneToDevice& sceneToDevice) {
+    const std::vector<BandedRenderer::Span>& columns = renderer.cut().columns;
+    ColumnScenes result;
+    result.scenes.resize(columns.size());
+    result.owners.resize(columns.size());
+    for (std::size_t index = 0; index < scene.elements.size(); ++index) {
+        const RenderElement& element = scene.elements[index];
+        const std::uint32_t owner = renderer.owners()[index];
+        const std::size_t ownerColumn = owner % columns.size();
+        // Elements without bounds are never culled: every column draws them.
+        double left = -HUGE_VAL, right = HUGE_VAL;
+        if (const std::optional<Rect>& bounds = element.visualBounds) {
+            left = HUGE_VAL;
+            right = -HUGE_VAL;
+            for (const Point corner : bounds->corners()) {
+                const double x = sceneToDevice(corner.x.value(), corner.y.value()).first;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            // A pixel of room on each side: the renderer decides for itself what shows.
+            left -= 1;
+            right += 1;
+        }
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const double start = double(columns[column].start);
+            const double end = start + double(columns[column].length);
+            if (column == ownerColumn || !(right < start || left > end)) {
+                result.scenes[column].elements.push_back(element);
+                result.owners[column].push_back(owner);
+            }
+        }
+    }
+    return result;
+}
+
 // Draws one band through a surface of its own over each of its tiles' pixels. Without columns a band is one
 // tile over the surface's whole rows.
 void drawBand(BandedRenderer& renderer, std::size_t index, const Target& target, const Layout& layout,
               bool hasColumns, const AffineTransform2D& sceneToUser,
-              const std::function<void(cairo_t*)>& underlay) {
+              const std::function<void(cairo_t*)>& underlay, const ColumnScenes* scenes) {
     const BandedRenderer::Span band = renderer.cut().bands[index];
     for (std::size_t column = 0; column < renderer.cut().columns.size(); ++column) {
         const BandedRenderer::Span tile = renderer.cut().columns[column];
@@ -206,12 +249,17 @@ void drawBand(BandedRenderer& renderer, std::size_t index, const Target& target,
                                         : layout.clip.coversSurface;
         if (!covered) {
             const UserClip& clip = layout.clip;
-            cairo_rectangle(context.get(), clip.minX, clip.minY, clip.maxX - clip.minX, clip.maxY - clip.minY);
+            cairo_rectangle(context.get(), clip.minX, clip.minY, clip.maxX - clip.minX,
+                            clip.maxY - clip.minY);
             cairo_clip(context.get());
         }
         if (underlay)
             underlay(context.get());
-        renderer.drawTile(index, column, context.get(), sceneToUser);
+        if (scenes != nullptr)
+            renderer.drawTile(index, column, context.get(), sceneToUser, scenes->scenes[column],
+                              scenes->owners[column]);
+        else
+            renderer.drawTile(index, column, context.get(), sceneToUser);
     }
 }
 
@@ -222,11 +270,10 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
                                 const RenderCanvasBackgroundPolicy& background, const Options& options) {
     double clipMinX = 0, clipMinY = 0, clipMaxX = 0, clipMaxY = 0;
     cairo_clip_extents(context, &clipMinX, &clipMinY, &clipMaxX, &clipMaxY);
-    const UserClip pictureBox = options.picture ? UserClip{options.picture->minX().value(),
-                                                           options.picture->minY().value(),
-                                                           options.picture->maxX().value(),
-                                                           options.picture->maxY().value()}
-                                                : UserClip{clipMinX, clipMinY, clipMaxX, clipMaxY};
+    const UserClip pictureBox =
+        options.picture ? UserClip{options.picture->minX().value(), options.picture->minY().value(),
+                                   options.picture->maxX().value(), options.picture->maxY().value()}
+                        : UserClip{clipMinX, clipMinY, clipMaxX, clipMaxY};
     const std::optional<Rect> picture = scenePicture(pictureBox, sceneToUser);
     const auto unbanded = [&](const std::optional<CairoRenderer::RenderBand>& band) {
         if (options.underlay)
@@ -249,17 +296,23 @@ RenderReport SceneBands::render(const RenderScene& scene, cairo_t* context,
         return unbanded(whole);
 
     const cairo_matrix_t sceneMatrix = cairoMatrix(sceneToUser);
-    // Each element is counted by the band holding the top of its bounds (the nearest band when outside).
-    BandedRenderer renderer(scene, background, *picture, bandCut(*layout), [&](double x, double y) {
+    const BandedRenderer::SceneToDevice sceneToDevice = [&](double x, double y) {
         cairo_matrix_transform_point(&sceneMatrix, &x, &y);
         return surfacePixel(*target, x, y);
-    });
+    };
+    // Each element is counted by the band holding the top of its bounds (the nearest band when outside).
+    BandedRenderer renderer(scene, background, *picture, bandCut(*layout), sceneToDevice);
+    const std::optional<ColumnScenes> scenes =
+        hasColumns && renderer.cut().columns.size() > 1
+            ? std::optional<ColumnScenes>(columnScenes(scene, renderer, sceneToDevice))
+            : std::nullopt;
     const BandedRenderer::Policy policy{
         .executor = options.executor,
         .window = 0,
         .drawBand =
             [&](std::size_t index) {
-                drawBand(renderer, index, *target, *layout, hasColumns, sceneToUser, options.underlay);
+                drawBand(renderer, index, *target, *layout, hasColumns, sceneToUser, options.underlay,
+                         scenes ? &*scenes : nullptr);
                 return true;
             },
         .takeBand = nullptr,

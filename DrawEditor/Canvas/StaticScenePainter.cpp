@@ -120,11 +120,13 @@ std::optional<Rect> onColumns(const Rect& part, const Rect& bounds, const PixelM
 }
 
 // The parts to draw around kept pixels, on the columns: the given ones, and wherever an element shows whose
-// pixels depend on where the view stands. None when an element's pixels cannot be kept at all: the whole layer is drawn.
+// pixels depend on where the view stands. None when an element's pixels cannot be kept at all: the whole
+// layer is drawn. `inView` receives each element's bounds in view points.
 std::optional<std::vector<Rect>> partsToDraw(const StaticScenePainter::Input& input,
                                              const StaticScenePainter::KeptPixels& keptPixels,
                                              const RenderScene& scene, const PixelMapping& mapping,
-                                             const SceneBands::Options& banding) {
+                                             const SceneBands::Options& banding,
+                                             std::vector<Rect>& boundsInView) {
     const std::optional<Rect> shown = StaticScenePainter::picture(input.bounds, input.transform);
     const std::optional<Rect> kept =
         keptPixels.picture && shown ? keptPixels.picture->intersection(*shown) : std::nullopt;
@@ -139,10 +141,12 @@ std::optional<std::vector<Rect>> partsToDraw(const StaticScenePainter::Input& in
         const std::optional<Rect> inView = RenderBounds::transformedBounds(*element.visualBounds, toView);
         if (!inView)
             return std::nullopt;
+        boundsInView.push_back(*inView);
         // Beyond these the renderer cuts paths to the drawn area itself, wherever that lies.
         const double limit = CairoDeviceClipping::safeDeviceCoordinate / 2;
-        const double corners[4] = {mapping.pixelX(inView->minX().value()), mapping.pixelY(inView->minY().value()),
-                                   mapping.pixelX(inView->maxX().value()), mapping.pixelY(inView->maxY().value())};
+        const double corners[4] = {
+            mapping.pixelX(inView->minX().value()), mapping.pixelY(inView->minY().value()),
+            mapping.pixelX(inView->maxX().value()), mapping.pixelY(inView->maxY().value())};
         for (const double corner : corners)
             if (!(std::fabs(corner) <= limit))
                 return std::nullopt;
@@ -152,6 +156,20 @@ std::optional<std::vector<Rect>> partsToDraw(const StaticScenePainter::Input& in
                 parts.push_back(*part);
     }
     return parts;
+}
+
+// The elements that can show in a part, in order: a part's draw need not look at the others.
+RenderScene partScene(const RenderScene& scene, const std::vector<Rect>& boundsInView, const Rect& part) {
+    RenderScene shown;
+    const double minX = part.minX().value() - 1, minY = part.minY().value() - 1;
+    const double maxX = part.maxX().value() + 1, maxY = part.maxY().value() + 1;
+    for (std::size_t index = 0; index < scene.elements.size(); ++index) {
+        const Rect& bounds = boundsInView[index];
+        if (bounds.maxX().value() >= minX && bounds.minX().value() <= maxX && bounds.maxY().value() >= minY &&
+            bounds.minY().value() <= maxY)
+            shown.elements.push_back(scene.elements[index]);
+    }
+    return shown;
 }
 
 } // namespace
@@ -189,8 +207,10 @@ StaticScenePaint StaticScenePainter::paint(const Input& input, RenderSceneCache&
     if (!input.suppressedIDs.empty())
         filtered = withoutSuppressed(result.preparation.scene, input.suppressedIDs);
     const RenderScene& drawn = filtered ? *filtered : result.preparation.scene;
+    std::vector<Rect> boundsInView;
     const std::optional<std::vector<Rect>> parts =
-        kept == nullptr ? std::nullopt : partsToDraw(input, *kept, drawn, mapping, bandsWithUnderlay);
+        kept == nullptr ? std::nullopt
+                        : partsToDraw(input, *kept, drawn, mapping, bandsWithUnderlay, boundsInView);
     if (!parts) {
         result.report = SceneBands::render(drawn, context, sceneToView, policy, bandsWithUnderlay);
     } else {
@@ -205,10 +225,12 @@ StaticScenePaint StaticScenePainter::paint(const Input& input, RenderSceneCache&
             cairo_rectangle(context, part.minX().value(), part.minY().value(), part.width().value(),
                             part.height().value());
             cairo_clip(context);
-            const RenderReport report = SceneBands::render(drawn, context, sceneToView, policy, bandsWithUnderlay);
+            const RenderReport report = SceneBands::render(partScene(drawn, boundsInView, part), context,
+                                                           sceneToView, policy, bandsWithUnderlay);
             result.report.drawnElements += report.drawnElements;
             result.report.skippedElements += report.skippedElements;
-            result.report.issues.insert(result.report.issues.end(), report.issues.begin(), report.issues.end());
+            result.report.issues.insert(result.report.issues.end(), report.issues.begin(),
+                                        report.issues.end());
         }
     }
     RenderTelemetry::endStaticViewportRender(rendering, result.report.drawnElements,

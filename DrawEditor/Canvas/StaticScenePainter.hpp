@@ -58,8 +58,8 @@ struct KeptPixels {
 };
 
 // `banding` says how many threads draw the elements (SceneBands). With parts, each part reports the elements
-// it draws; the whole layer is drawn instead when an element's pixels cannot be kept (no visual bounds, or
-// beyond the device coordinates Cairo takes as they stand).
+// that can show in it; the whole layer is drawn instead when an element's pixels cannot be kept (no visual
+// bounds, or beyond the device coordinates Cairo takes as they stand).
 StaticScenePaint paint(const Input& input, RenderSceneCache& cache, cairo_t* context,
                        const SceneBands::Options& banding = {}, const KeptPixels* kept = nullptr);
 

@@ -79,13 +79,12 @@ std::optional<LayerPixelShift> StaticSceneView::keptPixelShift(double deviceScal
         return std::nullopt;
     const Painted& last = *painted_;
     const ViewportTransform transform = projection->transform();
-    const bool sameContent =
-        projection->snapshot().elements.sharesStorage(last.snapshot.elements) &&
-        projection->snapshot().settings == last.snapshot.settings &&
-        projection->isGridVisible() == last.isGridVisible &&
-        projection->cacheResetGeneration() == last.cacheResetGeneration &&
-        last.showsCommittedScene && projection->suppressedCommittedIDs().empty() &&
-        projection->activeLabelOverrides().empty();
+    const bool sameContent = projection->snapshot().elements.sharesStorage(last.snapshot.elements) &&
+                             projection->snapshot().settings == last.snapshot.settings &&
+                             projection->isGridVisible() == last.isGridVisible &&
+                             projection->cacheResetGeneration() == last.cacheResetGeneration &&
+                             last.showsCommittedScene && projection->suppressedCommittedIDs().empty() &&
+                             projection->activeLabelOverrides().empty();
     const bool sameFrame = transform.viewport().zoom() == last.transform.viewport().zoom() &&
                            transform.metrics() == last.transform.metrics() &&
                            deviceScale == last.deviceScaleX && deviceScale == last.deviceScaleY;
@@ -102,7 +101,8 @@ std::optional<LayerPixelShift> StaticSceneView::keptPixelShift(double deviceScal
     };
     if (!whole(dx) || !whole(dy))
         return std::nullopt;
-    return LayerPixelShift{static_cast<std::int64_t>(std::round(dx)), static_cast<std::int64_t>(std::round(dy))};
+    return LayerPixelShift{static_cast<std::int64_t>(std::round(dx)),
+                           static_cast<std::int64_t>(std::round(dy))};
 }
 
 void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
@@ -125,8 +125,8 @@ void StaticSceneView::paintFrame(cairo_t* context, const Rect& bounds, std::span
     const SceneBands::Options options = onCanvasThreads(banding, executor());
     std::optional<StaticScenePainter::KeptPixels> kept;
     if (!parts.empty() && painted_)
-        kept = StaticScenePainter::KeptPixels{parts,
-                                              StaticScenePainter::picture(painted_->bounds, painted_->transform)};
+        kept = StaticScenePainter::KeptPixels{
+            parts, StaticScenePainter::picture(painted_->bounds, painted_->transform)};
     const StaticScenePaint painted = StaticScenePainter::paint(
         {projection.snapshot(), projection.suppressedCommittedIDs(), projection.activeLabelOverrides(),
          projection.isGridVisible(), transform, bounds},

@@ -79,7 +79,9 @@ public:
     virtual bool fillsEveryPixel() const { return false; }
     // How the pixels of the last draw move to show the next frame at `deviceScale` when only the view moved,
     // by whole device pixels; none when they cannot be kept (anything else changed, or nothing is known).
-    virtual std::optional<LayerPixelShift> keptPixelShift(double /*deviceScale*/) const { return std::nullopt; }
+    virtual std::optional<LayerPixelShift> keptPixelShift(double /*deviceScale*/) const {
+        return std::nullopt;
+    }
     // Whether this kind of layer has nothing to show in the projection.
     virtual bool paintsNothing(const CanvasProjection&) const { return false; }
 

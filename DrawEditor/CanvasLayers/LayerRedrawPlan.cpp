@@ -2,10 +2,10 @@
 
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 namespace vantiro {
 

@@ -305,7 +305,8 @@ QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double sca
         layer, record, {pixelSize, scale, double(width()), double(height()), isNew, isRefit});
     const QRect& area = plan.area;
     if (plan.shift)
-        LayerRedraw::movePixels(image.bits(), image.bytesPerLine(), image.width(), image.height(), *plan.shift);
+        LayerRedraw::movePixels(image.bits(), image.bytesPerLine(), image.width(), image.height(),
+                                *plan.shift);
     if (plan.clearsArea) {
         uchar* bits = image.bits();
         const qsizetype rowBytes = image.bytesPerLine();
@@ -337,8 +338,8 @@ QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double sca
     }
     std::vector<Rect> parts;
     for (const QRect& part : plan.parts)
-        if (const std::optional<Rect> inView = Rect::make(part.x() / scale, part.y() / scale,
-                                                          part.width() / scale, part.height() / scale))
+        if (const std::optional<Rect> inView =
+                Rect::make(part.x() / scale, part.y() / scale, part.width() / scale, part.height() / scale))
             parts.push_back(*inView);
     layer.draw(context.get(), *bounds, parts);
     return area;

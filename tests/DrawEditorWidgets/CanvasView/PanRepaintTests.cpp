@@ -34,9 +34,7 @@ std::string panElementJSON(const std::string& id, const std::string& type, doubl
 // `hugeHatch`, a hatched rectangle larger than the view under everything.
 std::vector<Element> panElements(bool hugeHatch = false) {
     std::string elements;
-    const auto add = [&](const std::string& element) {
-        elements += (elements.empty() ? "" : ",") + element;
-    };
+    const auto add = [&](const std::string& element) { elements += (elements.empty() ? "" : ",") + element; };
     if (hugeHatch)
         add(panElementJSON("huge", "rectangle", -900, -700, 3200, 2600,
                            R"("backgroundColor":"#a5d8ff","fillStyle":"hachure","strokeWidth":2,
@@ -68,10 +66,11 @@ std::vector<Element> panElements(bool hugeHatch = false) {
                                       "endArrowhead":"triangle","startBinding":null,"endBinding":null)"));
                 break;
             case 3:
-                add(panElementJSON(id, "text", x, y, 160, 50,
-                                   R"("backgroundColor":"transparent","fillStyle":"solid","strokeWidth":2,
+                add(panElementJSON(
+                    id, "text", x, y, 160, 50,
+                    R"("backgroundColor":"transparent","fillStyle":"solid","strokeWidth":2,
                                       "strokeStyle":"solid","roughness":1)",
-                                   R"(,"text":"Pan me\nacross","fontSize":20,"fontFamily":5,"textAlign":"left",
+                    R"(,"text":"Pan me\nacross","fontSize":20,"fontFamily":5,"textAlign":"left",
                                       "verticalAlign":"top","containerId":null,"originalText":"Pan me\nacross",
                                       "autoResize":true,"lineHeight":1.25)"));
                 break;
@@ -143,7 +142,9 @@ struct PanCanvas {
         QPainter painter(&target);
         view->composeFrame(painter, view->pendingRepaint().boundingRect());
     }
-    const StaticSceneView& staticLayer() { return dynamic_cast<StaticSceneView&>(view->controller().layer(0)); }
+    const StaticSceneView& staticLayer() {
+        return dynamic_cast<StaticSceneView&>(view->controller().layer(0));
+    }
     void scroll(double dx, double dy) { view->controller().scroll({Point::make(400, 300), dx, dy, {}}); }
 };
 
@@ -232,10 +233,9 @@ TEST(CanvasPanRepaint, ChangesOtherThanThePanDrawTheLayerWhole) {
              const SceneSnapshot snapshot = window.store->snapshot();
              const Element& moved = snapshot.elements[5];
              ElementCommon common = moved.common();
-             common.geometry.frame = *Rect::make(common.geometry.frame.minX().value() + 40,
-                                                 common.geometry.frame.minY().value(),
-                                                 common.geometry.frame.width().value(),
-                                                 common.geometry.frame.height().value());
+             common.geometry.frame =
+                 *Rect::make(common.geometry.frame.minX().value() + 40, common.geometry.frame.minY().value(),
+                             common.geometry.frame.width().value(), common.geometry.frame.height().value());
              ASSERT_TRUE(window.store->perform("Move", TransactionCapture::immediate,
                                                [&](SceneTransaction& transaction) {
                                                    return transaction.replace(moved.withCommon(common));
