@@ -121,7 +121,7 @@ std::optional<Rect> onColumns(const Rect& part, const Rect& bounds, const PixelM
 
 // The parts to draw around kept pixels, on the columns: the given ones, and wherever an element shows whose
 // pixels depend on where the view stands. None when an element's pixels cannot be kept at all: the whole
-// layer is drawn. `inView` receives each element's bounds in view points.
+// layer is drawn. `boundsInView` receives each element's bounds in view points.
 std::optional<std::vector<Rect>> partsToDraw(const StaticScenePainter::Input& input,
                                              const StaticScenePainter::KeptPixels& keptPixels,
                                              const RenderScene& scene, const PixelMapping& mapping,

@@ -5,12 +5,14 @@
 #include "tests/DrawEditor/CanvasView/CanvasViewTestSupport.hpp"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -198,6 +200,11 @@ TEST(CanvasPanRepaint, EveryPanMatchesAFullRepaint) {
             EXPECT_EQ(canvas.staticLayer().partialDrawCount(), partialDraws + (step.keeps ? 1 : 0));
             EXPECT_EQ(panDifferingPixels(canvas.target, freshFrame(window, executor)), 0);
         }
+        const char* suffix = std::getenv("VANTIRO_SCREENSHOT_SUFFIX");
+        QDir().mkpath(VANTIRO_SCREENSHOT_DIRECTORY);
+        const std::string path = std::string(VANTIRO_SCREENSHOT_DIRECTORY) + "/canvas-after-pans-" +
+                                 (zoom == 1.0 ? "zoom1" : "zoom1.3") + (suffix ? suffix : "") + ".png";
+        EXPECT_TRUE(canvas.target.save(QString::fromStdString(path))) << path;
     }
 }
 
