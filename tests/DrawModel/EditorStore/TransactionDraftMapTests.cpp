@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@ ElementID draftMapID(int i) {
 
 TEST(TransactionDraftMap, KeepsEveryEntryWhereItWasMadeAndFindsItAfterGrowing) {
     using Map = detail::TransactionDraftMap<int>;
+    // Its table points into its own blocks: only a move may carry them to another map.
+    static_assert(!std::is_copy_constructible_v<Map> && std::is_nothrow_move_constructible_v<Map>);
     constexpr int count = 2000;
     // Nothing reserved, too little, room taken half way through, room for all from the start.
     for (const std::size_t reserved : {std::size_t{0}, std::size_t{10}, std::size_t{5000}}) {

@@ -62,6 +62,13 @@ public:
     using iterator = Iterator<value_type>;
     using const_iterator = Iterator<const value_type>;
 
+    TransactionDraftMap() = default;
+    // The table points into the blocks: a copy would point into the original's entries.
+    TransactionDraftMap(const TransactionDraftMap&) = delete;
+    TransactionDraftMap& operator=(const TransactionDraftMap&) = delete;
+    TransactionDraftMap(TransactionDraftMap&&) noexcept = default;
+    TransactionDraftMap& operator=(TransactionDraftMap&&) noexcept = default;
+
     // The entry of the identifier, made with a default draft when there was none; true when made.
     std::pair<value_type*, bool> try_emplace(const ElementID& id) {
         const std::size_t hash = std::hash<ElementID>()(id);
