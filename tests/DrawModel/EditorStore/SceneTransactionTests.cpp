@@ -360,7 +360,8 @@ TEST(SceneTransaction, UpdatesFindTheirElementsInAnyOrder) {
             return {};
         });
         ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(idsOf(result->delta).size(), static_cast<std::size_t>(count) + (c.insertBelowHalfway ? 1 : 0));
+        EXPECT_EQ(idsOf(result->delta).size(),
+                  static_cast<std::size_t>(count) + (c.insertBelowHalfway ? 1 : 0));
         for (int i = 0; i < count; ++i) {
             const Element& element = elementIn(result->scene, "E" + std::to_string(i));
             EXPECT_EQ(element.common().geometry.frame.minX().value(), i) << i;
