@@ -92,11 +92,15 @@ private:
 } // namespace detail
 
 // Queues the body to run on the main thread in a later turn of its event loop, from any thread, and returns
-// at once. The body runs through the application object, which outlives every window: whatever it acts on
-// must be looked up again there.
+// at once. The body runs through the context, a main-thread object that drops it unrun when it goes.
+template <class Body> void post(QObject* context, Body body) {
+    QMetaObject::invokeMethod(context, detail::QueuedBody<Body>(std::move(body)), Qt::QueuedConnection);
+}
+
+// As above, through the application object, which outlives every window: whatever the body acts on must be
+// looked up again there.
 template <class Body> void post(Body body) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), detail::QueuedBody<Body>(std::move(body)),
-                              Qt::QueuedConnection);
+    post(QCoreApplication::instance(), std::move(body));
 }
 
 template <class Body> auto run(Body&& body) -> decltype(body()) {
