@@ -5,9 +5,7 @@
 #include "Vantiro/Document/MainThread.hpp"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <cstddef>
@@ -264,14 +262,10 @@ void CanvasClipboardController::startNextImport() {
         landing->identity.fingerprint = fingerprint(first.identifier, first.data);
         auto imported = std::make_shared<const ImportOutcome>(
             registry->importContents(request->representations, providers));
-        // The application object outlives every window; the controller is looked up again there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [landing, imported, weak] {
-                if (const std::shared_ptr<CanvasClipboardController*> self = weak.lock())
-                    (*self)->applyImport(*landing, *imported);
-            },
-            Qt::QueuedConnection);
+        MainThread::post([landing, imported, weak] {
+            if (const std::shared_ptr<CanvasClipboardController*> self = weak.lock())
+                (*self)->applyImport(*landing, *imported);
+        });
     });
 }
 

@@ -3,9 +3,7 @@
 #include "Platform/Log/Logger.hpp"
 #include "Vantiro/Document/MainThread.hpp"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QMimeData>
 
 #include <algorithm>
@@ -110,14 +108,10 @@ void GeneralCanvasPasteboard::refreshTypes() {
                  weak = std::weak_ptr<GeneralCanvasPasteboard*>(self_)] {
         auto answer =
             std::make_shared<const TargetsAnswer>(X11ClipboardTargets::read(selection, bound, *cancelled));
-        // The application object outlives every pasteboard; the pasteboard is looked up again there.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [question, answer, weak] {
-                if (const std::shared_ptr<GeneralCanvasPasteboard*> self = weak.lock())
-                    (*self)->applyOwnerAnswer(question, *answer);
-            },
-            Qt::QueuedConnection);
+        MainThread::post([question, answer, weak] {
+            if (const std::shared_ptr<GeneralCanvasPasteboard*> self = weak.lock())
+                (*self)->applyOwnerAnswer(question, *answer);
+        });
     });
 }
 

@@ -47,8 +47,7 @@ BackgroundDocumentLoader::start(const std::string& path, const DocumentDependenc
         const RestoreCancellation cancellation([cancelled] { return cancelled->load(); });
         auto outcome = std::make_shared<Outcome>(load(path, dependencies, cancellation));
         // This object waits for the queue's thread before it goes, so it is still here.
-        QMetaObject::invokeMethod(
-            this, [this, ticket, outcome] { land(ticket, std::move(*outcome)); }, Qt::QueuedConnection);
+        MainThread::post(this, [this, ticket, outcome] { land(ticket, std::move(*outcome)); });
     });
     return std::make_unique<Handle>(*this, ticket);
 }

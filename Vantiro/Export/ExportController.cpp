@@ -5,9 +5,7 @@
 #include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Export/ExportDestinationRules.hpp"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QMetaObject>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -52,12 +50,6 @@ std::string_view failureName(ExportFailure::Kind kind) {
         return "destinationWriteFailed";
     }
     return "unknown";
-}
-
-// Results come back through the application object, which outlives every window; the controller is
-// looked up again there, on the main thread, and may be gone.
-template <class Body> void onMainThread(Body body) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(body), Qt::QueuedConnection);
 }
 
 } // namespace
@@ -155,7 +147,8 @@ void ExportController::presentExport() {
                   prepare = runtime_.preparation.prepare, weak = QPointer<ExportController>(this),
                   sheet = std::weak_ptr<ExportSheetModel>(model), attempt] {
         PreparedExportSource source = prepare(request);
-        onMainThread([weak, sheet, attempt, source = std::move(source)]() mutable {
+        // The controller is looked up again on the main thread, and may be gone.
+        MainThread::post([weak, sheet, attempt, source = std::move(source)]() mutable {
             const std::shared_ptr<ExportSheetModel> model = sheet.lock();
             if (!weak || weak->invocation_ != attempt || !model)
                 return;
@@ -205,7 +198,7 @@ void ExportController::startExport(const std::string& chosen, const ExportSheetM
                   attempt] {
         Outcome outcome =
             Outcome::of(run ? run(confirmed->job, destination) : std::unexpected(ExportJobError{std::any()}));
-        onMainThread([weak, confirmed, destination, attempt, outcome = std::move(outcome)] {
+        MainThread::post([weak, confirmed, destination, attempt, outcome = std::move(outcome)] {
             if (weak)
                 weak->finishExport(outcome, *confirmed, destination, attempt);
         });
