@@ -3,6 +3,7 @@
 // loads take their windows away, are told one at a time and end the program only when no window is left.
 #include "tests/Vantiro/VantiroTestSupport.hpp"
 
+#include "Vantiro/Document/DocumentSaveError.hpp"
 #include "Vantiro/DocumentManager/DocumentManager.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using namespace VantiroTest;
 namespace {
 
 // Loads that wait until the test finishes them.
-struct ManualLoader final : DocumentLoader {
+struct ManualDocumentLoader final : DocumentLoader {
     struct Pending {
         std::string path;
         DocumentDependencies dependencies;
@@ -24,9 +25,9 @@ struct ManualLoader final : DocumentLoader {
         bool isLetGo = false;
     };
     struct Handle final : Load {
-        Handle(ManualLoader& loader, int index) : loader(loader), index(index) {}
+        Handle(ManualDocumentLoader& loader, int index) : loader(loader), index(index) {}
         ~Handle() override { loader.loads.at(index).isLetGo = true; }
-        ManualLoader& loader;
+        ManualDocumentLoader& loader;
         int index;
     };
 
@@ -46,13 +47,13 @@ struct ManualLoader final : DocumentLoader {
     std::map<int, Pending> loads;
 };
 
-struct Windows final : DocumentWindowFactory {
+struct LoadingWindows final : DocumentWindowFactory {
     struct Window final : DocumentWindow {
-        Window(Windows& windows, OpenDocumentID id) : windows(windows), id(id) {}
+        Window(LoadingWindows& windows, OpenDocumentID id) : windows(windows), id(id) {}
         ~Window() override { windows.log.push_back("closed " + std::to_string(id.rawValue)); }
         void showTitle(const DocumentTitle& shown) override { title = shown; }
         void raise() override { windows.log.push_back("raised " + std::to_string(id.rawValue)); }
-        Windows& windows;
+        LoadingWindows& windows;
         OpenDocumentID id;
         DocumentTitle title;
     };
@@ -66,7 +67,7 @@ struct Windows final : DocumentWindowFactory {
     std::map<std::uint64_t, Window*> shown;
 };
 
-struct Prompts final : DocumentPrompts {
+struct LoadingPrompts final : DocumentPrompts {
     std::vector<std::string> chooseFilesToOpen() override { return {}; }
     std::optional<std::string> chooseSaveDestination(const std::string&) override {
         asked.push_back("save as");
@@ -98,13 +99,13 @@ struct Prompts final : DocumentPrompts {
     int maxDepth = 0;
 };
 
-struct Desk {
-    Desk()
+struct LoadingDesk {
+    LoadingDesk()
         : manager(
               windows, prompts, testDependencies, [this] { ++programEnds; }, &loader) {}
-    ManualLoader loader;
-    Windows windows;
-    Prompts prompts;
+    ManualDocumentLoader loader;
+    LoadingWindows windows;
+    LoadingPrompts prompts;
     int programEnds = 0;
     DocumentManager manager;
 };
@@ -116,7 +117,7 @@ TEST(DocumentManagerLoading, TheWindowComesFirstAndTheDrawingTakesNoSaveUntilItA
     TemporaryFolder folder;
     const std::string path = folder.file("plan.excalidraw");
     writeFile(path, readFile(fixture("two-rectangles.excalidraw")));
-    Desk desk;
+    LoadingDesk desk;
     desk.manager.launch(std::vector<std::string>{path});
     ASSERT_EQ(desk.manager.documents().size(), 1u);
     const OpenDocumentID id = desk.manager.documents()[0];
@@ -154,7 +155,7 @@ TEST(DocumentManagerLoading, TheWindowComesFirstAndTheDrawingTakesNoSaveUntilItA
 
 TEST(DocumentManagerLoading, ClosingALoadingWindowLetsGoOfItsLoadWithoutAQuestion) {
     ensureApplication();
-    Desk desk;
+    LoadingDesk desk;
     const std::vector<std::string> files{fixture("two-rectangles.excalidraw"),
                                          fixture("far-left.excalidraw")};
     desk.manager.launch(files);
@@ -179,7 +180,7 @@ TEST(DocumentManagerLoading, FailedLoadsAreToldOneAtATimeAndTheLastEndsTheProgra
     TemporaryFolder folder;
     writeFile(folder.file("array.excalidraw"), "[1]");
     writeFile(folder.file("empty.excalidraw"), "");
-    Desk desk;
+    LoadingDesk desk;
     const std::vector<std::string> files{folder.file("array.excalidraw"), folder.file("empty.excalidraw"),
                                          fixture("two-rectangles.excalidraw")};
     desk.manager.launch(files);
@@ -204,7 +205,7 @@ TEST(DocumentManagerLoading, FailedLoadsAreToldOneAtATimeAndTheLastEndsTheProgra
     EXPECT_EQ(desk.programEnds, 1);
 
     // Every file of a launch failing: the program ends once, after the last alert.
-    Desk alone;
+    LoadingDesk alone;
     const std::vector<std::string> bad{folder.file("array.excalidraw"), folder.file("empty.excalidraw")};
     alone.manager.launch(bad);
     alone.loader.finish(1);
