@@ -188,6 +188,9 @@ private:
     SelectionPresentation selectionPresentation_;
     // Written while the overlays are computed.
     mutable SelectionTraceCache traceCache_;
+    // The live selected elements the overlays were last computed from; dropped by every change of the
+    // scene, preview, selection or edited element.
+    mutable std::optional<std::vector<Element>> selectedStates_;
 };
 
 } // namespace vantiro
