@@ -282,23 +282,32 @@ void CanvasProjection::changed() {
 
 void CanvasProjection::handleStoreEvent(const EditorStoreEvent& event) {
     switch (event.kind()) {
-    case EditorStoreEventKind::committedSceneChanged:
+    case EditorStoreEventKind::committedSceneChanged: {
         selectedStates_.reset();
+        const bool previewed = hasPreviewStates();
         snapshot_ = store_->snapshot();
         preview_ = store_->gesturePreview();
         suppressedCommittedIDs_ = computeSuppression();
         staticGeneration_ = advanced(staticGeneration_);
         refreshOverlays();
+        // Overlays shown at a preview's rounded offset are drawn again where they stand once it ends.
+        if (previewed && !hasPreviewStates())
+            interactionGeneration_ = advanced(interactionGeneration_);
         changed();
         return;
-    case EditorStoreEventKind::gesturePreviewChanged:
+    }
+    case EditorStoreEventKind::gesturePreviewChanged: {
         selectedStates_.reset();
+        const bool previewed = hasPreviewStates();
         preview_ = store_->gesturePreview();
         draftGeneration_ = advanced(draftGeneration_);
         refreshSuppression();
         refreshOverlays();
+        if (previewed && !hasPreviewStates())
+            interactionGeneration_ = advanced(interactionGeneration_);
         changed();
         return;
+    }
     case EditorStoreEventKind::durableDocumentChanged:
     case EditorStoreEventKind::historyChanged:
         return;

@@ -159,6 +159,7 @@ private:
     // The preview's first state of the identifier, else the committed element; none when that is deleted.
     std::optional<Element> liveState(const ElementID& id) const;
     void changed();
+    bool hasPreviewStates() const { return preview_ && !preview_->states.empty(); }
 
     SceneSnapshot snapshot_;
     std::optional<GesturePreview> preview_;

@@ -190,43 +190,16 @@ LayerPaintedArea DraftSceneView::paintedArea(const CanvasProjection& projection,
 
 void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
                             const CanvasProjection& projection) {
-    paintOverlays(context, transform, projection, true, deviceScaleOf(context));
-}
-
-std::optional<MovingLayerImage::Offset> InteractionView::traceImageOffset(const CanvasProjection& projection,
-                                                                          double deviceScale) {
-    if (tracePlan_ && tracePlan_->generation == projection.interactionGeneration() &&
-        tracePlan_->deviceScale == deviceScale)
-        return tracePlan_->offset;
-    const std::vector<SelectionTrace>& traces = projection.selectionPresentation().traces;
-    TracePlan plan{projection.interactionGeneration(), deviceScale, std::nullopt};
-    if (traces.size() < SelectionTraceImage::minimumTraces) {
-        traceImage_.clear();
-    } else {
-        // While a preview shows, the traces may land on the nearest device pixel as the preview does.
-        const bool rounds = projection.preview() && !projection.preview()->states.empty();
-        plan.offset = traceImage_.offsetFor(traces, deviceScale, rounds);
-        if (!plan.offset &&
-            traceImage_.draw(traces, projection.metrics().logicalBounds(), deviceScale, executor()))
-            plan.offset = MovingLayerImage::Offset{};
-        if (!plan.offset)
-            traceImage_.clear();
-    }
-    tracePlan_ = plan;
-    return plan.offset;
+    paintOverlays(context, transform, projection, true);
 }
 
 void InteractionView::paintOverlays(cairo_t* context, const ViewportTransform& transform,
-                                    const CanvasProjection& projection, bool withTraces, double deviceScale) {
+                                    const CanvasProjection& projection, bool withTraces) {
     SelectionOverlayPainter::paintFocusedGroupFrame(projection.focusedGroupFrame(), context);
     ArrowBindingStubPainter::paint(projection.arrowBindingStub(), context);
     SelectionOverlayPainter::paintOutlines(projection.selectionPresentation().outlines, transform, context);
-    if (withTraces) {
-        if (const std::optional<MovingLayerImage::Offset> offset = traceImageOffset(projection, deviceScale))
-            traceImage_.composite(context, *offset, executor());
-        else
-            SelectionOverlayPainter::paintTraces(projection.selectionPresentation().traces, context);
-    }
+    if (withTraces)
+        SelectionOverlayPainter::paintTraces(projection.selectionPresentation().traces, context);
     SelectionHandlePainter::paint(projection.handleLayout(), projection.activeTransformAffordance(), context);
     ArrowBindingHintPainter::paint(projection.arrowBindingHint(), context);
     const std::optional<MarqueeSelection>& marquee = projection.marquee();
@@ -248,7 +221,7 @@ LayerPaintedArea InteractionView::measure(const CanvasProjection& projection, do
     cairo_surface_set_device_scale(recording, deviceScale, deviceScale);
     cairo_t* context = cairo_create(recording);
     // The traces are measured by their bounds: recording thousands of them would cost what drawing does.
-    paintOverlays(context, projection.transform(), projection, false, deviceScale);
+    paintOverlays(context, projection.transform(), projection, false);
     cairo_destroy(context);
     double x = 0, y = 0, width = 0, height = 0;
     cairo_recording_surface_ink_extents(recording, &x, &y, &width, &height);
@@ -266,9 +239,8 @@ LayerPaintedArea InteractionView::measure(const CanvasProjection& projection, do
     const std::vector<SelectionTrace>& traces = projection.selectionPresentation().traces;
     if (traces.empty())
         return LayerPaintedArea::within(bounds);
-    const std::optional<MovingLayerImage::Offset> offset = traceImageOffset(projection, deviceScale);
-    std::optional<Rect> traced = offset ? traceImage_.paintedArea(*offset) : selectionTracesArea(traces);
-    if (!offset && !traced) {
+    const std::optional<Rect> traced = selectionTracesArea(traces);
+    if (!traced) {
         // Traces without points paint nothing; a trace whose bounds are unknown could paint anywhere.
         for (const SelectionTrace& trace : traces)
             if (trace.shape && !trace.shape->paths.empty() && !trace.viewBounds())
@@ -284,6 +256,25 @@ LayerPaintedArea InteractionView::measure(const CanvasProjection& projection, do
     const double maxY = std::max(bounds->maxY().value(), traced->maxY().value());
     const std::optional<Rect> both = Rect::make(minX, minY, maxX - minX, maxY - minY);
     return both ? LayerPaintedArea::within(both) : LayerPaintedArea::unknown();
+}
+
+// How far a 1-point trace's ink reaches past its control points: a miter at Cairo's default limit of 10,
+// and a pixel of antialiasing.
+constexpr double traceReach = 10 * 0.5 + 1;
+
+std::optional<Rect> selectionTracesArea(const std::vector<SelectionTrace>& traces) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const SelectionTrace& trace : traces)
+        if (const std::optional<Rect> bounds = trace.viewBounds()) {
+            minX = std::min(minX, bounds->minX().value());
+            minY = std::min(minY, bounds->minY().value());
+            maxX = std::max(maxX, bounds->maxX().value());
+            maxY = std::max(maxY, bounds->maxY().value());
+        }
+    if (!(maxX >= minX && maxY >= minY))
+        return std::nullopt;
+    return Rect::make(minX - traceReach, minY - traceReach, maxX - minX + 2 * traceReach,
+                      maxY - minY + 2 * traceReach);
 }
 
 } // namespace vantiro

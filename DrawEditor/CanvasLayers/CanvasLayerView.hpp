@@ -9,7 +9,6 @@
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
 #include "DrawEditor/Canvas/SceneBands.hpp"
 #include "DrawEditor/CanvasLayers/MovingLayerImage.hpp"
-#include "DrawEditor/CanvasLayers/SelectionTraceImage.hpp"
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
@@ -21,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantiro {
 
@@ -160,17 +160,11 @@ public:
     // their bounds; kept until the interaction generation, the transform or the scale moves.
     LayerPaintedArea paintedArea(const CanvasProjection& projection, double deviceScale) override;
 
-    const SelectionTraceImage& traceImage() const { return traceImage_; }
-
 private:
     LayerPaintedArea measure(const CanvasProjection& projection, double deviceScale);
-    // Draws the overlays; the traces only with `withTraces`, from the image when it shows them.
+    // Draws the overlays; the traces only with `withTraces`.
     void paintOverlays(cairo_t* context, const ViewportTransform& transform,
-                       const CanvasProjection& projection, bool withTraces, double deviceScale);
-    // The offset at which the trace image shows the selection's traces, drawing it when needed; none when
-    // they are stroked directly.
-    std::optional<MovingLayerImage::Offset> traceImageOffset(const CanvasProjection& projection,
-                                                             double deviceScale);
+                       const CanvasProjection& projection, bool withTraces);
 
     struct Measured {
         std::uint64_t generation = 0;
@@ -179,13 +173,9 @@ private:
         LayerPaintedArea area;
     };
     std::optional<Measured> measured_;
-    struct TracePlan {
-        std::uint64_t generation = 0;
-        double deviceScale = 0;
-        std::optional<MovingLayerImage::Offset> offset;
-    };
-    std::optional<TracePlan> tracePlan_;
-    SelectionTraceImage traceImage_;
 };
+
+// The view points the traces' strokes reach, a little more; none when they have no points.
+std::optional<Rect> selectionTracesArea(const std::vector<SelectionTrace>& traces);
 
 } // namespace vantiro

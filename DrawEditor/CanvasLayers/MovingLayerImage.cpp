@@ -30,8 +30,8 @@ bool sameLinearPart(const AffineTransform2D& a, const AffineTransform2D& b) {
 std::optional<MovingLayerImage::Offset>
 MovingLayerImage::offsetFor(const std::vector<DraftSceneSource>& sources, const ViewportTransform& transform,
                             double deviceScale, const RenderColor& background) const {
-    if (!drawn_ || drawn_->deviceScale != deviceScale || !(drawn_->background == background) ||
-        drawn_->sources.size() != sources.size())
+    if (!drawn_ || !drawn_->complete || drawn_->deviceScale != deviceScale ||
+        !(drawn_->background == background) || drawn_->sources.size() != sources.size())
         return std::nullopt;
     const AffineTransform2D sceneToView = transform.sceneToViewAffineTransform();
     const AffineTransform2D& before = drawn_->sceneToView;
@@ -76,14 +76,13 @@ bool MovingLayerImage::draw(const RenderScene& scene, std::vector<DraftSceneSour
     if (!std::isfinite(deviceScale) || !(deviceScale > 0))
         return false;
     const Rect& view = transform.metrics().logicalBounds();
-    double minX = view.minX().value() - margin, minY = view.minY().value() - margin;
-    double maxX = view.maxX().value() + margin, maxY = view.maxY().value() + margin;
-    if (content) {
-        minX = std::max(minX, content->minX().value());
-        minY = std::max(minY, content->minY().value());
-        maxX = std::min(maxX, content->maxX().value());
-        maxY = std::min(maxY, content->maxY().value());
-    }
+    // The picture has the layer's own geometry, so that it holds the very pixels a draw onto the layer
+    // would (the renderer lays pattern fills over the clip). It can stand for the preview at another offset
+    // only when it holds all of it.
+    const double minX = view.minX().value(), minY = view.minY().value();
+    const double maxX = view.maxX().value(), maxY = view.maxY().value();
+    const bool complete = content && content->minX().value() >= minX && content->minY().value() >= minY &&
+                          content->maxX().value() <= maxX && content->maxY().value() <= maxY;
     Drawn drawn{std::move(sources),
                 transform.sceneToViewAffineTransform(),
                 deviceScale,
@@ -94,6 +93,7 @@ bool MovingLayerImage::draw(const RenderScene& scene, std::vector<DraftSceneSour
                 0,
                 std::nullopt,
                 {}};
+    drawn.complete = complete;
     if (maxX > minX && maxY > minY) {
         const std::optional<Rect> area = Rect::make(minX, minY, maxX - minX, maxY - minY);
         std::optional<Graphics::ImageSurface> image =
@@ -107,7 +107,10 @@ bool MovingLayerImage::draw(const RenderScene& scene, std::vector<DraftSceneSour
                 Graphics::GraphicsContext::make(*image);
             if (!context)
                 return false;
-            DraftScenePainter::paint(scene, snapshot, transform, context->raw(), &banding);
+            // Drawn whole: the bands lay pattern fills over the clip, which here is the picture and not the
+            // view.
+            (void)banding;
+            DraftScenePainter::paint(scene, snapshot, transform, context->raw());
         }
         drawn.tiles = settle(*image, banding.executor);
         drawn.image = std::move(*image);
@@ -123,6 +126,25 @@ void MovingLayerImage::composite(cairo_t* context, Offset offset, Executor* exec
 }
 
 namespace {
+
+// Premultiplied source over destination with Cairo's own rounding (pixman's): each destination channel
+// times the source's remaining alpha, divided by 255 rounded, plus the source channel, saturated.
+inline std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
+    const std::uint32_t alpha = source >> 24;
+    if (alpha == 255 || destination == 0)
+        return source;
+    if (source == 0)
+        return destination;
+    const std::uint32_t remaining = 255 - alpha;
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t product = ((destination >> shift) & 0xff) * remaining + 0x80;
+        product = (product + (product >> 8)) >> 8;
+        const std::uint32_t channel = std::min<std::uint32_t>(255, product + ((source >> shift) & 0xff));
+        result |= channel << shift;
+    }
+    return result;
+}
 
 // The copy's pixels on an image target as whole device pixels (x, y, width, height): the image's rectangle
 // within the clip and the surface. None when the target is no ARGB32 image or the clip is not one
@@ -145,9 +167,24 @@ std::optional<std::array<long, 4>> bandedCopyArea(cairo_t* context, cairo_surfac
     cairo_rectangle_list_destroy(list);
     if (!single)
         return std::nullopt;
-    // The clip in device pixels: the context's matrix is the copy's, so user space is device space.
-    cairo_user_to_device(context, &left, &top);
-    cairo_user_to_device(context, &right, &bottom);
+    // The clip in the surface's pixels: through the context's matrix, then the surface's scale and offset.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0)
+        return std::nullopt;
+    cairo_matrix_transform_point(&matrix, &left, &top);
+    cairo_matrix_transform_point(&matrix, &right, &bottom);
+    double scaleX = 1, scaleY = 1, offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    left = left * scaleX + offsetX;
+    right = right * scaleX + offsetX;
+    top = top * scaleY + offsetY;
+    bottom = bottom * scaleY + offsetY;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
     const auto whole = [](double value) {
         return std::isfinite(value) && std::abs(value - std::round(value)) < 1e-6;
     };
@@ -213,49 +250,59 @@ void MovingLayerImage::copy(cairo_t* context, const Graphics::ImageSurface& imag
     double scaleX = 1, scaleY = 1, targetX = 0, targetY = 0;
     cairo_surface_get_device_scale(target, &scaleX, &scaleY);
     cairo_surface_get_device_offset(target, &targetX, &targetY);
-    // User space becomes the target's pixels, where the image's pixels fall on whole pixels; the view's
-    // device pixels stand there at the surface's device offset.
+    // The view's device pixels stand on the surface at its device offset.
+    x += std::lround(targetX);
+    y += std::lround(targetY);
+    const std::optional<std::array<long, 4>> area =
+        bandedCopyArea(context, target, x, y, image.width(), image.height());
+    // User space becomes the target's pixels, where the image's pixels fall on whole pixels.
     cairo_identity_matrix(context);
     cairo_scale(context, 1 / scaleX, 1 / scaleY);
     cairo_translate(context, -targetX, -targetY);
-    x += std::lround(targetX);
-    y += std::lround(targetY);
     cairo_new_path(context);
-    const std::optional<std::array<long, 4>> area =
-        bandedCopyArea(context, target, x, y, image.width(), image.height());
-    const int threads = Executor::threadsFor(executor);
-    if (!area || threads < 2 || (*area)[2] * (*area)[3] < 256L * 256L) {
+    if (!area) {
         cairo_set_source_surface(context, image.raw(), static_cast<double>(x), static_cast<double>(y));
         cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_NEAREST);
         appendCopiedArea(context, tiles, x, y, x, x + image.width(), y, y + image.height(), 0);
         cairo_fill(context);
         return;
     }
-    // Rows of the target drawn at the same time through surfaces of their own over its pixels.
     const auto [left, top, width, height] = *area;
     if (width == 0 || height == 0)
         return;
+    // Straight over the pixels, in bands of rows: Cairo's surfaces are not to be shared between threads.
     cairo_surface_flush(target);
+    cairo_surface_t* source = image.raw();
+    cairo_surface_flush(source);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
-    const int surfaceWidth = cairo_image_surface_get_width(target);
-    const std::size_t bands = static_cast<std::size_t>(std::min<long>(threads * 2L, height));
+    const unsigned char* sourceData = cairo_image_surface_get_data(source);
+    const int sourceStride = cairo_image_surface_get_stride(source);
+    if (data == nullptr || sourceData == nullptr)
+        return;
+    const long pixels = width * height;
+    const std::size_t bands = static_cast<std::size_t>(
+        std::clamp<long>(pixels < 256L * 256L ? 1 : Executor::threadsFor(executor) * 2L, 1, height));
+    const long size = LayerImageTiles::size;
     Executor::run(executor, bands, [&](std::size_t band) {
         const long first = top + static_cast<long>(band) * height / static_cast<long>(bands);
         const long last = top + (static_cast<long>(band) + 1) * height / static_cast<long>(bands);
-        if (last <= first)
-            return;
-        cairo_surface_t* rows = cairo_image_surface_create_for_data(
-            data + first * stride, CAIRO_FORMAT_ARGB32, surfaceWidth, static_cast<int>(last - first), stride);
-        cairo_t* rowsContext = cairo_create(rows);
-        cairo_set_source_surface(rowsContext, image.raw(), static_cast<double>(x),
-                                 static_cast<double>(y - first));
-        cairo_pattern_set_filter(cairo_get_source(rowsContext), CAIRO_FILTER_NEAREST);
-        appendCopiedArea(rowsContext, tiles, x, y, left, left + width, first, last, first);
-        cairo_fill(rowsContext);
-        cairo_destroy(rowsContext);
-        cairo_surface_flush(rows);
-        cairo_surface_destroy(rows);
+        for (long row = first; row < last; ++row) {
+            auto* into = reinterpret_cast<std::uint32_t*>(data + row * stride);
+            const auto* from = reinterpret_cast<const std::uint32_t*>(sourceData + (row - y) * sourceStride);
+            const long tileRow = (row - y) / size;
+            for (long column = left; column < left + width;) {
+                const long imageColumn = column - x;
+                const long tileEnd = std::min(left + width, x + (imageColumn / size + 1) * size);
+                if (tiles != nullptr &&
+                    !tiles->isOccupied(static_cast<int>(imageColumn / size), static_cast<int>(tileRow))) {
+                    column = tileEnd;
+                    continue;
+                }
+                for (; column < tileEnd; ++column)
+                    into[column] = over(from[column - x], into[column]);
+            }
+        }
     });
     cairo_surface_mark_dirty_rectangle(target, static_cast<int>(left), static_cast<int>(top),
                                        static_cast<int>(width), static_cast<int>(height));

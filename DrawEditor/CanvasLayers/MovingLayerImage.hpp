@@ -1,11 +1,12 @@
-// The draft layer's picture of a drag's moving elements: drawn once into an image of its own at the device
-// scale and copied onto the layer at the drag's offset while the elements only move together, so that a
-// move of a thousand elements costs one image copy per frame instead of drawing them all again. The image
-// covers the elements' drawn area within the view grown by a margin on every side; a move that would
-// uncover more, another zoom, device scale or canvas colour, or any element changing in more than its
-// place, draws it again. The copy lands on whole device pixels: a fractional offset is rounded to the
-// nearest pixel, so the preview may stand less than half a device pixel from where a redraw would put it
-// (the committed frame is drawn normally). Main thread only.
+// The draft layer's picture of a drag's moving elements: drawn once into an image of the layer's own size
+// (so that it holds the very pixels a draw onto the layer would) and copied onto the layer at the drag's
+// offset while the elements only move together, so that a move of a thousand elements costs one image
+// copy per frame instead of drawing them all again. It stands for a preview only while the preview lay
+// wholly in the view when drawn and has moved less than a margin since; another zoom, device scale or
+// canvas colour, or any element changing in more than its place, draws it again. The copy lands on whole
+// device pixels: a fractional offset is rounded to the nearest pixel, so the preview may stand less than
+// half a device pixel from where a redraw would put it (the committed frame is drawn normally). Main
+// thread only.
 #pragma once
 
 #include "DrawEditor/Canvas/SceneBands.hpp"
@@ -55,14 +56,14 @@ public:
 
     // Where the image shows `sources` (in drawing order) under `transform` at `deviceScale`: every source
     // is the image's own, in the same order, moved by one scene offset and nothing else, within the
-    // margin. None when the image must be drawn again.
+    // margin, and the image holds the whole preview. None when the image must be drawn again.
     std::optional<Offset> offsetFor(const std::vector<DraftSceneSource>& sources,
                                     const ViewportTransform& transform, double deviceScale,
                                     const RenderColor& background) const;
 
-    // Draws `scene`, built from `sources`, into a new image covering `content` (the scene's painted area
-    // in view points; none: anywhere) within the view grown by the margin. Whether it could: an image
-    // that cannot be made leaves the caller to draw the scene itself.
+    // Draws `scene`, built from `sources`, into a new image of the view; `content` is the scene's painted
+    // area in view points (none: anywhere). Whether it could: an image that cannot be made leaves the
+    // caller to draw the scene itself.
     bool draw(const RenderScene& scene, std::vector<DraftSceneSource> sources, const SceneSnapshot& snapshot,
               const ViewportTransform& transform, double deviceScale, const std::optional<Rect>& content,
               const SceneBands::Options& banding);
@@ -102,6 +103,8 @@ private:
         int width = 0, height = 0;
         std::optional<Graphics::ImageSurface> image;
         LayerImageTiles tiles;
+        // The preview's whole painted area lies in the picture.
+        bool complete = false;
     };
 
     std::optional<Drawn> drawn_;

@@ -5,7 +5,9 @@
 // - a drag-preview frame: the store's preview update reaching the projection, then the draft layer's
 //   paint, with 1, 100 and 1,000 elements moving, alone or as the selection (whose overlays then follow
 //   every update); the gesture's first update, which builds the committed scene's indexes once, is timed
-//   apart (firstUpdateMs); and all 10,000 elements dragged as the selection, overlays painted. The zoom
+//   apart (firstUpdateMs); and all 10,000 elements dragged as the selection, overlays painted. Each layer is
+//   cleared and drawn again over its old and new painted areas as the canvas view does (imageDraws counts
+//   how often the draft layer's moving picture was drawn rather than copied). The zoom
 //   shows about 1,000 elements, so the same number of moving elements covers more pixels in a larger
 //   document;
 // - the worst-case dot grid: the most dots a full-HD view shows, and the 60,000-dot cap on a huge view;
@@ -293,8 +295,6 @@ void dragPreviewFrame(benchmark::State& state, bool selected, bool withOverlays 
             redraw(overlays, overlayRecord, overlayTarget);
     }
     state.counters["imageDraws"] = draft.movingImage().drawCount();
-    if (withOverlays)
-        state.counters["traceImageDraws"] = overlays.traceImage().drawCount();
     state.counters["draws"] = draft.drawCount();
     // The frame budgets: 0.5, 2 and 8 ms for 1, 100 and 1,000 moving, 16 ms for all 10,000 with overlays.
     state.counters["targetMs"] = withOverlays ? 16 : moving <= 1 ? 0.5 : moving <= 100 ? 2 : 8;

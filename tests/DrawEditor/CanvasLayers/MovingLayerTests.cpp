@@ -3,7 +3,6 @@
 #include "DrawEditor/Painters/ArrowBindingHintPainter.hpp"
 #include "DrawEditor/Painters/ArrowBindingStubPainter.hpp"
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
-#include "DrawEditor/Painters/MarqueeOverlayPainter.hpp"
 #include "DrawEditor/Painters/SelectionHandlePainter.hpp"
 #include "DrawEditor/Painters/SelectionOverlayPainter.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
@@ -115,33 +114,61 @@ struct DragFixture {
         SelectionHandlePainter::paint(projection->handleLayout(), projection->activeTransformAffordance(),
                                       context);
         ArrowBindingHintPainter::paint(projection->arrowBindingHint(), context);
-        MarqueeOverlayPainter::paint(std::nullopt, transform, context);
         return image.bytes();
     }
 };
+
+// Equal pictures, or how many device pixels differ and the first of them (rows of `width` pixels).
+// With a tolerance, pixels may differ by that many steps (antialiasing).
+testing::AssertionResult samePixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                                    int width = 800, int tolerance = 0) {
+    if (a.size() != b.size())
+        return testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    std::size_t differing = 0, first = 0;
+    int largest = 0;
+    for (std::size_t index = 0; index < a.size(); index += 4) {
+        int step = 0;
+        for (std::size_t channel = 0; channel < 4; ++channel)
+            step = std::max(step, std::abs(int(a[index + channel]) - int(b[index + channel])));
+        if (step > 0 && differing++ == 0)
+            first = index / 4;
+        largest = std::max(largest, step);
+    }
+    if (differing == 0 || largest <= tolerance)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << differing << " pixels differ, by " << largest << " at most, the first at (" << first % width
+           << ", " << first / width << ")";
+}
 
 } // namespace
 
 TEST(MovingLayer, APreviewMovedByWholeDevicePixelsIsTheFirstPictureCopiedAndEqualsARedraw) {
     DragFixture f(movingShapes(12));
     f.dragTo(0, 0);
-    EXPECT_EQ(f.layer(f.draft), f.previewRedrawn());
+    EXPECT_TRUE(samePixels(f.layer(f.draft), f.previewRedrawn()));
     ASSERT_EQ(f.draft.movingImage().drawCount(), 1);
     struct Case {
         const char* label;
         double dx, dy;
         // The view's origin moves too (a pan during the drag), by half points: whole device pixels.
         double panX;
+        // A redraw lays the pattern fills of shapes the view's edge cuts over the view, the picture over
+        // the whole shapes: the hatching's antialiasing may differ by a few steps there.
+        int tolerance = 0;
     };
     const Case cases[] = {
-        {"half a point right", 0.5, 0, 0},    {"up and left", -3, -2.5, 0}, {"far", 140, 97.5, 0},
-        {"panned while dragged", 12, 4, 7.5}, {"back home", 0, 0, 0},
+        {"half a point right", 0.5, 0, 0},
+        {"up and left", -3, -2.5, 0},
+        {"far, partly out of the view", 140, 97.5, 0, 16},
+        {"panned while dragged", 12, 4, 7.5},
+        {"back home", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         f.viewportState->setViewport(viewport(c.panX, 0, 1));
         f.dragTo(c.dx, c.dy);
-        EXPECT_EQ(f.layer(f.draft), f.previewRedrawn());
+        EXPECT_TRUE(samePixels(f.layer(f.draft), f.previewRedrawn(), 800, c.tolerance));
         EXPECT_EQ(f.draft.movingImage().drawCount(), 1);
     }
 }
@@ -155,7 +182,7 @@ TEST(MovingLayer, APreviewOffAWholeDevicePixelLandsOnTheNearestOne) {
     const std::vector<unsigned char> shown = f.layer(f.draft);
     EXPECT_EQ(f.draft.movingImage().drawCount(), 1);
     f.dragTo(0.5, 0);
-    EXPECT_EQ(shown, f.previewRedrawn());
+    EXPECT_TRUE(samePixels(shown, f.previewRedrawn()));
 }
 
 TEST(MovingLayer, IsDrawnAgainWhenTheSetTheZoomTheScaleOrAnElementChanges) {
@@ -207,9 +234,11 @@ TEST(MovingLayer, IsDrawnAgainWhenTheSetTheZoomTheScaleOrAnElementChanges) {
         f.layer(f.draft);
         ASSERT_EQ(f.draft.movingImage().drawCount(), 1);
         c.change(f);
-        if (c.scale == 2.0)
+        if (c.scale == 2.0) {
             ASSERT_TRUE(f.draft.requestDisplayIfNeeded());
-        EXPECT_EQ(f.layer(f.draft, c.scale), f.previewRedrawn(c.scale));
+        }
+        EXPECT_TRUE(
+            samePixels(f.layer(f.draft, c.scale), f.previewRedrawn(c.scale), c.scale == 2.0 ? 800 : 400));
         EXPECT_EQ(f.draft.movingImage().drawCount(), 2);
     }
 }
@@ -238,35 +267,25 @@ TEST(MovingLayer, ALargePreviewDrawnInBandsIsCopiedAtItsOffset) {
         }
 }
 
-TEST(MovingLayer, ALargeSelectionsTracesMoveAsOnePictureAndAreStrokedWhereTheyStandOnceCommitted) {
+TEST(MovingLayer, ALargeSelectionsTracesFollowTheDragAndAreStrokedWhereTheyStandOnceCommitted) {
     DragFixture f(movingShapes(80));
+    f.viewportState->setViewport(viewport(0, 0, 0.8));
     f.selectAll();
-    f.dragTo(0, 0);
-    ASSERT_GE(f.projection->selectionPresentation().traces.size(), SelectionTraceImage::minimumTraces);
-    EXPECT_EQ(f.layer(f.overlays), f.overlaysRedrawn());
-    ASSERT_EQ(f.overlays.traceImage().drawCount(), 1);
-
-    f.dragTo(-2, 3.5);
-    EXPECT_EQ(f.layer(f.overlays), f.overlaysRedrawn());
-    EXPECT_EQ(f.overlays.traceImage().drawCount(), 1);
-
-    // Off a whole device pixel during the drag: rounded, not stroked again.
-    f.dragTo(-2.3, 3.5);
-    f.layer(f.overlays);
-    EXPECT_EQ(f.overlays.traceImage().drawCount(), 1);
-
-    // Committed there: no preview shows, so the traces are stroked where they stand.
-    ASSERT_TRUE(f.store->commitGesture(GestureID{1}, f.states(-2.3, 3.5)).has_value());
-    EXPECT_TRUE(f.draft.paintsNothing());
-    EXPECT_EQ(f.layer(f.overlays), f.overlaysRedrawn());
-    EXPECT_EQ(f.overlays.traceImage().drawCount(), 2);
+    const double steps[][2] = {{0, 0}, {-2.5, 3.75}, {-2.3, 3.75}};
+    for (const auto& step : steps) {
+        f.dragTo(step[0], step[1]);
+        EXPECT_TRUE(samePixels(f.layer(f.overlays), f.overlaysRedrawn()));
+    }
+    ASSERT_TRUE(f.store->commitGesture(GestureID{1}, f.states(-2.3, 3.75)).has_value());
+    EXPECT_TRUE(static_cast<CanvasLayerView&>(f.draft).paintsNothing());
+    EXPECT_TRUE(samePixels(f.layer(f.overlays), f.overlaysRedrawn()));
 }
 
 TEST(MovingLayer, TheOverlaysPaintedAreaHoldsEveryTrace) {
     DragFixture f(movingShapes(80));
     f.selectAll();
     f.dragTo(5, 0);
-    const LayerPaintedArea area = f.overlays.paintedArea(2.0);
+    const LayerPaintedArea area = static_cast<CanvasLayerView&>(f.overlays).paintedArea(2.0);
     ASSERT_TRUE(area.isKnown);
     ASSERT_TRUE(area.bounds.has_value());
     const std::optional<Rect> traced = selectionTracesArea(f.projection->selectionPresentation().traces);
