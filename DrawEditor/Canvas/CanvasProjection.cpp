@@ -173,7 +173,7 @@ std::optional<ArrowBindingHint> CanvasProjection::computeHint(const ViewportTran
     const std::optional<Point> viewAnchor = transform.sceneToView(*anchor);
     if (!viewAnchor)
         return std::nullopt;
-    return ArrowBindingHint{std::move(trace->viewPaths), *viewAnchor, arrowTargetState_->isPrecise};
+    return ArrowBindingHint{trace->viewPaths(), *viewAnchor, arrowTargetState_->isPrecise};
 }
 
 CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
@@ -183,7 +183,11 @@ CanvasProjection::Overlays CanvasProjection::computeOverlays() const {
     const IDs& selected = effective.ids();
     Overlays overlays;
     // The live selected elements once for both, found through the committed index and the preview.
-    const std::vector<Element> selectedStates = liveSelectedStates(selected);
+    // The same until the scene, the preview, the selection or the edited element changes: a pan or zoom
+    // with thousands selected does not look them up again.
+    if (!selectedStates_)
+        selectedStates_ = liveSelectedStates(selected);
+    const std::vector<Element>& selectedStates = *selectedStates_;
     const PreviewLinkage live = livePreview();
     overlays.selectionPresentation =
         SelectionPresentation::make(selected, selectedStates, preview_, frame, activeLabelOverrides_,
@@ -278,21 +282,32 @@ void CanvasProjection::changed() {
 
 void CanvasProjection::handleStoreEvent(const EditorStoreEvent& event) {
     switch (event.kind()) {
-    case EditorStoreEventKind::committedSceneChanged:
+    case EditorStoreEventKind::committedSceneChanged: {
+        selectedStates_.reset();
+        const bool previewed = hasPreviewStates();
         snapshot_ = store_->snapshot();
         preview_ = store_->gesturePreview();
         suppressedCommittedIDs_ = computeSuppression();
         staticGeneration_ = advanced(staticGeneration_);
         refreshOverlays();
+        // Overlays shown at a preview's rounded offset are drawn again where they stand once it ends.
+        if (previewed && !hasPreviewStates())
+            interactionGeneration_ = advanced(interactionGeneration_);
         changed();
         return;
-    case EditorStoreEventKind::gesturePreviewChanged:
+    }
+    case EditorStoreEventKind::gesturePreviewChanged: {
+        selectedStates_.reset();
+        const bool previewed = hasPreviewStates();
         preview_ = store_->gesturePreview();
         draftGeneration_ = advanced(draftGeneration_);
         refreshSuppression();
         refreshOverlays();
+        if (previewed && !hasPreviewStates())
+            interactionGeneration_ = advanced(interactionGeneration_);
         changed();
         return;
+    }
     case EditorStoreEventKind::durableDocumentChanged:
     case EditorStoreEventKind::historyChanged:
         return;
@@ -326,6 +341,7 @@ void CanvasProjection::handleSelectionChange(const EditorSelection& selection) {
     if (selection == selection_)
         return;
     selection_ = selection;
+    selectedStates_.reset();
     rebuildOverlays();
     interactionGeneration_ = advanced(interactionGeneration_);
     changed();
@@ -343,6 +359,7 @@ void CanvasProjection::handleTextEditChange(const std::optional<ElementID>& edit
     if (editedID == activeTextEditID_)
         return;
     activeTextEditID_ = editedID;
+    selectedStates_.reset();
     refreshSuppression();
     refreshOverlays();
     changed();

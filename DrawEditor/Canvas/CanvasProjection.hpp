@@ -159,6 +159,7 @@ private:
     // The preview's first state of the identifier, else the committed element; none when that is deleted.
     std::optional<Element> liveState(const ElementID& id) const;
     void changed();
+    bool hasPreviewStates() const { return preview_ && !preview_->states.empty(); }
 
     SceneSnapshot snapshot_;
     std::optional<GesturePreview> preview_;
@@ -188,6 +189,9 @@ private:
     SelectionPresentation selectionPresentation_;
     // Written while the overlays are computed.
     mutable SelectionTraceCache traceCache_;
+    // The live selected elements the overlays were last computed from; dropped by every change of the
+    // scene, preview, selection or edited element.
+    mutable std::optional<std::vector<Element>> selectedStates_;
 };
 
 } // namespace vantiro

@@ -62,8 +62,8 @@ SelectionPresentation SelectionPresentation::make(
             }
             std::optional<SelectionTrace> trace;
             if (traces != nullptr) {
-                if (const std::optional<RenderPathTrace>& kept = traces->trace(element, labelFrame))
-                    trace = SelectionTrace::make(*kept, transform);
+                if (const std::optional<SelectionTraceCache::Kept> kept = traces->trace(element, labelFrame))
+                    trace = SelectionTrace::make(element.id(), kept->shape, kept->localToScene, transform);
             } else {
                 trace = SelectionTrace::make(element, labelFrame, transform);
             }

@@ -1,5 +1,6 @@
 #include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
 
+#include "DrawEditor/Canvas/CanvasBackground.hpp"
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
 #include "DrawEditor/Painters/ArrowBindingHintPainter.hpp"
 #include "DrawEditor/Painters/ArrowBindingStubPainter.hpp"
@@ -140,38 +141,24 @@ void StaticSceneView::paintFrame(cairo_t* context, const Rect& bounds, std::span
                              projection.cacheResetGeneration(), transform, bounds, scaleX, scaleY});
 }
 
-const RenderScene* DraftSceneView::scene(const CanvasProjection& projection) {
-    const std::optional<GesturePreview>& preview = projection.preview();
-    if (!preview || preview->states.empty()) {
-        scene_.reset();
-        memo_.clear();
-        return nullptr;
-    }
-    if (!scene_ || sceneGeneration_ != projection.draftGeneration()) {
-        scene_.reset();
-        scene_ = DraftScenePainter::scene(*preview, projection.committedBoundLabel(), &memo_);
-        sceneGeneration_ = projection.draftGeneration();
-    }
-    return &*scene_;
+namespace {
+
+// The device pixels per view point of the context's surface.
+double deviceScaleOf(cairo_t* context) {
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(context), &scaleX, &scaleY);
+    return scaleX;
 }
 
-void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
-                           const CanvasProjection& projection) {
-    const RenderScene* drawn = scene(projection);
-    if (drawn == nullptr)
-        return;
-    const SceneBands::Options options = onCanvasThreads(banding, executor());
-    DraftScenePainter::paint(*drawn, projection.snapshot(), transform, context, &options);
-}
-
-LayerPaintedArea DraftSceneView::paintedArea(const CanvasProjection& projection, double) {
-    const RenderScene* drawn = scene(projection);
-    if (drawn == nullptr)
+// Where a scene drawn under `toView` paints, in view points: its visual bounds grown by its widest stroke.
+// Unknown when an element has no bounds or a stroke width is not finite.
+LayerPaintedArea scenePaintedArea(const RenderScene& drawn, const AffineTransform2D& toView) {
+    if (drawn.elements.empty())
         return LayerPaintedArea::within(std::nullopt);
     // Visual bounds count half of every stroke; joins are round, so one more stroke width on top covers
     // caps and the hairline fallback with room to spare.
     double widestStroke = 0;
-    for (const RenderElement& element : drawn->elements) {
+    for (const RenderElement& element : drawn.elements) {
         if (!element.visualBounds)
             return LayerPaintedArea::unknown();
         for (const RenderPrimitive& primitive : element.primitives)
@@ -181,10 +168,9 @@ LayerPaintedArea DraftSceneView::paintedArea(const CanvasProjection& projection,
                 widestStroke = std::max(widestStroke, path->stroke->width);
             }
     }
-    const std::optional<Rect> content = RenderBounds::contentBounds(*drawn);
+    const std::optional<Rect> content = RenderBounds::contentBounds(drawn);
     if (!content)
-        return drawn->elements.empty() ? LayerPaintedArea::within(std::nullopt) : LayerPaintedArea::unknown();
-    const AffineTransform2D toView = projection.transform().sceneToViewAffineTransform();
+        return LayerPaintedArea::unknown();
     const std::optional<Rect> inView = RenderBounds::transformedBounds(*content, toView);
     const std::optional<Scalar> margin = Scalar::make(widestStroke * std::abs(toView.m11.value()) + 1);
     const std::optional<Rect> grown = inView && margin ? inView->expanded(*margin) : std::nullopt;
@@ -193,12 +179,83 @@ LayerPaintedArea DraftSceneView::paintedArea(const CanvasProjection& projection,
     return LayerPaintedArea::within(grown);
 }
 
+} // namespace
+
+const DraftSceneView::Prepared* DraftSceneView::prepare(const CanvasProjection& projection,
+                                                        double deviceScale) {
+    const std::optional<GesturePreview>& preview = projection.preview();
+    if (!preview || preview->states.empty()) {
+        prepared_.reset();
+        moving_.clear();
+        memo_.clear();
+        return nullptr;
+    }
+    if (prepared_ && prepared_->generation == projection.draftGeneration() &&
+        prepared_->deviceScale == deviceScale)
+        return &*prepared_;
+    prepared_.reset();
+    Prepared next;
+    next.generation = projection.draftGeneration();
+    next.deviceScale = deviceScale;
+    const ViewportTransform transform = projection.transform();
+    std::vector<DraftSceneSource> sources =
+        DraftScenePainter::sources(*preview, projection.committedBoundLabel());
+    next.offset =
+        moving_.offsetFor(sources, transform, deviceScale, CanvasBackground::color(projection.snapshot()));
+    if (!next.offset) {
+        RenderScene built = DraftScenePainter::scene(sources, &memo_);
+        const LayerPaintedArea area = scenePaintedArea(built, transform.sceneToViewAffineTransform());
+        if (area.isKnown && !area.bounds) {
+            moving_.clear();
+            next.area = area;
+        } else if (moving_.draw(built, std::move(sources), projection.snapshot(), transform, deviceScale,
+                                area.bounds, onCanvasThreads(banding, executor()))) {
+            next.offset = MovingLayerImage::Offset{};
+        } else {
+            next.area = area;
+            next.direct = std::move(built);
+        }
+    }
+    if (next.offset)
+        next.area = LayerPaintedArea::within(moving_.paintedArea(*next.offset));
+    prepared_ = std::move(next);
+    return &*prepared_;
+}
+
+void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
+                           const CanvasProjection& projection) {
+    const Prepared* prepared = prepare(projection, deviceScaleOf(context));
+    if (prepared == nullptr)
+        return;
+    if (prepared->offset) {
+        moving_.composite(context, *prepared->offset, executor());
+        return;
+    }
+    if (prepared->direct) {
+        const SceneBands::Options options = onCanvasThreads(banding, executor());
+        DraftScenePainter::paint(*prepared->direct, projection.snapshot(), transform, context, &options);
+    }
+}
+
+LayerPaintedArea DraftSceneView::paintedArea(const CanvasProjection& projection, double deviceScale) {
+    const Prepared* prepared = prepare(projection, deviceScale);
+    if (prepared == nullptr)
+        return LayerPaintedArea::within(std::nullopt);
+    return prepared->area;
+}
+
 void InteractionView::paint(cairo_t* context, const Rect&, const ViewportTransform& transform,
                             const CanvasProjection& projection) {
+    paintOverlays(context, transform, projection, true);
+}
+
+void InteractionView::paintOverlays(cairo_t* context, const ViewportTransform& transform,
+                                    const CanvasProjection& projection, bool withTraces) {
     SelectionOverlayPainter::paintFocusedGroupFrame(projection.focusedGroupFrame(), context);
     ArrowBindingStubPainter::paint(projection.arrowBindingStub(), context);
     SelectionOverlayPainter::paintOutlines(projection.selectionPresentation().outlines, transform, context);
-    SelectionOverlayPainter::paintTraces(projection.selectionPresentation().traces, context);
+    if (withTraces)
+        SelectionOverlayPainter::paintTraces(projection.selectionPresentation().traces, context);
     SelectionHandlePainter::paint(projection.handleLayout(), projection.activeTransformAffordance(), context);
     ArrowBindingHintPainter::paint(projection.arrowBindingHint(), context);
     const std::optional<MarqueeSelection>& marquee = projection.marquee();
@@ -219,7 +276,8 @@ LayerPaintedArea InteractionView::measure(const CanvasProjection& projection, do
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     cairo_surface_set_device_scale(recording, deviceScale, deviceScale);
     cairo_t* context = cairo_create(recording);
-    paint(context, Rect{}, projection.transform(), projection);
+    // The traces are measured by their bounds: recording thousands of them would cost what drawing does.
+    paintOverlays(context, projection.transform(), projection, false);
     cairo_destroy(context);
     double x = 0, y = 0, width = 0, height = 0;
     cairo_recording_surface_ink_extents(recording, &x, &y, &width, &height);
@@ -227,14 +285,52 @@ LayerPaintedArea InteractionView::measure(const CanvasProjection& projection, do
     cairo_surface_destroy(recording);
     if (failed)
         return LayerPaintedArea::unknown();
-    if (width <= 0 || height <= 0)
-        return LayerPaintedArea::within(std::nullopt);
-    // The extents are in the recording's device pixels.
-    const std::optional<Rect> bounds =
-        Rect::make(x / deviceScale, y / deviceScale, width / deviceScale, height / deviceScale);
+    std::optional<Rect> bounds;
+    if (width > 0 && height > 0) {
+        // The extents are in the recording's device pixels.
+        bounds = Rect::make(x / deviceScale, y / deviceScale, width / deviceScale, height / deviceScale);
+        if (!bounds)
+            return LayerPaintedArea::unknown();
+    }
+    const std::vector<SelectionTrace>& traces = projection.selectionPresentation().traces;
+    if (traces.empty())
+        return LayerPaintedArea::within(bounds);
+    const std::optional<Rect> traced = selectionTracesArea(traces);
+    if (!traced) {
+        // Traces without points paint nothing; a trace whose bounds are unknown could paint anywhere.
+        for (const SelectionTrace& trace : traces)
+            if (trace.shape && !trace.shape->paths.empty() && !trace.viewBounds())
+                return LayerPaintedArea::unknown();
+    }
+    if (!traced)
+        return LayerPaintedArea::within(bounds);
     if (!bounds)
-        return LayerPaintedArea::unknown();
-    return LayerPaintedArea::within(bounds);
+        return LayerPaintedArea::within(traced);
+    const double minX = std::min(bounds->minX().value(), traced->minX().value());
+    const double minY = std::min(bounds->minY().value(), traced->minY().value());
+    const double maxX = std::max(bounds->maxX().value(), traced->maxX().value());
+    const double maxY = std::max(bounds->maxY().value(), traced->maxY().value());
+    const std::optional<Rect> both = Rect::make(minX, minY, maxX - minX, maxY - minY);
+    return both ? LayerPaintedArea::within(both) : LayerPaintedArea::unknown();
+}
+
+// How far a 1-point trace's ink reaches past its control points: a miter at Cairo's default limit of 10,
+// and a pixel of antialiasing.
+constexpr double traceReach = 10 * 0.5 + 1;
+
+std::optional<Rect> selectionTracesArea(const std::vector<SelectionTrace>& traces) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const SelectionTrace& trace : traces)
+        if (const std::optional<Rect> bounds = trace.viewBounds()) {
+            minX = std::min(minX, bounds->minX().value());
+            minY = std::min(minY, bounds->minY().value());
+            maxX = std::max(maxX, bounds->maxX().value());
+            maxY = std::max(maxY, bounds->maxY().value());
+        }
+    if (!(maxX >= minX && maxY >= minY))
+        return std::nullopt;
+    return Rect::make(minX - traceReach, minY - traceReach, maxX - minX + 2 * traceReach,
+                      maxY - minY + 2 * traceReach);
 }
 
 } // namespace vantiro

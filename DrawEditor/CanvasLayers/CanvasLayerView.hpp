@@ -8,6 +8,7 @@
 
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
 #include "DrawEditor/Canvas/SceneBands.hpp"
+#include "DrawEditor/CanvasLayers/MovingLayerImage.hpp"
 #include "DrawEditor/Painters/DraftScenePainter.hpp"
 #include "DrawGeometry/Rect.hpp"
 #include "DrawRendering/Cache/RenderSceneCache.hpp"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace vantiro {
 
@@ -157,8 +159,9 @@ private:
     int partialDrawCount_ = 0;
 };
 
-// The live gesture preview. A large preview is drawn in bands on the canvas's executor, as the static
-// layer draws the committed elements.
+// The live gesture preview. It is drawn into a `MovingLayerImage` and copied onto the layer, so that the
+// next previews of a drag that only moves the same elements are copies at the drag's offset; a large
+// preview is drawn in bands on the canvas's executor, as the static layer draws the committed elements.
 class DraftSceneView final : public CanvasLayerView {
 public:
     std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
@@ -168,20 +171,30 @@ public:
     bool paintsNothing(const CanvasProjection& projection) const override;
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
-    // The preview's visual bounds in view, grown by its widest stroke; unknown when an element has none.
+    // Where the moving image lands, or the preview's visual bounds in view grown by its widest stroke when
+    // it is drawn directly; unknown when an element has none.
     LayerPaintedArea paintedArea(const CanvasProjection& projection, double deviceScale) override;
 
+    const MovingLayerImage& movingImage() const { return moving_; }
     // How the elements are cut into bands; the bands are drawn on the canvas's executor.
     SceneBands::Options banding;
 
 private:
-    // The preview's render scene, built once per draft generation for both measuring and drawing.
-    const RenderScene* scene(const CanvasProjection& projection);
+    // What the next draw of a draft generation paints, decided once for both measuring and drawing.
+    struct Prepared {
+        std::uint64_t generation = 0;
+        double deviceScale = 0;
+        // The moving image at this offset, or else `direct`, drawn as it stands (none: nothing).
+        std::optional<MovingLayerImage::Offset> offset;
+        std::optional<RenderScene> direct;
+        LayerPaintedArea area;
+    };
+    const Prepared* prepare(const CanvasProjection& projection, double deviceScale);
 
-    std::optional<RenderScene> scene_;
+    std::optional<Prepared> prepared_;
+    MovingLayerImage moving_;
     // What the last scene was built from: a drag's next preview reuses what only moved.
     DraftSceneMemo memo_;
-    std::uint64_t sceneGeneration_ = 0;
 };
 
 // The selection and pointer overlays, in order: the focused group's frame, the binding stub, the
@@ -195,12 +208,15 @@ public:
     bool paintsNothing(const CanvasProjection& projection) const override;
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
-    // Measured by recording the overlays and asking Cairo for the extents of their ink; kept until the
-    // interaction generation, the transform or the scale moves.
+    // Measured by recording the overlays and asking Cairo for the extents of their ink, the traces by
+    // their bounds; kept until the interaction generation, the transform or the scale moves.
     LayerPaintedArea paintedArea(const CanvasProjection& projection, double deviceScale) override;
 
 private:
     LayerPaintedArea measure(const CanvasProjection& projection, double deviceScale);
+    // Draws the overlays; the traces only with `withTraces`.
+    void paintOverlays(cairo_t* context, const ViewportTransform& transform,
+                       const CanvasProjection& projection, bool withTraces);
 
     struct Measured {
         std::uint64_t generation = 0;
@@ -210,5 +226,8 @@ private:
     };
     std::optional<Measured> measured_;
 };
+
+// The view points the traces' strokes reach, a little more; none when they have no points.
+std::optional<Rect> selectionTracesArea(const std::vector<SelectionTrace>& traces);
 
 } // namespace vantiro

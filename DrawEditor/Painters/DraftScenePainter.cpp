@@ -51,8 +51,8 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const SceneS
     return scene(preview, CommittedBoundLabelLookup::overSnapshot(snapshot));
 }
 
-RenderScene DraftScenePainter::scene(const GesturePreview& preview, const CommittedBoundLabel& boundText,
-                                     DraftSceneMemo* memo) {
+std::vector<DraftSceneSource> DraftScenePainter::sources(const GesturePreview& preview,
+                                                         const CommittedBoundLabel& boundText) {
     std::vector<const ElementState*> ordered;
     ordered.reserve(preview.states.size());
     std::unordered_map<ElementID, const Element*> previewed;
@@ -64,10 +64,8 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const Commit
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ElementState* a, const ElementState* b) { return a->position < b->position; });
 
-    if (memo != nullptr)
-        memo->beginPass();
-    RenderScene result;
-    result.elements.reserve(ordered.size());
+    std::vector<DraftSceneSource> result;
+    result.reserve(ordered.size());
     for (const ElementState* state : ordered) {
         const Element& element = state->element;
         if (element.common().isDeleted)
@@ -82,8 +80,20 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const Commit
             if (!liveLabel.common().isDeleted)
                 labelFrame = liveLabel.common().geometry.frame;
         }
-        RenderElementOutcome outcome = memo != nullptr ? memo->build(element, labelFrame)
-                                                       : ElementRenderBuilder::build(element, labelFrame);
+        result.push_back({element, labelFrame});
+    }
+    return result;
+}
+
+RenderScene DraftScenePainter::scene(const std::vector<DraftSceneSource>& sources, DraftSceneMemo* memo) {
+    if (memo != nullptr)
+        memo->beginPass();
+    RenderScene result;
+    result.elements.reserve(sources.size());
+    for (const DraftSceneSource& source : sources) {
+        RenderElementOutcome outcome = memo != nullptr
+                                           ? memo->build(source.element, source.label)
+                                           : ElementRenderBuilder::build(source.element, source.label);
         if (const RenderElement* rendered = outcome.asRendered())
             result.elements.push_back(*rendered);
         else if (const RenderOmission* omitted = outcome.asOmitted())
@@ -92,6 +102,11 @@ RenderScene DraftScenePainter::scene(const GesturePreview& preview, const Commit
     if (memo != nullptr)
         memo->finishPass();
     return result;
+}
+
+RenderScene DraftScenePainter::scene(const GesturePreview& preview, const CommittedBoundLabel& boundText,
+                                     DraftSceneMemo* memo) {
+    return scene(sources(preview, boundText), memo);
 }
 
 RenderReport DraftScenePainter::paint(const std::optional<GesturePreview>& preview,

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace vantiro {
 
@@ -46,8 +47,20 @@ private:
     std::size_t builtInPass_ = 0;
 };
 
+// One element of a preview as it is built: the live state with the live frame of its bound label.
+struct DraftSceneSource {
+    Element element;
+    std::optional<Rect> label;
+};
+
 namespace DraftScenePainter {
 
+// The preview's live states in document order (stable by position), deleted ones left out, each with the
+// live frame of its bound label (the preview's state of the label over the committed one).
+std::vector<DraftSceneSource> sources(const GesturePreview& preview, const CommittedBoundLabel& boundText);
+// The render scene of those sources; with a memo, elements that only moved since the memo's last pass
+// keep their built primitives under their new transform.
+RenderScene scene(const std::vector<DraftSceneSource>& sources, DraftSceneMemo* memo = nullptr);
 // The preview's live states in document order (stable by position), deleted ones left out, each built
 // with the live frame of its bound label (the preview's state of the label over the committed one).
 RenderScene scene(const GesturePreview& preview, const SceneSnapshot& snapshot);

@@ -54,20 +54,16 @@ int SelectionOverlayPainter::paintTraces(const std::vector<SelectionTrace>& trac
     const double reach = cairo_get_miter_limit(context) * 0.5 + 1;
     const bool culls = clipX2 > clipX1 && clipY2 > clipY1;
     const auto outsideClip = [&](const SelectionTrace& trace) {
-        for (const GeometryPath& path : trace.viewPaths) {
-            const std::optional<Rect> bounds = path.controlPointBounds();
-            if (!bounds ||
-                (bounds->maxX().value() + reach >= clipX1 && bounds->minX().value() - reach <= clipX2 &&
-                 bounds->maxY().value() + reach >= clipY1 && bounds->minY().value() - reach <= clipY2))
-                return false;
-        }
-        return true;
+        const std::optional<Rect> bounds = trace.viewBounds();
+        return bounds &&
+               !(bounds->maxX().value() + reach >= clipX1 && bounds->minX().value() - reach <= clipX2 &&
+                 bounds->maxY().value() + reach >= clipY1 && bounds->minY().value() - reach <= clipY2);
     };
     for (const SelectionTrace& trace : traces) {
         if (culls && outsideClip(trace))
             continue;
         cairo_new_path(context);
-        for (const GeometryPath& path : trace.viewPaths)
+        for (const GeometryPath& path : trace.viewPaths())
             CairoPath::makePath(path).append(context);
         cairo_stroke(context);
     }

@@ -9,7 +9,9 @@
 // - a drag-preview frame: the store's preview update reaching the projection, then the draft layer's
 //   paint, with 1, 100 and 1,000 elements moving, alone or as the selection (whose overlays then follow
 //   every update); the gesture's first update, which builds the committed scene's indexes once, is timed
-//   apart (firstUpdateMs); and all 10,000 elements dragged as the selection, overlays painted. The zoom
+//   apart (firstUpdateMs); and all 10,000 elements dragged as the selection, overlays painted. Each layer is
+//   cleared and drawn again over its old and new painted areas as the canvas view does (imageDraws counts
+//   how often the draft layer's moving picture was drawn rather than copied). The zoom
 //   shows about 1,000 elements, so the same number of moving elements covers more pixels in a larger
 //   document;
 // - the worst-case dot grid: the most dots a full-HD view shows, and the 60,000-dot cap on a huge view;
@@ -40,6 +42,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -307,21 +310,56 @@ void dragPreviewFrame(benchmark::State& state, bool selected, bool withOverlays 
         draft.draw(target.context.raw(), bounds);
     if (withOverlays && overlays.requestDisplayIfNeeded())
         overlays.draw(target.context.raw(), bounds);
+    // Each layer in an image of its own, cleared and drawn again only over its old and new painted areas,
+    // as the canvas view does.
+    CanvasTarget overlayTarget;
+    LayerImageRecord draftRecord, overlayRecord;
+    const QSize pixelSize(static_cast<int>(canvasViewWidth * canvasScale),
+                          static_cast<int>(canvasViewHeight * canvasScale));
+    const auto redraw = [&](CanvasLayerView& layer, LayerImageRecord& record, CanvasTarget& image) {
+        const LayerRedrawPlan plan = LayerRedraw::plan(
+            layer, record, {pixelSize, canvasScale, canvasViewWidth, canvasViewHeight, false, false});
+        record = plan.next;
+        cairo_t* context = image.context.raw();
+        const QRect& area = plan.area;
+        if (plan.clearsArea && !area.isEmpty()) {
+            // Cleared in bands of rows on the canvas's threads, as the canvas view clears.
+            cairo_surface_flush(image.surface.raw());
+            unsigned char* bits = cairo_image_surface_get_data(image.surface.raw());
+            const int stride = cairo_image_surface_get_stride(image.surface.raw());
+            const int rows = area.height();
+            const int bands = std::max(1, std::min(rows, Executor::threadsFor(&canvasThreads) * 2));
+            Executor::run(&canvasThreads, static_cast<std::size_t>(bands), [&](std::size_t band) {
+                const int first = area.top() + static_cast<int>(band) * rows / bands;
+                const int last = area.top() + (static_cast<int>(band) + 1) * rows / bands;
+                for (int row = first; row < last; ++row)
+                    std::memset(bits + row * stride + area.left() * 4, 0,
+                                static_cast<std::size_t>(area.width()) * 4);
+            });
+            cairo_surface_mark_dirty(image.surface.raw());
+        }
+        cairo_save(context);
+        cairo_rectangle(context, area.x() / canvasScale, area.y() / canvasScale, area.width() / canvasScale,
+                        area.height() / canvasScale);
+        cairo_clip(context);
+        if (plan.paints)
+            layer.draw(context, bounds);
+        else
+            layer.draw(nullptr, bounds);
+        cairo_restore(context);
+    };
     int frame = 0;
     for (auto _ : state) {
         if (!update((++frame % 10) * 3.0)) {
             state.SkipWithError("the preview was refused");
             return;
         }
-        cairo_save(target.context.raw());
-        cairo_set_operator(target.context.raw(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(target.context.raw());
-        cairo_restore(target.context.raw());
         if (draft.requestDisplayIfNeeded())
-            draft.draw(target.context.raw(), bounds);
+            redraw(draft, draftRecord, target);
         if (withOverlays && overlays.requestDisplayIfNeeded())
-            overlays.draw(target.context.raw(), bounds);
+            redraw(overlays, overlayRecord, overlayTarget);
     }
+    state.counters["imageDraws"] = draft.movingImage().drawCount();
     state.counters["draws"] = draft.drawCount();
     // The frame budgets: 0.5, 2 and 8 ms for 1, 100 and 1,000 moving, 16 ms for all 10,000 with overlays.
     state.counters["targetMs"] = withOverlays ? 16 : moving <= 1 ? 0.5 : moving <= 100 ? 2 : 8;

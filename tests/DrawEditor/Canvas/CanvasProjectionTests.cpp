@@ -178,7 +178,7 @@ TEST(SelectionPresentationRules, TracesManyOutlinesOneWithoutHandlesAndTracesEdi
     const SelectionPresentation arrow = presented({"arrow"});
     EXPECT_TRUE(arrow.outlines.empty());
     ASSERT_EQ(arrow.traces.size(), 1u);
-    EXPECT_FALSE(arrow.traces[0].viewPaths.empty());
+    EXPECT_FALSE(arrow.traces[0].viewPaths().empty());
     EXPECT_TRUE(presented({"bent"}).traces.empty());
     EXPECT_EQ(presented({}), SelectionPresentation::empty());
 }
@@ -188,7 +188,8 @@ TEST(CanvasProjectionEvents, KeepsSelectionTracesInStepWithTheViewportAndThePrev
     f.session.select(ids({"a", "b"}));
     const auto firstPoint = [&] {
         const SelectionTrace& trace = f.projection->selectionPresentation().traces.at(0);
-        const PathCommand& command = trace.viewPaths.at(0).commands.at(0);
+        const std::vector<GeometryPath> paths = trace.viewPaths();
+        const PathCommand& command = paths.at(0).commands.at(0);
         return std::get<PathCommand::Move>(command.variant()).point;
     };
     const auto expectAt = [&](double x, double y) {

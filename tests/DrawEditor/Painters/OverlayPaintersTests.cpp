@@ -172,11 +172,12 @@ TEST(SelectionOverlayPainter, TracesOutsideTheClipAreSkippedWithoutLosingWhatRea
         return path;
     };
     const std::vector<SelectionTrace> traces = {
-        {*ElementID::fromRawValue("inside"), {overlaySquare(40, 40, 10)}},
-        {*ElementID::fromRawValue("across"), {overlaySquare(-5, 60, 20)}},
-        {*ElementID::fromRawValue("far"), {overlaySquare(500, 500, 10)}},
+        SelectionTrace::inView(*ElementID::fromRawValue("inside"), {overlaySquare(40, 40, 10)}),
+        SelectionTrace::inView(*ElementID::fromRawValue("across"), {overlaySquare(-5, 60, 20)}),
+        SelectionTrace::inView(*ElementID::fromRawValue("far"), {overlaySquare(500, 500, 10)}),
         // All its points lie above the clip; the sharp miter of its tip reaches below y = 0.
-        {*ElementID::fromRawValue("miter"), {polyline({point(60, -20), point(62, -3), point(64, -20)})}},
+        SelectionTrace::inView(*ElementID::fromRawValue("miter"),
+                               {polyline({point(60, -20), point(62, -3), point(64, -20)})}),
     };
     // Drawn into a larger image shifted by 50 points, where every trace but the far one lies well inside.
     CanvasImage whole(200, 200, 2.0);
