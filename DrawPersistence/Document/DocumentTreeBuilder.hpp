@@ -33,6 +33,9 @@ public:
     // For element entries: the facts of the entries read since the last call, the builder starting
     // afresh for the next ones (it keeps its shared strings and slabs). Valid after successful reads.
     DocumentTreeFacts takeEntryFacts();
+    // For element entries: whether the facts still describe every entry read since the last
+    // takeEntryFacts exactly (no entry repeated a key or held a non-ASCII one).
+    bool entryFactsExactSoFar() const { return !repeatedKey_ && !nonAsciiKey_; }
     // A number read was not finite (the tree holds null for it; a decode fails with nonFiniteNumber).
     bool sawNonFiniteNumber() const { return sawNonFinite_; }
 

@@ -110,8 +110,10 @@ parseChecked(std::string_view bytes, const ExcalidrawRestoreLimits& limits,
     return parseMeasured(bytes, limits, std::move(passed));
 }
 
-// Texts from this size on are given back to the system as they are read.
+// Texts from this size on are given back to the system as they are read; read on several threads, in
+// stretches of at least this much.
 constexpr std::size_t releasedTextSize = std::size_t{4} << 20;
+constexpr std::size_t releasedStretchBytes = std::size_t{1} << 20;
 
 // Gives the whole pages of text[from, to) back to the system; they read as zeros afterwards.
 void releasePages(std::string& text, std::size_t from, std::size_t to) {
@@ -188,6 +190,14 @@ read(std::string_view bytes, const ExcalidrawRestoreLimits& limits, const Elemen
 
 namespace {
 
+// Whether the text's memory is a mapping of its own rather than a part of the heap. The C library gives a
+// block it maps on its own whole pages, less a header of two words; a block in the heap is a multiple of
+// two words less one. An allocator that answers otherwise only changes when the text goes back.
+bool textIsAMappingOfItsOwn(const std::string& text) {
+    const auto pageSize = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (::malloc_usable_size(const_cast<char*>(text.data())) + 2 * sizeof(std::size_t)) % pageSize == 0;
+}
+
 // Gives the heap's free pages back to the system only when it holds more free memory than a load of the
 // largest document would use again: pages kept are reused by the next load and by editing without the
 // system faulting in and clearing fresh ones, while a heap left large by an earlier, larger document
@@ -205,15 +215,24 @@ std::expected<DocumentRestoreResult, ExcalidrawCodecError>
 read(std::string&& bytes, const ExcalidrawRestoreLimits& limits, const ElementProviders& providers,
      const RestoreCancellation& cancellation, const ReadOptions& options) {
     if (bytes.size() >= options.parallelFromBytes) {
-        // The entries are parsed in batches on several threads; a large text is let go as a whole once
-        // the last of them is parsed, before the scene is put together. Giving its pages back batch by batch
-        // would cost a page-table flush on every thread each time and leave the next read to fault in
-        // and clear fresh pages; a text this large read in a fresh process is a mapping of its own, which
-        // goes back to the system when freed, and in a warm one its memory is there for the next read.
+        // The entries are parsed in batches on several threads; a large text is let go as a whole once the
+        // last of them is parsed, before the scene is put together. A text that is a mapping of its own (as
+        // a large one read in a fresh process is) goes back to the system when freed anyway: it is given
+        // back a long stretch at a time behind the batches parsed, so that the text and the elements built
+        // from it are never both whole. One in the heap is kept whole: giving its pages back would leave
+        // the next read to fault in and clear fresh ones, which costs more than the read itself, while the
+        // pages kept are there for it.
         const std::size_t size = bytes.size();
-        const auto letGo = [&bytes, size](std::size_t passed) {
-            if (passed == size)
+        const bool givenBackInStretches =
+            size >= releasedTextSize && options.textGivenBackAsRead.value_or(textIsAMappingOfItsOwn(bytes));
+        std::size_t released = 0;
+        const auto letGo = [&bytes, size, givenBackInStretches, &released](std::size_t passed) {
+            if (passed == size) {
                 std::string().swap(bytes);
+            } else if (givenBackInStretches && passed - released >= releasedStretchBytes) {
+                releasePages(bytes, released, passed);
+                released = passed;
+            }
         };
         const ParallelDocumentRead::Options parallel{
             .executor = options.executor,

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct ReadOptions {
     std::size_t parallelFromBytes = std::size_t{512} << 10;
     // Threads for such a read; absent: it runs on the calling thread alone.
     Executor* executor = nullptr;
+    // Whether a large text taken over and read on several threads goes back to the system a stretch at a
+    // time as it is read; absent: when it is a mapping of its own rather than a part of the heap.
+    std::optional<bool> textGivenBackAsRead = std::nullopt;
 };
 
 // Parses under the nesting limit: a deeper tree fails with restoreLimitExceeded (nestingDepth, observed

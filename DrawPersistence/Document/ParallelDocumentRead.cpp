@@ -35,6 +35,10 @@ constexpr std::size_t entryDepth = 2;
 // Batches of about this much text: small enough that the threads share the work evenly and that a
 // batch's parse trees stay small, large enough that handing them out costs nothing.
 constexpr std::size_t batchBytes = std::size_t{256} << 10;
+// The repairs expected per element of a document from an older writer (a few defaulted fields and the
+// order key), for up to that many elements.
+constexpr std::size_t diagnosticsPerElement = 4;
+constexpr std::size_t reservedDiagnosticElements = std::size_t{1} << 18;
 
 // The providers an element asked, found on a thread with stand-ins and asked for real afterwards.
 enum ProviderDraw : unsigned {
@@ -73,7 +77,10 @@ struct BatchOutcome {
     std::optional<ExcalidrawCodecError> stringViolation;
     std::optional<ExcalidrawCodecError> decodeFailure;
     std::vector<Element> elements;
+    // The batch's repairs until they join the document's list, in document order, as soon as every batch
+    // before has joined; from then on they lie there from `firstDiagnostic`.
     std::vector<DocumentDiagnostic> diagnostics;
+    std::size_t firstDiagnostic = 0;
     std::vector<ElementDraws> draws;
 };
 
@@ -125,21 +132,32 @@ std::optional<ExcalidrawCodecError> memberStringViolation(const ExcalidrawRestor
 class EntriesRead {
 public:
     EntriesRead(std::string_view bytes, const ElementsArrayLayout& layout,
-                const ExcalidrawRestoreLimits& limits, std::size_t maximumDepth, const Options& options)
+                const ExcalidrawRestoreLimits& limits, std::size_t maximumDepth, const Options& options,
+                std::vector<DocumentDiagnostic>& diagnostics)
         : bytes_(bytes), layout_(layout), limits_(limits), maximumDepth_(maximumDepth), options_(options),
-          batches_(batchesOf(layout)), outcomes_(batches_.size()), parsed_(batches_.size(), 0),
+          batches_(batchesOf(layout)), outcomes_(batches_.size()), decoded_(batches_.size(), 0),
+          diagnostics_(diagnostics), parsed_(batches_.size(), 0),
           givenBack_(!options.passed          ? 0
                      : layout.entries.empty() ? layout.close
                                               : layout.entries.front().begin) {}
 
     std::vector<BatchOutcome> run(Executor* executor, int width) {
         Executor::run(
-            executor, batches_.size(), [this](std::size_t batch) { readBatch(batch); }, width);
+            executor, batches_.size(),
+            [this](std::size_t batch) {
+                readBatch(batch);
+                batchDecoded(batch);
+            },
+            width);
         builders_.clear();
         return std::move(outcomes_);
     }
 
 private:
+    // Each entry is parsed and its element built while its tree is fresh, the tree let go before the next
+    // entry is parsed: a thread holds one element's tree at a time, whose memory the next one reuses. The
+    // elements are built ahead of the batch's checks (parse errors, numbers, strings, counts), which
+    // decide afterwards whether they count.
     void readBatch(std::size_t index) {
         const EntryBatch batch = batches_[index];
         BatchOutcome& outcome = outcomes_[index];
@@ -149,18 +167,16 @@ private:
             batchParsed(index);
             return;
         }
-        std::vector<JSONValue> trees;
-        trees.reserve(batch.last - batch.first);
+        EntryDecoder decoder(limits_, outcome, batch.last - batch.first);
+        // Counts read from the trees of the entries the builder's facts may not describe exactly.
+        std::vector<std::pair<std::size_t, ElementEntryCounts>> treeCounts;
         DocumentTreeFacts facts;
         {
             std::unique_ptr<DocumentTreeBuilder> builder = takeBuilder();
-            JSON::ReadOptions readOptions;
-            readOptions.maximumDepth = maximumDepth_;
-            readOptions.enclosingDepth = entryDepth;
+            const JSON::ReadOptions readOptions = entryReadOptions();
             for (std::size_t entry = batch.first; entry < batch.last; ++entry) {
-                const ElementsArrayLayout::Entry& range = layout_.entries[entry];
                 const std::expected<void, JSON::ReadError> read =
-                    JSON::read(bytes_.substr(range.begin, range.end - range.begin), readOptions, *builder);
+                    JSON::read(entryText(entry), readOptions, *builder);
                 if (!read) {
                     // The builder is left halfway through a value: it goes with the batch.
                     outcome.parseFailure = ParseFailure{read.error(), documentEncodingFault()};
@@ -168,8 +184,15 @@ private:
                     builder.reset();
                     break;
                 }
-                // Taken out of the builder, so that the tree goes with the element built from it.
-                trees.push_back(builder->takeLast());
+                const JSONValue tree = builder->takeLast();
+                // A repeated key leaves its last value in the tree, which is what counts.
+                if (!builder->entryFactsExactSoFar())
+                    treeCounts.emplace_back(entry - batch.first,
+                                            ExcalidrawRestoreLimitScans::entryCountsOf(*tree.asObject()));
+                // An element that cannot be built, or a number that is not finite, decides the batch's
+                // outcome: nothing after it needs building.
+                if (!outcome.decodeFailure && !builder->sawNonFiniteNumber())
+                    decoder.decode(*tree.asObject(), entry);
             }
             if (builder) {
                 outcome.nonFiniteNumber = builder->sawNonFiniteNumber();
@@ -177,81 +200,109 @@ private:
                 giveBuilderBack(std::move(builder));
             }
         }
+        if (!outcome.parseFailure &&
+            facts.longestString > static_cast<std::uint64_t>(limits_.maximumStringBytes()))
+            outcome.stringViolation = firstStringViolation(batch);
         batchParsed(index);
         if (outcome.parseFailure)
             return;
-
-        if (facts.exact) {
-            outcome.counts = std::move(*facts.elements);
-        } else {
-            // A repeated key leaves its last value in the tree, which is what counts.
-            outcome.counts.reserve(trees.size());
-            for (const JSONValue& tree : trees)
-                outcome.counts.push_back(ExcalidrawRestoreLimitScans::entryCountsOf(*tree.asObject()));
-        }
-        if (facts.longestString > static_cast<std::uint64_t>(limits_.maximumStringBytes())) {
-            for (std::size_t k = 0; k < trees.size() && !outcome.stringViolation; ++k) {
-                const std::expected<void, ExcalidrawCodecError> scanned =
-                    ExcalidrawRestoreLimitScans::scanStrings(
-                        limits_, trees[k], entryLocation(batch.first + k), RestoreCancellation::never());
-                if (!scanned)
-                    outcome.stringViolation = scanned.error();
-            }
-        }
-        if (outcome.nonFiniteNumber || outcome.stringViolation)
-            return;
-        decodeBatch(batch, trees, outcome);
+        outcome.counts = std::move(*facts.elements);
+        for (const auto& [position, counts] : treeCounts)
+            outcome.counts[position] = counts;
     }
 
-    void decodeBatch(const EntryBatch& batch, std::vector<JSONValue>& trees, BatchOutcome& outcome) const {
-        unsigned draws = 0;
-        static const ElementID standInID = VANTIRO_MUST(ElementID::fromRawValue("-"));
-        const ElementProviders standIns{
-            ElementIDProvider([&draws] {
-                draws |= drewID;
-                return standInID;
-            }),
-            ClockProvider([&draws] {
-                draws |= drewUpdated;
-                return std::int64_t{0};
-            }),
-            RandomProvider([&draws] {
-                draws |= drewRandom;
-                return std::int64_t{0};
-            }),
-        };
-        const ExcalidrawElementCodec codec{limits_};
-        outcome.elements.reserve(trees.size());
-        outcome.diagnostics.reserve(trees.size() * 3);
-        for (std::size_t k = 0; k < trees.size(); ++k) {
-            draws = 0;
-            const std::size_t diagnosticsBefore = outcome.diagnostics.size();
-            const JSONObject& object = *trees[k].asObject();
+    JSON::ReadOptions entryReadOptions() const {
+        JSON::ReadOptions readOptions;
+        readOptions.maximumDepth = maximumDepth_;
+        readOptions.enclosingDepth = entryDepth;
+        return readOptions;
+    }
+
+    std::string_view entryText(std::size_t entry) const {
+        const ElementsArrayLayout::Entry& range = layout_.entries[entry];
+        return bytes_.substr(range.begin, range.end - range.begin);
+    }
+
+    // The batch's first string or key over the limit, where the string scan would find it: its entries are
+    // parsed once more into trees, which only a document holding such a string pays for. The text is still
+    // there: the batch is not yet marked parsed.
+    std::optional<ExcalidrawCodecError> firstStringViolation(const EntryBatch& batch) const {
+        DocumentTreeBuilder builder(DocumentTreeBuilder::Reads::elementEntries);
+        const JSON::ReadOptions readOptions = entryReadOptions();
+        for (std::size_t entry = batch.first; entry < batch.last; ++entry) {
+            if (!JSON::read(entryText(entry), readOptions, builder))
+                return std::nullopt; // parsed the first time: cannot happen
+            const std::expected<void, ExcalidrawCodecError> scanned =
+                ExcalidrawRestoreLimitScans::scanStrings(limits_, builder.takeLast(), entryLocation(entry),
+                                                         RestoreCancellation::never());
+            if (!scanned)
+                return scanned.error();
+        }
+        return std::nullopt;
+    }
+
+    // Builds the elements of one batch's entries with stand-in providers, noting which providers each
+    // asked.
+    class EntryDecoder {
+    public:
+        EntryDecoder(const ExcalidrawRestoreLimits& limits, BatchOutcome& outcome, std::size_t entries)
+            : codec_{limits}, outcome_(outcome), standIns_(standInsNoting(draws_)) {
+            outcome_.elements.reserve(entries);
+            outcome_.diagnostics.reserve(entries * 3);
+        }
+        EntryDecoder(const EntryDecoder&) = delete;
+        EntryDecoder& operator=(const EntryDecoder&) = delete;
+
+        void decode(const JSONObject& object, std::size_t entry) {
+            draws_ = 0;
+            const std::size_t diagnosticsBefore = outcome_.diagnostics.size();
             std::expected<Element, ExcalidrawCodecError> element =
-                codec.decodeElement(object, batch.first + k, standIns, outcome.diagnostics);
+                codec_.decodeElement(object, entry, standIns_, outcome_.diagnostics);
             if (!element) {
-                outcome.decodeFailure = std::move(element.error());
+                outcome_.decodeFailure = std::move(element.error());
                 return;
             }
-            if (draws != 0) {
-                if ((draws & drewRandom) != 0) {
+            if (draws_ != 0) {
+                if ((draws_ & drewRandom) != 0) {
                     // Read as the element reader reads them: a stored integer is kept, else one is drawn.
                     std::vector<DocumentDiagnostic> unused;
                     const LocationPath nowhere;
                     const ExcalidrawFieldReader stored(object, nowhere, unused);
-                    draws |= stored.integer("seed") ? 0U : unsigned{drewSeed};
-                    draws |= stored.integer("versionNonce") ? 0U : unsigned{drewVersionNonce};
+                    draws_ |= stored.integer("seed") ? 0U : unsigned{drewSeed};
+                    draws_ |= stored.integer("versionNonce") ? 0U : unsigned{drewVersionNonce};
                 }
-                ElementDraws& drawn = outcome.draws.emplace_back();
-                drawn.element = outcome.elements.size();
+                ElementDraws& drawn = outcome_.draws.emplace_back();
+                drawn.element = outcome_.elements.size();
                 drawn.diagnostic = diagnosticsBefore;
-                drawn.draws = draws;
+                drawn.draws = draws_;
             }
-            outcome.elements.push_back(std::move(*element));
-            // The tree is let go as soon as its element is built.
-            trees[k] = JSONValue();
+            outcome_.elements.push_back(std::move(*element));
         }
-    }
+
+    private:
+        static ElementProviders standInsNoting(unsigned& draws) {
+            static const ElementID standInID = VANTIRO_MUST(ElementID::fromRawValue("-"));
+            return ElementProviders{
+                ElementIDProvider([&draws] {
+                    draws |= drewID;
+                    return standInID;
+                }),
+                ClockProvider([&draws] {
+                    draws |= drewUpdated;
+                    return std::int64_t{0};
+                }),
+                RandomProvider([&draws] {
+                    draws |= drewRandom;
+                    return std::int64_t{0};
+                }),
+            };
+        }
+
+        const ExcalidrawElementCodec codec_;
+        BatchOutcome& outcome_;
+        unsigned draws_ = 0;
+        const ElementProviders standIns_;
+    };
 
     // Builders are shared by the batches one after the other, so that short strings read in one are
     // shared by the next and element objects fill the same slabs.
@@ -274,12 +325,10 @@ private:
 
     // Where the document stops being UTF-8, found as the one-thread read finds it: over the whole text,
     // whichever byte stopped this entry's parse. With text given back, from there on and without a path.
+    // No more of the text is given back while it is looked at.
     std::optional<TextEncodingFault> documentEncodingFault() {
-        std::size_t given = 0;
-        {
-            const std::lock_guard guard(passedMutex_);
-            given = givenBack_;
-        }
+        const std::lock_guard guard(passedMutex_);
+        const std::size_t given = givenBack_;
         std::optional<TextEncodingFault> fault = TextEncodingFault::find(bytes_.substr(given));
         if (fault && given > 0) {
             fault->byteOffset += given;
@@ -292,6 +341,20 @@ private:
         std::size_t known = firstMalformedBatch_.load(std::memory_order_relaxed);
         while (index < known && !firstMalformedBatch_.compare_exchange_weak(known, index))
             ;
+    }
+
+    // Each batch's repairs join the document's list as soon as those of every batch before it have: the
+    // list is put together as the batches finish, never copied whole from theirs afterwards.
+    void batchDecoded(std::size_t index) {
+        const std::lock_guard guard(decodedMutex_);
+        decoded_[index] = 1;
+        while (joined_ < batches_.size() && decoded_[joined_] != 0) {
+            BatchOutcome& batch = outcomes_[joined_];
+            batch.firstDiagnostic = diagnostics_.size();
+            std::move(batch.diagnostics.begin(), batch.diagnostics.end(), std::back_inserter(diagnostics_));
+            batch.diagnostics = {};
+            ++joined_;
+        }
     }
 
     // The text behind the first batch not yet parsed is never read again.
@@ -321,6 +384,10 @@ private:
     std::atomic<std::size_t> firstMalformedBatch_{std::numeric_limits<std::size_t>::max()};
     std::mutex buildersMutex_;
     std::vector<std::unique_ptr<DocumentTreeBuilder>> builders_;
+    std::mutex decodedMutex_;
+    std::vector<char> decoded_;
+    std::size_t joined_ = 0; // batches whose repairs are in diagnostics_
+    std::vector<DocumentDiagnostic>& diagnostics_;
     std::mutex passedMutex_;
     std::vector<char> parsed_;
     std::size_t frontier_ = 0;
@@ -411,8 +478,8 @@ std::expected<void, ExcalidrawCodecError> countsWithinLimit(std::vector<BatchOut
 
 // The providers are asked in element order, as the elements were read one after the other; what they gave
 // is put in place on the threads.
-void drawFromProviders(std::vector<BatchOutcome>& batches, const ElementProviders& providers,
-                       Executor* executor, int width) {
+void drawFromProviders(std::vector<BatchOutcome>& batches, std::vector<DocumentDiagnostic>& diagnostics,
+                       const ElementProviders& providers, Executor* executor, int width) {
     for (BatchOutcome& batch : batches) {
         for (ElementDraws& drawn : batch.draws) {
             if ((drawn.draws & drewID) != 0)
@@ -425,11 +492,11 @@ void drawFromProviders(std::vector<BatchOutcome>& batches, const ElementProvider
                 drawn.updated = providers.clock.now();
         }
     }
-    const auto patch = [&batches](std::size_t index) {
+    const auto patch = [&batches, &diagnostics](std::size_t index) {
         BatchOutcome& batch = batches[index];
         for (ElementDraws& drawn : batch.draws) {
             if (drawn.id)
-                batch.diagnostics[drawn.diagnostic].details =
+                diagnostics[batch.firstDiagnostic + drawn.diagnostic].details =
                     DocumentDiagnosticDetails::generatedElementID(*drawn.id);
             // The elements were just built and are held by the batch alone: changed where they are.
             batch.elements[drawn.element].editCommon([&drawn](ElementCommon& common) {
@@ -448,63 +515,50 @@ void drawFromProviders(std::vector<BatchOutcome>& batches, const ElementProvider
     Executor::run(executor, batches.size(), patch, width);
 }
 
-// The scene restored from the elements while the diagnostics are put together beside it, with room for
-// about one repair of the scene's per element; its own come last.
+// The scene restored from the elements, its own repairs after those of the envelope and the elements.
 DocumentRestoreResult restoredWithDiagnostics(RestoredExcalidrawEnvelope envelope,
                                               std::vector<BatchOutcome>& batches,
-                                              const ElementProviders& providers, Executor* executor) {
+                                              std::vector<DocumentDiagnostic> diagnostics,
+                                              const ElementProviders& providers) {
     std::size_t elementCount = 0;
-    std::size_t diagnosticCount = envelope.diagnostics.size();
-    for (const BatchOutcome& batch : batches) {
+    for (const BatchOutcome& batch : batches)
         elementCount += batch.elements.size();
-        diagnosticCount += batch.diagnostics.size();
-    }
     std::vector<Element> elements;
     elements.reserve(elementCount);
     for (BatchOutcome& batch : batches) {
         std::move(batch.elements.begin(), batch.elements.end(), std::back_inserter(elements));
         batch.elements = {};
     }
-    std::vector<DocumentDiagnostic> diagnostics;
-    std::optional<SceneRestoreResult> restored;
-    Executor::run(executor, 2, [&](std::size_t task) {
-        if (task == 0) {
-            restored.emplace(Scene::restore(std::move(elements), std::move(envelope.settings),
-                                            std::move(envelope.files),
-                                            std::move(envelope.envelopeExtraProperties), providers));
-            return;
-        }
-        diagnostics.reserve(diagnosticCount + elementCount);
-        std::move(envelope.diagnostics.begin(), envelope.diagnostics.end(), std::back_inserter(diagnostics));
-        for (BatchOutcome& batch : batches) {
-            std::move(batch.diagnostics.begin(), batch.diagnostics.end(), std::back_inserter(diagnostics));
-            batch.diagnostics = {};
-        }
-    });
-    appendSceneRestoreDiagnostics(restored->diagnostics, diagnostics);
-    return DocumentRestoreResult{std::move(restored->scene), std::move(diagnostics)};
+    SceneRestoreResult restored =
+        Scene::restore(std::move(elements), std::move(envelope.settings), std::move(envelope.files),
+                       std::move(envelope.envelopeExtraProperties), providers);
+    appendSceneRestoreDiagnostics(restored.diagnostics, diagnostics);
+    return DocumentRestoreResult{std::move(restored.scene), std::move(diagnostics)};
 }
 
-// The outcome from the frame and the batches, as the whole read would come to it: parse errors, then
-// the limit scans, the envelope, the elements in order, and the scene.
-Outcome joined(DocumentFrame frame, std::vector<BatchOutcome> batches, Executor* executor, int width,
-               const ExcalidrawRestoreLimits& limits, int maximumDepth, const ElementProviders& providers,
-               const RestoreCancellation& cancellation) {
+// The outcome from the frame, its envelope restored before the entries were read, and the batches, as the
+// whole read would come to it: parse errors, then the limit scans, the envelope, the elements in order,
+// and the scene.
+Outcome joined(DocumentFrame frame, std::expected<RestoredExcalidrawEnvelope, ExcalidrawCodecError> envelope,
+               std::vector<BatchOutcome> batches, std::vector<DocumentDiagnostic> diagnostics,
+               Executor* executor, int width, const ExcalidrawRestoreLimits& limits, int maximumDepth,
+               const ElementProviders& providers, const RestoreCancellation& cancellation) {
     VANTIRO_TRY(parsedWhole(batches, maximumDepth));
     VANTIRO_TRY(poll(cancellation));
     VANTIRO_TRY(stringsWithinLimit(frame, batches, limits));
     VANTIRO_TRY(countsWithinLimit(batches, limits, cancellation));
 
-    RestoredExcalidrawEnvelope envelope = VANTIRO_TRY(ExcalidrawEnvelope::restore(*frame.root.asObject()));
+    if (!envelope)
+        return std::unexpected(std::move(envelope.error()));
     frame = {};
     for (BatchOutcome& batch : batches)
         if (batch.decodeFailure)
             return std::unexpected(std::move(*batch.decodeFailure));
     VANTIRO_TRY(poll(cancellation));
 
-    drawFromProviders(batches, providers, executor, width);
+    drawFromProviders(batches, diagnostics, providers, executor, width);
     VANTIRO_TRY(poll(cancellation));
-    return restoredWithDiagnostics(std::move(envelope), batches, providers, executor);
+    return restoredWithDiagnostics(std::move(*envelope), batches, std::move(diagnostics), providers);
 }
 
 } // namespace
@@ -548,12 +602,27 @@ std::optional<Outcome> read(std::string_view bytes, const ExcalidrawRestoreLimit
     if (options.passed)
         options.passed(layout->entries.empty() ? layout->close : layout->entries.front().begin);
 
-    EntriesRead entries(bytes, *layout, limits, maximumDepth, options);
+    // The envelope's repairs come first in the list the entries' then join; its error, if any, is only
+    // told where the whole read would meet it.
+    std::expected<RestoredExcalidrawEnvelope, ExcalidrawCodecError> envelope =
+        ExcalidrawEnvelope::restore(*frame->root.asObject());
+    std::vector<DocumentDiagnostic> diagnostics;
+    if (envelope) {
+        diagnostics = std::move(envelope->diagnostics);
+        envelope->diagnostics = {};
+    }
+    // Documents from older writers lack a few fields in most elements, and their elements their order
+    // keys: room for that many repairs is taken at once, so that the list is not moved again and again as
+    // it grows (each move would hold it twice). Room never written to costs no memory.
+    diagnostics.reserve(diagnostics.size() +
+                        std::min(layout->entries.size(), reservedDiagnosticElements) * diagnosticsPerElement);
+
+    EntriesRead entries(bytes, *layout, limits, maximumDepth, options, diagnostics);
     std::vector<BatchOutcome> batches = entries.run(options.executor, width);
     if (options.passed)
         options.passed(bytes.size());
-    return joined(std::move(*frame), std::move(batches), options.executor, width, limits,
-                  static_cast<int>(depth), providers, cancellation);
+    return joined(std::move(*frame), std::move(envelope), std::move(batches), std::move(diagnostics),
+                  options.executor, width, limits, static_cast<int>(depth), providers, cancellation);
 }
 
 } // namespace ParallelDocumentRead

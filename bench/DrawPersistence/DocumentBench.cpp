@@ -294,9 +294,11 @@ void TargetRatiosRealistic(benchmark::State& state) {
 BENCHMARK(TargetRatiosRealistic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same on the document from older writers, whose load time is compared with Node's parse in
-// LoadOverNodeParseOlder.
+// LoadOverNodeParseOlder. Target: the resident memory at the peak of the load, and kept after it, at most
+// 2.5 times the file size (peakOverFile, retainedOverFile beside overFileTarget).
 void TargetRatiosOlder(benchmark::State& state) {
     targetRatiosOf(state, olderBytes(), loadedOlderSnapshot());
+    state.counters["overFileTarget"] = 2.5;
 }
 BENCHMARK(TargetRatiosOlder)->Iterations(1)->Unit(benchmark::kMillisecond);
 

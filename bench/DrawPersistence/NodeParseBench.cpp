@@ -1,11 +1,11 @@
 // Our whole load of a document file against Node's JSON.parse of the same bytes alone: the parse a
 // browser editor does before anything else, and the one a native load is to beat. Both are timed in their
 // own process, best of several runs, on the synthetic and the realistic document. Target: the whole load
-// (read, parse, scans, restore, diagnostics, scene) at most 1.0 times Node's parse. Node comes from
-// scripts/install-deps; without it the comparison says so and is skipped. The document from older writers is
-// also loaded with live providers (the application's: UUID identifiers, the clock, random seeds), since
-// every element it has without an order key or seed draws from them, and Boost.JSON's parse of the bytes
-// is shown beside.
+// (read, parse, scans, restore, diagnostics, scene) at most 1.0 times Node's parse, and at most 0.8 times
+// for the document from older writers. Node comes from scripts/install-deps; without it the comparison says
+// so and is skipped. The document from older writers is also loaded with live providers (the
+// application's: UUID identifiers, the clock, random seeds), since every element it has without an order
+// key or seed draws from them, and Boost.JSON's parse of the bytes is shown beside.
 #include "DrawModel/Values/FixedProviders.hpp"
 #include "DrawModel/Values/LiveProviders.hpp"
 #include "DrawPersistence/Document/ExcalidrawCodec.hpp"
@@ -151,7 +151,7 @@ BENCHMARK(LoadOverNodeParseRealistic)->Iterations(1)->Unit(benchmark::kMilliseco
 
 // The document from older writers, loaded warm in this one process with fixed and with live providers in
 // turn, beside Boost.JSON's best parse of the same bytes and Node's. Target: the load with live providers
-// (the application's) at most 1.0 times Node's parse (liveOverNodeParse).
+// (the application's) at most 0.8 times Node's parse (liveOverNodeParse beside liveOverNodeTarget).
 void LoadOverNodeParseOlder(benchmark::State& state) {
     const std::string& bytes = DocumentBenchData::olderBytes();
     const std::string path = writeBenchFile(bytes);
@@ -188,7 +188,7 @@ void LoadOverNodeParseOlder(benchmark::State& state) {
     state.counters["nodeParseMs"] = *node;
     state.counters["loadOverNodeParse"] = fixed.wallMs / *node;
     state.counters["liveOverNodeParse"] = withLive.wallMs / *node;
-    state.counters["liveOverNodeTarget"] = 1.0;
+    state.counters["liveOverNodeTarget"] = 0.8;
 }
 BENCHMARK(LoadOverNodeParseOlder)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "DrawPersistence/Document/ExcalidrawDocumentReader.hpp"
 #include "DrawPersistence/Document/ParallelDocumentRead.hpp"
 #include "Platform/Concurrency/Executor.hpp"
+#include "tests/Common/SyntheticDocument.hpp"
 #include "tests/DrawPersistence/DocumentTestSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,9 @@ ParallelLoad parallelReadThreaded(std::string bytes, const ExcalidrawRestoreLimi
                                   const RestoreCancellation& cancellation) {
     // Taking the text: its pages are given back as the read goes on.
     Executor executor(4);
-    return ExcalidrawDocumentReader::read(std::move(bytes), limits, FixedProviders::deterministic(),
-                                          cancellation, {.parallelFromBytes = 0, .executor = &executor});
+    return ExcalidrawDocumentReader::read(
+        std::move(bytes), limits, FixedProviders::deterministic(), cancellation,
+        {.parallelFromBytes = 0, .executor = &executor, .textGivenBackAsRead = true});
 }
 
 // A document shaped as real ones are: every kind, keys in no order, fields missing here and there
@@ -213,6 +215,15 @@ std::vector<ParallelReadCase> parallelReadCases() {
          {}},
         {"invalid type", R"({"type":"other","elements":[{"id":"a","x":"bad"}]})", {}},
         {"files not an object", R"({"elements":[{"id":"a"}],"files":[]})", {}},
+        // The envelope's own errors come after the strings and counts of the entries.
+        {"invalid type after a string over the limit in an element",
+         R"({"type":"other","elements":[{"id":"b","text":"this text is far longer than forty bytes, isn't it"}]})",
+         tight},
+        {"files not an object after too many points",
+         R"({"elements":[{"id":"b","type":"line","points":[[0,0],[1,1],[2,2]]}],"files":[]})", fewPoints},
+        {"invalid type before an element that cannot be built",
+         R"({"type":"other","elements":[{"id":"b","type":"line","points":[[0,0]]}]})",
+         {}},
         {"non-object entry", parallelReadWithElement("5"), {}, false},
         {"array entry", parallelReadWithElement("[{}]"), {}, false},
         {"elements not an array", R"({"elements":{"a":{}}})", {}, false},
@@ -358,6 +369,26 @@ TEST(DocumentRead, TextThatIsNotUTF8IsRefusedWithWhereItBreaks) {
     ASSERT_FALSE(threaded.has_value());
     EXPECT_EQ(serial.error().byteOffset(), broken.find('\xff'));
     EXPECT_EQ(threaded.error(), serial.error()) << DocumentTest::describe(threaded.error());
+}
+
+TEST(ParallelRead, TextGivenBackAsItIsReadStillSaysWhereItBreaks) {
+    // A document large enough that its text goes back to the system behind the batches parsed, with a
+    // stray byte in a text far into it: whichever batches are parsed first, the offset is the byte's.
+    SyntheticDocument::Options options = SyntheticDocument::Options::of(SyntheticDocument::Style::older);
+    options.minimumBytes = std::size_t{6} << 20;
+    std::string document = SyntheticDocument::text(options);
+    const std::size_t text = document.find("\"text\": \"", document.size() * 4 / 5);
+    ASSERT_NE(text, std::string::npos);
+    const std::size_t stray = text + 9;
+    document[stray] = '\xff';
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const ParallelLoad threaded =
+            parallelReadThreaded(document, ExcalidrawRestoreLimits::defaults(), RestoreCancellation::never());
+        ASSERT_FALSE(threaded.has_value());
+        EXPECT_EQ(threaded.error(), ExcalidrawCodecError::malformedText(stray, std::nullopt))
+            << DocumentTest::describe(threaded.error());
+    }
 }
 
 } // namespace vantiro
