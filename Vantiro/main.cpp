@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ int main(int argc, char** argv) {
     if (instance)
         instance->setReceiver([&app](std::vector<std::string> paths) { app.receiveLaunch(paths); });
     app.finishLaunching();
-    if (vantiro::FirstFrameExit::isRequested())
+    if (const std::optional<vantiro::FirstFrameExit::Frame> frame = vantiro::FirstFrameExit::requested())
         for (vantiro::DocumentView* view : app.views())
-            vantiro::FirstFrameExit::install(*view->canvas());
+            vantiro::FirstFrameExit::install(*view->canvas(), [view, frame] {
+                return *frame == vantiro::FirstFrameExit::Frame::window || !view->isLoading();
+            });
     return QApplication::exec();
 }

@@ -40,8 +40,11 @@ VantiroApp::VantiroApp(std::vector<std::string> arguments, VantiroAppOptions opt
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                       Qt::QueuedConnection);
         };
+    loader_ = std::make_unique<BackgroundDocumentLoader>(
+        executor_, options_.documentLoad ? options_.documentLoad : DocumentFileLoad(loadDocumentFile));
     documents_ = std::make_unique<DocumentManager>(
-        *this, *prompts_, [this] { return DocumentDependencies::live(&executor_); }, std::move(endProgram));
+        *this, *prompts_, [this] { return DocumentDependencies::live(&executor_); }, std::move(endProgram),
+        loader_.get());
 }
 
 VantiroApp::~VantiroApp() {

@@ -1,9 +1,7 @@
 #include "Vantiro/Document/VantiroDocument.hpp"
 
 #include "DrawModel/Element/Bounds/StorableRange.hpp"
-#include "DrawPersistence/Codec/ExcalidrawRestoreLimits.hpp"
 #include "DrawPersistence/Files/AtomicFileWriter.hpp"
-#include "DrawPersistence/Files/DocumentFileReader.hpp"
 #include "Vantiro/Document/DocumentSaveError.hpp"
 #include "Vantiro/Document/MainThread.hpp"
 
@@ -65,24 +63,38 @@ VantiroDocument::fromData(std::optional<std::string> data, DocumentDependencies 
 
 std::expected<std::unique_ptr<VantiroDocument>, DocumentError>
 VantiroDocument::open(const std::string& path, DocumentDependencies dependencies) {
-    const auto limit = static_cast<std::uint64_t>(ExcalidrawRestoreLimits::defaults().maximumDocumentBytes());
-    // Taken before reading: a change made while the file is read shows as a change at the next save.
-    const std::optional<FileIdentity> identity = FileIdentity::of(path);
-    std::expected<std::string, DocumentFileError> bytes =
-        DocumentFileReader::read(path, limit, dependencies.executor);
-    if (!bytes) {
-        // What is not a regular file has no contents to read; a file over the limit is the codec's
-        // limitExceeded, found before a byte is read.
-        return std::unexpected(DocumentError::reading(bytes.error()));
-    }
-    AtomicFileWriter::removeAbandonedTemporaries(path);
-    std::expected<std::unique_ptr<VantiroDocument>, DocumentError> document =
-        fromData(std::move(*bytes), std::move(dependencies));
-    if (document) {
-        (*document)->filePath_ = path;
-        (*document)->fileIdentity_ = identity;
-    }
+    std::expected<LoadedDocumentFile, DocumentError> loaded = loadDocumentFile(path, dependencies);
+    if (!loaded)
+        return std::unexpected(std::move(loaded.error()));
+    auto document = std::unique_ptr<VantiroDocument>(new VantiroDocument(
+        std::move(loaded->scene), std::move(loaded->diagnostics), std::move(dependencies)));
+    document->filePath_ = path;
+    document->fileIdentity_ = loaded->identity;
+    return onMainThreadObject(std::move(document));
+}
+
+std::unique_ptr<VantiroDocument> VantiroDocument::loading(const std::string& path,
+                                                          DocumentDependencies dependencies) {
+    MainThread::require("VantiroDocument::loading");
+    auto document = std::unique_ptr<VantiroDocument>(
+        new VantiroDocument(Scene(DocumentSettings::defaults()), {}, std::move(dependencies)));
+    document->filePath_ = path;
+    document->isLoading_ = true;
     return document;
+}
+
+void VantiroDocument::finishLoading(LoadedDocumentFile file) {
+    MainThread::require("VantiroDocument::finishLoading");
+    if (!isLoading_)
+        return;
+    // Nothing could edit the empty drawing meanwhile, so its history is empty: the replacement leaves the
+    // document at its saved point. The mirror follows the committed change as for any other.
+    if (!store_->replaceScene(std::move(file.scene)))
+        return;
+    diagnostics_ = std::move(file.diagnostics);
+    fileIdentity_ = file.identity;
+    isLoading_ = false;
+    emit loaded();
 }
 
 std::expected<std::string, DocumentError> VantiroDocument::fileContents(const SceneSnapshot& snapshot) const {
@@ -93,6 +105,9 @@ std::expected<std::string, DocumentError> VantiroDocument::fileContents(const Sc
 }
 
 std::expected<void, DocumentSaveError> VantiroDocument::save(const std::string& path) {
+    // The empty drawing shown while the file is read must never be written over it.
+    if (isLoading_)
+        return std::unexpected(DocumentError{DocumentErrorCategory::encodingFailed, std::nullopt});
     const CommittedSnapshotMirror::Entry entry = mirror_.read();
     std::expected<std::string, DocumentError> encoded = fileContents(entry.snapshot);
     if (!encoded) {

@@ -5,6 +5,8 @@
 // even when a window has no undo attached: the document is unmodified while the history stands at the
 // point of the last save (undoing back to it clears the marker) and modified for good once the history
 // that led back there is gone (dropped by a new edit after an undo, by the limits, or emptied).
+// A document opened in the background exists, empty and with its file, while its file is read elsewhere:
+// it is loading until the restored scene is handed to it, and takes no save meanwhile.
 #pragma once
 
 // Before the other headers: the meta-object compiler reads the standard headers only after Qt's.
@@ -15,6 +17,7 @@
 #include "Vantiro/Document/CommittedSnapshotMirror.hpp"
 #include "Vantiro/Document/DocumentDependencies.hpp"
 #include "Vantiro/Document/DocumentError.hpp"
+#include "Vantiro/Document/DocumentFileLoad.hpp"
 #include "Vantiro/Document/FileIdentity.hpp"
 
 #include <cstdint>
@@ -43,6 +46,10 @@ public:
     // document's file as given.
     static std::expected<std::unique_ptr<VantiroDocument>, DocumentError>
     open(const std::string& path, DocumentDependencies dependencies);
+    // The document of the file at the path while the file is read elsewhere: an empty drawing that is
+    // loading until finishLoading hands it the restored scene. Main thread.
+    static std::unique_ptr<VantiroDocument> loading(const std::string& path,
+                                                    DocumentDependencies dependencies);
 
     ~VantiroDocument() override;
     VantiroDocument(const VantiroDocument&) = delete;
@@ -69,6 +76,12 @@ public:
 
     bool isModified() const;
 
+    // Whether the scene read from the file is still to come. A loading document is never saved.
+    bool isLoading() const { return isLoading_; }
+    // Installs the scene read from the file, its repairs and the file's identity as of the read; the
+    // history stays empty and the document unmodified. Only once, on the main thread.
+    void finishLoading(LoadedDocumentFile file);
+
 signals:
     // An undoable change, undo or redo reached the committed scene.
     void willChange();
@@ -76,6 +89,8 @@ signals:
     void modifiedChanged(bool modified);
     // A save went to another file than the document's (the first save of a new document, Save As).
     void filePathChanged();
+    // The scene read from the file is in place (finishLoading).
+    void loaded();
 
 private:
     VantiroDocument(Scene scene, std::vector<DocumentDiagnostic> diagnostics,
@@ -96,6 +111,7 @@ private:
     // undoing past it. None once the history can no longer lead back to it.
     std::optional<std::int64_t> stepsFromSaved_ = 0;
     bool publishedModified_ = false;
+    bool isLoading_ = false;
 };
 
 } // namespace vantiro

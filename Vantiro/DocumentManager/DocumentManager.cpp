@@ -61,14 +61,14 @@ std::string outsideStorableRangeDetail(const ElementOutsideStorableRange& outsid
     return "the element “" + outside.id.rawValue() + "” lies beyond " + limit + " of a document.";
 }
 
-namespace {} // namespace
-
 struct DocumentManager::Entry {
     OpenDocumentID id;
     std::string untitledName;
     // Declared before the window, which refers to it, so that the window goes first.
     std::unique_ptr<VantiroDocument> document;
     std::unique_ptr<DocumentWindow> window;
+    // While the file is read; letting go of it cancels the reading.
+    std::unique_ptr<DocumentLoader::Load> load;
 
     std::string name() const {
         const std::optional<std::string>& path = document->filePath();
@@ -78,18 +78,28 @@ struct DocumentManager::Entry {
 
 DocumentManager::DocumentManager(DocumentWindowFactory& windows, DocumentPrompts& prompts,
                                  std::function<DocumentDependencies()> dependencies,
-                                 std::function<void()> endProgram)
+                                 std::function<void()> endProgram, DocumentLoader* loader)
     : windows_(windows), prompts_(prompts), dependencies_(std::move(dependencies)),
-      endProgram_(std::move(endProgram)) {}
+      endProgram_(std::move(endProgram)),
+      ownLoader_(loader ? nullptr : std::make_unique<ImmediateDocumentLoader>()),
+      loader_(loader ? loader : ownLoader_.get()) {}
 
 DocumentManager::~DocumentManager() = default;
 
 void DocumentManager::launch(std::span<const std::string> files) {
     if (files.empty())
         newDocument();
+    isLaunching_ = true;
     for (const std::string& file : files)
         open(file);
-    if (entries_.empty())
+    isLaunching_ = false;
+    endIfNoWindow();
+}
+
+void DocumentManager::endIfNoWindow() {
+    // Not while a problem is shown (the program ends once it is read) nor before every file given at
+    // launch has had its window.
+    if (entries_.empty() && !isShowingProblems_ && !isLaunching_)
         endProgram_();
 }
 
@@ -107,27 +117,68 @@ std::optional<OpenDocumentID> DocumentManager::open(const std::string& path) {
     const std::string canonical = canonicalDocumentPath(path);
     for (const std::unique_ptr<Entry>& entry : entries_) {
         if (entry->document->filePath() == canonical) {
-            entry->window->raise();
+            if (entry->window)
+                entry->window->raise();
             setActive(entry->id);
             return entry->id;
         }
     }
-    std::expected<std::unique_ptr<VantiroDocument>, DocumentError> opened =
-        VantiroDocument::open(canonical, dependencies_());
-    if (!opened) {
-        documentsLogger().error("document open failed category={}",
-                                {Log::Word::named(categoryName(opened.error().category))});
-        const std::string reason = opened.error().failureReason();
-        prompts_.showProblem({std::string(opened.error().errorDescription()),
-                              fileName(canonical) + (reason.empty() ? "" : ": " + reason)});
+    DocumentDependencies dependencies = dependencies_();
+    // The read starts before the window is built, which takes a while of its own.
+    constexpr bool withWindow = false;
+    const OpenDocumentID id = add(VantiroDocument::loading(canonical, dependencies), withWindow);
+    std::unique_ptr<DocumentLoader::Load> load =
+        loader_->start(canonical, dependencies, [this, id](DocumentLoader::Outcome outcome) {
+            finishLoading(id, std::move(outcome));
+        });
+    Entry* entry = find(id);
+    if (entry == nullptr)
         return std::nullopt;
+    if (entry->document->isLoading())
+        entry->load = std::move(load);
+    showWindow(*entry);
+    return id;
+}
+
+void DocumentManager::finishLoading(OpenDocumentID id, DocumentLoader::Outcome outcome) {
+    Entry* entry = find(id);
+    if (entry == nullptr)
+        return;
+    entry->load.reset();
+    if (outcome) {
+        entry->document->finishLoading(std::move(*outcome));
+        return;
     }
-    return add(std::move(*opened));
+    const std::string path = entry->document->filePath().value_or(std::string());
+    documentsLogger().error("document open failed category={}",
+                            {Log::Word::named(categoryName(outcome.error().category))});
+    // The window shown for the file goes before the problem is told.
+    remove(id);
+    const std::string reason = outcome.error().failureReason();
+    report({std::string(outcome.error().errorDescription()),
+            fileName(path) + (reason.empty() ? "" : ": " + reason)});
+}
+
+void DocumentManager::report(DocumentProblem problem) {
+    problemsToShow_.push_back(std::move(problem));
+    // A problem shown waits for the user in an event loop of its own, where other loads may fail too.
+    if (isShowingProblems_)
+        return;
+    isShowingProblems_ = true;
+    while (!problemsToShow_.empty()) {
+        const DocumentProblem next = std::move(problemsToShow_.front());
+        problemsToShow_.erase(problemsToShow_.begin());
+        prompts_.showProblem(next);
+    }
+    isShowingProblems_ = false;
+    endIfNoWindow();
 }
 
 bool DocumentManager::save(OpenDocumentID id) {
     Entry* entry = find(id);
     if (entry == nullptr)
+        return false;
+    if (entry->document->isLoading())
         return false;
     if (const std::optional<std::string> path = entry->document->filePath())
         return writeTo(*entry, *path);
@@ -136,7 +187,7 @@ bool DocumentManager::save(OpenDocumentID id) {
 
 bool DocumentManager::saveAs(OpenDocumentID id) {
     Entry* entry = find(id);
-    if (entry == nullptr)
+    if (entry == nullptr || entry->document->isLoading())
         return false;
     const std::optional<std::string> destination = prompts_.chooseSaveDestination(entry->name());
     if (!destination)
@@ -192,7 +243,7 @@ bool DocumentManager::close(OpenDocumentID id) {
     Entry* entry = find(id);
     if (entry == nullptr)
         return false;
-    if (!entry->window->prepareForClose())
+    if (entry->window && !entry->window->prepareForClose())
         return false;
     return closePrepared(id);
 }
@@ -214,8 +265,7 @@ bool DocumentManager::closePrepared(OpenDocumentID id) {
         }
     }
     remove(id);
-    if (entries_.empty())
-        endProgram_();
+    endIfNoWindow();
     return true;
 }
 
@@ -268,7 +318,7 @@ DocumentManager::Entry* DocumentManager::find(OpenDocumentID id) const {
     return nullptr;
 }
 
-OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document) {
+OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document, bool withWindow) {
     auto entry = std::make_unique<Entry>();
     entry->id = OpenDocumentID{nextID_++};
     entry->untitledName =
@@ -287,15 +337,21 @@ OpenDocumentID DocumentManager::add(std::unique_ptr<VantiroDocument> document) {
         }
     });
     Entry& added = *entries_.emplace_back(std::move(entry));
-    added.window = windows_.makeWindow(id, *added.document);
-    showTitle(added);
-    active_ = id;
-    emit documentsChanged();
+    if (withWindow)
+        showWindow(added);
     return id;
 }
 
+void DocumentManager::showWindow(Entry& entry) {
+    entry.window = windows_.makeWindow(entry.id, *entry.document);
+    showTitle(entry);
+    active_ = entry.id;
+    emit documentsChanged();
+}
+
 void DocumentManager::showTitle(Entry& entry) {
-    entry.window->showTitle(DocumentTitle{entry.name(), entry.document->isModified()});
+    if (entry.window)
+        entry.window->showTitle(DocumentTitle{entry.name(), entry.document->isModified()});
 }
 
 void DocumentManager::remove(OpenDocumentID id) {

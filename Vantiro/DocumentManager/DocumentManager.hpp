@@ -3,13 +3,17 @@
 // the title carries the file's name and the modified marker, which follows the document's durable
 // revision; closing or quitting a window with unsaved changes asks first, and Cancel keeps it open; the
 // program ends when its last window has closed. Files given at launch open in their own windows and then no
-// untitled window is made. Windows and questions are behind interfaces; main thread only.
+// untitled window is made. A file's window shows at once, over an empty drawing that takes no edit and no
+// save, while its loader reads the file; a file that cannot be opened takes its window away again and says
+// why, and when that leaves no window the program ends. Windows, questions and the reading of files are
+// behind interfaces; main thread only.
 #pragma once
 
 // Before the other headers: the meta-object compiler reads the standard headers only after Qt's.
 #include <QObject>
 
 #include "Vantiro/Document/VantiroDocument.hpp"
+#include "Vantiro/DocumentManager/DocumentLoader.hpp"
 #include "Vantiro/DocumentManager/DocumentPrompts.hpp"
 #include "Vantiro/DocumentManager/DocumentWindow.hpp"
 
@@ -31,8 +35,10 @@ class DocumentManager : public QObject {
     Q_OBJECT
 
 public:
+    // Without a loader, files are read on the caller, at once.
     DocumentManager(DocumentWindowFactory& windows, DocumentPrompts& prompts,
-                    std::function<DocumentDependencies()> dependencies, std::function<void()> endProgram);
+                    std::function<DocumentDependencies()> dependencies, std::function<void()> endProgram,
+                    DocumentLoader* loader = nullptr);
     ~DocumentManager() override;
 
     // Opens the files, each in its window; with none, one untitled window. Ends the program when no
@@ -42,10 +48,12 @@ public:
     OpenDocumentID newDocument();
     // Asks for files and opens each.
     void openWithDialog();
-    // The file's window: the one already showing it, raised, or a new one; none when it cannot be opened
-    // (the problem has been shown).
+    // The file's window: the one already showing it, raised, or a new one, whose document is loading until
+    // the loader has read the file; none when it could not be opened before this returned (the problem has
+    // been shown).
     std::optional<OpenDocumentID> open(const std::string& path);
-    // False when cancelled or failed (the problem has been shown; the old file is whole).
+    // False when cancelled or failed (the problem has been shown; the old file is whole), and, without a
+    // word, while the document is still loading.
     bool save(OpenDocumentID id);
     bool saveAs(OpenDocumentID id);
     // False when the user cancelled or the window refused to close.
@@ -74,17 +82,28 @@ private:
     struct Entry;
 
     Entry* find(OpenDocumentID id) const;
-    OpenDocumentID add(std::unique_ptr<VantiroDocument> document);
+    OpenDocumentID add(std::unique_ptr<VantiroDocument> document, bool withWindow = true);
+    void showWindow(Entry& entry);
     void showTitle(Entry& entry);
     bool writeTo(Entry& entry, const std::string& path);
     // Asks before a save replaces a file another program changed or that is read-only; false: cancelled.
     bool confirmReplacing(Entry& entry, const std::string& path);
     void remove(OpenDocumentID id);
+    void finishLoading(OpenDocumentID id, DocumentLoader::Outcome outcome);
+    // Shows the problems one at a time, even when more arrive while one is shown, then ends the program
+    // when no window is left.
+    void report(DocumentProblem problem);
+    void endIfNoWindow();
 
     DocumentWindowFactory& windows_;
     DocumentPrompts& prompts_;
     std::function<DocumentDependencies()> dependencies_;
     std::function<void()> endProgram_;
+    std::unique_ptr<DocumentLoader> ownLoader_;
+    DocumentLoader* loader_;
+    std::vector<DocumentProblem> problemsToShow_;
+    bool isShowingProblems_ = false;
+    bool isLaunching_ = false;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::optional<OpenDocumentID> active_;
     std::uint64_t nextID_ = 1;

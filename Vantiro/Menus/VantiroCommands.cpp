@@ -90,10 +90,10 @@ Menu VantiroCommands::fileMenu() const {
         applicationItem("New", ApplicationAction::newDocument, commandKey('n'), alwaysEnabled));
     menu.items.push_back(applicationItem("Open…", ApplicationAction::open, commandKey('o'), alwaysEnabled));
     menu.items.push_back(MenuItem::separator());
-    menu.items.push_back(
-        applicationItem("Save", ApplicationAction::save, commandKey('s'), hasActiveDocument));
+    const bool canSave = hasActiveDocument && !isDocumentLoading;
+    menu.items.push_back(applicationItem("Save", ApplicationAction::save, commandKey('s'), canSave));
     menu.items.push_back(applicationItem("Save As…", ApplicationAction::saveAs,
-                                         commandKey('s', MenuShortcut::shift), hasActiveDocument));
+                                         commandKey('s', MenuShortcut::shift), canSave));
     if (const EditorCommand* exportCommand = registry().exportCommand()) {
         menu.items.push_back(MenuItem::separator());
         menu.items.push_back(commandButton(*exportCommand));

@@ -30,6 +30,8 @@ struct VantiroCommands {
     // The focused window's in-place text edit, while one is live: Undo, Redo, Cut, Copy, Paste and Select
     // All then show its state and act on its text.
     std::optional<TextOverlayMenuState> textEdit = std::nullopt;
+    // The active document's drawing is still being read from its file: Save and Save As wait for it.
+    bool isDocumentLoading = false;
 
     Menu fileMenu() const;
     Menu editMenu() const;

@@ -97,8 +97,27 @@ DocumentView::DocumentView(VantiroDocument& document, const DocumentViewEnvironm
     if (objects.exportController())
         connect(objects.exportController().get(), &ExportController::stateChanged, this,
                 &DocumentView::scheduleRefresh);
+    isLoading_ = document_.isLoading();
+    if (isLoading_) {
+        // No input reaches the canvas, the tool bar or the inspector before the drawing does.
+        content->setEnabled(false);
+        toolBar_->setEnabled(false);
+        connect(&document_, &VantiroDocument::loaded, this, &DocumentView::documentDidLoad);
+    }
     refresh();
     canvas_->setFocus();
+}
+
+void DocumentView::documentDidLoad() {
+    MainThread::require("DocumentView::documentDidLoad");
+    if (!isLoading_)
+        return;
+    isLoading_ = false;
+    dependencies_->documentDidLoad();
+    centralWidget()->setEnabled(true);
+    toolBar_->setEnabled(true);
+    canvas_->setFocus();
+    refresh();
 }
 
 DocumentView::~DocumentView() {
@@ -133,6 +152,13 @@ EditorCommandFocus DocumentView::commandFocus() const {
 }
 
 VantiroCommands DocumentView::commands() const {
+    if (isLoading_)
+        return VantiroCommands{.editorCommands = std::nullopt,
+                               .undoManager = nullptr,
+                               .hasActiveDocument = true,
+                               .clipboard = nullptr,
+                               .textEdit = std::nullopt,
+                               .isDocumentLoading = true};
     return VantiroCommands{
         .editorCommands = commandFocus(),
         .undoManager = undoManager_.get(),
@@ -199,6 +225,8 @@ void DocumentView::scheduleRefresh() {
 
 void DocumentView::runCommand(const EditorCommandID& id) {
     MainThread::require("DocumentView::runCommand");
+    if (isLoading_)
+        return;
     (void)commandFocus().run(id);
     scheduleRefresh();
 }
@@ -239,9 +267,32 @@ std::optional<TextOverlayEditAction> textEditAction(ApplicationAction action) {
     return std::nullopt;
 }
 
+// What a window may do before its drawing has arrived: nothing that reads or changes the drawing.
+bool isAvailableWhileLoading(ApplicationAction action) {
+    switch (action) {
+    case ApplicationAction::newDocument:
+    case ApplicationAction::open:
+    case ApplicationAction::close:
+    case ApplicationAction::quit:
+        return true;
+    case ApplicationAction::save:
+    case ApplicationAction::saveAs:
+    case ApplicationAction::undo:
+    case ApplicationAction::redo:
+    case ApplicationAction::cut:
+    case ApplicationAction::copy:
+    case ApplicationAction::paste:
+    case ApplicationAction::selectAll:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void DocumentView::runApplicationAction(ApplicationAction action) {
+    if (isLoading_ && !isAvailableWhileLoading(action))
+        return;
     // Under a live text edit the drawing and its history stay untouched until the edit ends.
     if (const std::optional<TextOverlayEditAction> textAction = textEditAction(action);
         textAction && canvas_->performTextEditAction(*textAction))

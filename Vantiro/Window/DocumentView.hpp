@@ -2,7 +2,10 @@
 // inspector beside it in a splitter, the menu bar built from the window's command focus, the undo
 // attachment of the document's history to the window's undo manager, and the lifecycle bridge in front of
 // the window's own close handling. The document manager owns it through DocumentWindowHandle, which
-// deletes it later, so that it may close from inside its own event handling. Main thread only.
+// deletes it later, so that it may close from inside its own event handling. While its document is still
+// loading, the window shows its title, menus and an empty canvas, and takes no edit: the canvas, the tool
+// bar and the inspector take no input and the menus offer only New, Open, Close and Quit; the content
+// arrives with the document's `loaded`. Main thread only.
 #pragma once
 
 // Before the other headers: the meta-object compiler reads the standard headers only after Qt's.
@@ -71,9 +74,13 @@ public:
     void raise() override;
     bool prepareForClose() override;
 
+    // The document's scene is still being read from its file.
+    bool isLoading() const { return isLoading_; }
+
     EditorWindowDependencies& dependencies() const { return *dependencies_; }
     const std::shared_ptr<EditorCommandRegistry>& registry() const { return registry_; }
-    // Made afresh from the window's objects.
+    // Made afresh from the window's objects (what the tool bar and the menus run while the window has
+    // its content).
     EditorCommandFocus commandFocus() const;
     VantiroCommands commands() const;
 
@@ -112,6 +119,7 @@ private:
     void runCommand(const EditorCommandID& id);
     void choose(const MenuItem& item, std::optional<bool> toggleValue);
     void runApplicationAction(ApplicationAction action);
+    void documentDidLoad();
 
     VantiroDocument& document_;
     DocumentViewHost host_;
@@ -131,6 +139,7 @@ private:
     bool isRefreshScheduled_ = false;
     bool isInspectorRefreshScheduled_ = false;
     bool hasAppeared_ = false;
+    bool isLoading_ = false;
 };
 
 // The document manager's hold on a DocumentView: when the manager lets go the window hides and is deleted

@@ -92,6 +92,14 @@ EditorWindowDependencies::~EditorWindowDependencies() {
         exportController_->setWindow(nullptr);
 }
 
+void EditorWindowDependencies::documentDidLoad() {
+    MainThread::require("EditorWindowDependencies::documentDidLoad");
+    // Nothing moved the viewport while the drawing was empty: the window had no edits and no navigation.
+    openingFit_.reset();
+    openingFit_ = std::make_unique<OpeningViewportFit>(*viewportState_,
+                                                       OpeningViewport::contentBounds(store_->snapshot()));
+}
+
 void EditorWindowDependencies::windowDidChange(QWidget* window) {
     MainThread::require("EditorWindowDependencies::windowDidChange");
     window_ = window;

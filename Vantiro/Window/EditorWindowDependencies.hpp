@@ -72,6 +72,9 @@ public:
     // The window learnt of its platform window (or lost it: none): the bridge attaches or detaches, the
     // export controller parents its dialog and alerts on it.
     void windowDidChange(QWidget* window);
+    // The document's scene read from its file is in place: the viewport moves onto its content as for a
+    // document that opened with it.
+    void documentDidLoad();
 
 signals:
     // Forwarded from the session and the viewport state, before their change takes effect.

@@ -3,6 +3,7 @@
 #include "DrawEditor/Viewport/Viewport.hpp"
 #include "DrawModel/Element/Factory/ElementFactory.hpp"
 #include "Platform/Concurrency/Executor.hpp"
+#include "Vantiro/Document/MainThread.hpp"
 #include "Vantiro/Menus/EditorCommandFocus.hpp"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #endif
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -158,6 +160,35 @@ void duplicateEverything(EditorWindowObjects& window) {
     const auto outcome = registry->command(EditorCommandID::duplicate())->run(window.context());
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(*outcome, CommandOutcome::performed(EditorCommandID::duplicate()));
+}
+
+DocumentFileLoad HeldDocumentLoad::load() {
+    return
+        [this](const std::string& path, const DocumentDependencies& dependencies,
+               const RestoreCancellation& cancellation) -> std::expected<LoadedDocumentFile, DocumentError> {
+            if (MainThread::isCurrent())
+                ranOnMainThread_ = true;
+            ++started_;
+            {
+                std::unique_lock lock(mutex_);
+                while (!isReleased_) {
+                    if (cancellation.isCancelled()) {
+                        ++cancelled_;
+                        return std::unexpected(DocumentError{DocumentErrorCategory::cancelled, std::nullopt});
+                    }
+                    released_.wait_for(lock, std::chrono::milliseconds(2));
+                }
+            }
+            return loadDocumentFile(path, dependencies, cancellation);
+        };
+}
+
+void HeldDocumentLoad::release() {
+    {
+        const std::lock_guard lock(mutex_);
+        isReleased_ = true;
+    }
+    released_.notify_all();
 }
 
 } // namespace VantiroTest

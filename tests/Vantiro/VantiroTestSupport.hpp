@@ -9,11 +9,15 @@
 #include "DrawEditor/Export/CanvasExportActions.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawEditor/Viewport/CanvasViewportState.hpp"
+#include "Vantiro/Document/DocumentFileLoad.hpp"
 #include "Vantiro/Document/VantiroDocument.hpp"
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,32 @@ void addRectangle(EditorStore& store);
 void duplicateEverything(EditorWindowObjects& window);
 // The store's elements that are not deleted, in order.
 std::vector<Element> visibleElements(const EditorStore& store);
+
+// A document load that a test holds up: each load waits, on whatever thread it runs, until the test
+// releases the loads or the load is cancelled (then it ends `cancelled`), and then reads the file as the
+// application does. Must outlive every load it made.
+class HeldDocumentLoad {
+public:
+    HeldDocumentLoad() = default;
+    HeldDocumentLoad(const HeldDocumentLoad&) = delete;
+    HeldDocumentLoad& operator=(const HeldDocumentLoad&) = delete;
+
+    DocumentFileLoad load();
+    void release();
+
+    int started() const { return started_.load(); }
+    int cancelled() const { return cancelled_.load(); }
+    // Whether a load ran on the thread that made the application.
+    bool ranOnMainThread() const { return ranOnMainThread_.load(); }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool isReleased_ = false;
+    std::atomic<int> started_{0};
+    std::atomic<int> cancelled_{0};
+    std::atomic<bool> ranOnMainThread_{false};
+};
 
 } // namespace VantiroTest
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 
@@ -38,7 +39,8 @@ QAction* findAction(QMenu& menu, const QString& path) {
 
 } // namespace
 
-LaunchedApp::LaunchedApp(std::vector<std::string> arguments, VantiroAppOptions options) {
+LaunchedApp::LaunchedApp(std::vector<std::string> arguments, VantiroAppOptions options,
+                         LaunchContent content) {
     (void)settingsFolder();
     auto prompts = std::make_unique<ScriptedPrompts>();
     prompts_ = prompts.get();
@@ -49,6 +51,10 @@ LaunchedApp::LaunchedApp(std::vector<std::string> arguments, VantiroAppOptions o
     app_ = std::make_unique<VantiroApp>(std::move(arguments), std::move(options));
     app_->finishLaunching();
     settle();
+    if (content == LaunchContent::awaited) {
+        EXPECT_TRUE(settleUntil([this] { return app_->loader().runningLoads() == 0; }))
+            << "the files given at launch were not read";
+    }
 }
 
 LaunchedApp::~LaunchedApp() {
@@ -68,6 +74,18 @@ void settle() {
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool settleUntil(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 60'000)
+            return false;
+        QTest::qWait(5);
+    }
+    settle();
+    return true;
 }
 
 QMenu* menu(DocumentView& window, const std::string& title) {

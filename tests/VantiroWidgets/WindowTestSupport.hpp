@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,10 +46,15 @@ public:
     void showProblem(const DocumentProblem& problem) override { problemsShown.push_back(problem); }
 };
 
-// The application after its launch with the arguments, its settings in a folder of its own.
+// Whether a launch waits for the files given to it to be read before the test goes on.
+enum class LaunchContent : std::uint8_t { awaited, notAwaited };
+
+// The application after its launch with the arguments, its settings in a folder of its own; unless told
+// otherwise, once the files given have been read (or failed).
 class LaunchedApp {
 public:
-    explicit LaunchedApp(std::vector<std::string> arguments, VantiroAppOptions options = {});
+    explicit LaunchedApp(std::vector<std::string> arguments, VantiroAppOptions options = {},
+                         LaunchContent content = LaunchContent::awaited);
     ~LaunchedApp();
 
     VantiroApp& app() { return *app_; }
@@ -65,6 +72,8 @@ private:
 
 // Runs the event loop until the window's queued updates have run.
 void settle();
+// Runs the event loop until the condition holds, at most a minute; whether it held.
+bool settleUntil(const std::function<bool()>& condition);
 
 // The menu bar's menu with the title; null when none.
 QMenu* menu(DocumentView& window, const std::string& title);

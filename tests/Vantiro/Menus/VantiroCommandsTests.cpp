@@ -84,6 +84,32 @@ TEST(VantiroCommands, WithoutAFocusEveryItemStaysAndOnlyTheApplicationsAreEnable
     EXPECT_FALSE(commands.choose(itemOf(menus[1], "Delete")).has_value());
 }
 
+// A window whose drawing is still being read: its document may close, but nothing reads or changes the
+// drawing, Save and Save As included.
+TEST(VantiroCommands, WhileTheDocumentLoadsOnlyNewOpenCloseAndQuitAreEnabled) {
+    const VantiroCommands commands{.editorCommands = std::nullopt,
+                                   .undoManager = nullptr,
+                                   .hasActiveDocument = true,
+                                   .clipboard = nullptr,
+                                   .textEdit = std::nullopt,
+                                   .isDocumentLoading = true};
+    const std::set<std::string> enabled{"New", "Open…", "Close", "Quit", "Grid"};
+    const std::function<void(const std::vector<MenuItem>&)> check = [&](const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            if (item.kind == MenuItem::Kind::separator)
+                continue;
+            EXPECT_EQ(item.isEnabled, enabled.contains(item.title)) << item.title;
+            check(item.items);
+        }
+    };
+    for (const Menu& menu : commands.menus())
+        check(menu.items);
+    VantiroCommands loaded = commands;
+    loaded.isDocumentLoading = false;
+    EXPECT_TRUE(itemOf(loaded.fileMenu(), "Save").isEnabled);
+    EXPECT_TRUE(itemOf(loaded.fileMenu(), "Save As…").isEnabled);
+}
+
 TEST(VantiroCommands, ItemsCarryTheirKeyEquivalents) {
     const VantiroCommands commands;
     struct Case {
