@@ -5,9 +5,13 @@
 // every band lays pattern fills over the whole clip, and each element is counted by one band only,
 // so the report is that of an unbanded draw. Against an unbanded draw, Cairo's antialiasing of a shape
 // cut by a band edge may differ by one step in a few pixels beside the edge.
+// Bands may also be cut into columns at fixed places on the surface (a lattice): Cairo's antialiasing of
+// a shape depends on where the drawn area cuts its outline on the left and right, so two draws cut at the
+// same lattice give the same pixels in every column they share, whatever else each drew.
 #pragma once
 
 #include "DrawGeometry/AffineTransform2D.hpp"
+#include "DrawGeometry/Rect.hpp"
 #include "DrawRendering/Renderer/RenderCanvasBackgroundPolicy.hpp"
 #include "DrawRendering/Renderer/RenderReport.hpp"
 #include "DrawRendering/Scene/RenderScene.hpp"
@@ -16,7 +20,9 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vantiro {
 
@@ -35,6 +41,14 @@ struct Options {
     // Drawn before the scene into each band's context, or into the whole context when it is not cut into
     // bands: what lies under the scene (the layer's background and grid) then fills in parallel too.
     std::function<void(cairo_t*)> underlay;
+    // Columns cut at every multiple of `columnWidth` device pixels from the surface's pixel column
+    // `columnOrigin`, whatever part of the surface is drawn; 0: no columns. A frame cut into columns is cut
+    // into bands too, however small it is.
+    int columnWidth = 0;
+    std::int64_t columnOrigin = 0;
+    // The whole picture in user space when the clip holds only part of it: pattern fills are laid over it.
+    // Absent: the clip's box.
+    std::optional<Rect> picture;
 };
 
 // `sceneToUser` maps scene coordinates into the context's user space. Bands are used only when the

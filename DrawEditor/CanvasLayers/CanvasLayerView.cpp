@@ -38,13 +38,16 @@ bool CanvasLayerView::requestDisplayIfNeeded() {
     return true;
 }
 
-void CanvasLayerView::draw(cairo_t* context, const Rect& bounds) {
+void CanvasLayerView::draw(cairo_t* context, const Rect& bounds, std::span<const Rect> parts) {
     ++drawCount_;
     needsDisplay_ = false;
     const std::shared_ptr<CanvasProjection> projection = projection_.lock();
     if (!projection || context == nullptr)
         return;
-    paint(context, bounds, projection->transform(), *projection);
+    if (parts.empty())
+        paint(context, bounds, projection->transform(), *projection);
+    else
+        paintParts(context, bounds, parts, projection->transform(), *projection);
 }
 
 LayerPaintedArea CanvasLayerView::paintedArea(double deviceScale) {
@@ -70,18 +73,71 @@ bool InteractionView::paintsNothing(const CanvasProjection& projection) const {
            projection.selectionPresentation().traces.empty();
 }
 
+std::optional<LayerPixelShift> StaticSceneView::keptPixelShift(double deviceScale) const {
+    const std::shared_ptr<CanvasProjection> projection = this->projection().lock();
+    if (!projection || !painted_)
+        return std::nullopt;
+    const Painted& last = *painted_;
+    const ViewportTransform transform = projection->transform();
+    const bool sameContent = projection->snapshot().elements.sharesStorage(last.snapshot.elements) &&
+                             projection->snapshot().settings == last.snapshot.settings &&
+                             projection->isGridVisible() == last.isGridVisible &&
+                             projection->cacheResetGeneration() == last.cacheResetGeneration &&
+                             last.showsCommittedScene && projection->suppressedCommittedIDs().empty() &&
+                             projection->activeLabelOverrides().empty();
+    const bool sameFrame = transform.viewport().zoom() == last.transform.viewport().zoom() &&
+                           transform.metrics() == last.transform.metrics() &&
+                           deviceScale == last.deviceScaleX && deviceScale == last.deviceScaleY;
+    if (!sameContent || !sameFrame)
+        return std::nullopt;
+    // How far the drawing moved on the device; kept only when that is a whole number of pixels, up to a
+    // rounding far below what Cairo resolves.
+    const AffineTransform2D now = transform.sceneToViewAffineTransform();
+    const AffineTransform2D before = last.transform.sceneToViewAffineTransform();
+    const double dx = (now.tx.value() - before.tx.value()) * deviceScale;
+    const double dy = (now.ty.value() - before.ty.value()) * deviceScale;
+    const auto whole = [](double value) {
+        return std::isfinite(value) && std::fabs(value) < 1e9 && std::fabs(value - std::round(value)) <= 1e-7;
+    };
+    if (!whole(dx) || !whole(dy))
+        return std::nullopt;
+    return LayerPixelShift{static_cast<std::int64_t>(std::round(dx)),
+                           static_cast<std::int64_t>(std::round(dy))};
+}
+
 void StaticSceneView::paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                             const CanvasProjection& projection) {
+    paintFrame(context, bounds, {}, transform, projection);
+}
+
+void StaticSceneView::paintParts(cairo_t* context, const Rect& bounds, std::span<const Rect> parts,
+                                 const ViewportTransform& transform, const CanvasProjection& projection) {
+    paintFrame(context, bounds, parts, transform, projection);
+}
+
+void StaticSceneView::paintFrame(cairo_t* context, const Rect& bounds, std::span<const Rect> parts,
+                                 const ViewportTransform& transform, const CanvasProjection& projection) {
     if (projection.cacheResetGeneration() != lastConsumedResetGeneration_) {
         sceneCache_.removeAll();
         lastConsumedResetGeneration_ = projection.cacheResetGeneration();
     }
     sceneCache_.setExecutor(executor());
     const SceneBands::Options options = onCanvasThreads(banding, executor());
-    StaticScenePainter::paint({projection.snapshot(), projection.suppressedCommittedIDs(),
-                               projection.activeLabelOverrides(), projection.isGridVisible(), transform,
-                               bounds},
-                              sceneCache_, context, options);
+    std::optional<StaticScenePainter::KeptPixels> kept;
+    if (!parts.empty() && painted_)
+        kept = StaticScenePainter::KeptPixels{
+            parts, StaticScenePainter::picture(painted_->bounds, painted_->transform)};
+    const StaticScenePaint painted = StaticScenePainter::paint(
+        {projection.snapshot(), projection.suppressedCommittedIDs(), projection.activeLabelOverrides(),
+         projection.isGridVisible(), transform, bounds},
+        sceneCache_, context, options, kept ? &*kept : nullptr);
+    partialDrawCount_ += painted.drewParts;
+    double scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(context), &scaleX, &scaleY);
+    const bool showsCommittedScene =
+        projection.suppressedCommittedIDs().empty() && projection.activeLabelOverrides().empty();
+    painted_.emplace(Painted{projection.snapshot(), showsCommittedScene, projection.isGridVisible(),
+                             projection.cacheResetGeneration(), transform, bounds, scaleX, scaleY});
 }
 
 const RenderScene* DraftSceneView::scene(const CanvasProjection& projection) {

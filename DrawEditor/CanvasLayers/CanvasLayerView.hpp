@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace vantiro {
 
@@ -29,6 +30,14 @@ struct LayerPaintedArea {
 
     static LayerPaintedArea unknown() { return {}; }
     static LayerPaintedArea within(std::optional<Rect> bounds) { return {true, bounds}; }
+};
+
+// Whole device pixels by which a layer's kept image moves to show the next frame.
+struct LayerPixelShift {
+    std::int64_t dx = 0;
+    std::int64_t dy = 0;
+
+    bool operator==(const LayerPixelShift&) const = default;
 };
 
 class CanvasLayerView {
@@ -56,7 +65,9 @@ public:
     // canvas then asks its host to repaint the layer.
     bool requestDisplayIfNeeded();
     // One draw pass over the layer's `bounds` in view points; draws nothing once the projection is gone.
-    void draw(cairo_t* context, const Rect& bounds);
+    // `parts`, for a layer that keeps pixels: the view rectangles to draw around the pixels the context
+    // keeps from the last draw, moved by `keptPixelShift`; empty: the whole layer.
+    void draw(cairo_t* context, const Rect& bounds, std::span<const Rect> parts = {});
 
     // Where the next draw would paint at `deviceScale` device pixels per view point: a rectangle holding
     // every pixel it touches, antialiasing aside. Unknown once the projection is gone.
@@ -66,6 +77,11 @@ public:
 
     // Whether every draw covers every pixel of the layer (the background), so that nothing need be cleared.
     virtual bool fillsEveryPixel() const { return false; }
+    // How the pixels of the last draw move to show the next frame at `deviceScale` when only the view moved,
+    // by whole device pixels; none when they cannot be kept (anything else changed, or nothing is known).
+    virtual std::optional<LayerPixelShift> keptPixelShift(double /*deviceScale*/) const {
+        return std::nullopt;
+    }
     // Whether this kind of layer has nothing to show in the projection.
     virtual bool paintsNothing(const CanvasProjection&) const { return false; }
 
@@ -75,6 +91,11 @@ public:
     virtual void paint(cairo_t*, const Rect& /*bounds*/, const ViewportTransform&, const CanvasProjection&) {}
     // Unknown unless the kind of layer can tell.
     virtual LayerPaintedArea paintedArea(const CanvasProjection&, double /*deviceScale*/) { return {}; }
+    // Paints the given parts around kept pixels; a layer that keeps none paints the whole layer.
+    virtual void paintParts(cairo_t* context, const Rect& bounds, std::span<const Rect> /*parts*/,
+                            const ViewportTransform& transform, const CanvasProjection& projection) {
+        paint(context, bounds, transform, projection);
+    }
 
 private:
     std::weak_ptr<CanvasProjection> projection_;
@@ -85,24 +106,55 @@ private:
     bool needsDisplay_ = false;
 };
 
-// The committed drawing with its background and dot grid.
+// The committed drawing with its background and dot grid. It remembers what its last draw showed, so that
+// under a pan of whole device pixels at the same zoom the canvas moves the kept pixels and the layer draws
+// only what the move uncovered; anything else that changes (the scene, the grid, the suppressed elements
+// or label overrides, the zoom, the size or device ratio, a cache reset) draws it whole. The frame is cut
+// into columns fixed to the drawing (`columnWidth` device pixels), so that what is drawn again around kept
+// pixels is cut where the kept pixels were.
 class StaticSceneView final : public CanvasLayerView {
 public:
+    static constexpr int columnWidth = 256;
+
+    StaticSceneView() { banding.columnWidth = columnWidth; }
+
     std::uint64_t consumedGeneration(const CanvasProjection& projection) const override {
         return projection.staticGeneration();
     }
     bool fillsEveryPixel() const override { return true; }
+    std::optional<LayerPixelShift> keptPixelShift(double deviceScale) const override;
     void paint(cairo_t* context, const Rect& bounds, const ViewportTransform& transform,
                const CanvasProjection& projection) override;
+    void paintParts(cairo_t* context, const Rect& bounds, std::span<const Rect> parts,
+                    const ViewportTransform& transform, const CanvasProjection& projection) override;
 
     const RenderSceneCache& sceneCache() const { return sceneCache_; }
     std::uint64_t lastConsumedResetGeneration() const { return lastConsumedResetGeneration_; }
-    // How the elements are cut into bands; the bands are drawn on the canvas's executor.
+    // How many draws kept the pixels of the one before and drew only parts.
+    int partialDrawCount() const { return partialDrawCount_; }
+    // How the elements are cut into bands and columns; the bands are drawn on the canvas's executor.
     SceneBands::Options banding;
 
 private:
+    // What the last draw showed.
+    struct Painted {
+        SceneSnapshot snapshot;
+        // Nothing suppressed and no label override.
+        bool showsCommittedScene = false;
+        bool isGridVisible = false;
+        std::uint64_t cacheResetGeneration = 0;
+        ViewportTransform transform;
+        Rect bounds;
+        double deviceScaleX = 1, deviceScaleY = 1;
+    };
+
+    void paintFrame(cairo_t* context, const Rect& bounds, std::span<const Rect> parts,
+                    const ViewportTransform& transform, const CanvasProjection& projection);
+
     RenderSceneCache sceneCache_;
     std::uint64_t lastConsumedResetGeneration_ = 0;
+    std::optional<Painted> painted_;
+    int partialDrawCount_ = 0;
 };
 
 // The live gesture preview. A large preview is drawn in bands on the canvas's executor, as the static

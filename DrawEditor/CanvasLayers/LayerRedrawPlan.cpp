@@ -2,7 +2,10 @@
 
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace vantiro {
 
@@ -35,6 +38,36 @@ std::optional<QRect> repaintedPixels(CanvasLayerView& layer, const LayerImageRec
     return record.paintedPixels->united(*next);
 }
 
+namespace {
+
+// The move of a kept image that shows the frame, with what it uncovers; none when the image cannot be kept.
+std::optional<LayerRedrawPlan> moved(CanvasLayerView& layer, const LayerImageRecord& record,
+                                     const LayerRedrawFrame& frame, bool isCovered) {
+    if (!record.holdsLastDraw || !isCovered)
+        return std::nullopt;
+    const std::optional<LayerPixelShift> shift = layer.keptPixelShift(frame.scale);
+    const int width = frame.pixelSize.width(), height = frame.pixelSize.height();
+    if (!shift || std::llabs(shift->dx) >= width || std::llabs(shift->dy) >= height)
+        return std::nullopt;
+    const int dx = static_cast<int>(shift->dx), dy = static_cast<int>(shift->dy);
+    LayerRedrawPlan result;
+    result.shift = QPoint(dx, dy);
+    result.next.holdsLastDraw = true;
+    if (dx == 0 && dy == 0)
+        return result;
+    result.area = QRect(QPoint(0, 0), frame.pixelSize);
+    result.paints = true;
+    if (dy != 0)
+        result.parts.push_back(dy > 0 ? QRect(0, 0, width, dy) : QRect(0, height + dy, width, -dy));
+    if (dx != 0) {
+        result.parts.push_back(dx > 0 ? QRect(0, 0, dx, height) : QRect(width + dx, 0, -dx, height));
+        result.parts.push_back(dx > 0 ? QRect(width - 1, 0, 1, height) : QRect(0, 0, 1, height));
+    }
+    return result;
+}
+
+} // namespace
+
 LayerRedrawPlan plan(CanvasLayerView& layer, const LayerImageRecord& record, const LayerRedrawFrame& frame) {
     const QRect whole(QPoint(0, 0), frame.pixelSize);
     const bool fillsEveryPixel = layer.fillsEveryPixel();
@@ -52,14 +85,30 @@ LayerRedrawPlan plan(CanvasLayerView& layer, const LayerImageRecord& record, con
     const bool isCovered = fillsEveryPixel && !frame.isNewImage &&
                            std::ceil(frame.width * frame.scale) == frame.width * frame.scale &&
                            std::ceil(frame.height * frame.scale) == frame.height * frame.scale;
+    if (fillsEveryPixel && !frame.isNewImage && !frame.isRefit)
+        if (std::optional<LayerRedrawPlan> kept = moved(layer, record, frame, isCovered))
+            return *kept;
     const bool wasBlank = record.isBlank && !frame.isNewImage;
     LayerRedrawPlan result;
     result.area = area;
     result.isRegional = isRegional;
     result.clearsArea = !(blank && wasBlank && !isRegional) && !isCovered && !area.isEmpty();
     result.paints = !blank && !area.isEmpty();
-    result.next = {blank, next};
+    result.next = {blank, next, fillsEveryPixel && result.paints && !isRegional};
     return result;
+}
+
+void movePixels(unsigned char* bits, std::ptrdiff_t bytesPerLine, int width, int height, QPoint shift) {
+    const int dx = shift.x(), dy = shift.y();
+    if ((dx == 0 && dy == 0) || std::abs(dx) >= width || std::abs(dy) >= height)
+        return;
+    const std::size_t length = static_cast<std::size_t>(width - std::abs(dx)) * 4;
+    const std::ptrdiff_t to = std::max(dx, 0) * 4, from = std::max(-dx, 0) * 4;
+    // Rows are taken before they are overwritten: bottom up when the pixels move down.
+    for (int step = 0; step < height - std::abs(dy); ++step) {
+        const int row = dy > 0 ? height - 1 - step : step;
+        std::memmove(bits + row * bytesPerLine + to, bits + (row - dy) * bytesPerLine + from, length);
+    }
 }
 
 } // namespace LayerRedraw

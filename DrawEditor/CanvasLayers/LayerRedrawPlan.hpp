@@ -1,16 +1,21 @@
 // Which pixels of a layer's image the canvas clears and draws again when the layer needs display: a draft
 // or interaction layer that can tell where it paints is redrawn only over its old and new painted areas; a
 // layer with nothing to show keeps its cleared image and is left out of the composition; the static layer,
-// a new image, a new device ratio or an unknown area redraw the whole image. The widget keeps one
-// `LayerImageRecord` per image and carries the plan out. Sizes and areas are in device pixels.
+// a new image, a new device ratio or an unknown area redraw the whole image, except that the static layer,
+// when only the view moved by whole device pixels, has its kept pixels moved and draws only what the move
+// uncovered. The widget keeps one `LayerImageRecord` per image and carries the plan out. Sizes and areas
+// are in device pixels.
 #pragma once
 
 #include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace vantiro {
 
@@ -20,6 +25,8 @@ struct LayerImageRecord {
     bool isBlank = false;
     // The pixels outside which the image is known transparent; absent: anywhere.
     std::optional<QRect> paintedPixels;
+    // The image holds the layer's last draw whole, which a layer that keeps pixels can move.
+    bool holdsLastDraw = false;
 
     friend bool operator==(const LayerImageRecord&, const LayerImageRecord&) = default;
 };
@@ -47,6 +54,11 @@ struct LayerRedrawPlan {
     bool clearsArea = false;
     // The layer paints into the image; otherwise the pass is only counted.
     bool paints = false;
+    // The image's pixels move by this much before the draw, which draws only `parts` (the pixels the move
+    // uncovered, and at a sideways move a pixel column at each side, where the layer's columns were cut by
+    // the view's edges); absent: nothing is kept. A move of nothing draws nothing.
+    std::optional<QPoint> shift;
+    std::vector<QRect> parts;
     // The record after the draw.
     LayerImageRecord next;
 };
@@ -65,6 +77,10 @@ std::optional<QRect> repaintedPixels(CanvasLayerView& layer, const LayerImageRec
 
 // Decides the layer's redraw from what its image held (`record`) and what it paints now.
 LayerRedrawPlan plan(CanvasLayerView& layer, const LayerImageRecord& record, const LayerRedrawFrame& frame);
+
+// Moves the pixels of a 32-bit image by `shift` in place; what moves out is lost, what it uncovers keeps
+// its old pixels until it is drawn.
+void movePixels(unsigned char* bits, std::ptrdiff_t bytesPerLine, int width, int height, QPoint shift);
 
 } // namespace LayerRedraw
 

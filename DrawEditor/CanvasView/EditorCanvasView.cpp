@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace vantiro {
 
@@ -303,6 +304,9 @@ QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double sca
     const LayerRedrawPlan plan = LayerRedraw::plan(
         layer, record, {pixelSize, scale, double(width()), double(height()), isNew, isRefit});
     const QRect& area = plan.area;
+    if (plan.shift)
+        LayerRedraw::movePixels(image.bits(), image.bytesPerLine(), image.width(), image.height(),
+                                *plan.shift);
     if (plan.clearsArea) {
         uchar* bits = image.bits();
         const qsizetype rowBytes = image.bytesPerLine();
@@ -332,7 +336,12 @@ QRect EditorCanvasView::drawLayer(std::size_t index, QSize pixelSize, double sca
                         area.height() / scale);
         cairo_clip(context.get());
     }
-    layer.draw(context.get(), *bounds);
+    std::vector<Rect> parts;
+    for (const QRect& part : plan.parts)
+        if (const std::optional<Rect> inView =
+                Rect::make(part.x() / scale, part.y() / scale, part.width() / scale, part.height() / scale))
+            parts.push_back(*inView);
+    layer.draw(context.get(), *bounds, parts);
     return area;
 }
 
@@ -492,6 +501,20 @@ bool EditorCanvasView::event(QEvent* event) {
     }
     if (event->type() == QEvent::ParentAboutToChange)
         controller_->removedFromWindow();
+    // What the layers keep was drawn under the old look: the next draw starts afresh.
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+    case QEvent::ScreenChangeInternal:
+        for (LayerImageRecord& record : imageRecords_)
+            record.holdsLastDraw = false;
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 

@@ -43,10 +43,16 @@ BandedRenderer::BandedRenderer(const RenderScene& scene, const RenderCanvasBackg
 
 void BandedRenderer::drawTile(std::size_t band, std::size_t column, cairo_t* context,
                               const AffineTransform2D& sceneToUser) {
+    drawTile(band, column, context, sceneToUser, scene_, owners_);
+}
+
+void BandedRenderer::drawTile(std::size_t band, std::size_t column, cairo_t* context,
+                              const AffineTransform2D& sceneToUser, const RenderScene& part,
+                              const std::vector<std::uint32_t>& partOwners) {
     const std::size_t tile = band * std::max<std::size_t>(1, cut_.columns.size()) + column;
     const RenderReport drawn = CairoRenderer::render(
-        scene_, context, sceneToUser, background_,
-        CairoRenderer::RenderBand{picture_, &owners_, static_cast<std::uint32_t>(tile)});
+        part, context, sceneToUser, background_,
+        CairoRenderer::RenderBand{picture_, &partOwners, static_cast<std::uint32_t>(tile)});
     RenderReport& report = reports_[band];
     report.drawnElements += drawn.drawnElements;
     report.skippedElements += drawn.skippedElements;

@@ -67,6 +67,11 @@ public:
     // the tile counts to the band's report.
     void drawTile(std::size_t band, std::size_t column, cairo_t* context,
                   const AffineTransform2D& sceneToUser);
+    // As above, drawing only `part`: elements of the scene, in the scene's order, with their entries of
+    // `owners()` in `partOwners`; it must hold every element the tile shows or counts.
+    void drawTile(std::size_t band, std::size_t column, cairo_t* context,
+                  const AffineTransform2D& sceneToUser, const RenderScene& part,
+                  const std::vector<std::uint32_t>& partOwners);
 
     // Draws every band, at most a window ahead of the bands taken, taking them in order while later ones
     // draw. The bands' reports added up with the issues in drawing order, or the first band, in order,

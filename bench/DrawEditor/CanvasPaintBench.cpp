@@ -1,7 +1,11 @@
 // The canvas layers' frames at 1,000, 10,000 and 50,000 elements (the quarters document: rectangles, text,
 // arrows, ink), 1920 × 1080 view points at backing scale 2:
-// - a static-layer pan frame with about 1,000 elements in view, warm cache, on every core and on one
-//   thread (target: under 16 ms on all cores), and the same frame with everything culled;
+// - a static-layer frame drawn whole with about 1,000 elements in view, warm cache, on every core and on one
+//   thread, and the same frame with everything culled: what a zoom, or a pan by a fraction of a device
+//   pixel, costs the painter;
+// - the static layer's pan frame as the canvas carries it out (the redraw plan, the kept pixels moved by
+//   14 device pixels, the uncovered columns drawn), and the layer drawn whole on its columns (a pan by a
+//   fraction of a pixel) (target: a pan frame under 8 ms on all cores);
 // - a drag-preview frame: the store's preview update reaching the projection, then the draft layer's
 //   paint, with 1, 100 and 1,000 elements moving, alone or as the selection (whose overlays then follow
 //   every update); the gesture's first update, which builds the committed scene's indexes once, is timed
@@ -14,6 +18,7 @@
 #include "DrawEditor/Canvas/CanvasProjection.hpp"
 #include "DrawEditor/Canvas/StaticScenePainter.hpp"
 #include "DrawEditor/CanvasLayers/CanvasLayerView.hpp"
+#include "DrawEditor/CanvasLayers/LayerRedrawPlan.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawModel/EditorStore/Store/EditorStore.hpp"
 #include "DrawModel/Scene/Scene.hpp"
@@ -39,6 +44,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace vantiro {
 
@@ -181,6 +187,66 @@ struct CanvasBenchWindow {
           projection(CanvasProjection::make(store, session, viewportState, canvasMetrics())) {}
 };
 
+// The static layer over the projection of a window, drawn as the canvas widget draws it into its image: the
+// redraw plan, the kept pixels moved, then the parts (or the whole layer) drawn. Each frame pans the view
+// by 7 view points (14 device pixels), back and forth; with `fractional`, by 7.3 view points, which no
+// kept pixel survives.
+void staticLayerFrame(benchmark::State& state, bool fractional) {
+    const int count = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const double zoom = canvasZoomForThousand(count);
+    CanvasBenchWindow window(canvasSnapshot(count), zoom);
+    StaticSceneView layer;
+    layer.setProjection(window.projection);
+    Executor executor(threads);
+    layer.setExecutor(threads == 1 ? nullptr : &executor);
+    CanvasTarget target;
+    cairo_surface_t* surface = target.surface.raw();
+    const QSize pixelSize(static_cast<int>(canvasViewWidth * canvasScale),
+                          static_cast<int>(canvasViewHeight * canvasScale));
+    const Rect bounds = *Rect::make(0, 0, canvasViewWidth, canvasViewHeight);
+    LayerImageRecord record;
+    const auto frame = [&](bool isNewImage) {
+        layer.requestDisplayIfNeeded();
+        const LayerRedrawPlan plan = LayerRedraw::plan(
+            layer, record,
+            {pixelSize, canvasScale, canvasViewWidth, canvasViewHeight, isNewImage, isNewImage});
+        if (plan.shift) {
+            cairo_surface_flush(surface);
+            LayerRedraw::movePixels(cairo_image_surface_get_data(surface),
+                                    cairo_image_surface_get_stride(surface), pixelSize.width(),
+                                    pixelSize.height(), *plan.shift);
+            cairo_surface_mark_dirty(surface);
+        }
+        std::vector<Rect> parts;
+        for (const QRect& part : plan.parts)
+            parts.push_back(*Rect::make(part.x() / canvasScale, part.y() / canvasScale,
+                                        part.width() / canvasScale, part.height() / canvasScale));
+        layer.draw(plan.paints ? target.context.raw() : nullptr, bounds, parts);
+        record = plan.next;
+    };
+    frame(true);
+    const Point origin = window.projection->viewport().originInScene();
+    int step = 0;
+    for (auto _ : state) {
+        const double points = fractional ? 7.3 : 7.0;
+        const double shift = ((step++ % 20) < 10 ? points : -points) / zoom;
+        window.viewportState->setViewport(
+            *Viewport::make(Point{*Scalar::make(origin.x.value() + shift * (step % 10)), origin.y}, zoom));
+        frame(false);
+    }
+    state.counters["partialDraws"] = layer.partialDrawCount();
+    state.counters["draws"] = layer.drawCount();
+    state.counters["targetMs"] = 8;
+}
+
+void BM_StaticLayerPanFrame(benchmark::State& state) {
+    staticLayerFrame(state, false);
+}
+void BM_StaticLayerWholeFrame(benchmark::State& state) {
+    staticLayerFrame(state, true);
+}
+
 // With `selected`, the moving elements are the selection, as in a drag of a selection, and the overlays
 // follow every update; `withOverlays` paints the interaction layer too, as the frame shows it.
 void dragPreviewFrame(benchmark::State& state, bool selected, bool withOverlays = false) {
@@ -311,6 +377,16 @@ BENCHMARK(BM_StaticPanFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_StaticPanFrameWithoutText)
+    ->ArgsProduct({{10'000}, {0, 1}})
+    ->ArgNames({"elements", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StaticLayerPanFrame)
+    ->ArgsProduct({{1'000, 10'000, 50'000}, {0, 1}})
+    ->ArgNames({"elements", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StaticLayerWholeFrame)
     ->ArgsProduct({{10'000}, {0, 1}})
     ->ArgNames({"elements", "threads"})
     ->Unit(benchmark::kMillisecond)

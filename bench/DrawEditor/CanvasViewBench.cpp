@@ -3,7 +3,7 @@
 // generation moved drawn into its image, the three images composed) into an offscreen image, on the
 // canvas's executor with one thread per core, the target receiving only the region the widget asked to
 // repaint (as a paint event does):
-// - a pan frame: a wheel scroll of 7 view points through the controller, then the frame (target: 16 ms);
+// - a pan frame: a wheel scroll of 7 view points through the controller, then the frame (target: 8 ms);
 // - a drag-preview frame with 1 and 100 selected elements moving: the store's preview update reaching the
 //   projection, then the frame, where the draft and interaction layers redraw (target for one: 4 ms);
 // - a hover move with one element selected: the widget's mouse-move event, the pointer record and the
@@ -142,6 +142,9 @@ void BM_ViewPanFrame(benchmark::State& state) {
         canvas.frame();
     }
     state.counters["staticDraws"] = canvas.view->layerDrawCount(0);
+    state.counters["staticPartialDraws"] =
+        dynamic_cast<const StaticSceneView&>(canvas.view->controller().layer(0)).partialDrawCount();
+    state.counters["targetMs"] = 8;
 }
 
 void BM_ViewDragPreviewFrame(benchmark::State& state) {

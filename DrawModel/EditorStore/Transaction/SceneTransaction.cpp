@@ -119,8 +119,7 @@ void SceneTransaction::captureBefore(const ElementID& id, std::optional<std::siz
     // A transaction that drafts a good part of the scene likely drafts most of it: the map takes room for
     // every element at once, rather than doubling (and walking all its entries) again and again.
     const std::size_t committedCount = baseline_.snapshot().elements.size();
-    if (record_.drafts.size() * largeShare >= committedCount &&
-        record_.drafts.bucket_count() < committedCount)
+    if (record_.drafts.size() * largeShare >= committedCount && record_.drafts.capacity() < committedCount)
         record_.drafts.reserve(committedCount);
     entry.second.before = stateIn(baseline_, id, hint);
     record_.draftOrder.push_back(&entry);

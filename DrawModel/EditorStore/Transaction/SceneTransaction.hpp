@@ -61,7 +61,7 @@ public:
     const Scene& baseline() const { return baseline_; }
     const ElementProviders& providers() const { return providers_; }
     const Scene& working() const { return working_; }
-    const std::unordered_map<ElementID, Draft>& drafts() const { return record_.drafts; }
+    const detail::TransactionDraftMap<Draft>& drafts() const { return record_.drafts; }
     const std::unordered_map<std::string, FileDraft>& fileDrafts() const { return record_.fileDrafts; }
     const std::optional<DocumentSettings>& settingsBefore() const { return record_.settingsBefore; }
 
@@ -161,16 +161,20 @@ private:
     ElementProviders providers_;
     Scene working_;
     detail::TransactionRecord record_;
+    // Where updateElement looks first: after the element it updated last.
+    std::size_t nextUpdateHint_ = 0;
 };
 
 template <class Transform>
 SceneTransaction::Outcome SceneTransaction::updateElement(const ElementID& id, Transform&& transform) {
     // After a run of insertions below the top, one pass over the index spares the lookups a search each.
     working_.settlePositions();
-    const std::optional<std::size_t> position = working_.position(id);
+    // A bulk edit names its elements in scene order: the one after the last is tried before the index.
+    const std::optional<std::size_t> position = working_.position(id, nextUpdateHint_);
     captureBefore(id, position);
     if (!position)
         return std::unexpected(SceneMutationError::unknownID(id));
+    nextUpdateHint_ = *position + 1;
     // The transform sees only the element and the providers, so the working scene cannot change under it.
     const Element& current = working_.snapshot().elements[*position];
     Element updated = VANTIRO_TRY(std::forward<Transform>(transform)(current, std::as_const(providers_)));

@@ -46,7 +46,7 @@ struct StaticPainted {
 };
 
 StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTransform& frame, int threads,
-                              bool banded = true, Executor* executor = nullptr) {
+                              bool banded = true, Executor* executor = nullptr, int columnWidth = 0) {
     RenderSceneCache cache;
     const Rect& bounds = frame.metrics().logicalBounds();
     CanvasImage image(static_cast<int>(bounds.width().value()), static_cast<int>(bounds.height().value()),
@@ -56,6 +56,7 @@ StaticPainted staticPaintOnce(const SceneSnapshot& snapshot, const ViewportTrans
     banding.executor = executor != nullptr || threads == 1 ? executor : &own.emplace(threads);
     banding.minimumPixels = banded ? 0 : std::numeric_limits<long>::max();
     banding.minimumElements = 0;
+    banding.columnWidth = columnWidth;
     const std::unordered_set<ElementID> none;
     StaticScenePaint paint =
         StaticScenePainter::paint({snapshot, none, {}, true, frame, bounds}, cache, image.context(), banding);
@@ -98,6 +99,25 @@ TEST(StaticScenePainter, BandsOnThreadsPaintAndReportAsOneThread) {
         EXPECT_EQ(threaded.paint.report.drawnElements + threaded.paint.report.skippedElements,
                   static_cast<std::int64_t>(threaded.paint.preparation.scene.elements.size()))
             << zoom;
+    }
+}
+
+// The canvas's frames are cut into columns fixed to the drawing as well as into bands: any executor gives the
+// same pixels, the report is that of one unbanded draw, and the pixels differ from an unbanded draw's only
+// by Cairo's antialiasing along outlines a cut crosses.
+TEST(StaticScenePainter, ColumnsPaintAndReportAsOneThread) {
+    const SceneSnapshot snapshot = staticBusyScene();
+    for (const double zoom : {1.0, 0.6}) {
+        const ViewportTransform frame(viewport(-30.3, -20, zoom), metrics(0, 0, 960, 540, 2.0));
+        const StaticPainted unbanded = staticPaintOnce(snapshot, frame, 1, false);
+        const StaticPainted single = staticPaintOnce(snapshot, frame, 1, true, nullptr, 256);
+        const StaticPainted threaded = staticPaintOnce(snapshot, frame, 6, true, nullptr, 256);
+        EXPECT_TRUE(threaded.bytes == single.bytes) << zoom;
+        EXPECT_EQ(threaded.paint, unbanded.paint) << zoom;
+        // Along every cut outline of this hatched scene: about 1% of the bytes, by a few steps.
+        const auto [count, largest] = staticByteDifference(unbanded.bytes, threaded.bytes);
+        EXPECT_LE(largest, 16) << zoom;
+        EXPECT_LT(count, unbanded.bytes.size() / 50) << zoom;
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 using namespace vantiro;
 using namespace EditorTest;
 
@@ -14,8 +18,10 @@ struct ScriptedLayer final : CanvasLayerView {
     bool fills = false;
     bool showsNothing = false;
     LayerPaintedArea area;
+    std::optional<LayerPixelShift> shift;
 
     bool fillsEveryPixel() const override { return fills; }
+    std::optional<LayerPixelShift> keptPixelShift(double) const override { return shift; }
     bool paintsNothing(const CanvasProjection&) const override { return showsNothing; }
     LayerPaintedArea paintedArea(const CanvasProjection&, double) override { return area; }
 };
@@ -130,7 +136,8 @@ TEST(LayerRedrawPlan, TheBackgroundLayerIsClearedOnlyWhenItCannotCoverEveryPixel
         EXPECT_EQ(plan.area, QRect(0, 0, 100, 50));
         EXPECT_FALSE(plan.isRegional);
         EXPECT_TRUE(plan.paints);
-        EXPECT_EQ(plan.next, (LayerImageRecord{false, std::nullopt}));
+        // The whole image drawn: a later pan can move it.
+        EXPECT_EQ(plan.next, (LayerImageRecord{false, std::nullopt, true}));
     }
 }
 
@@ -153,4 +160,144 @@ TEST(LayerRedrawPlan, APaintedAreaBecomesDevicePixelsAtTheScale) {
     EXPECT_EQ(LayerRedraw::paintedPixels(LayerPaintedArea::within(std::nullopt), 2.0, QSize(200, 100)),
               QRect());
     EXPECT_EQ(LayerRedraw::paintedPixels(LayerPaintedArea::unknown(), 2.0, QSize(200, 100)), std::nullopt);
+}
+
+// The background layer keeps its image under a move of whole pixels: the pixels move, and only what the
+// move uncovered is drawn, with a column at the far side at a sideways move; anything that stops the image
+// from being kept draws it whole.
+TEST(LayerRedrawPlan, TheBackgroundLayerMovesItsKeptPixelsAndDrawsWhatTheMoveUncovered) {
+    const QRect whole(0, 0, 100, 50);
+    struct Case {
+        const char* label;
+        std::optional<LayerPixelShift> shift;
+        bool holdsLastDraw = true;
+        bool isNewImage = false;
+        double width = 100.0;
+        std::optional<QPoint> moved;
+        std::vector<QRect> parts;
+        QRect area;
+        bool paints = true;
+    };
+    const Case cases[] = {
+        {"right",
+         LayerPixelShift{7, 0},
+         true,
+         false,
+         100.0,
+         QPoint(7, 0),
+         {QRect(0, 0, 7, 50), QRect(99, 0, 1, 50)},
+         whole,
+         true},
+        {"left",
+         LayerPixelShift{-12, 0},
+         true,
+         false,
+         100.0,
+         QPoint(-12, 0),
+         {QRect(88, 0, 12, 50), QRect(0, 0, 1, 50)},
+         whole,
+         true},
+        {"up",
+         LayerPixelShift{0, -3},
+         true,
+         false,
+         100.0,
+         QPoint(0, -3),
+         {QRect(0, 47, 100, 3)},
+         whole,
+         true},
+        {"down and left",
+         LayerPixelShift{-1, 49},
+         true,
+         false,
+         100.0,
+         QPoint(-1, 49),
+         {QRect(0, 0, 100, 49), QRect(99, 0, 1, 50), QRect(0, 0, 1, 50)},
+         whole,
+         true},
+        {"not at all: nothing drawn",
+         LayerPixelShift{0, 0},
+         true,
+         false,
+         100.0,
+         QPoint(0, 0),
+         {},
+         QRect(),
+         false},
+        {"past the whole width", LayerPixelShift{100, 0}, true, false, 100.0, std::nullopt, {}, whole, true},
+        {"past the whole height", LayerPixelShift{0, -50}, true, false, 100.0, std::nullopt, {}, whole, true},
+        {"the layer keeps nothing", std::nullopt, true, false, 100.0, std::nullopt, {}, whole, true},
+        {"the image not holding the last draw",
+         LayerPixelShift{7, 0},
+         false,
+         false,
+         100.0,
+         std::nullopt,
+         {},
+         whole,
+         true},
+        {"a new image", LayerPixelShift{7, 0}, true, true, 100.0, std::nullopt, {}, whole, true},
+        {"the view ends inside a pixel",
+         LayerPixelShift{7, 0},
+         true,
+         false,
+         99.5,
+         std::nullopt,
+         {},
+         whole,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RedrawFixture f;
+        f.layer.fills = true;
+        f.layer.shift = c.shift;
+        LayerRedrawFrame frame = keptFrame();
+        frame.isNewImage = c.isNewImage;
+        frame.isRefit = c.isNewImage;
+        frame.width = c.width;
+        LayerImageRecord before;
+        before.holdsLastDraw = c.holdsLastDraw;
+        const LayerRedrawPlan plan = LayerRedraw::plan(f.layer, before, frame);
+        EXPECT_EQ(plan.shift, c.moved);
+        if (c.moved) {
+            // The parts' order is the plan's own.
+            EXPECT_EQ(plan.parts, c.parts);
+            EXPECT_FALSE(plan.clearsArea);
+        } else {
+            EXPECT_TRUE(plan.parts.empty());
+        }
+        EXPECT_EQ(plan.area, c.area);
+        EXPECT_EQ(plan.paints, c.paints);
+        EXPECT_FALSE(plan.isRegional);
+        EXPECT_TRUE(plan.next.holdsLastDraw);
+    }
+}
+
+TEST(LayerRedrawPlan, MovingPixelsKeepsEveryPixelThatStaysInTheImage) {
+    constexpr int width = 5, height = 4;
+    const auto original = [](int x, int y) { return static_cast<std::uint32_t>(0x01000000 + y * 16 + x); };
+    for (const QPoint shift : {QPoint(1, 0), QPoint(-2, 0), QPoint(0, 1), QPoint(0, -3), QPoint(2, 1),
+                               QPoint(-1, -2), QPoint(4, 3), QPoint(5, 0), QPoint(0, -4), QPoint(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << shift.x() << ", " << shift.y());
+        // Rows padded past the pixels, as an image's rows may be.
+        constexpr int rowPixels = width + 2;
+        std::vector<std::uint32_t> pixels(rowPixels * height, 0xdeadbeef);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[y * rowPixels + x] = original(x, y);
+        const std::vector<std::uint32_t> before = pixels;
+        LayerRedraw::movePixels(reinterpret_cast<unsigned char*>(pixels.data()), rowPixels * 4, width, height,
+                                shift);
+        const bool movesAtAll = std::abs(shift.x()) < width && std::abs(shift.y()) < height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < rowPixels; ++x) {
+                const int fromX = x - shift.x(), fromY = y - shift.y();
+                const bool landed =
+                    movesAtAll && x < width && fromX >= 0 && fromX < width && fromY >= 0 && fromY < height;
+                // A pixel the move uncovers keeps what it held; the padding is never written.
+                const std::uint32_t expected = landed ? original(fromX, fromY) : before[y * rowPixels + x];
+                EXPECT_EQ(pixels[y * rowPixels + x], expected) << x << ", " << y;
+            }
+    }
 }

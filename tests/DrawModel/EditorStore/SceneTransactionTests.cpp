@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace vantiro {
 
@@ -310,6 +312,62 @@ TEST(SceneTransaction, RecordsElementsTheScenesKeyRepairChanged) {
     const auto redone = result->delta.apply(current, SceneDeltaApplicationMode::historyReplay, providers);
     ASSERT_FALSE(redone.has_value());
     EXPECT_EQ(redone.error(), SceneDeltaError::metadataOverflow(elementID("X")));
+}
+
+TEST(SceneTransaction, UpdatesFindTheirElementsInAnyOrder) {
+    // Enough elements that the transaction counts as large and its drafts fill more than one block.
+    constexpr int count = 150;
+    const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::vector<Element> elements;
+    for (int i = 0; i < count; ++i)
+        elements.push_back(
+            shape("E" + std::to_string(i), std::string("b") + digits[i / 62] + digits[i % 62], i, 0));
+    const Scene scene = sceneOf(std::move(elements));
+
+    std::vector<int> inOrder(count);
+    for (int i = 0; i < count; ++i)
+        inOrder[static_cast<std::size_t>(i)] = i;
+    const std::vector<int> reversed(inOrder.rbegin(), inOrder.rend());
+    std::vector<int> strided;
+    for (int start = 0; start < 7; ++start)
+        for (int i = start; i < count; i += 7)
+            strided.push_back(i);
+    struct Case {
+        const char* label;
+        const std::vector<int>& order;
+        bool insertBelowHalfway; // every element after it sits one place above where it was
+    };
+    const Case cases[] = {
+        {"scene order", inOrder, false},
+        {"reverse order", reversed, false},
+        {"strided order", strided, false},
+        {"scene order, an insertion below all halfway", inOrder, true},
+        {"reverse order, an insertion below all halfway", reversed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto result = commitBody(scene, [&](SceneTransaction& transaction) -> Outcome {
+            for (std::size_t k = 0; k < c.order.size(); ++k) {
+                if (c.insertBelowHalfway && k == c.order.size() / 2)
+                    VANTIRO_TRY(transaction.insert(shape("X", "a0"), 0));
+                const int i = c.order[k];
+                VANTIRO_TRY(transaction.updateElement(
+                    elementID("E" + std::to_string(i)),
+                    [i](const Element& element, const ElementProviders& providers) {
+                        return ElementEdits::translated(element, *Vector::make(0, i + 1), providers);
+                    }));
+            }
+            return {};
+        });
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(idsOf(result->delta).size(),
+                  static_cast<std::size_t>(count) + (c.insertBelowHalfway ? 1 : 0));
+        for (int i = 0; i < count; ++i) {
+            const Element& element = elementIn(result->scene, "E" + std::to_string(i));
+            EXPECT_EQ(element.common().geometry.frame.minX().value(), i) << i;
+            EXPECT_EQ(element.common().geometry.frame.minY().value(), i + 1) << i;
+        }
+    }
 }
 
 } // namespace vantiro

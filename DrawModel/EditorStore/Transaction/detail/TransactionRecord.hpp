@@ -2,6 +2,7 @@
 // committed states that its commit turns into the delta. Private to SceneTransaction.
 #pragma once
 
+#include "DrawModel/EditorStore/Transaction/detail/TransactionDraftMap.hpp"
 #include "DrawModel/JSON/JSONValue.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
 #include "DrawModel/Scene/ElementState.hpp"
@@ -30,7 +31,7 @@ struct TransactionFileDraft {
 };
 
 struct TransactionRecord {
-    std::unordered_map<ElementID, TransactionDraft> drafts;
+    TransactionDraftMap<TransactionDraft> drafts;
     // The drafts in the order they were recorded; the map's entries never move.
     std::vector<std::pair<const ElementID, TransactionDraft>*> draftOrder;
     std::unordered_map<std::string, TransactionFileDraft> fileDrafts;
