@@ -99,6 +99,53 @@ bool storableAt(const Element& element, Point at) {
     const auto moved = ElementEdits::translated(element, *by, clipboardOwnStamps(element));
     return moved && StorableRange::holds(*moved);
 }
+
+// The order key of the scene's topmost element, deleted or not, above which a paste goes.
+std::optional<std::string> topKey(const SceneSnapshot& snapshot) {
+    if (snapshot.elements.empty() || !snapshot.elements.back().common().index)
+        return std::nullopt;
+    return snapshot.elements.back().common().index->rawValue();
+}
+
+// The copies of the plan that are selectable in the snapshot it landed in. The copies stand at their planned
+// positions, so only they are looked at, and a set of all their identifiers made ahead loses the few
+// that are not selectable.
+EditorSelection::IDs selectablePasted(const SceneTransferPlan& plan, const SceneSnapshot& landed,
+                                      std::unordered_set<ElementID>* pastedIDs) {
+    const ElementList& elements = landed.elements;
+    BoundLabels labels(landed);
+    const std::size_t count = std::min(plan.elements.size(), plan.positions.size());
+    bool inPlace = pastedIDs != nullptr && pastedIDs->size() == plan.elements.size();
+    for (std::size_t i = 0; inPlace && i < count; ++i) {
+        const auto position = static_cast<std::size_t>(plan.positions[i]);
+        inPlace = position < elements.size() && elements[position].id() == plan.elements[i].id();
+        if (inPlace && !SelectionPolicy::isSelectable(elements[position], labels))
+            pastedIDs->erase(plan.elements[i].id());
+    }
+    if (inPlace && count == plan.elements.size())
+        return std::move(*pastedIDs);
+    const std::unordered_set<ElementID> selectable = SelectionPolicy::selectableIDs(landed);
+    EditorSelection::IDs pasted;
+    for (const Element& element : plan.elements)
+        if (selectable.contains(element.id()))
+            pasted.insert(element.id());
+    return pasted;
+}
+
+// The fragment centred on the point, planned on top of the scene.
+std::expected<SceneTransferPlan, ClipboardEditError> planPaste(const SceneTransferFragment& fragment,
+                                                               Point at, const SceneSnapshot& into,
+                                                               const ElementProviders& providers) {
+    const std::optional<Rect> bounds = SceneTransferPlanner::bounds(fragment);
+    const std::optional<Point> center = bounds ? bounds->center() : std::nullopt;
+    if (!center)
+        return std::unexpected(ClipboardEditErrorKind::indeterminatePlacement);
+    const std::optional<Vector> translation =
+        Vector::make(at.x.value() - center->x.value(), at.y.value() - center->y.value());
+    if (!translation)
+        return std::unexpected(ClipboardEditErrorKind::invalidTranslation);
+    return VANTIRO_TRY(SceneTransferPlanner::plan(fragment, into, *translation, providers));
+}
 } // namespace
 
 bool ClipboardEditingActions::hasSelection() const {
@@ -171,16 +218,59 @@ ClipboardEditingActions::Result ClipboardEditingActions::pasteElements(const Sce
                                                                        Point at) {
     if (store_.hasActiveGesture())
         return std::unexpected(ClipboardEditErrorKind::activeGesture);
-    const std::optional<Rect> bounds = SceneTransferPlanner::bounds(fragment);
-    const std::optional<Point> center = bounds ? bounds->center() : std::nullopt;
-    if (!center)
-        return std::unexpected(ClipboardEditErrorKind::indeterminatePlacement);
-    const std::optional<Vector> translation =
-        Vector::make(at.x.value() - center->x.value(), at.y.value() - center->y.value());
-    if (!translation)
-        return std::unexpected(ClipboardEditErrorKind::invalidTranslation);
-    const SceneTransferPlan plan = VANTIRO_TRY(
-        SceneTransferPlanner::plan(fragment, store_.snapshot(), *translation, store_.providers()));
+    const SceneTransferPlan plan =
+        VANTIRO_TRY(planPaste(fragment, at, store_.snapshot(), store_.providers()));
+    return insertPlanned(plan);
+}
+
+PasteTarget ClipboardEditingActions::pasteTarget() const {
+    return PasteTarget{store_.snapshot(), store_.committedRevision(), store_.providers()};
+}
+
+PreparedPaste ClipboardEditingActions::preparePaste(std::shared_ptr<const SceneTransferFragment> fragment,
+                                                    Point at, const PasteTarget& target) {
+    const ElementList& elements = target.snapshot.elements;
+    PreparedPaste prepared{
+        .fragment = std::move(fragment),
+        .at = at,
+        .plannedRevision = target.revision,
+        .plannedElementCount = static_cast<std::int64_t>(elements.size()),
+        .plannedTopKey = topKey(target.snapshot),
+        .plan = std::unexpected(ClipboardEditErrorKind::indeterminatePlacement),
+        .pastedIDs = {},
+    };
+    prepared.plan = planPaste(*prepared.fragment, at, target.snapshot, target.providers);
+    if (prepared.plan) {
+        prepared.pastedIDs.reserve(prepared.plan->elements.size());
+        for (const Element& element : prepared.plan->elements)
+            prepared.pastedIDs.insert(element.id());
+    }
+    return prepared;
+}
+
+bool ClipboardEditingActions::stillApplies(const PreparedPaste& prepared) const {
+    if (store_.committedRevision() == prepared.plannedRevision)
+        return true;
+    // Positions follow the element count and order keys the top key; the copies refer only to each other.
+    // A plan of files compared them with the scene's, which are not looked at again here.
+    const SceneSnapshot& snapshot = store_.snapshot();
+    return static_cast<std::int64_t>(snapshot.elements.size()) == prepared.plannedElementCount &&
+           topKey(snapshot) == prepared.plannedTopKey && prepared.fragment->files().empty();
+}
+
+ClipboardEditingActions::Result ClipboardEditingActions::landPaste(PreparedPaste prepared) {
+    if (store_.hasActiveGesture())
+        return std::unexpected(ClipboardEditErrorKind::activeGesture);
+    if (!stillApplies(prepared))
+        return pasteElements(*prepared.fragment, prepared.at);
+    if (!prepared.plan)
+        return std::unexpected(prepared.plan.error());
+    return insertPlanned(*prepared.plan, &prepared.pastedIDs);
+}
+
+ClipboardEditingActions::Result
+ClipboardEditingActions::insertPlanned(const SceneTransferPlan& plan,
+                                       std::unordered_set<ElementID>* pastedIDs) {
     const auto recorded = VANTIRO_TRY(
         store_.perform("Paste", TransactionCapture::immediate,
                        [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
@@ -194,12 +284,7 @@ ClipboardEditingActions::Result ClipboardEditingActions::pasteElements(const Sce
     if (!recorded)
         return false;
     session_.selectTool(ToolID::select);
-    const std::unordered_set<ElementID> selectable = SelectionPolicy::selectableIDs(store_.snapshot());
-    EditorSelection::IDs pasted;
-    for (const Element& element : plan.elements)
-        if (selectable.contains(element.id()))
-            pasted.insert(element.id());
-    session_.select(std::move(pasted));
+    session_.select(selectablePasted(plan, store_.snapshot(), pastedIDs));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DrawEditor/Clipboard/ClipboardEditError.hpp"
+#include "DrawEditor/Clipboard/PreparedPaste.hpp"
 #include "DrawEditor/Defaults/DrawingDefaultsAccess.hpp"
 #include "DrawEditor/Session/EditorSession.hpp"
 #include "DrawEditor/Viewport/CanvasViewportState.hpp"
@@ -16,8 +17,10 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace vantiro {
@@ -68,6 +71,19 @@ public:
     // "Paste": the fragment with fresh identities, the centre of its bounds on the point, on top of the
     // scene; the tool becomes select and the pasted elements that can be selected are.
     Result pasteElements(const SceneTransferFragment& fragment, Point at);
+
+    // The paste of a fragment in three steps, so that the planning runs off the main thread: the committed
+    // scene and the store's providers to plan with (main thread); the plan, as pasteElements would make
+    // it at that scene (any thread: it reads only its arguments and draws from the providers); and its
+    // landing (main thread), which gives the result pasteElements would give at the point, planning again
+    // on the committed scene when that changed in a way the plan depends on.
+    PasteTarget pasteTarget() const;
+    static PreparedPaste preparePaste(std::shared_ptr<const SceneTransferFragment> fragment, Point at,
+                                      const PasteTarget& target);
+    // The prepared selection is moved out of the paste.
+    Result landPaste(PreparedPaste prepared);
+    // Whether the landing can insert the prepared plan as it stands.
+    bool stillApplies(const PreparedPaste& prepared) const;
     // One text element in the defaults' text style, size, family and alignment, sized to its layout, pasted
     // like a fragment. Text that normalises to nothing pastes nothing. Text whose layout would reach beyond
     // the coordinates a document holds (StorableRange) is wrapped to pastedTextWrapWidth, a fixed width,
@@ -75,6 +91,10 @@ public:
     Result pasteText(std::string_view text, const DrawingDefaults& defaults, Point at);
 
 private:
+    // The "Paste" transaction of a plan made at the committed scene, and the selection of what it pasted:
+    // the selectable ones among `pastedIDs`, the identifiers of all the plan's copies, when given.
+    Result insertPlanned(const SceneTransferPlan& plan, std::unordered_set<ElementID>* pastedIDs = nullptr);
+
     EditorSession& session_;
     EditorStore& store_;
     CanvasViewportState& viewportState_;

@@ -27,12 +27,16 @@ bool isSelectable(const Element& element, const SceneSnapshot& snapshot) {
     return !BoundTextLink::hasContainer(element, SnapshotLinkage(snapshot));
 }
 
+bool isSelectable(const Element& element, BoundLabels& labels) {
+    return passesOwnConditions(element) && !labels.isBoundLabel(element);
+}
+
 std::unordered_set<ElementID> selectableIDs(const SceneSnapshot& snapshot) {
     BoundLabels labels(snapshot);
     std::unordered_set<ElementID> ids;
     ids.reserve(snapshot.elements.size());
     for (const Element& element : snapshot.elements)
-        if (passesOwnConditions(element) && !labels.isBoundLabel(element))
+        if (isSelectable(element, labels))
             ids.insert(element.id());
     return ids;
 }

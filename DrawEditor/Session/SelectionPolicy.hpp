@@ -8,6 +8,7 @@
 #include "DrawEditor/Selection/SelectionHandles.hpp"
 #include "DrawModel/Element/Element.hpp"
 #include "DrawModel/Element/Records/GroupID.hpp"
+#include "DrawModel/Relationships/Groups/BoundLabels.hpp"
 #include "DrawModel/Scene/SceneSnapshot.hpp"
 #include "DrawModel/Values/ElementID.hpp"
 
@@ -20,6 +21,8 @@ struct SelectionHandleLayout;
 
 namespace SelectionPolicy {
 bool isSelectable(const Element& element, const SceneSnapshot& snapshot);
+// The same, with the labels asked of the element's snapshot: for many elements of one snapshot.
+bool isSelectable(const Element& element, BoundLabels& labels);
 // One pass over the scene, however many labels it holds.
 std::unordered_set<ElementID> selectableIDs(const SceneSnapshot& snapshot);
 // The selectable members of the group a click on the element selects (inside the focused group, only the

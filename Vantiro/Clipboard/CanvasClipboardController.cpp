@@ -251,8 +251,11 @@ void CanvasClipboardController::startNextImport() {
     std::shared_ptr<const PasteRequest> request = std::move(waiting_.front());
     waiting_.pop_front();
     importing_ = true;
-    background_([request, registry = registry_, providers = providers_,
-                 weak = std::weak_ptr<CanvasClipboardController*>(self_)] {
+    // Pastes land one at a time, so the scene and the cascade are taken as the earlier pastes left them;
+    // the landing checks that they still stand.
+    auto planning = std::make_shared<const PastePlanning>(PastePlanning{editing_.pasteTarget(), cascade_});
+    background_([request, planning, registry = registry_, providers = providers_,
+                 weak = std::weak_ptr<CanvasClipboardController*>(self_)]() mutable {
         // Hashing megabytes of content would hold the main thread up as long as reading it; the bytes
         // are freed here too, with the request, and only the landing place goes back.
         auto landing = std::make_shared<PasteRequest>();
@@ -262,14 +265,34 @@ void CanvasClipboardController::startNextImport() {
         landing->identity.fingerprint = fingerprint(first.identifier, first.data);
         auto imported = std::make_shared<const ImportOutcome>(
             registry->importContents(request->representations, providers));
-        MainThread::post([landing, imported, weak] {
+        auto prepared = preparedPaste(*landing, imported, *planning);
+        // The scene taken for planning is let go before the landing edits the store's.
+        planning.reset();
+        MainThread::post([landing, imported, prepared, weak] {
             if (const std::shared_ptr<CanvasClipboardController*> self = weak.lock())
-                (*self)->applyImport(*landing, *imported);
+                (*self)->applyImport(*landing, *imported, prepared.get());
         });
     });
 }
 
-void CanvasClipboardController::applyImport(const PasteRequest& landing, const ImportOutcome& imported) {
+std::shared_ptr<PreparedPaste>
+CanvasClipboardController::preparedPaste(const PasteRequest& landing,
+                                         const std::shared_ptr<const ImportOutcome>& imported,
+                                         const PastePlanning& planning) {
+    if (!*imported || !(*imported)->asFragment())
+        return nullptr;
+    const auto proposal = planning.cascade.propose(landing.identity, landing.context.visibleCenter);
+    if (!proposal)
+        return nullptr;
+    // The fragment stays where the import put it, shared with the outcome.
+    std::shared_ptr<const SceneTransferFragment> fragment(imported,
+                                                          &(*imported)->asFragment()->decoded.fragment);
+    return std::make_shared<PreparedPaste>(
+        ClipboardEditingActions::preparePaste(std::move(fragment), proposal->center, planning.target));
+}
+
+void CanvasClipboardController::applyImport(const PasteRequest& landing, const ImportOutcome& imported,
+                                            PreparedPaste* prepared) {
     MainThread::require("CanvasClipboardController::applyImport");
     importing_ = false;
     const std::weak_ptr<CanvasClipboardController*> weak = self_;
@@ -280,10 +303,13 @@ void CanvasClipboardController::applyImport(const PasteRequest& landing, const I
         failPaste(ClipboardOutcomeCategory::invalidPlacement);
     } else {
         const ClipboardImportResult::Fragment* fragment = imported->asFragment();
-        const ClipboardEditingActions::Result landed =
-            fragment
-                ? editing_.pasteElements(fragment->decoded.fragment, proposal->center)
-                : editing_.pasteText(imported->asText()->text, landing.context.defaults, proposal->center);
+        ClipboardEditingActions::Result landed = false;
+        if (!fragment)
+            landed = editing_.pasteText(imported->asText()->text, landing.context.defaults, proposal->center);
+        else if (prepared && prepared->at == proposal->center)
+            landed = editing_.landPaste(std::move(*prepared));
+        else
+            landed = editing_.pasteElements(fragment->decoded.fragment, proposal->center);
         if (!landed) {
             failPaste(applicationCategory(landed.error()));
         } else {

@@ -100,12 +100,24 @@ public:
 
 private:
     using ImportOutcome = std::expected<ClipboardImportResult, ClipboardImportError>;
+    // What a paste is planned against off the main thread: the committed scene and the cascade as the
+    // earlier pastes left them.
+    struct PastePlanning {
+        PasteTarget target;
+        PasteCascadeTracker cascade;
+    };
 
     // The request without its fingerprint, which a paste computes off the main thread before the import.
     std::expected<PasteRequest, PasteRefusal> readPasteRequest() const;
     void startNextImport();
-    // `landing`: the request's fingerprinted identity and context, without the representations.
-    void applyImport(const PasteRequest& landing, const ImportOutcome& imported);
+    // Off the main thread, after the import: a decoded fragment's placement and plan; none for text or a
+    // failed import or proposal, which the landing handles as before.
+    static std::shared_ptr<PreparedPaste> preparedPaste(const PasteRequest& landing,
+                                                        const std::shared_ptr<const ImportOutcome>& imported,
+                                                        const PastePlanning& planning);
+    // `landing`: the request's fingerprinted identity and context, without the representations;
+    // `prepared`: the plan made off the main thread, if any.
+    void applyImport(const PasteRequest& landing, const ImportOutcome& imported, PreparedPaste* prepared);
     void failPaste(ClipboardOutcomeCategory category, std::int64_t bytes = 0);
     void finishPaste(std::optional<ClipboardOutcomeCategory> category);
 

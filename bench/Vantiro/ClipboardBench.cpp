@@ -2,12 +2,14 @@
 // selected) between two windows over the application's clipboard, offscreen. Each step on its own:
 // - copy: the selection captured and encoded as clipboard JSON; the write of both representations;
 // - paste: the read (types, bytes, fingerprint; the window fingerprints on its queue); the import (decode and
-// fresh identities, the part that
-//   runs on the window's serial queue); the insert as one "Paste" step;
-// and the two sides whole, through the controller (target: each under 250 ms on 8 cores). The whole paste
-// runs with the import on a serial queue of the executor while the main thread keeps turning its event
-// loop: `importGapMs` is the longest the main thread went without a turn while the import ran (target:
-// 50 ms), `applyMs` the turn in which the result landed.
+//   fresh identities) and the planning (placement, fresh identities, copies and order keys), the parts
+//   that run on the window's serial queue; the insert as one "Paste" step planned at once, as the paste
+//   did before it planned ahead, and the landing of a paste planned ahead (target: under 8 ms, a 120 Hz
+//   frame);
+// and the two sides whole, through the controller (target: the paste under 200 ms). The whole paste runs
+// with the import and the planning on a serial queue of the executor while the main thread keeps turning
+// its event loop: `importGapMs` is the longest the main thread went without a turn meanwhile, `applyMs`
+// the turn in which the result landed (target: 8 ms), `wholeMs` from the call to the landing.
 #include "DrawEditor/Clipboard/ClipboardEditingActions.hpp"
 #include "DrawEditor/Viewport/CanvasMetrics.hpp"
 #include "DrawModel/Scene/DocumentSettings.hpp"
@@ -37,6 +39,8 @@
 namespace vantiro {
 
 namespace {
+
+using ClipboardImportOutcome = std::expected<ClipboardImportResult, ClipboardImportError>;
 
 const Log::ScopedSink clipboardBenchQuiet(std::make_shared<Log::StandardErrorSink>(std::nullopt));
 
@@ -192,15 +196,75 @@ void BM_PasteInsert(benchmark::State& state) {
     }
 }
 
+// What the window's queue does after the import: the placement and the plan against the committed scene.
+void BM_PastePlan(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    pair.from.controller.copy();
+    const auto request = pair.to.controller.makePasteRequest();
+    auto imported = std::make_shared<ClipboardImportOutcome>(
+        request ? pair.to.controller.registry().importContents(request->representations, clipboardProviders())
+                : std::unexpected(ClipboardImportError::noSupportedRepresentation()));
+    if (!*imported || (*imported)->asFragment() == nullptr) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    const std::shared_ptr<const SceneTransferFragment> fragment(imported,
+                                                                &(*imported)->asFragment()->decoded.fragment);
+    const PasteTarget target = pair.to.editing().pasteTarget();
+    for (auto _ : state) {
+        PreparedPaste prepared =
+            ClipboardEditingActions::preparePaste(fragment, request->context.visibleCenter, target);
+        if (!prepared.plan) {
+            state.SkipWithError("the plan failed");
+            break;
+        }
+        benchmark::DoNotOptimize(prepared);
+    }
+}
+
+// The main thread's part of a paste planned ahead: the check that the plan applies, the "Paste" step and
+// the selection.
+void BM_PasteLand(benchmark::State& state) {
+    ClipboardBenchPair& pair = clipboardPair();
+    pair.from.controller.copy();
+    const auto request = pair.to.controller.makePasteRequest();
+    auto imported = std::make_shared<ClipboardImportOutcome>(
+        request ? pair.to.controller.registry().importContents(request->representations, clipboardProviders())
+                : std::unexpected(ClipboardImportError::noSupportedRepresentation()));
+    if (!*imported || (*imported)->asFragment() == nullptr) {
+        state.SkipWithError("the import failed");
+        return;
+    }
+    const std::shared_ptr<const SceneTransferFragment> fragment(imported,
+                                                                &(*imported)->asFragment()->decoded.fragment);
+    ClipboardEditingActions editing = pair.to.editing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PreparedPaste prepared = ClipboardEditingActions::preparePaste(
+            fragment, request->context.visibleCenter, editing.pasteTarget());
+        state.ResumeTiming();
+        const auto landed = editing.landPaste(std::move(prepared));
+        state.PauseTiming();
+        if (!landed || !*landed || !pair.to.store->undo()) {
+            state.SkipWithError("the paste did not land");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["targetMs"] = 8;
+}
+
 // The whole paste through the controller, the main thread turning its event loop until it has landed.
 void BM_PasteWhole(benchmark::State& state) {
     ClipboardBenchPair& pair = clipboardPair();
     pair.from.controller.copy();
-    double longestImportGap = 0, longestApply = 0, call = 0, background = 0;
+    double longestImportGap = 0, longestApply = 0, call = 0, background = 0, whole = 0;
     for (auto _ : state) {
         pair.to.finished = false;
         QElapsedTimer turn;
+        QElapsedTimer paste;
         turn.start();
+        paste.start();
         pair.to.controller.paste();
         call += static_cast<double>(turn.nsecsElapsed()) / 1e6;
         turn.restart();
@@ -217,6 +281,7 @@ void BM_PasteWhole(benchmark::State& state) {
             background += pair.to.finished ? 0 : gap;
         }
         longestImportGap = std::max(longestImportGap, importGap);
+        whole += static_cast<double>(paste.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         if (pair.to.lastOutcome || !pair.to.store->undo()) {
             state.SkipWithError("the paste did not land");
@@ -231,6 +296,9 @@ void BM_PasteWhole(benchmark::State& state) {
     state.counters["queueMs"] = background / pastes;
     state.counters["importGapMs"] = longestImportGap;
     state.counters["applyMs"] = longestApply;
+    state.counters["applyTargetMs"] = 8;
+    state.counters["wholeMs"] = whole / pastes;
+    state.counters["wholeTargetMs"] = 200;
 }
 
 } // namespace
@@ -241,6 +309,8 @@ BENCHMARK(BM_CopyWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PasteRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PasteImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PasteInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PastePlan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteLand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PasteWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace vantiro

@@ -364,6 +364,84 @@ TEST_F(CanvasClipboardControllerTest, QuickPastesDecodeAndLandInTheOrderAsked) {
     EXPECT_TRUE(failureLines().empty());
 }
 
+// The paste's planning runs with its import on the window's queue; these tests reach that thread.
+class PastePlanningOffMainThread : public CanvasClipboardControllerTest {};
+
+TEST_F(PastePlanningOffMainThread, AnEditBetweenPlanningAndLandingPutsThePasteOnTopOfIt) {
+    const auto source = twoRectangles();
+    ClipboardWindow from(source->store());
+    from.objects.session.selectAll();
+    from.controller.copy();
+
+    std::deque<std::function<void()>> started;
+    const auto target = twoRectangles();
+    ClipboardWindow window(target->store(), ExcalidrawRestoreLimits::defaults(),
+                           [&](std::function<void()> work) { started.push_back(std::move(work)); });
+    window.controller.paste();
+    ASSERT_EQ(started.size(), 1u);
+    started.front()();
+    started.pop_front();
+
+    // Planned against two elements; a third lands on top before the paste does.
+    const Element top = window.objects.store->snapshot().elements.back();
+    ASSERT_TRUE(window.objects.store->perform(
+        "Nudge", TransactionCapture::immediate,
+        [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+            ElementCommon common = top.common();
+            common.geometry.frame = *Rect::make(500, 500, 10, 10);
+            common.index = FractionalIndex::make(top.common().index->rawValue() + "V");
+            common.id = id("r3");
+            return transaction.insert(top.withCommon(std::move(common)));
+        }));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(window.finished, (std::vector<std::optional<ClipboardOutcomeCategory>>{std::nullopt}));
+    const auto& elements = window.objects.store->snapshot().elements;
+    ASSERT_EQ(elements.size(), 5u);
+    EXPECT_EQ(elements[2].id(), id("r3"));
+    EXPECT_LT(*elements[2].common().index, *elements[3].common().index) << "the paste goes above the edit";
+    EXPECT_LT(*elements[3].common().index, *elements[4].common().index);
+    EXPECT_EQ(window.objects.session.selectedIDs(),
+              (std::unordered_set<ElementID>{elements[3].id(), elements[4].id()}));
+    EXPECT_EQ(window.objects.store->historyState().undo->label, "Paste");
+    ASSERT_TRUE(window.objects.store->undo());
+    EXPECT_EQ(window.objects.store->snapshot().elements.size(), 3u) << "one step takes the paste back";
+}
+
+TEST_F(PastePlanningOffMainThread, PastesOfThousandsOfElementsLandAlongTheCascade) {
+    const auto source = twoRectangles();
+    ClipboardWindow from(source->store());
+    ASSERT_TRUE(from.objects.store->perform(
+        "Fill", TransactionCapture::immediate,
+        [&](SceneTransaction& transaction) -> SceneTransaction::Outcome {
+            const Element model = transaction.working().snapshot().elements.back();
+            for (int i = 0; i < 2'000; ++i) {
+                ElementCommon common = model.common();
+                common.id = id("m" + std::to_string(i));
+                common.index.reset();
+                common.geometry.frame = *Rect::make(i % 100 * 20, i / 100 * 20, 10, 10);
+                VANTIRO_TRY(transaction.insert(model.withCommon(std::move(common))));
+            }
+            return {};
+        }));
+    from.objects.session.selectAll();
+    from.controller.copy();
+
+    ClipboardWindow to(emptyStore());
+    ASSERT_EQ(to.pasteAndWait(), std::nullopt);
+    ASSERT_EQ(to.pasteAndWait(), std::nullopt);
+    const auto& elements = to.objects.store->snapshot().elements;
+    ASSERT_EQ(elements.size(), 2u * 2'002u);
+    const Point first = centerOf(elements[0]);
+    const Point second = centerOf(elements[2'002]);
+    EXPECT_DOUBLE_EQ(second.x.value() - first.x.value(), 10);
+    EXPECT_DOUBLE_EQ(second.y.value() - first.y.value(), 10);
+    for (std::size_t i = 1; i < elements.size(); ++i)
+        ASSERT_LT(*elements[i - 1].common().index, *elements[i].common().index) << i;
+    EXPECT_EQ(to.objects.session.selectedIDs().size(), 2'002u);
+    EXPECT_EQ(to.objects.store->historyState().undoCount, 2);
+}
+
 TEST(ClipboardOutcomeCategory, ReadsBackItsStoredNames) {
     for (const ClipboardOutcomeCategory category : ClipboardOutcomeCategories::allCases)
         EXPECT_EQ(ClipboardOutcomeCategories::fromRawValue(ClipboardOutcomeCategories::rawValue(category)),
