@@ -92,8 +92,9 @@ bool MovingLayerImage::draw(const RenderScene& scene, std::vector<DraftSceneSour
                 0,
                 0,
                 std::nullopt,
-                {}};
-    drawn.complete = complete;
+                {},
+                complete,
+                content};
     if (maxX > minX && maxY > minY) {
         const std::optional<Rect> area = Rect::make(minX, minY, maxX - minX, maxY - minY);
         std::optional<Graphics::ImageSurface> image =
@@ -373,9 +374,23 @@ std::optional<Rect> MovingLayerImage::paintedArea(Offset offset) const {
     if (!drawn_ || !drawn_->image)
         return std::nullopt;
     const double scale = drawn_->deviceScale;
-    return Rect::make(static_cast<double>(drawn_->x + offset.x) / scale,
-                      static_cast<double>(drawn_->y + offset.y) / scale, drawn_->width / scale,
-                      drawn_->height / scale);
+    const double dx = static_cast<double>(offset.x) / scale, dy = static_cast<double>(offset.y) / scale;
+    const std::optional<Rect> picture =
+        Rect::make(static_cast<double>(drawn_->x) / scale + dx, static_cast<double>(drawn_->y) / scale + dy,
+                   drawn_->width / scale, drawn_->height / scale);
+    if (!drawn_->content || !picture)
+        return picture;
+    // Only the preview's own pixels change the layer: a small move repaints a small part of the view.
+    // One device pixel more on each side covers the antialiasing at the content's edge.
+    const std::optional<Rect> moved =
+        Rect::make(drawn_->content->minX().value() + dx, drawn_->content->minY().value() + dy,
+                   drawn_->content->width().value(), drawn_->content->height().value());
+    const std::optional<Scalar> pixel = Scalar::make(1 / scale);
+    const std::optional<Rect> grown = moved && pixel ? moved->expanded(*pixel) : std::nullopt;
+    if (!grown)
+        return picture;
+    const std::optional<Rect> within = grown->intersection(*picture);
+    return within;
 }
 
 } // namespace vantiro

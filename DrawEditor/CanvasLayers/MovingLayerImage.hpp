@@ -105,6 +105,8 @@ private:
         LayerImageTiles tiles;
         // The preview's whole painted area lies in the picture.
         bool complete = false;
+        // Where the preview paints in view points at offset zero; none: anywhere in the picture.
+        std::optional<Rect> content;
     };
 
     std::optional<Drawn> drawn_;
