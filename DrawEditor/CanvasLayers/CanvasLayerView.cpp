@@ -205,13 +205,21 @@ const DraftSceneView::Prepared* DraftSceneView::prepare(const CanvasProjection& 
     if (!next.offset) {
         RenderScene built = DraftScenePainter::scene(sources, &memo_);
         const LayerPaintedArea area = scenePaintedArea(built, transform.sceneToViewAffineTransform());
+        // A picture that cannot hold the whole preview is never copied at another offset: drawing it would
+        // only cost a draw without the canvas's bands and threads.
+        const Rect& view = transform.metrics().logicalBounds();
+        const bool fitsTheView = area.bounds && area.bounds->minX().value() >= view.minX().value() &&
+                                 area.bounds->minY().value() >= view.minY().value() &&
+                                 area.bounds->maxX().value() <= view.maxX().value() &&
+                                 area.bounds->maxY().value() <= view.maxY().value();
         if (area.isKnown && !area.bounds) {
             moving_.clear();
             next.area = area;
-        } else if (moving_.draw(built, std::move(sources), projection.snapshot(), transform, deviceScale,
+        } else if (fitsTheView && moving_.draw(built, std::move(sources), projection.snapshot(), transform, deviceScale,
                                 area.bounds, onCanvasThreads(banding, executor()))) {
             next.offset = MovingLayerImage::Offset{};
         } else {
+            moving_.clear();
             next.area = area;
             next.direct = std::move(built);
         }
@@ -232,7 +240,9 @@ void DraftSceneView::paint(cairo_t* context, const Rect&, const ViewportTransfor
         return;
     }
     if (prepared->direct) {
-        const SceneBands::Options options = onCanvasThreads(banding, executor());
+        SceneBands::Options options = onCanvasThreads(banding, executor());
+        // Pattern fills are laid over the whole view, as a draw that is not cut into bands lays them.
+        options.picture = transform.metrics().logicalBounds();
         DraftScenePainter::paint(*prepared->direct, projection.snapshot(), transform, context, &options);
     }
 }

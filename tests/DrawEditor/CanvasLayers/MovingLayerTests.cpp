@@ -190,11 +190,16 @@ TEST(MovingLayer, IsDrawnAgainWhenTheSetTheZoomTheScaleOrAnElementChanges) {
         const char* label;
         std::function<void(DragFixture&)> change;
         double scale = 2.0;
+        // A preview that no longer fits the view is drawn straight onto the layer in bands, not into a
+        // picture; the canvas tests compare those frames with a fresh canvas.
+        int picturesDrawn = 2;
     };
     const Case cases[] = {
-        {"zoomed", [](DragFixture& f) { f.viewportState->setViewport(viewport(0, 0, 1.5)); }},
+        {"zoomed (past this small view)",
+         [](DragFixture& f) { f.viewportState->setViewport(viewport(0, 0, 1.5)); }, 2.0, 1},
         {"drawn at another device scale", [](DragFixture&) {}, 1.0},
-        {"moved beyond the margin", [](DragFixture& f) { f.dragTo(MovingLayerImage::margin + 20, 0); }},
+        {"moved beyond the margin (and out of this small view)",
+         [](DragFixture& f) { f.dragTo(MovingLayerImage::margin + 20, 0); }, 2.0, 1},
         {"one element restyled",
          [](DragFixture& f) {
              std::vector<ElementState> states = f.states(1, 1);
@@ -237,9 +242,11 @@ TEST(MovingLayer, IsDrawnAgainWhenTheSetTheZoomTheScaleOrAnElementChanges) {
         if (c.scale == 2.0) {
             ASSERT_TRUE(f.draft.requestDisplayIfNeeded());
         }
-        EXPECT_TRUE(
-            samePixels(f.layer(f.draft, c.scale), f.previewRedrawn(c.scale), c.scale == 2.0 ? 800 : 400));
-        EXPECT_EQ(f.draft.movingImage().drawCount(), 2);
+        const std::vector<unsigned char> shown = f.layer(f.draft, c.scale);
+        EXPECT_EQ(f.draft.movingImage().drawCount(), c.picturesDrawn);
+        if (c.picturesDrawn == 2) {
+            EXPECT_TRUE(samePixels(shown, f.previewRedrawn(c.scale), c.scale == 2.0 ? 800 : 400));
+        }
     }
 }
 
