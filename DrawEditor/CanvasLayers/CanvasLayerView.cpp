@@ -215,7 +215,8 @@ const DraftSceneView::Prepared* DraftSceneView::prepare(const CanvasProjection& 
         if (area.isKnown && !area.bounds) {
             moving_.clear();
             next.area = area;
-        } else if (fitsTheView && moving_.draw(built, std::move(sources), projection.snapshot(), transform, deviceScale,
+        } else if (fitsTheView &&
+                   moving_.draw(built, std::move(sources), projection.snapshot(), transform, deviceScale,
                                 area.bounds, onCanvasThreads(banding, executor()))) {
             next.offset = MovingLayerImage::Offset{};
         } else {
