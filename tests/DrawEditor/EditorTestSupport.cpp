@@ -83,6 +83,18 @@ ShapeOptions deletedShape() {
     return options;
 }
 
+Element variedStyle(const Element& shape, int index) {
+    static constexpr FillStyle::Kind fills[] = {FillStyle::Kind::hachure, FillStyle::Kind::crossHatch,
+                                                FillStyle::Kind::zigzag, FillStyle::Kind::solid};
+    ElementCommon common = shape.common();
+    common.style = *ElementStyle::make(
+        ColorString{"#1971c2"}, ColorString{index % 2 ? "#ffc9c9" : "#b2f2bb"}, FillStyle(fills[index % 4]),
+        *Scalar::make(1.0 + index % 3),
+        StrokeStyle(index % 3 == 0 ? StrokeStyle::Kind::dashed : StrokeStyle::Kind::solid), OpenInteger{1},
+        std::nullopt, Opacity::defaults());
+    return shape.withCommon(std::move(common));
+}
+
 Element rectangle(const std::string& identifier, double x, double y, double width, double height,
                   const ShapeOptions& options) {
     static const ElementKind kind = ElementKind::rectangle();

@@ -43,6 +43,9 @@ Element label(const std::string& identifier, const std::string& container, const
 // A standalone text.
 Element text(const std::string& identifier, double x, double y);
 Element unsupported(const std::string& identifier);
+// The shape in one of twelve mixes picked by `index`: hatched, cross-hatched, zig-zag or solid fills in two
+// colours, strokes one to three wide, every third one dashed.
+Element variedStyle(const Element& shape, int index);
 // The element with a "text" back-reference to the label.
 Element naming(const Element& container, const std::string& labelIdentifier);
 

@@ -24,18 +24,11 @@ SceneSnapshot staticBusyScene() {
     std::uniform_real_distribution<double> place(-100, 1900);
     std::uniform_real_distribution<double> side(20, 300);
     std::vector<Element> elements;
-    const FillStyle::Kind fills[] = {FillStyle::Kind::hachure, FillStyle::Kind::crossHatch,
-                                     FillStyle::Kind::zigzag, FillStyle::Kind::solid};
     for (int index = 0; index < 400; ++index) {
-        Element shape = rectangle("s" + std::to_string(index), place(random), place(random) * 0.75,
-                                  side(random), side(random), turned(index % 5 == 0 ? 0.3 : 0.0));
-        ElementCommon common = shape.common();
-        common.style = *ElementStyle::make(
-            ColorString{"#1971c2"}, ColorString{index % 2 ? "#ffc9c9" : "#b2f2bb"},
-            FillStyle(fills[index % 4]), *Scalar::make(1.0 + index % 3),
-            StrokeStyle(index % 3 == 0 ? StrokeStyle::Kind::dashed : StrokeStyle::Kind::solid),
-            OpenInteger{1}, std::nullopt, Opacity::defaults());
-        elements.push_back(shape.withCommon(std::move(common)));
+        elements.push_back(
+            variedStyle(rectangle("s" + std::to_string(index), place(random), place(random) * 0.75,
+                                  side(random), side(random), turned(index % 5 == 0 ? 0.3 : 0.0)),
+                        index));
     }
     return snapshotOf(elements);
 }

@@ -23,20 +23,12 @@ namespace {
 
 // Hatched, cross-hatched, zig-zag and solid shapes with solid and dashed strokes, some turned, and a text.
 std::vector<Element> movingShapes(int count) {
-    const FillStyle::Kind fills[] = {FillStyle::Kind::hachure, FillStyle::Kind::crossHatch,
-                                     FillStyle::Kind::zigzag, FillStyle::Kind::solid};
     std::vector<Element> elements;
-    for (int index = 0; index < count; ++index) {
-        Element shape = rectangle("s" + std::to_string(index), 30 + (index % 8) * 42.3,
-                                  40 + (index / 8) * 31.7, 34.2, 23.9, turned(index % 5 == 0 ? 0.3 : 0.0));
-        ElementCommon common = shape.common();
-        common.style = *ElementStyle::make(
-            ColorString{"#1971c2"}, ColorString{index % 2 ? "#ffc9c9" : "#b2f2bb"},
-            FillStyle(fills[index % 4]), *Scalar::make(1.0 + index % 3),
-            StrokeStyle(index % 3 == 0 ? StrokeStyle::Kind::dashed : StrokeStyle::Kind::solid),
-            OpenInteger{1}, std::nullopt, Opacity::defaults());
-        elements.push_back(shape.withCommon(std::move(common)));
-    }
+    for (int index = 0; index < count; ++index)
+        elements.push_back(
+            variedStyle(rectangle("s" + std::to_string(index), 30 + (index % 8) * 42.3,
+                                  40 + (index / 8) * 31.7, 34.2, 23.9, turned(index % 5 == 0 ? 0.3 : 0.0)),
+                        index));
     elements.push_back(text("words", 120.4, 210.6));
     return elements;
 }

@@ -59,6 +59,16 @@ bool CanvasFixture::key(CanvasKey key, std::string characters, GestureModifiers 
     return controller.keyDown({key, std::move(characters), modifiers, 0.0});
 }
 
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
 } // namespace CanvasViewTest
 
 } // namespace vantiro

@@ -6,6 +6,8 @@
 #include "DrawEditor/CanvasView/EditorCanvasController.hpp"
 #include "tests/DrawEditor/EditorTestSupport.hpp"
 
+#include <QImage>
+
 #include <array>
 #include <vector>
 
@@ -82,6 +84,9 @@ struct CanvasFixture {
 
 CanvasPointerEvent pointer(double x, double y, GestureModifiers modifiers = {}, int clickCount = 1,
                            double timestamp = 0.0);
+
+// How many pixels of two images of one size differ; -1 when their sizes differ.
+int differingPixels(const QImage& a, const QImage& b);
 
 } // namespace CanvasViewTest
 

@@ -108,16 +108,6 @@ std::vector<Element> panElements(bool hugeHatch = false) {
     return decoded;
 }
 
-int panDifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
-
 // A canvas of 800 × 600 view points at device ratio 2 whose frames are painted over what it asked to
 // repaint, into a target that keeps the rest, as paint events do.
 struct PanCanvas {
@@ -198,7 +188,7 @@ TEST(CanvasPanRepaint, EveryPanMatchesAFullRepaint) {
             canvas.paint();
             EXPECT_EQ(canvas.view->layerDrawCount(0), draws + 1);
             EXPECT_EQ(canvas.staticLayer().partialDrawCount(), partialDraws + (step.keeps ? 1 : 0));
-            EXPECT_EQ(panDifferingPixels(canvas.target, freshFrame(window, executor)), 0);
+            EXPECT_EQ(CanvasViewTest::differingPixels(canvas.target, freshFrame(window, executor)), 0);
         }
         const char* suffix = std::getenv("VANTIRO_SCREENSHOT_SUFFIX");
         QDir().mkpath(VANTIRO_SCREENSHOT_DIRECTORY);
@@ -219,7 +209,7 @@ TEST(CanvasPanRepaint, HatchesCutByTheViewAreDrawnAgain) {
         SCOPED_TRACE(step.label);
         canvas.scroll(step.dx, step.dy);
         canvas.paint();
-        EXPECT_EQ(panDifferingPixels(canvas.target, freshFrame(window, executor)), 0);
+        EXPECT_EQ(CanvasViewTest::differingPixels(canvas.target, freshFrame(window, executor)), 0);
     }
 }
 
@@ -267,12 +257,12 @@ TEST(CanvasPanRepaint, ChangesOtherThanThePanDrawTheLayerWhole) {
         canvas.paint();
         EXPECT_EQ(canvas.staticLayer().partialDrawCount(), partialDraws);
         const double scale = canvas.view->backingScale();
-        EXPECT_EQ(panDifferingPixels(canvas.target, freshFrame(window, executor, scale)), 0);
+        EXPECT_EQ(CanvasViewTest::differingPixels(canvas.target, freshFrame(window, executor, scale)), 0);
         // The pan after it keeps pixels again.
         canvas.scroll(6, -2);
         canvas.paint();
         EXPECT_EQ(canvas.staticLayer().partialDrawCount(), partialDraws + 1);
-        EXPECT_EQ(panDifferingPixels(canvas.target, freshFrame(window, executor, scale)), 0);
+        EXPECT_EQ(CanvasViewTest::differingPixels(canvas.target, freshFrame(window, executor, scale)), 0);
     }
 }
 

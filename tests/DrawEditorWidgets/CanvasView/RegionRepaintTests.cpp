@@ -53,16 +53,6 @@ Element changed(const Element& element, double dx, double dy, double angle = 0) 
     return element.withCommon(std::move(common));
 }
 
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
-
 struct Canvas {
     std::unique_ptr<EditorCanvasView> view;
     QImage target;
@@ -146,7 +136,7 @@ TEST(CanvasRegionRepaint, EveryPreviewStepMatchesAFullRepaint) {
         regionalSteps += exposed.width() * exposed.height() < 800 * 600 / 2;
         Canvas fresh(window, executor);
         fresh.paintAll();
-        EXPECT_EQ(differingPixels(regional.target, fresh.target), 0);
+        EXPECT_EQ(CanvasViewTest::differingPixels(regional.target, fresh.target), 0);
     }
     EXPECT_GE(regionalSteps, 3) << "most steps repaint a part of the view";
 }
