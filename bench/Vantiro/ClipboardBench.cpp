@@ -172,21 +172,36 @@ void BM_PasteImport(benchmark::State& state) {
     }
 }
 
+// The pair's copy as the window's queue imports it: the request and the fragment, kept alive by its outcome.
+// None when the copy cannot be pasted or imported.
+struct ImportedCopy {
+    CanvasClipboardController::PasteRequest request;
+    std::shared_ptr<const SceneTransferFragment> fragment;
+};
+
+std::optional<ImportedCopy> importedCopy(ClipboardBenchPair& pair) {
+    pair.from.controller.copy();
+    auto request = pair.to.controller.makePasteRequest();
+    if (!request)
+        return std::nullopt;
+    auto imported = std::make_shared<ClipboardImportOutcome>(
+        pair.to.controller.registry().importContents(request->representations, clipboardProviders()));
+    if (!*imported || (*imported)->asFragment() == nullptr)
+        return std::nullopt;
+    return ImportedCopy{std::move(*request), std::shared_ptr<const SceneTransferFragment>(
+                                                 imported, &(*imported)->asFragment()->decoded.fragment)};
+}
+
 void BM_PasteInsert(benchmark::State& state) {
     ClipboardBenchPair& pair = clipboardPair();
-    pair.from.controller.copy();
-    const auto request = pair.to.controller.makePasteRequest();
-    const auto imported =
-        request ? pair.to.controller.registry().importContents(request->representations, clipboardProviders())
-                : std::unexpected(ClipboardImportError::noSupportedRepresentation());
-    if (!imported || imported->asFragment() == nullptr) {
+    const std::optional<ImportedCopy> copied = importedCopy(pair);
+    if (!copied) {
         state.SkipWithError("the import failed");
         return;
     }
-    const SceneTransferFragment& fragment = imported->asFragment()->decoded.fragment;
     ClipboardEditingActions editing = pair.to.editing();
     for (auto _ : state) {
-        const auto landed = editing.pasteElements(fragment, request->context.visibleCenter);
+        const auto landed = editing.pasteElements(*copied->fragment, copied->request.context.visibleCenter);
         state.PauseTiming();
         if (!landed || !*landed || !pair.to.store->undo()) {
             state.SkipWithError("the paste did not land");
@@ -199,21 +214,15 @@ void BM_PasteInsert(benchmark::State& state) {
 // What the window's queue does after the import: the placement and the plan against the committed scene.
 void BM_PastePlan(benchmark::State& state) {
     ClipboardBenchPair& pair = clipboardPair();
-    pair.from.controller.copy();
-    const auto request = pair.to.controller.makePasteRequest();
-    auto imported = std::make_shared<ClipboardImportOutcome>(
-        request ? pair.to.controller.registry().importContents(request->representations, clipboardProviders())
-                : std::unexpected(ClipboardImportError::noSupportedRepresentation()));
-    if (!*imported || (*imported)->asFragment() == nullptr) {
+    const std::optional<ImportedCopy> copied = importedCopy(pair);
+    if (!copied) {
         state.SkipWithError("the import failed");
         return;
     }
-    const std::shared_ptr<const SceneTransferFragment> fragment(imported,
-                                                                &(*imported)->asFragment()->decoded.fragment);
     const PasteTarget target = pair.to.editing().pasteTarget();
     for (auto _ : state) {
-        PreparedPaste prepared =
-            ClipboardEditingActions::preparePaste(fragment, request->context.visibleCenter, target);
+        PreparedPaste prepared = ClipboardEditingActions::preparePaste(
+            copied->fragment, copied->request.context.visibleCenter, target);
         if (!prepared.plan) {
             state.SkipWithError("the plan failed");
             break;
@@ -226,22 +235,16 @@ void BM_PastePlan(benchmark::State& state) {
 // the selection.
 void BM_PasteLand(benchmark::State& state) {
     ClipboardBenchPair& pair = clipboardPair();
-    pair.from.controller.copy();
-    const auto request = pair.to.controller.makePasteRequest();
-    auto imported = std::make_shared<ClipboardImportOutcome>(
-        request ? pair.to.controller.registry().importContents(request->representations, clipboardProviders())
-                : std::unexpected(ClipboardImportError::noSupportedRepresentation()));
-    if (!*imported || (*imported)->asFragment() == nullptr) {
+    const std::optional<ImportedCopy> copied = importedCopy(pair);
+    if (!copied) {
         state.SkipWithError("the import failed");
         return;
     }
-    const std::shared_ptr<const SceneTransferFragment> fragment(imported,
-                                                                &(*imported)->asFragment()->decoded.fragment);
     ClipboardEditingActions editing = pair.to.editing();
     for (auto _ : state) {
         state.PauseTiming();
         PreparedPaste prepared = ClipboardEditingActions::preparePaste(
-            fragment, request->context.visibleCenter, editing.pasteTarget());
+            copied->fragment, copied->request.context.visibleCenter, editing.pasteTarget());
         state.ResumeTiming();
         const auto landed = editing.landPaste(std::move(prepared));
         state.PauseTiming();
