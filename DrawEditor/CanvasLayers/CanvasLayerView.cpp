@@ -208,10 +208,7 @@ const DraftSceneView::Prepared* DraftSceneView::prepare(const CanvasProjection& 
         // A picture that cannot hold the whole preview is never copied at another offset: drawing it would
         // only cost a draw without the canvas's bands and threads.
         const Rect& view = transform.metrics().logicalBounds();
-        const bool fitsTheView = area.bounds && area.bounds->minX().value() >= view.minX().value() &&
-                                 area.bounds->minY().value() >= view.minY().value() &&
-                                 area.bounds->maxX().value() <= view.maxX().value() &&
-                                 area.bounds->maxY().value() <= view.maxY().value();
+        const bool fitsTheView = MovingLayerImage::fitsWhole(view, area.bounds);
         if (area.isKnown && !area.bounds) {
             moving_.clear();
             next.area = area;

@@ -68,6 +68,12 @@ MovingLayerImage::offsetFor(const std::vector<DraftSceneSource>& sources, const 
     return Offset{std::lround(offsetX), std::lround(offsetY)};
 }
 
+bool MovingLayerImage::fitsWhole(const Rect& view, const std::optional<Rect>& content) {
+    return content && content->minX().value() >= view.minX().value() &&
+           content->minY().value() >= view.minY().value() && content->maxX().value() <= view.maxX().value() &&
+           content->maxY().value() <= view.maxY().value();
+}
+
 bool MovingLayerImage::draw(const RenderScene& scene, std::vector<DraftSceneSource> sources,
                             const SceneSnapshot& snapshot, const ViewportTransform& transform,
                             double deviceScale, const std::optional<Rect>& content,
@@ -81,8 +87,7 @@ bool MovingLayerImage::draw(const RenderScene& scene, std::vector<DraftSceneSour
     // only when it holds all of it.
     const double minX = view.minX().value(), minY = view.minY().value();
     const double maxX = view.maxX().value(), maxY = view.maxY().value();
-    const bool complete = content && content->minX().value() >= minX && content->minY().value() >= minY &&
-                          content->maxX().value() <= maxX && content->maxY().value() <= maxY;
+    const bool complete = fitsWhole(view, content);
     Drawn drawn{std::move(sources),
                 transform.sceneToViewAffineTransform(),
                 deviceScale,

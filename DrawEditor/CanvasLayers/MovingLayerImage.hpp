@@ -61,6 +61,9 @@ public:
                                     const ViewportTransform& transform, double deviceScale,
                                     const RenderColor& background) const;
 
+    // Whether a preview painting `content` (in view points; none: anywhere) lies wholly in `view`, so that a
+    // picture of it can stand for it at another offset.
+    static bool fitsWhole(const Rect& view, const std::optional<Rect>& content);
     // Draws `scene`, built from `sources`, into a new image of the view; `content` is the scene's painted
     // area in view points (none: anywhere). Whether it could: an image that cannot be made leaves the
     // caller to draw the scene itself.
